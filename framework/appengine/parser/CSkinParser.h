@@ -8,7 +8,8 @@
 // entity expansion is capped (in count, in the characters it makes and in the reader's memory),
 // INCLUDE reads only files inside the skin folders (32 deep, never a file already being read),
 // template instances are capped, and the budgets of one parse (CParseBudget.h) bound the replayed
-// elements, REPEAT iterations, produced text, documents read and characters read. Elements nested
+// elements, REPEAT iterations, produced text, documents read, characters read and the time of the
+// build-time scripts, for the collection items the parse builds too. Elements nested
 // deeper than kMaxOpenElements are ignored with one error; a document nested deeper than that
 // itself stops being read there. A start the pre-processor refuses never has its end dispatched.
 //
@@ -88,9 +89,14 @@ public:
     // Collection item parsers keep their build-time script engine from one parse to the next.
     void SetKeepScriptEngine(bool keep) { m_keepEngine = keep; }
     // A budget of every parse lowered (tests show a stop in less time); never raised.
-    void LowerBudgetLimit(CParseBudget::EKind kind, long long limit) { m_budget.LowerLimit(kind, limit); }
+    void LowerBudgetLimit(CParseBudget::EKind kind, long long limit) { m_budget->LowerLimit(kind, limit); }
     // Time the build-time scripts of one parse may run together (the engine's run budget, 2 s).
-    void SetBuildTimeScriptBudget(std::chrono::milliseconds budget) { m_scriptBudget = budget; }
+    void SetBuildTimeScriptBudget(std::chrono::milliseconds budget) { m_budget->SetScriptTimeLimit(budget); }
+    // The budgets this parser spends (a use of them brackets every parse).
+    [[nodiscard]] CParseBudget& GetBudget() const { return *m_budget; }
+    // The parses of this parser belong to the enclosing parser's parse (collection items): they
+    // spend its budgets.
+    void FollowParseOf(const CSkinParser& enclosing);
 
     // Parsing: false when anything failed; the messages are in the log.
     [[nodiscard]] bool ParseFile(const char* path);
@@ -277,7 +283,7 @@ private:
     int m_nestedInvocations = 0;
     bool m_depthReported = false;
     bool m_tooLongReported = false;
-    mutable CParseBudget m_budget;
+    std::shared_ptr<CParseBudget> m_budget = std::make_shared<CParseBudget>();
     // A refused template invocation stops the replay of its template (or, for the nesting limit,
     // of every template) until the outermost instance concerned has ended.
     bool m_abandoning = false;
@@ -291,10 +297,6 @@ private:
     AngelScriptEngine::CASEngine m_engine;
     bool m_engineInitialised = false;
     bool m_keepEngine = false;
-    // The build-time scripts of one parse share one time budget.
-    std::chrono::milliseconds m_scriptBudget = AngelScriptEngine::kDefaultTimeBudget;
-    std::chrono::steady_clock::duration m_scriptTimeSpent{};
-    bool m_scriptBudgetReported = false;
 };
 
 } // namespace Vesk::AppEngine

@@ -307,18 +307,14 @@ bool CSkinParser::InitScriptEngine()
     return m_engineInitialised;
 }
 
-// The build-time scripts of a parse (the build of the script file and every VARIABLE script) run
-// within one budget: each run gets what the runs before it left.
+// The build-time scripts of a parse (the build of the script file and every VARIABLE script, those
+// of the collection items it builds included) run within one budget: each run gets what the runs
+// before it left.
 template <class Work>
 bool CSkinParser::RunBuildTimeScript(Work work)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_scriptBudget - m_scriptTimeSpent);
+    const std::chrono::milliseconds left = m_budget->TakeScriptTime(m_log);
     if (left.count() <= 0) {
-        if (!m_scriptBudgetReported) {
-            m_scriptBudgetReported = true;
-            Log(kError, "Build-time script refused: the build-time scripts of a document may run " +
-                            std::to_string(m_scriptBudget.count()) + " ms in all");
-        }
         m_success = false;
         return false;
     }
@@ -327,7 +323,7 @@ bool CSkinParser::RunBuildTimeScript(Work work)
     m_engine.SetTimeBudget(left);
     const auto start = std::chrono::steady_clock::now();
     const bool result = work();
-    m_scriptTimeSpent += std::chrono::steady_clock::now() - start;
+    m_budget->SpendScriptTime(std::chrono::steady_clock::now() - start);
     return result;
 }
 
@@ -443,7 +439,7 @@ bool CSkinParser::OnRepeatEnd()
         return false;
     }
     // The iterations of every REPEAT of the parse, nested ones included, share one budget.
-    if (!m_budget.Spend(CParseBudget::kRepeatIterations, iterations, m_log)) {
+    if (!m_budget->Spend(CParseBudget::kRepeatIterations, iterations, m_log)) {
         ++m_repeatRefusals;
         return false;
     }
@@ -468,7 +464,7 @@ bool CSkinParser::ReplayRepeat(IParsedTemplate& body, const std::vector<std::str
     // A budget refused inside the replay (a nested REPEAT's, or one that stopped the parse) ends it:
     // no later iteration could do more.
     const int repeatRefusals = m_repeatRefusals;
-    auto goesOn = [&] { return m_repeatRefusals == repeatRefusals && !m_budget.HasStoppedTheParse(); };
+    auto goesOn = [&] { return m_repeatRefusals == repeatRefusals && !m_budget->HasStoppedTheParse(); };
     for (std::size_t i = 0; i < indexes.size() && goesOn(); ++i) {
         ++m_elementDepth;
         parameters.SetValue(indexName.c_str(), indexes[i].c_str());

@@ -47,6 +47,11 @@ void CSkinParser::SetSkinFolder(const char* path)
     m_context.m_skinFolder = path != nullptr ? path : "";
 }
 
+void CSkinParser::FollowParseOf(const CSkinParser& enclosing)
+{
+    m_budget = enclosing.m_budget;
+}
+
 bool CSkinParser::FileExists(const char* path)
 {
     if (path == nullptr || *path == '\0')

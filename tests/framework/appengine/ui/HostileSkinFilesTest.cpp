@@ -1,7 +1,8 @@
 // Skins a stranger hands over (tests/fixtures/HostileSkins), installed in the user's skins folder
 // and loaded into a skin widget on the offscreen back end, as the program loads them: what their
 // actions may write, delete and open, what their scripts may read, which pictures they may name,
-// which model names they may take, and what script text a trusted skin runs. The user's home, its
+// which model names they may take, what script text a trusted skin runs, and what a collection of
+// many large items may cost. The user's home, its
 // documents and data folders, the product's and the user's skins folders all lie in a temporary
 // folder; the desktop's opener is a recorder found first in PATH.
 #include "framework/appengine/ui/CGUISkinWidget.h"
@@ -159,6 +160,10 @@ protected:
         if (action != nullptr)
             action->Execute();
         return action != nullptr;
+    }
+    DataModel::ICaptureParam* WritableParam(const char* id)
+    {
+        return GetTypedObject<DataModel::ICaptureParam>(m_widget.GetSkinUI().GetModel().GetObjects(), id, false);
     }
     double Param(const char* id)
     {
@@ -356,6 +361,55 @@ TEST_F(HostileSkinFiles, AScriptIncludesOnlyTheFilesOfItsOwnFolder)
         EXPECT_FALSE(std::filesystem::exists(marker)) << c.include;
     }
     EXPECT_TRUE(Load("ScriptInclude.vsml", false, {{"INCLUDE", "own.as"}})) << Shown();
+}
+
+// A collection's items were each parsed with budgets of their own, so that a small skin of up to
+// 4,096 items, each near a budget, cost items times that. The items spend the budgets of the parse
+// that builds them: many items of widgets or parameters, and items that each run an endless
+// build-time script, are refused within the budgets of one parse (the element budget lowered: the
+// same stop with smaller items). An update after the load has a budget of its own.
+TEST_F(HostileSkinFiles, TheItemsOfACollectionSpendTheBudgetsOfTheParseThatBuildsThem)
+{
+    using SDefines = std::vector<std::pair<std::string, std::string>>;
+    const auto sized = [](const SDefines& set) {
+        SDefines defines = {{"COUNT", "0"}, {"SIZE", "0"}, {"MODEL_COUNT", "0"}, {"MODEL_SIZE", "0"}};
+        defines.insert(defines.end(), set.begin(), set.end());
+        return defines;
+    };
+    m_widget.GetParser().LowerBudgetLimit(CParseBudget::kHandledElements, 1000);
+    ASSERT_TRUE(Load("CollectionOfBigItems.vsml", false, sized({{"COUNT", "1"}, {"SIZE", "400"}}))) << Shown();
+    DataModel::ICaptureParam* count = WritableParam("slots.count");
+    ASSERT_NE(count, nullptr);
+    count->SetValue(2.0);
+    EXPECT_EQ(Param("slots.count"), 2.0);
+    EXPECT_EQ(Shown(), "") << "the second item is built within the update's own budget";
+
+    m_widget.GetParser().SetBuildTimeScriptBudget(std::chrono::milliseconds(300));
+    EXPECT_FALSE(Load("CollectionOfScripts.vsml", false, {{"COUNT", "16"}}));
+    const std::string shown = Shown();
+    EXPECT_NE(shown.find("Build-time script refused: the build-time scripts of a document may run 300 ms in all"),
+              std::string::npos)
+        << shown;
+    std::size_t timedOut = 0;
+    for (std::size_t at = shown.find("script timed out"); at != std::string::npos; at = shown.find("script timed out", at + 1))
+        ++timedOut;
+    EXPECT_EQ(timedOut, 1u) << shown;
+
+    const struct {
+        const char* name;
+        SDefines defines;
+    } big[] = {
+        {"widget items", sized({{"COUNT", "64"}, {"SIZE", "400"}})},
+        {"parameter items", sized({{"MODEL_COUNT", "64"}, {"MODEL_SIZE", "400"}})},
+    };
+    for (const auto& c : big) {
+        m_boxes.Clear();
+        EXPECT_FALSE(Load("CollectionOfBigItems.vsml", false, c.defines)) << c.name;
+        EXPECT_NE(Shown().find("Too many elements: a parse may hand at most 1000 elements to the skin's handlers"),
+                  std::string::npos)
+            << c.name << "\n"
+            << Shown();
+    }
 }
 
 } // namespace Vesk::AppEngine
