@@ -265,12 +265,7 @@ void CSkinParser::EndParse()
     m_context.m_skinFolder.clear();
     m_elementDepth = 0;
     ResetBounds();
-    if (m_keepEngine) {
-        m_engine.DiscardModule();
-    } else if (m_engineInitialised) {
-        m_engineInitialised = false;
-        m_engine.Reset();
-    }
+    m_scripts.EndParse(m_keepEngine);
 }
 
 void CSkinParser::ResetParseState()

@@ -9,11 +9,13 @@
 // INCLUDE reads only files inside the skin folders (32 deep, never a file already being read),
 // template instances are capped, and the budgets of one parse (CParseBudget.h) bound the replayed
 // elements, REPEAT iterations, produced text, documents read, characters read and the time of the
-// build-time scripts, for the collection items the parse builds too. Elements nested
+// build-time scripts, for the collection items the parse builds too. Build-time scripts follow the
+// skin's file rule and the trust of the file their text came from (CBuildTimeScripts.h). Elements nested
 // deeper than kMaxOpenElements are ignored with one error; a document nested deeper than that
 // itself stops being read there. A start the pre-processor refuses never has its end dispatched.
 //
 // A parser is used by one thread at a time (in practice the main thread). Main thread.
+#include "framework/appengine/parser/CBuildTimeScripts.h"
 #include "framework/appengine/parser/CParseBudget.h"
 #include "framework/appengine/parser/CSkinParserContext.h"
 #include "framework/appengine/parser/IParsedTemplate.h"
@@ -21,14 +23,15 @@
 #include "framework/core/core/CCharString.h"
 #include "framework/core/core/IMessageLog.h"
 #include "framework/core/events/ICommand.h"
+#include "framework/graphics/SkinFileAccess.h"
 #include "framework/math/IConstant.h"
-#include "framework/scripting/CASEngine.h"
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -94,8 +97,14 @@ public:
     void SetBuildTimeScriptBudget(std::chrono::milliseconds budget) { m_budget->SetScriptTimeLimit(budget); }
     // The budgets this parser spends (a use of them brackets every parse).
     [[nodiscard]] CParseBudget& GetBudget() const { return *m_budget; }
+    // The file rule of the skin being parsed, as its model has it (its trust and its own folder):
+    // build-time scripts read files and include script files only inside its own folder, and run
+    // with machine access only for text from a file inside a trusted skin's own folder. Without
+    // one: no trust, and the folder of the document being parsed. It lasts until it is set again.
+    void SetFileAccess(Graphics::CSkinFileAccess access) { m_fileAccess = std::move(access); }
+    [[nodiscard]] Graphics::CSkinFileAccess GetScriptFileAccess() const;
     // The parses of this parser belong to the enclosing parser's parse (collection items): they
-    // spend its budgets.
+    // spend its budgets and their build-time scripts follow its file rule.
     void FollowParseOf(const CSkinParser& enclosing);
 
     // Parsing: false when anything failed; the messages are in the log.
@@ -225,11 +234,11 @@ private:
     bool InvokeTemplate(const char* name, IParsedTemplate& parsedTemplate, const Containers::IConstNamedAttributes& attributes);
     void FinishInvocation(const char* name);
     void RemoveFromInstanceStack(IParsedTemplateInstance* instance, bool withSeparator);
-    bool InitScriptEngine();
     void IncludeBuildTimeScript(const Containers::IConstNamedAttributes& attributes);
-    // Runs one piece of build-time script work within what is left of the parse's script budget.
+    // Runs one piece of build-time script work (given the engine for text from the file) within
+    // what is left of the parse's script budget.
     template <class Work>
-    bool RunBuildTimeScript(Work work);
+    bool RunBuildTimeScript(const std::string& file, Work work);
     bool StoreVariable(const char* id, const char* value);
     void AbandonReplay(const IParsedTemplate* parsedTemplate);
     void EndAbandonAfter(const IParsedTemplate& parsedTemplate);
@@ -294,9 +303,9 @@ private:
     // REPEAT refusals of the budget so far (a refusal inside a replay stops that replay).
     int m_repeatRefusals = 0;
 
-    AngelScriptEngine::CASEngine m_engine;
-    bool m_engineInitialised = false;
+    CBuildTimeScripts m_scripts;
     bool m_keepEngine = false;
+    std::optional<Graphics::CSkinFileAccess> m_fileAccess;
 };
 
 } // namespace Vesk::AppEngine

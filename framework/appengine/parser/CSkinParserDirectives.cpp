@@ -298,31 +298,26 @@ const Math::IConstant* CSkinParser::GetFormula(const char* text)
     return found->second.get();
 }
 
-bool CSkinParser::InitScriptEngine()
-{
-    if (m_engineInitialised)
-        return true;
-    // Skins are outside content: build-time scripts never reach the user's machine.
-    m_engineInitialised = m_engine.Init(m_log, true, true, false);
-    return m_engineInitialised;
-}
-
 // The build-time scripts of a parse (the build of the script file and every VARIABLE script, those
 // of the collection items it builds included) run within one budget: each run gets what the runs
-// before it left.
+// before it left. Text runs with machine access only when it came from a file inside a trusted
+// skin's own folder.
 template <class Work>
-bool CSkinParser::RunBuildTimeScript(Work work)
+bool CSkinParser::RunBuildTimeScript(const std::string& file, Work work)
 {
     const std::chrono::milliseconds left = m_budget->TakeScriptTime(m_log);
     if (left.count() <= 0) {
         m_success = false;
         return false;
     }
-    if (!InitScriptEngine())
+    const Graphics::CSkinFileAccess access = GetScriptFileAccess();
+    AngelScriptEngine::CASEngine* engine =
+        m_scripts.GetEngine(access.IsTrusted() && access.IsOwnFile(file), access.GetSkinFolder(), m_log);
+    if (engine == nullptr)
         return false;
-    m_engine.SetTimeBudget(left);
+    engine->SetTimeBudget(left);
     const auto start = std::chrono::steady_clock::now();
-    const bool result = work();
+    const bool result = work(*engine);
     m_budget->SpendScriptTime(std::chrono::steady_clock::now() - start);
     return result;
 }
@@ -353,7 +348,8 @@ bool CSkinParser::OnVariable(const Containers::IConstNamedAttributes& attributes
         Log(kWarning, std::string(id) + " variable already in use. New definition will overwrite previous one.");
     if (const char* script = attributes.GetValue("script")) {
         char* result = nullptr;
-        if (!RunBuildTimeScript([&] { return m_engine.EvaluateToString(script, result, m_log); })) {
+        auto evaluate = [&](AngelScriptEngine::CASEngine& engine) { return engine.EvaluateToString(script, result, m_log); };
+        if (!RunBuildTimeScript(m_context.m_currentFile, evaluate)) {
             delete[] result;
             return false;
         }
@@ -487,12 +483,16 @@ void CSkinParser::IncludeBuildTimeScript(const Containers::IConstNamedAttributes
     std::unique_ptr<char[]> path(Containers::GetAttributePath(attributes, "build_time_script_include", GetSkinFolder()));
     if (path == nullptr || path[0] == '\0')
         return;
+    // A file of the skin's own folder, as a SCRIPT file of the skin is.
     std::string confined;
-    if (!ConfineSkinFile(path.get(), confined)) {
-        Log(kError, std::string(path.get()) + ": script refused, the file is outside the skin folders");
+    if (!ConfineSkinFile(path.get(), confined) || !GetScriptFileAccess().IsOwnFile(confined)) {
+        Log(kError, std::string(path.get()) + ": script refused, the file is outside the skin folder");
+        m_success = false;
         return;
     }
-    (void)RunBuildTimeScript([&] { return m_engine.AddScriptFile(confined.c_str(), m_log) && m_engine.BuildModule(m_log); });
+    (void)RunBuildTimeScript(confined, [&](AngelScriptEngine::CASEngine& engine) {
+        return engine.AddScriptFile(confined.c_str(), m_log) && engine.BuildModule(m_log);
+    });
 }
 
 } // namespace Vesk::AppEngine

@@ -30,6 +30,7 @@ Runtime::CDynamicObject* NewFaceObject(T* object, const char* faceId)
 ISkinModelExposure* CGUISkinWidget::PreParseSkinFile(const char* path)
 {
     m_preParsedPath.clear();
+    m_parser.SetFileAccess(MakeFileAccess(path, true));
     const bool parsed = m_uiFactory.PreParseFile(path);
     const bool clean = ReportMessages(path);
     if (!parsed || !clean)
@@ -85,7 +86,10 @@ bool CGUISkinWidget::LoadSkin(const char* source, CModelState* state, bool isFil
     m_hasSkin = false;
     PublishHostObjects();
     m_skinData.SetZoom(zoom);
-    m_skinData.GetModel().SetFileAccess(MakeFileAccess(source, isFile));
+    const Graphics::CSkinFileAccess access = MakeFileAccess(source, isFile);
+    m_skinData.GetModel().SetFileAccess(access);
+    // The build-time scripts follow the same rule.
+    m_parser.SetFileAccess(access);
     // The build leaves the model disabled: only StartSkin enables it.
     m_uiFactory.GetElementsHandler().GetModelFactory().SetEnableAfterBuild(false);
     const bool built = isFile ? m_uiFactory.LoadFile(source, state) : m_uiFactory.LoadString(source, state);
