@@ -4,10 +4,11 @@
 // inside a trusted skin's own folder runs in an engine with machine access, any other text in one
 // without, so that neither sees the other's functions. Both read files and include script files
 // only inside the skin's own folder, as the skin's run-time scripts do (a skin without a folder of
-// its own reads and includes nothing). Each engine is made on first use. Main thread.
+// its own reads and includes nothing). Each engine is made and set up on first use. Main thread.
 #include "framework/scripting/CASEngine.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 namespace Vesk::Core {
@@ -26,7 +27,7 @@ public:
 
 private:
     struct SEngine {
-        AngelScriptEngine::CASEngine engine;
+        std::unique_ptr<AngelScriptEngine::CASEngine> engine;
         bool initialised = false;
     };
     std::array<SEngine, 2> m_engines;
