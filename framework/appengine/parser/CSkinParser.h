@@ -10,9 +10,9 @@
 // template instances are capped, and the budgets of one parse (CParseBudget.h) bound the replayed
 // elements, REPEAT iterations, produced text, documents read, characters read and the time of the
 // build-time scripts, for the collection items the parse builds too. Build-time scripts follow the
-// skin's file rule and the trust of the file their text came from (CBuildTimeScripts.h). Elements nested
-// deeper than kMaxOpenElements are ignored with one error; a document nested deeper than that
-// itself stops being read there. A start the pre-processor refuses never has its end dispatched.
+// skin's file rule and the trust of the file their text came from (CBuildTimeScripts.h). Elements
+// nested deeper than kMaxOpenElements are ignored with one error; a document nested deeper than
+// that itself stops being read there. A start the pre-processor refuses never has its end dispatched.
 //
 // A parser is used by one thread at a time (in practice the main thread). Main thread.
 #include "framework/appengine/parser/CBuildTimeScripts.h"
