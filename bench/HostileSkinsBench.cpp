@@ -1,6 +1,6 @@
 // What the small hostile skins of the tests cost to pre-process at the parse's default limits: each
-// is parsed once per iteration into a parser that handles no element (the widgets' skin is loaded
-// into a skin widget, which builds them), and the process's peak resident memory is reported beside
+// is parsed once per iteration into a parser that handles no element (the skins of widgets and
+// collections are loaded into a skin widget, which builds them), and the process's peak resident memory is reported beside
 // the time. Every skin here is below 1 MB; each must stay within
 // 5 s and 512 MB (run one skin per process, --benchmark_filter, for its own peak).
 #include <benchmark/benchmark.h>
@@ -146,16 +146,14 @@ void BM_AFileIncludedInARepeat(benchmark::State& state)
 }
 BENCHMARK(BM_AFileIncludedInARepeat)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A 300-byte skin asking for a million widgets: the skin widget builds what the handled-elements
-// budget lets through.
-void BM_AMillionReplayedWidgets(benchmark::State& state)
+// Loads the skin into a skin widget once per iteration (the widget builds what the budgets let
+// through).
+void LoadIntoAWidget(benchmark::State& state, const std::string& skin)
 {
     TestSupport::CRecordingMessageBoxes boxes;
     GUI::Native::CNativeView content;
     GUI::Native::CNativeWindow window(&content);
     content.SetFrame({0, 0, 320, 240});
-    const std::string skin =
-        "<SKIN><REPEAT count=\"100000\">" + TestSupport::Repeat("<WIDGET width=\"1\" height=\"1\"/>", 10) + "</REPEAT></SKIN>";
     for (auto _ : state) {
         AppEngine::CGUISkinWidget widget;
         benchmark::DoNotOptimize(widget.LoadSkinString(skin.c_str(), nullptr, 1.0));
@@ -164,6 +162,32 @@ void BM_AMillionReplayedWidgets(benchmark::State& state)
     state.counters["skin_bytes"] = static_cast<double>(skin.size());
     state.counters["peak_MiB"] = PeakMebibytes();
 }
+
+// A 300-byte skin asking for a million widgets.
+void BM_AMillionReplayedWidgets(benchmark::State& state)
+{
+    LoadIntoAWidget(state, "<SKIN><REPEAT count=\"100000\">" + TestSupport::Repeat("<WIDGET width=\"1\" height=\"1\"/>", 10) +
+                               "</REPEAT></SKIN>");
+}
 BENCHMARK(BM_AMillionReplayedWidgets)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A collection of the most items, each of 40,000 widgets: every item well within one parse's
+// element budget, all of them far beyond it.
+void BM_ACollectionOfManyLargeItems(benchmark::State& state)
+{
+    LoadIntoAWidget(
+        state,
+        R"(<SKIN><COLLECTION id="c" count="4096"><REPEAT count="40000"><WIDGET width="1" height="1"/></REPEAT></COLLECTION></SKIN>)");
+}
+BENCHMARK(BM_ACollectionOfManyLargeItems)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A collection of the most items, each running a build-time script that never ends.
+void BM_ACollectionOfEndlessBuildTimeScripts(benchmark::State& state)
+{
+    LoadIntoAWidget(
+        state,
+        R"(<SKIN><COLLECTION id="c" count="4096"><VARIABLE id="s" script='while (true) {} return "";'/></COLLECTION></SKIN>)");
+}
+BENCHMARK(BM_ACollectionOfEndlessBuildTimeScripts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

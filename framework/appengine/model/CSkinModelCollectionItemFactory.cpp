@@ -19,6 +19,12 @@ CSkinModelCollectionItemFactory::~CSkinModelCollectionItemFactory()
         delete item;
 }
 
+void CSkinModelCollectionItemFactory::BeginUpdate()
+{
+    if (!m_update)
+        m_update.emplace(m_parser.GetBudget(), &m_log);
+}
+
 void CSkinModelCollectionItemFactory::Grow(int delta)
 {
     if (delta > 0)

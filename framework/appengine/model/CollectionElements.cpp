@@ -150,6 +150,7 @@ ISkinCollectionItemFactory* TakeRecording(CSkinModelFactory& factory)
     auto* items = new CSkinModelCollectionItemFactory(model, recording,
                                                       factory.GetParser().SaveContext(factory.GetCollectionImportFlags()));
     items->AddActionFactories(factory.GetCustomActionFactories());
+    items->FollowParseOf(factory.GetParser());
     return items;
 }
 

@@ -39,6 +39,20 @@ std::string RefusalMessage(CParseBudget::EKind kind, long long limit)
 
 } // namespace
 
+CParseBudget::CUse::CUse(CParseBudget& budget, Core::IMessageLog* log) : m_budget(budget)
+{
+    if (m_budget.m_uses++ > 0)
+        return;
+    m_budget.Reset();
+    m_budget.m_useLog = log;
+}
+
+CParseBudget::CUse::~CUse()
+{
+    if (--m_budget.m_uses == 0)
+        m_budget.m_useLog = nullptr;
+}
+
 CParseBudget::CParseBudget()
 {
     for (int kind = 0; kind < kKindCount; ++kind)
@@ -52,6 +66,8 @@ void CParseBudget::Reset()
         entry.refused = false;
     }
     m_stopped = false;
+    m_scriptSpent = {};
+    m_scriptRefused = false;
 }
 
 void CParseBudget::LowerLimit(EKind kind, long long limit)
@@ -66,11 +82,28 @@ bool CParseBudget::Spend(EKind kind, long long amount, Core::IMessageLog* log)
         entry.spent += amount;
         return true;
     }
-    if (!entry.refused && log != nullptr)
-        log->Log(kError, RefusalMessage(kind, entry.limit).c_str(), 0);
+    Core::IMessageLog* refusalLog = RefusalLog(log);
+    if (!entry.refused && refusalLog != nullptr)
+        refusalLog->Log(kError, RefusalMessage(kind, entry.limit).c_str(), 0);
     entry.refused = true;
     m_stopped = m_stopped || kind != kRepeatIterations;
     return false;
+}
+
+std::chrono::milliseconds CParseBudget::TakeScriptTime(Core::IMessageLog* log)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_scriptLimit - m_scriptSpent);
+    if (left.count() > 0)
+        return left;
+    Core::IMessageLog* refusalLog = RefusalLog(log);
+    if (!m_scriptRefused && refusalLog != nullptr)
+        refusalLog->Log(kError,
+                        ("Build-time script refused: the build-time scripts of a document may run " +
+                         std::to_string(m_scriptLimit.count()) + " ms in all")
+                            .c_str(),
+                        0);
+    m_scriptRefused = true;
+    return std::chrono::milliseconds(0);
 }
 
 } // namespace Vesk::AppEngine

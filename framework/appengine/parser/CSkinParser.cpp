@@ -141,6 +141,7 @@ const Containers::CNamedAttributes& CSkinParser::GetSystemDefines()
 
 CSkinParser::CSkinParser(Core::IMessageLog* log) : m_context(log), m_log(log), m_repeatParser("REPEAT", "", log)
 {
+    m_budget->SetScriptTimeLimit(AngelScriptEngine::kDefaultTimeBudget);
     InitialiseXmlLibrary();
     RegisterDirectives();
 }
@@ -200,6 +201,7 @@ void CSkinParser::ClearFormulaCache()
 bool CSkinParser::ParseFile(const char* path)
 {
     const CScopedCLocale locale;
+    const CParseBudget::CUse use(*m_budget, m_log);
     BeginParse();
     Core::CCharString file(path);
     System::NormalizePath(file);
@@ -214,6 +216,7 @@ bool CSkinParser::ParseFile(const char* path)
 bool CSkinParser::ParseString(const char* text)
 {
     const CScopedCLocale locale;
+    const CParseBudget::CUse use(*m_budget, m_log);
     BeginParse();
     const bool result = ParseDocumentText(text);
     EndParse();
@@ -262,12 +265,7 @@ void CSkinParser::EndParse()
     m_context.m_skinFolder.clear();
     m_elementDepth = 0;
     ResetBounds();
-    if (m_keepEngine) {
-        m_engine.DiscardModule();
-    } else if (m_engineInitialised) {
-        m_engineInitialised = false;
-        m_engine.Reset();
-    }
+    m_scripts.EndParse(m_keepEngine);
 }
 
 void CSkinParser::ResetParseState()
@@ -301,7 +299,7 @@ bool CSkinParser::ParseDocumentFile(const char* path)
     } else if (!DocumentFileSize(m_context.m_currentFile, size)) {
         Log(kError, m_context.m_currentFile + ": file cannot be read (or is larger than 64 MiB)");
         m_success = false;
-    } else if (!m_budget.Spend(CParseBudget::kDocumentBytes, static_cast<long long>(size), m_log)) {
+    } else if (!m_budget->Spend(CParseBudget::kDocumentBytes, static_cast<long long>(size), m_log)) {
         m_success = false;
     } else if (!ReadWholeFile(m_context.m_currentFile, size, text)) {
         Log(kError, m_context.m_currentFile + ": file cannot be read (or is larger than 64 MiB)");
@@ -324,7 +322,7 @@ bool CSkinParser::ParseDocumentText(const char* text)
     if (text == nullptr)
         return false;
     const std::size_t length = std::strlen(text);
-    if (!SpendDocument() || !m_budget.Spend(CParseBudget::kDocumentBytes, static_cast<long long>(length), m_log)) {
+    if (!SpendDocument() || !m_budget->Spend(CParseBudget::kDocumentBytes, static_cast<long long>(length), m_log)) {
         m_success = false;
         return false;
     }
@@ -339,12 +337,9 @@ void CSkinParser::ResetBounds()
     m_openElements = m_refusedOpen = m_nestedInvocations = 0;
     m_droppedEnds.fill(false);
     m_depthReported = m_tooLongReported = false;
-    m_budget.Reset();
     m_abandoning = false;
     m_abandonedTemplate = nullptr;
     m_repeatRefusals = 0;
-    m_scriptTimeSpent = {};
-    m_scriptBudgetReported = false;
 }
 
 bool CSkinParser::RefuseStart(bool& reported, const std::string& reason)
@@ -361,7 +356,7 @@ bool CSkinParser::RefuseStart(bool& reported, const std::string& reason)
 // Every document costs a reader; none is read once the parse was stopped.
 bool CSkinParser::SpendDocument()
 {
-    if (!m_budget.HasStoppedTheParse() && m_budget.Spend(CParseBudget::kDocuments, 1, m_log))
+    if (!m_budget->HasStoppedTheParse() && m_budget->Spend(CParseBudget::kDocuments, 1, m_log))
         return true;
     m_success = false;
     return false;
@@ -369,14 +364,14 @@ bool CSkinParser::SpendDocument()
 
 bool CSkinParser::SpendProducedText(long long bytes) const
 {
-    return m_budget.Spend(CParseBudget::kProducedText, bytes, m_log);
+    return m_budget->Spend(CParseBudget::kProducedText, bytes, m_log);
 }
 
 // A replayed element counts once against the replay budget and its attribute values against the
 // produced text.
 bool CSkinParser::SpendReplayedElement(const Containers::IConstNamedAttributes& attributes)
 {
-    if (!m_budget.Spend(CParseBudget::kReplayedElements, 1, m_log))
+    if (!m_budget->Spend(CParseBudget::kReplayedElements, 1, m_log))
         return false;
     long long bytes = 0;
     std::unique_ptr<Containers::IConstValueIterator<const char*>> values(attributes.NewValuesIterator());
@@ -415,7 +410,7 @@ bool CSkinParser::DispatchStart(const char* name, const Containers::IConstNamedA
         ++m_refusedOpen; // inside an element that was refused
         return false;
     }
-    if (m_budget.HasStoppedTheParse()) {
+    if (m_budget->HasStoppedTheParse()) {
         bool silent = true;
         return RefuseStart(silent, std::string());
     }
@@ -552,7 +547,7 @@ bool CSkinParser::FinishStart(const char* name, const Containers::IConstNamedAtt
         m_recorder->RecordStartElement(name, attributes);
         return true;
     }
-    if (!m_budget.Spend(CParseBudget::kHandledElements, 1, m_log)) {
+    if (!m_budget->Spend(CParseBudget::kHandledElements, 1, m_log)) {
         verdict = EStartVerdict::kRefused;
         return false;
     }

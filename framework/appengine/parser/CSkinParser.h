@@ -8,11 +8,14 @@
 // entity expansion is capped (in count, in the characters it makes and in the reader's memory),
 // INCLUDE reads only files inside the skin folders (32 deep, never a file already being read),
 // template instances are capped, and the budgets of one parse (CParseBudget.h) bound the replayed
-// elements, REPEAT iterations, produced text, documents read and characters read. Elements nested
-// deeper than kMaxOpenElements are ignored with one error; a document nested deeper than that
-// itself stops being read there. A start the pre-processor refuses never has its end dispatched.
+// elements, REPEAT iterations, produced text, documents read, characters read and the time of the
+// build-time scripts, for the collection items the parse builds too. Build-time scripts follow the
+// skin's file rule and the trust of the file their text came from (CBuildTimeScripts.h). Elements
+// nested deeper than kMaxOpenElements are ignored with one error; a document nested deeper than
+// that itself stops being read there. A start the pre-processor refuses never has its end dispatched.
 //
 // A parser is used by one thread at a time (in practice the main thread). Main thread.
+#include "framework/appengine/parser/CBuildTimeScripts.h"
 #include "framework/appengine/parser/CParseBudget.h"
 #include "framework/appengine/parser/CSkinParserContext.h"
 #include "framework/appengine/parser/IParsedTemplate.h"
@@ -20,14 +23,15 @@
 #include "framework/core/core/CCharString.h"
 #include "framework/core/core/IMessageLog.h"
 #include "framework/core/events/ICommand.h"
+#include "framework/graphics/SkinFileAccess.h"
 #include "framework/math/IConstant.h"
-#include "framework/scripting/CASEngine.h"
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -88,9 +92,20 @@ public:
     // Collection item parsers keep their build-time script engine from one parse to the next.
     void SetKeepScriptEngine(bool keep) { m_keepEngine = keep; }
     // A budget of every parse lowered (tests show a stop in less time); never raised.
-    void LowerBudgetLimit(CParseBudget::EKind kind, long long limit) { m_budget.LowerLimit(kind, limit); }
+    void LowerBudgetLimit(CParseBudget::EKind kind, long long limit) { m_budget->LowerLimit(kind, limit); }
     // Time the build-time scripts of one parse may run together (the engine's run budget, 2 s).
-    void SetBuildTimeScriptBudget(std::chrono::milliseconds budget) { m_scriptBudget = budget; }
+    void SetBuildTimeScriptBudget(std::chrono::milliseconds budget) { m_budget->SetScriptTimeLimit(budget); }
+    // The budgets this parser spends (a use of them brackets every parse).
+    [[nodiscard]] CParseBudget& GetBudget() const { return *m_budget; }
+    // The file rule of the skin being parsed, as its model has it (its trust and its own folder):
+    // build-time scripts read files and include script files only inside its own folder, and run
+    // with machine access only for text from a file inside a trusted skin's own folder. Without
+    // one: no trust, and the folder of the document being parsed. It lasts until it is set again.
+    void SetFileAccess(Graphics::CSkinFileAccess access) { m_fileAccess = std::move(access); }
+    [[nodiscard]] Graphics::CSkinFileAccess GetScriptFileAccess() const;
+    // The parses of this parser belong to the enclosing parser's parse (collection items): they
+    // spend its budgets and their build-time scripts follow its file rule.
+    void FollowParseOf(const CSkinParser& enclosing);
 
     // Parsing: false when anything failed; the messages are in the log.
     [[nodiscard]] bool ParseFile(const char* path);
@@ -219,11 +234,11 @@ private:
     bool InvokeTemplate(const char* name, IParsedTemplate& parsedTemplate, const Containers::IConstNamedAttributes& attributes);
     void FinishInvocation(const char* name);
     void RemoveFromInstanceStack(IParsedTemplateInstance* instance, bool withSeparator);
-    bool InitScriptEngine();
     void IncludeBuildTimeScript(const Containers::IConstNamedAttributes& attributes);
-    // Runs one piece of build-time script work within what is left of the parse's script budget.
+    // Runs one piece of build-time script work (given the engine for text from the file) within
+    // what is left of the parse's script budget.
     template <class Work>
-    bool RunBuildTimeScript(Work work);
+    bool RunBuildTimeScript(const std::string& file, Work work);
     bool StoreVariable(const char* id, const char* value);
     void AbandonReplay(const IParsedTemplate* parsedTemplate);
     void EndAbandonAfter(const IParsedTemplate& parsedTemplate);
@@ -277,7 +292,7 @@ private:
     int m_nestedInvocations = 0;
     bool m_depthReported = false;
     bool m_tooLongReported = false;
-    mutable CParseBudget m_budget;
+    std::shared_ptr<CParseBudget> m_budget = std::make_shared<CParseBudget>();
     // A refused template invocation stops the replay of its template (or, for the nesting limit,
     // of every template) until the outermost instance concerned has ended.
     bool m_abandoning = false;
@@ -288,13 +303,9 @@ private:
     // REPEAT refusals of the budget so far (a refusal inside a replay stops that replay).
     int m_repeatRefusals = 0;
 
-    AngelScriptEngine::CASEngine m_engine;
-    bool m_engineInitialised = false;
+    CBuildTimeScripts m_scripts;
     bool m_keepEngine = false;
-    // The build-time scripts of one parse share one time budget.
-    std::chrono::milliseconds m_scriptBudget = AngelScriptEngine::kDefaultTimeBudget;
-    std::chrono::steady_clock::duration m_scriptTimeSpent{};
-    bool m_scriptBudgetReported = false;
+    std::optional<Graphics::CSkinFileAccess> m_fileAccess;
 };
 
 } // namespace Vesk::AppEngine

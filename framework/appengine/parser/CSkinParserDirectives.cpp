@@ -298,36 +298,27 @@ const Math::IConstant* CSkinParser::GetFormula(const char* text)
     return found->second.get();
 }
 
-bool CSkinParser::InitScriptEngine()
-{
-    if (m_engineInitialised)
-        return true;
-    // Skins are outside content: build-time scripts never reach the user's machine.
-    m_engineInitialised = m_engine.Init(m_log, true, true, false);
-    return m_engineInitialised;
-}
-
-// The build-time scripts of a parse (the build of the script file and every VARIABLE script) run
-// within one budget: each run gets what the runs before it left.
+// The build-time scripts of a parse (the build of the script file and every VARIABLE script, those
+// of the collection items it builds included) run within one budget: each run gets what the runs
+// before it left. Text runs with machine access only when it came from a file inside a trusted
+// skin's own folder.
 template <class Work>
-bool CSkinParser::RunBuildTimeScript(Work work)
+bool CSkinParser::RunBuildTimeScript(const std::string& file, Work work)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_scriptBudget - m_scriptTimeSpent);
+    const std::chrono::milliseconds left = m_budget->TakeScriptTime(m_log);
     if (left.count() <= 0) {
-        if (!m_scriptBudgetReported) {
-            m_scriptBudgetReported = true;
-            Log(kError, "Build-time script refused: the build-time scripts of a document may run " +
-                            std::to_string(m_scriptBudget.count()) + " ms in all");
-        }
         m_success = false;
         return false;
     }
-    if (!InitScriptEngine())
+    const Graphics::CSkinFileAccess access = GetScriptFileAccess();
+    AngelScriptEngine::CASEngine* engine =
+        m_scripts.GetEngine(access.IsTrusted() && access.IsOwnFile(file), access.GetSkinFolder(), m_log);
+    if (engine == nullptr)
         return false;
-    m_engine.SetTimeBudget(left);
+    engine->SetTimeBudget(left);
     const auto start = std::chrono::steady_clock::now();
-    const bool result = work();
-    m_scriptTimeSpent += std::chrono::steady_clock::now() - start;
+    const bool result = work(*engine);
+    m_budget->SpendScriptTime(std::chrono::steady_clock::now() - start);
     return result;
 }
 
@@ -357,7 +348,8 @@ bool CSkinParser::OnVariable(const Containers::IConstNamedAttributes& attributes
         Log(kWarning, std::string(id) + " variable already in use. New definition will overwrite previous one.");
     if (const char* script = attributes.GetValue("script")) {
         char* result = nullptr;
-        if (!RunBuildTimeScript([&] { return m_engine.EvaluateToString(script, result, m_log); })) {
+        auto evaluate = [&](AngelScriptEngine::CASEngine& engine) { return engine.EvaluateToString(script, result, m_log); };
+        if (!RunBuildTimeScript(m_context.m_currentFile, evaluate)) {
             delete[] result;
             return false;
         }
@@ -443,7 +435,7 @@ bool CSkinParser::OnRepeatEnd()
         return false;
     }
     // The iterations of every REPEAT of the parse, nested ones included, share one budget.
-    if (!m_budget.Spend(CParseBudget::kRepeatIterations, iterations, m_log)) {
+    if (!m_budget->Spend(CParseBudget::kRepeatIterations, iterations, m_log)) {
         ++m_repeatRefusals;
         return false;
     }
@@ -468,7 +460,7 @@ bool CSkinParser::ReplayRepeat(IParsedTemplate& body, const std::vector<std::str
     // A budget refused inside the replay (a nested REPEAT's, or one that stopped the parse) ends it:
     // no later iteration could do more.
     const int repeatRefusals = m_repeatRefusals;
-    auto goesOn = [&] { return m_repeatRefusals == repeatRefusals && !m_budget.HasStoppedTheParse(); };
+    auto goesOn = [&] { return m_repeatRefusals == repeatRefusals && !m_budget->HasStoppedTheParse(); };
     for (std::size_t i = 0; i < indexes.size() && goesOn(); ++i) {
         ++m_elementDepth;
         parameters.SetValue(indexName.c_str(), indexes[i].c_str());
@@ -491,12 +483,16 @@ void CSkinParser::IncludeBuildTimeScript(const Containers::IConstNamedAttributes
     std::unique_ptr<char[]> path(Containers::GetAttributePath(attributes, "build_time_script_include", GetSkinFolder()));
     if (path == nullptr || path[0] == '\0')
         return;
+    // A file of the skin's own folder, as a SCRIPT file of the skin is.
     std::string confined;
-    if (!ConfineSkinFile(path.get(), confined)) {
-        Log(kError, std::string(path.get()) + ": script refused, the file is outside the skin folders or is not a regular file");
+    if (!ConfineSkinFile(path.get(), confined) || !GetScriptFileAccess().IsOwnFile(confined)) {
+        Log(kError, std::string(path.get()) + ": script refused, the file is outside the skin folder or is not a regular file");
+        m_success = false;
         return;
     }
-    (void)RunBuildTimeScript([&] { return m_engine.AddScriptFile(confined.c_str(), m_log) && m_engine.BuildModule(m_log); });
+    (void)RunBuildTimeScript(confined, [&](AngelScriptEngine::CASEngine& engine) {
+        return engine.AddScriptFile(confined.c_str(), m_log) && engine.BuildModule(m_log);
+    });
 }
 
 } // namespace Vesk::AppEngine

@@ -148,9 +148,9 @@ bool CSkinParser::RunReader(xc::SAX2XMLReader& reader, xc::InputSource& source)
     xc::XMLPScanToken token;
     if (!reader.parseFirst(source, token))
         return false;
-    while (!m_readerState.stopped && !m_budget.HasStoppedTheParse() && reader.parseNext(token)) {
+    while (!m_readerState.stopped && !m_budget->HasStoppedTheParse() && reader.parseNext(token)) {
     }
-    if (m_readerState.stopped || m_budget.HasStoppedTheParse()) {
+    if (m_readerState.stopped || m_budget->HasStoppedTheParse()) {
         reader.parseReset(token);
         return false;
     }
@@ -176,7 +176,7 @@ bool CSkinParser::CountReadCharacters(const xc::Attributes& attributes)
     const XMLSize_t count = attributes.getLength();
     for (XMLSize_t i = 0; i < count; ++i)
         characters += static_cast<long long>(xc::XMLString::stringLen(attributes.getValue(i)));
-    if (m_budget.Spend(CParseBudget::kReadCharacters, characters, m_log))
+    if (m_budget->Spend(CParseBudget::kReadCharacters, characters, m_log))
         return true;
     StopDocument();
     return false;
@@ -186,7 +186,7 @@ void CSkinParser::startElement(const XMLCh*, const XMLCh*, const XMLCh* qName, c
 {
     if (m_readerState.stopped || !CountReadCharacters(attributes))
         return;
-    if (!m_budget.Spend(CParseBudget::kReadElements, 1, m_log)) {
+    if (!m_budget->Spend(CParseBudget::kReadElements, 1, m_log)) {
         StopDocument();
         return;
     }
@@ -230,7 +230,7 @@ void CSkinParser::startEntity(const XMLCh* name)
     TranscodeToUTF8(name, text);
     const auto found = m_readerState.entitySizes.find(std::string_view(text));
     if (found != m_readerState.entitySizes.end() && !m_readerState.stopped &&
-        !m_budget.Spend(CParseBudget::kReadCharacters, found->second, m_log))
+        !m_budget->Spend(CParseBudget::kReadCharacters, found->second, m_log))
         StopDocument();
 }
 

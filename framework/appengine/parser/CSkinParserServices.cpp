@@ -47,6 +47,21 @@ void CSkinParser::SetSkinFolder(const char* path)
     m_context.m_skinFolder = path != nullptr ? path : "";
 }
 
+Graphics::CSkinFileAccess CSkinParser::GetScriptFileAccess() const
+{
+    if (m_fileAccess)
+        return *m_fileAccess;
+    Graphics::CSkinFileAccess access;
+    access.SetSkinFolder(m_context.m_skinFolder);
+    return access;
+}
+
+void CSkinParser::FollowParseOf(const CSkinParser& enclosing)
+{
+    m_budget = enclosing.m_budget;
+    m_fileAccess = enclosing.GetScriptFileAccess();
+}
+
 bool CSkinParser::FileExists(const char* path)
 {
     if (path == nullptr || *path == '\0')

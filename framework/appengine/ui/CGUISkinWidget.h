@@ -236,6 +236,8 @@ private:
     std::string m_preParsedPath;
     std::string m_loadedSource;
     bool m_loadedFromFile = false;
+    // A skin was built and not dropped since: only then does StartSkin start anything.
+    bool m_hasSkin = false;
     std::string m_trustedSkinsFolder;
     double m_loadedZoom = 0.0;
     float m_savedWindowAlpha = 1.0f;

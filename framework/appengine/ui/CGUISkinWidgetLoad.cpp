@@ -30,6 +30,7 @@ Runtime::CDynamicObject* NewFaceObject(T* object, const char* faceId)
 ISkinModelExposure* CGUISkinWidget::PreParseSkinFile(const char* path)
 {
     m_preParsedPath.clear();
+    m_parser.SetFileAccess(MakeFileAccess(path, true));
     const bool parsed = m_uiFactory.PreParseFile(path);
     const bool clean = ReportMessages(path);
     if (!parsed || !clean)
@@ -82,9 +83,13 @@ bool CGUISkinWidget::LoadSkin(const char* source, CModelState* state, bool isFil
     m_preParsedPath.clear();
     m_loadedSource.clear();
     m_loadedZoom = 0.0;
+    m_hasSkin = false;
     PublishHostObjects();
     m_skinData.SetZoom(zoom);
-    m_skinData.GetModel().SetFileAccess(MakeFileAccess(source, isFile));
+    const Graphics::CSkinFileAccess access = MakeFileAccess(source, isFile);
+    m_skinData.GetModel().SetFileAccess(access);
+    // The build-time scripts follow the same rule.
+    m_parser.SetFileAccess(access);
     // The build leaves the model disabled: only StartSkin enables it.
     m_uiFactory.GetElementsHandler().GetModelFactory().SetEnableAfterBuild(false);
     const bool built = isFile ? m_uiFactory.LoadFile(source, state) : m_uiFactory.LoadString(source, state);
@@ -97,6 +102,7 @@ bool CGUISkinWidget::LoadSkin(const char* source, CModelState* state, bool isFil
     m_loadedZoom = zoom;
     m_loadedSource = Text(source);
     m_loadedFromFile = isFile;
+    m_hasSkin = true;
     // Without a view the skin starts when the view opens.
     if (start && IsCreated())
         StartSkin();
@@ -143,9 +149,11 @@ bool CGUISkinWidget::IsSameSkin(const char* path, double zoom) const
 
 // Start, stop, unload ----------------------------------------------------------------------------------
 
+// Only a loaded skin starts: a view that opens while nothing is loaded leaves the widget stopped,
+// so that the skin loaded into it later starts as one loaded before the view opened.
 void CGUISkinWidget::StartSkin()
 {
-    if (m_skinData.IsLoaded())
+    if (!m_hasSkin || m_skinData.IsLoaded())
         return;
     m_skinData.GetModel().SetEnabled(true);
     m_skinData.GetOpenList().SetEnabled(true);
@@ -193,6 +201,7 @@ void CGUISkinWidget::StopSkin()
 
 void CGUISkinWidget::DropSkin()
 {
+    m_hasSkin = false;
     m_threadedTimer.SetEnabled(false);
     m_timerSerializer.SetEnabled(false);
     m_invokerSerializer.Stop();

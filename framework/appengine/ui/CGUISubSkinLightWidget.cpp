@@ -338,6 +338,7 @@ bool CGUISubSkinLightWidget::BuildInner(SInnerBuild& build, const std::string& s
     handler.GetModelFactory().SetEnableAfterBuild(OuterModel().IsEnabled());
     // Markup never reaches the machine; a file source is as trusted as the file it came from.
     m_skinData.GetModel().SetFileAccess(InnerFileAccess(kind, path));
+    build.parser.SetFileAccess(InnerFileAccess(kind, path));
     const bool preParsed =
         kind == kFileSource ? build.factory->PreParseFile(path.c_str()) : build.factory->PreParseString(source.c_str());
     if (!preParsed) {

@@ -27,6 +27,8 @@ CSkinUICollectionItemFactory::~CSkinUICollectionItemFactory()
 
 void CSkinUICollectionItemFactory::BeginUpdate()
 {
+    if (!m_update)
+        m_update.emplace(m_parser.GetBudget(), &m_log);
     Layout::ILayoutCell* cell = m_states.empty() ? nullptr : m_states[0].m_parentLayoutCell;
     if (cell == nullptr)
         return;
@@ -36,6 +38,7 @@ void CSkinUICollectionItemFactory::BeginUpdate()
 
 void CSkinUICollectionItemFactory::EndUpdate(bool relayout)
 {
+    m_update.reset();
     Layout::ILayoutCell* cell = m_states.empty() ? nullptr : m_states[0].m_parentLayoutCell;
     if (cell != nullptr)
         cell->SetAutoLayout(m_savedAutoLayout, relayout);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "framework/appengine/model/CActionFactoryRegistry.h"
@@ -23,7 +24,9 @@ class CSkinUICollectionItem;
 // filled by replaying the element's recorded body with the item's attributes through an element
 // handler of its own, laid out where the element stands, each item going on where the previous one
 // ended (a layout state per item boundary). Automatic layout of the collection's cell is off for a
-// whole update and laid out once at its end. Main thread.
+// whole update and laid out once at its end. Items built while the enclosing skin is parsed spend its
+// parse's budgets; an update after that spends a budget of its own (one for the whole update).
+// Main thread.
 class CSkinUICollectionItemFactory : public ISkinCollectionItemFactory {
 public:
     // parent and resources (may be null) are not owned; content and context (may be null) are.
@@ -34,6 +37,8 @@ public:
     CSkinUICollectionItemFactory& operator=(const CSkinUICollectionItemFactory&) = delete;
 
     void AddActionFactories(const CActionFactoryRegistry& registry) { m_actions.CopyActionFactories(registry); }
+    // The items belong to the parse of the enclosing parser (its budgets and its file rule).
+    void FollowParseOf(const CSkinParser& enclosing) { m_parser.FollowParseOf(enclosing); }
 
     int GetCount() const override { return static_cast<int>(m_slots.size()); }
     void BeginUpdate() override;
@@ -57,6 +62,7 @@ private:
     CActionFactoryRegistry m_actions;
     CoreUtilities::CMemMessageLog m_log;
     CSkinParser m_parser{&m_log};
+    std::optional<CParseBudget::CUse> m_update;
     // State 0 is where the element stands, state i + 1 where item i ended.
     std::vector<CSkinUIElementsHandler::CHandlerState> m_states;
     std::vector<CSkinUICollectionItem*> m_slots;

@@ -26,6 +26,7 @@ CSkinUICollectionItemFactory* TakeWidgetItems(CSkinUIElementsHandler& handler)
     auto* items = new CSkinUICollectionItemFactory(skin, recording, handler.GetResources(), handler.SnapshotCurrentState(),
                                                    handler.GetParser().SaveContext(factory.GetCollectionImportFlags()));
     items->AddActionFactories(factory.GetCustomActionFactories());
+    items->FollowParseOf(handler.GetParser());
     return items;
 }
 

@@ -39,6 +39,7 @@ public:
     }
 
     const std::vector<SBox>& GetBoxes() const { return m_boxes; }
+    void Clear() { m_boxes.clear(); }
 
 private:
     int m_answer;

@@ -46,6 +46,11 @@ constexpr const char* kEndlessTimerSkin = R"(<SKIN><MODEL><PARAM id="runs" max="
     <TIMER id="t" refresh_time_ms="10"/><ACTION_TRIGGER event_id="t.elapsed" script="runs++; while (true) {}" requires="runs"/>
 </MODEL></SKIN>)";
 
+// A timer of the skin that counts its ticks in a parameter.
+constexpr const char* kTickingSkin = R"(<SKIN><MODEL><PARAM id="ticks" max="1000000"/>
+    <TIMER id="t" refresh_time_ms="10"/><ACTION_TRIGGER event_id="t.elapsed" script="ticks++;" requires="ticks"/>
+</MODEL></SKIN>)";
+
 // Records the snapshots asked for; IsApplying answers what the test sets.
 class CRecordingHistory : public Serialization::IHistoryManager {
 public:
@@ -218,6 +223,33 @@ TEST_F(SkinWidgetOnScreen, ASkinLoadedWhileTheViewIsClosedStartsWhenItOpens)
     ASSERT_TRUE(Open());
     EXPECT_TRUE(m_widget.IsLoaded());
     EXPECT_EQ(loadedChanges.Count(), 3);
+}
+
+// A skin starts the same whether its view opened before or after it was loaded: the view that
+// opened empty started nothing, and the skin loaded into it later starts then.
+TEST_F(SkinWidgetOnScreen, ASkinStartsTheSameWhetherItsViewOpenedBeforeOrAfterTheLoad)
+{
+    for (const bool openFirst : {false, true}) {
+        SCOPED_TRACE(openFirst ? "view opened first" : "skin loaded first");
+        CNotificationCounter loadedChanges(m_widget.GetLoadedChangedEventProvider());
+        if (openFirst) {
+            ASSERT_TRUE(Open());
+            EXPECT_FALSE(m_widget.IsStarted()) << "an empty view starts nothing";
+        }
+        ASSERT_TRUE(m_widget.LoadSkinString(kTickingSkin, nullptr, 1.0));
+        if (!openFirst) {
+            ASSERT_TRUE(Open());
+        }
+        EXPECT_TRUE(m_widget.IsStarted());
+        EXPECT_TRUE(m_widget.GetSkinUI().GetModel().IsEnabled());
+        EXPECT_TRUE(m_widget.GetTimerSerializer().IsEnabled());
+        EXPECT_EQ(loadedChanges.Count(), 1);
+        DataModel::ICaptureParam* ticks = Param("ticks");
+        ASSERT_NE(ticks, nullptr);
+        EXPECT_TRUE(Pump([&] { return ticks->GetValue() >= 3.0; })) << "the skin's timer runs";
+        m_widget.UnloadSkin();
+        m_widget.Destroy();
+    }
 }
 
 TEST_F(SkinWidgetOnScreen, OneGestureGivesOneSnapshotAndNoneWhileTheHistoryRestores)

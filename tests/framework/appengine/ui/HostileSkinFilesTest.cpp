@@ -1,7 +1,8 @@
 // Skins a stranger hands over (tests/fixtures/HostileSkins), installed in the user's skins folder
 // and loaded into a skin widget on the offscreen back end, as the program loads them: what their
-// actions may write, delete and open, what their scripts may read, which pictures they may name,
-// which model names they may take, and what script text a trusted skin runs. The user's home, its
+// actions may write, delete and open, what their scripts may read (at run time and while the skin
+// is parsed), which pictures they may name, which model names they may take, what script text a
+// trusted skin runs, and what a collection of many large items may cost. The user's home, its
 // documents and data folders, the product's and the user's skins folders all lie in a temporary
 // folder; the desktop's opener is a recorder found first in PATH.
 #include "framework/appengine/ui/CGUISkinWidget.h"
@@ -160,6 +161,10 @@ protected:
             action->Execute();
         return action != nullptr;
     }
+    DataModel::ICaptureParam* WritableParam(const char* id)
+    {
+        return GetTypedObject<DataModel::ICaptureParam>(m_widget.GetSkinUI().GetModel().GetObjects(), id, false);
+    }
     double Param(const char* id)
     {
         auto* param = GetTypedObject<DataModel::IConstCaptureParam>(m_widget.GetSkinUI().GetModel().GetObjects(), id, false);
@@ -172,6 +177,11 @@ protected:
         for (const auto& box : m_boxes.GetBoxes())
             text += box.messageText + ": " + box.informativeText + "\n";
         return text;
+    }
+    // Writes a file at an absolute path inside the temporary folder.
+    void WriteAt(const std::string& path, const std::string& text) const
+    {
+        m_root.WriteFile(path.substr(m_root.GetPath().size() + 1), text);
     }
     std::string Opened() const { return TestSupport::CTempFolder::ReadFile(m_root.Sub("opened.txt")); }
 
@@ -356,6 +366,118 @@ TEST_F(HostileSkinFiles, AScriptIncludesOnlyTheFilesOfItsOwnFolder)
         EXPECT_FALSE(std::filesystem::exists(marker)) << c.include;
     }
     EXPECT_TRUE(Load("ScriptInclude.vsml", false, {{"INCLUDE", "own.as"}})) << Shown();
+}
+
+// The build-time scripts (run while the skin is parsed) follow the skin's file rule as its run-time
+// scripts do: a skin without trust reads only its own files and runs no command, a trusted skin
+// does both, an #include of a build-time script file reads only the skin's own folder, and trust
+// belongs to the file the script text came from. They had no folder (a skin read nothing of its
+// own), included any file, and never had a trusted skin's trust.
+TEST_F(HostileSkinFiles, BuildTimeScriptsFollowTheSkinsFileRuleAndTheTrustOfTheirFile)
+{
+    const std::string marker = m_root.Sub("marker");
+    const std::string touch = "system(\"touch " + marker + "\"); return \"2\";";
+    const auto read = [](const std::string& file) { return "return XmlParseFile(\"" + file + "\") is null ? \"1\" : \"2\";"; };
+    const std::string included = "return \"\" + included;";
+    m_root.WriteFile("home/secret.as", "int included = 7;\n");
+    m_root.WriteFile("home/Documents/Lumbra/Skins/Shared/touch.as", "int included = system(\"touch " + marker + "\");\n");
+    m_root.WriteFile("home/Documents/Lumbra/Skins/Shared/BuildTimeScript.vsml",
+                     TestSupport::CTempFolder::ReadFile(kFixtures + "/Shared/BuildTimeScript.vsml"));
+    for (const bool trusted : {false, true}) {
+        const std::string folder = SkinFolder("BuildTimeScript.vsml", trusted);
+        WriteAt(folder + "/own.xml", "<own/>");
+        WriteAt(folder + "/inc.as", "int included = 2;\n");
+    }
+    const struct {
+        const char* name;
+        const char* fixture;
+        bool trusted;
+        std::string code;
+        // What the skin's build-time script file "own.as" includes (empty: nothing).
+        std::string include;
+        // The message of a refusal (empty: the load succeeds and the parameter is 2).
+        const char* refusal;
+    } cases[] = {
+        {"a user's skin reads its own file", "BuildTimeScript.vsml", false, read("own.xml"), "", ""},
+        {"a user's skin reads outside its folder", "BuildTimeScript.vsml", false, read(m_home + "/secret.xml"), "",
+         "not allowed for this skin"},
+        {"a user's skin runs a command", "BuildTimeScript.vsml", false, touch, "", "not allowed for this skin"},
+        {"a trusted skin reads outside its folder", "BuildTimeScript.vsml", true, read(m_home + "/secret.xml"), "", ""},
+        {"a trusted skin runs a command", "BuildTimeScript.vsml", true, touch, "", ""},
+        {"a script file includes one of its own folder", "BuildTimeScript.vsml", false, included, "inc.as", ""},
+        {"a script file includes one of the home folder", "BuildTimeScript.vsml", false, included, m_home + "/secret.as",
+         "Script file refused, it is outside the skin folder"},
+        {"a script file includes through '..'", "BuildTimeScript.vsml", false, included, "../../../../secret.as",
+         "Script file refused, it is outside the skin folder"},
+        {"a trusted script file includes one of the user's skins", "BuildTimeScript.vsml", true, included,
+         m_userSkins + "/Shared/touch.as", "Script file refused, it is outside the skin folder"},
+        {"a trusted skin includes a user's skin's script", "TrustedIncludesBuildTimeScript.vsml", true, touch, "",
+         "not allowed for this skin"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(marker);
+        m_boxes.Clear();
+        const std::string folder = SkinFolder(c.fixture, c.trusted);
+        WriteAt(folder + "/own.as", c.include.empty() ? "int unused = 0;\n" : "#include \"" + c.include + "\"\n");
+        const bool loaded = Load(c.fixture, c.trusted, {{"CODE", c.code}});
+        if (*c.refusal == '\0') {
+            EXPECT_TRUE(loaded) << c.name << "\n" << Shown();
+            EXPECT_EQ(Param("v"), 2.0) << c.name;
+        } else {
+            EXPECT_FALSE(loaded) << c.name;
+            EXPECT_NE(Shown().find(c.refusal), std::string::npos) << c.name << "\n" << Shown();
+        }
+        EXPECT_EQ(std::filesystem::exists(marker), loaded && c.code == touch) << c.name;
+    }
+}
+
+// A collection's items were each parsed with budgets of their own, so that a small skin of up to
+// 4,096 items, each near a budget, cost items times that. The items spend the budgets of the parse
+// that builds them: many items of widgets or parameters, and items that each run an endless
+// build-time script, are refused within the budgets of one parse (the element budget lowered: the
+// same stop with smaller items). An update after the load has a budget of its own.
+TEST_F(HostileSkinFiles, TheItemsOfACollectionSpendTheBudgetsOfTheParseThatBuildsThem)
+{
+    using SDefines = std::vector<std::pair<std::string, std::string>>;
+    const auto sized = [](const SDefines& set) {
+        SDefines defines = {{"COUNT", "0"}, {"SIZE", "0"}, {"MODEL_COUNT", "0"}, {"MODEL_SIZE", "0"}};
+        defines.insert(defines.end(), set.begin(), set.end());
+        return defines;
+    };
+    m_widget.GetParser().LowerBudgetLimit(CParseBudget::kHandledElements, 1000);
+    ASSERT_TRUE(Load("CollectionOfBigItems.vsml", false, sized({{"COUNT", "1"}, {"SIZE", "400"}}))) << Shown();
+    DataModel::ICaptureParam* count = WritableParam("slots.count");
+    ASSERT_NE(count, nullptr);
+    count->SetValue(2.0);
+    EXPECT_EQ(Param("slots.count"), 2.0);
+    EXPECT_EQ(Shown(), "") << "the second item is built within the update's own budget";
+
+    m_widget.GetParser().SetBuildTimeScriptBudget(std::chrono::milliseconds(300));
+    EXPECT_FALSE(Load("CollectionOfScripts.vsml", false, {{"COUNT", "16"}}));
+    const std::string shown = Shown();
+    EXPECT_NE(shown.find("Build-time script refused: the build-time scripts of a document may run 300 ms in all"),
+              std::string::npos)
+        << shown;
+    std::size_t timedOut = 0;
+    for (std::size_t at = shown.find("script timed out"); at != std::string::npos; at = shown.find("script timed out", at + 1))
+        ++timedOut;
+    EXPECT_EQ(timedOut, 1u) << shown;
+
+    const struct {
+        const char* name;
+        SDefines defines;
+    } big[] = {
+        {"widget items", sized({{"COUNT", "64"}, {"SIZE", "400"}})},
+        {"parameter items", sized({{"MODEL_COUNT", "64"}, {"MODEL_SIZE", "400"}})},
+    };
+    for (const auto& c : big) {
+        m_boxes.Clear();
+        EXPECT_FALSE(Load("CollectionOfBigItems.vsml", false, c.defines)) << c.name;
+        EXPECT_NE(Shown().find("Too many elements: a parse may hand at most 1000 elements to the skin's handlers"),
+                  std::string::npos)
+            << c.name << "\n"
+            << Shown();
+    }
 }
 
 } // namespace Vesk::AppEngine
