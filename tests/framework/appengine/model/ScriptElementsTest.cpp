@@ -89,7 +89,7 @@ TEST_F(ScriptElements, ScriptFilesResolveInsideTheSkinFolderOnly)
     EXPECT_FALSE(m_load.LoadPreParsed(R"(<SCRIPT src="code.as"/><SCRIPT src="../../etc/passwd"/>)"));
     ASSERT_EQ(m_engines.record.files.size(), 1u);
     EXPECT_EQ(m_engines.record.files[0], m_load.folder.Sub("code.as"));
-    EXPECT_TRUE(m_load.Logged("../../etc/passwd: script refused, the file is outside the skin folder or is not a regular file"));
+    EXPECT_TRUE(m_load.Logged("../../etc/passwd: script refused, the file is outside the skin folder"));
 }
 
 TEST_F(ScriptElements, APreprocessedFileIsASectionOfItsOwnPath)
