@@ -49,14 +49,15 @@ local function run_samples(n)
 end
 -- A second of audio for the change to settle (a plug-in may ramp a restored value), then the
 -- highest block peak of each further second (the falling peak display reads low between the
--- crests of a slow sine) until two seconds in a row agree, at most five.
+-- crests of a slow sine) until two seconds in a row agree, at most ten (a loaded machine's engine
+-- and a compressor's envelope may need more than a few to settle).
 local function meters(tag, route)
   local meter = route:peak_meter()
   local midi = meter:input_streams():n_midi()
   local audio = meter:input_streams():n_audio()
   run_samples(48000)
   local levels, settled = {}, false
-  for window = 1, 5 do
+  for window = 1, 10 do
     meter:reset_max()
     run_samples(48000)
     settled = window > 1
