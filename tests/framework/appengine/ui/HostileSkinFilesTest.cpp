@@ -191,13 +191,16 @@ protected:
 
 } // namespace
 
-// A skin without trust writes, deletes and opens only inside the user's documents and data
-// folders, never inside a skins folder, whatever root folder it names; a trusted skin keeps to its
-// root folders as before.
+// A skin without trust writes, deletes and opens only inside the user's documents folder and the
+// product's data folder, never inside a skins folder, whatever root folder it names, and opens no
+// launcher or program; a trusted skin keeps to its root folders as before.
 TEST_F(HostileSkinFiles, ActionsTouchOnlyTheUsersFoldersWhateverTheirRootsSay)
 {
     const std::string refused = "http://127.0.0.1:" + std::to_string(TestSupport::FreeLoopbackPort()) + "/";
-    const std::string data = m_root.Sub("home/.local/share");
+    const std::string share = m_root.Sub("home/.local/share");
+    const std::string data = share + "/Tarnwick Audio/Tarnwick's Lumbra";
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directories(share + "/applications");
     struct SCase {
         const char* name;
         bool trusted;
@@ -215,10 +218,18 @@ TEST_F(HostileSkinFiles, ActionsTouchOnlyTheUsersFoldersWhateverTheirRootsSay)
     const std::string shipped = SkinFolder("Actions.vsml", false);
     std::filesystem::create_directories(shipped);
     m_root.WriteFile("home/Documents/Lumbra/Skins/Actions/evil.desktop", "[Desktop Entry]\nExec=sh\n");
+    // What a skin could have downloaded into the documents folder.
+    m_root.WriteFile("home/Documents/evil.desktop", "[Desktop Entry]\nExec=sh\n");
+    m_root.WriteFile("home/Documents/entry.txt", "[Desktop Entry]\nExec=sh\n");
+    m_root.WriteFile("home/Documents/program", "#!/bin/sh\n");
+    EXPECT_EQ(::chmod(m_root.Sub("home/Documents/program").c_str(), 0755), 0);
+    EXPECT_EQ(::mkfifo(m_root.Sub("home/Documents/pipe").c_str(), 0644), 0);
     const SCase cases[] = {
         {"a save over a file of the home folder", false, "save", m_home, ".bashrc", keeps(bashrc)},
         {"a save into the documents folder", false, "save", m_documents, "preset.xml", exists(m_documents + "/preset.xml")},
-        {"a save into the data folder", false, "save", data, "preset.xml", exists(data + "/preset.xml")},
+        {"a save into the product's data folder", false, "save", data, "preset.xml", exists(data + "/preset.xml")},
+        {"a save of a launcher into the user's data folder", false, "save", share, "applications/x.desktop",
+         missing(share + "/applications/x.desktop")},
         {"a save into the skin's own folder", false, "save", shipped, "preset.xml", missing(shipped + "/preset.xml")},
         {"a download over a file of the home folder", false, "download", m_home, ".bashrc", keeps(bashrc)},
         {"a failed download over a document", false, "download", m_documents, "kept.txt", keeps(m_documents + "/kept.txt")},
@@ -227,6 +238,10 @@ TEST_F(HostileSkinFiles, ActionsTouchOnlyTheUsersFoldersWhateverTheirRootsSay)
         {"opening a file the skin ships", false, "open", shipped, "evil.desktop", opens("")},
         {"opening a file of the home folder", false, "open", m_home, ".bashrc", opens("")},
         {"opening a document", false, "open", m_documents, "readme.txt", opens(m_documents + "/readme.txt\n")},
+        {"opening a launcher of the documents folder", false, "open", m_documents, "evil.desktop", opens("")},
+        {"opening a launcher by its content", false, "open", m_documents, "entry.txt", opens("")},
+        {"opening a program of the documents folder", false, "open", m_documents, "program", opens("")},
+        {"opening a FIFO of the documents folder", false, "open", m_documents, "pipe", opens("")},
         {"showing a folder of the home folder", false, "show", m_home, "victim", opens("")},
         {"showing a folder of the documents folder", false, "show", m_documents, "shown", opens(m_documents + "/shown\n")},
         {"a trusted save inside its root", true, "save", m_home, ".bashrc",
