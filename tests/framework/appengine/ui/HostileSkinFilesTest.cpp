@@ -1,6 +1,6 @@
 // Skins a stranger hands over (tests/fixtures/HostileSkins), installed in the user's skins folder
 // and loaded into a skin widget on the offscreen back end, as the program loads them: what their
-// actions may write, delete and open, what their scripts may read, which pictures they may name,
+// actions may write, delete, open, list and read, what their scripts may read, which pictures they may name,
 // which model names they may take, and what script text a trusted skin runs. The user's home, its
 // documents and data folders, the product's and the user's skins folders all lie in a temporary
 // folder; the desktop's opener is a recorder found first in PATH.
@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "framework/appengine/model/CSkinModelFactory.h"
 #include "framework/appengine/model/GetTypedObject.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
+#include "framework/datamodel/ICollectionItem.h"
 #include "framework/datamodel/objects/IAction.h"
 #include "framework/gui/native/CNativeView.h"
 #include "framework/gui/native/CNativeWindow.h"
@@ -173,6 +175,36 @@ protected:
             text += box.messageText + ": " + box.informativeText + "\n";
         return text;
     }
+    // The relative paths the "search" action of Listing.vsml found.
+    std::vector<std::string> Found()
+    {
+        std::vector<std::string> paths;
+        auto* found = GetTypedObject<DataModel::IConstCollection>(m_widget.GetSkinUI().GetModel().GetObjects(), "found", false);
+        for (int index = 0; found != nullptr && index < found->GetCount(); ++index) {
+            Runtime::IDynamicObject* path = found->GetItem(index)->FindObject("relative_path");
+            auto* text = path != nullptr ? path->GetMemberAs<DataModel::IConstCaptureString>() : nullptr;
+            paths.emplace_back(text != nullptr ? text->GetValue() : "?");
+        }
+        return paths;
+    }
+    // The names of the documents the "analyse" action of Listing.vsml analysed, in name order.
+    std::vector<std::string> Analysed()
+    {
+        auto* results =
+            GetTypedObject<DataModel::IConstCaptureString>(m_widget.GetSkinUI().GetModel().GetObjects(), "analysed", false);
+        std::vector<std::string> names;
+        std::string line;
+        for (const char* c = results != nullptr ? results->GetValue() : ""; *c != 0; ++c) {
+            if (*c != '\n') {
+                line.push_back(*c);
+                continue;
+            }
+            names.push_back(line.substr(0, line.find(';')));
+            line.clear();
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     std::string Opened() const { return TestSupport::CTempFolder::ReadFile(m_root.Sub("opened.txt")); }
 
     TestSupport::CRecordingMessageBoxes m_boxes{0};
@@ -257,6 +289,43 @@ TEST_F(HostileSkinFiles, ActionsTouchOnlyTheUsersFoldersWhateverTheirRootsSay)
     // No download left a file of its own behind.
     for (const auto& entry : std::filesystem::directory_iterator(m_documents))
         EXPECT_EQ(entry.path().filename().string().rfind(".download", 0), std::string::npos) << entry.path();
+}
+
+// A skin without trust lists, searches and analyses only the folders its file rule lets it list
+// (its own, the user's), reads no file a link found there takes outside them, and only regular
+// files (a FIFO would hold the UI thread for good); a trusted skin's search follows the link.
+TEST_F(HostileSkinFiles, ListingActionsReadOnlyTheFoldersTheRuleAllows)
+{
+    m_root.WriteFile("home/secret.txt", "password\n");
+    m_root.WriteFile("home/presets/secret.xml", R"(<Preset><X y="1.5" z="0.25"/></Preset>)");
+    m_root.WriteFile("home/Documents/found.txt", "my password\n");
+    m_root.WriteFile("home/Documents/presets/mine.xml", R"(<Preset><X y="0.5" z="0.5"/></Preset>)");
+    m_root.WriteFile("home/Documents/presets/other.xml", R"(<Preset><X y="1.0" z="0.1"/></Preset>)");
+    std::filesystem::create_symlink(m_home + "/secret.txt", m_documents + "/link.txt");
+    std::filesystem::create_symlink(m_home + "/presets/secret.xml", m_documents + "/presets/link.xml");
+    CFifoGuard textPipe(m_documents + "/pipe.txt");
+    CFifoGuard documentPipe(m_documents + "/presets/pipe.xml");
+    const struct {
+        const char* name;
+        bool trusted;
+        std::string root;
+        std::vector<std::string> found;
+        std::vector<std::string> analysed;
+    } cases[] = {
+        {"the documents folder", false, m_documents, {"found.txt"}, {"mine", "other"}},
+        {"the home folder", false, m_home, {}, {}},
+        {"a trusted skin's documents folder", true, m_documents, {"found.txt", "link.txt"}, {"link", "mine", "other"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Load("Listing.vsml", c.trusted, {{"ROOT", c.root}, {"WORD", "password"}})) << c.name << "\n" << Shown();
+        ASSERT_TRUE(Execute("search")) << c.name;
+        EXPECT_EQ(Found(), c.found) << c.name;
+        ASSERT_TRUE(Load("Listing.vsml", c.trusted, {{"ROOT", c.root + "/presets"}, {"WORD", "password"}})) << c.name;
+        ASSERT_TRUE(Execute("analyse")) << c.name;
+        EXPECT_EQ(Analysed(), c.analysed) << c.name;
+    }
+    EXPECT_FALSE(textPipe.HadToRelease());
+    EXPECT_FALSE(documentPipe.HadToRelease());
 }
 
 // The scripts of a skin without trust read only inside the skin's own folder (relative names
