@@ -28,6 +28,29 @@ std::string Normalized(const std::string& path)
     return text.GetString();
 }
 
+// The product's folder below the user's data folder; nothing without that folder.
+void AddProductDataFolder(std::vector<std::string>& folders)
+{
+    std::vector<std::string> data;
+    AddStandardFolder(&System::GetUserLibraryFolder, data);
+    if (!data.empty())
+        folders.push_back(data.front() + "/" + kProductDataFolder);
+}
+
+// Whether both absolute paths lead to the same place, links resolved.
+bool IsSamePlace(const std::string& folder, const std::string& path)
+{
+    std::string realFolder;
+    std::string realPath;
+    if (!System::ResolveExistingPath(Normalized(folder), realFolder) || !System::ResolveExistingPath(path, realPath))
+        return false;
+    for (std::string* real : {&realFolder, &realPath}) {
+        while (real->size() > 1 && real->back() == '/')
+            real->pop_back();
+    }
+    return realFolder == realPath;
+}
+
 } // namespace
 
 std::vector<std::string> CSkinFileAccess::GetUserFolders() const
@@ -36,7 +59,7 @@ std::vector<std::string> CSkinFileAccess::GetUserFolders() const
         return *m_userFolders;
     std::vector<std::string> folders;
     AddStandardFolder(&System::GetDocumentsFolder, folders);
-    AddStandardFolder(&System::GetUserLibraryFolder, folders);
+    AddProductDataFolder(folders);
     return folders;
 }
 
@@ -44,6 +67,17 @@ bool CSkinFileAccess::IsInsideAny(const std::vector<std::string>& folders, const
 {
     for (const std::string& folder : folders) {
         if (!folder.empty() && LeadsBelow(folder, path))
+            return true;
+    }
+    return false;
+}
+
+bool CSkinFileAccess::IsListable(const std::string& folder) const
+{
+    if (IsOwnFile(folder) || (!m_skinFolder.empty() && IsSamePlace(m_skinFolder, folder)))
+        return true;
+    for (const std::string& user : GetUserFolders()) {
+        if (!user.empty() && (LeadsBelow(user, folder) || IsSamePlace(user, folder)))
             return true;
     }
     return false;
@@ -71,6 +105,7 @@ bool CSkinFileAccess::Confine(ESkinFileUse use, const std::string& path, std::st
     case ESkinFileUse::kLoad: return IsOwnFile(out) || IsInsideAny(GetUserFolders(), out);
     case ESkinFileUse::kWrite:
     case ESkinFileUse::kOpen: return IsInsideAny(GetUserFolders(), out) && !IsInsideSkinsFolder(out);
+    case ESkinFileUse::kList: return IsListable(out);
     }
     return false;
 }

@@ -3,10 +3,12 @@
 // or hand to the desktop, and the files its scripts read. Skins are outside content; only a skin
 // loaded from the product's own skins folder is trusted. A skin without trust
 // - reads its own files only inside its own folder (scripts, pictures);
-// - loads documents only inside its own folder and the user's folders;
-// - writes, replaces, deletes and opens files only inside the user's folders (the data and the
-//   documents folder), and never inside a folder that holds skins (its own, the product's and the
-//   user's skins folders): what lies there is code, or would become trusted code;
+// - loads documents and lists folders only inside its own folder and the user's folders;
+// - writes, replaces, deletes and opens files only inside the user's folders (the documents
+//   folder and the product's own data folder, never the whole of the user's data folder, which
+//   holds other programs' launchers and settings), and never inside a folder that holds skins
+//   (its own, the product's and the user's skins folders): what lies there is code, or would
+//   become trusted code;
 // whatever its attributes say ("root_path" only resolves relative paths). A trusted skin is not
 // confined here; its actions keep their own confinement to their root folders.
 //
@@ -22,7 +24,11 @@ enum class ESkinFileUse {
     kLoad,         // a document an action loads
     kWrite,        // written, replaced or deleted
     kOpen,         // handed to the desktop's opener or file browser
+    kList,         // a folder listed (its names, and the files found in it read as documents)
 };
+
+// The product's own data folder below the user's data folder ($XDG_DATA_HOME or ~/.local/share).
+inline constexpr const char* kProductDataFolder = "Tarnwick Audio/Tarnwick's Lumbra";
 
 class CSkinFileAccess {
 public:
@@ -35,8 +41,8 @@ public:
     void SetSkinFolder(std::string folder) { m_skinFolder = std::move(folder); }
     [[nodiscard]] const std::string& GetSkinFolder() const { return m_skinFolder; }
     // The folders a skin without trust may change and open files in. Without a call: the user's
-    // documents folder ($XDG_DOCUMENTS_DIR or ~/Documents) and data folder ($XDG_DATA_HOME or
-    // ~/.local/share), read when a file is checked.
+    // documents folder ($XDG_DOCUMENTS_DIR or ~/Documents) and the product's data folder
+    // (kProductDataFolder below $XDG_DATA_HOME or ~/.local/share), read when a file is checked.
     void SetUserFolders(std::vector<std::string> folders) { m_userFolders = std::move(folders); }
     [[nodiscard]] std::vector<std::string> GetUserFolders() const;
     // The folders that hold skins besides the skin's own (the product's and the user's skins
@@ -44,7 +50,8 @@ public:
     void SetSkinsFolders(std::vector<std::string> folders) { m_skinsFolders = std::move(folders); }
 
     // Whether the skin may use the file so; the path is absolute (a relative one is refused for a
-    // skin without trust). out receives the path to use: the path normalised by its text.
+    // skin without trust). out receives the path to use: the path normalised by its text. A folder
+    // to list may also be the skin's own folder or a user's folder itself.
     [[nodiscard]] bool Confine(ESkinFileUse use, const std::string& path, std::string& out) const;
     // A file the skin's scripts name to read: a trusted skin's name is used as it is; for a skin
     // without trust a relative name resolves against the skin's folder, and the file must lie
@@ -56,6 +63,7 @@ public:
 private:
     [[nodiscard]] bool IsInsideAny(const std::vector<std::string>& folders, const std::string& path) const;
     [[nodiscard]] bool IsInsideSkinsFolder(const std::string& path) const;
+    [[nodiscard]] bool IsListable(const std::string& folder) const;
 
     bool m_trusted = false;
     std::string m_skinFolder;

@@ -19,6 +19,14 @@ public:
 // other schemes, empty texts, and texts holding a control character or a blank.
 [[nodiscard]] bool IsOpenableUrl(const char* text);
 
+// Whether a local path may be handed to the desktop's opener on behalf of outside content (a
+// skin): opening a document must never run code, so only a folder or a regular file that is no
+// launcher or program qualifies: no execute bit, no ".desktop" name (in any letter case), no
+// desktop entry by its content. FIFOs, devices, sockets and missing paths are refused. Links are
+// resolved, and real receives the path they lead to (the one to hand over). Any thread; a file
+// is opened without blocking to read its first bytes.
+[[nodiscard]] bool IsOpenableDocument(const char* path, std::string& real);
+
 // Starts the opener program through posix_spawn with the URL as its one argument, without a
 // shell, and waits for it; true when the program exited with status 0. A URL that IsOpenableUrl
 // refuses never reaches the program (false). Any thread; stateless.

@@ -13,6 +13,7 @@
 #include "audio/pluginhost/common/CScanPluginsAction.h"
 #include "audio/pluginhost/common/CScanPluginsActionFactory.h"
 #include "audio/pluginhost/common/CToolkitPluginLoadUI.h"
+#include "audio/pluginhost/common/DocumentPluginGate.h"
 #include "audio/pluginhost/common/PluginFileLoaders.h"
 #include "framework/core/system/CRootPathList.h"
 
@@ -33,6 +34,10 @@ void CProductScanSupport::GetScanOutputRoots(Vesk::System::CRootPathList& roots)
     AddRoot(roots, Vesk::Audio::Plugin::GetModuleDataFolder());
     AddRoot(roots, Vesk::Audio::Plugin::GetUserPreferencesFolder("", false));
     AddRoot(roots, Vesk::Audio::Plugin::GetModuleDocumentsFolder("", false));
+    // The folder above the standard scan folder, so that a skin may name that one.
+    const std::string standard = Vesk::Audio::PluginHost::GetStandardScanOutputFolder();
+    if (!standard.empty())
+        AddRoot(roots, Vesk::Core::CCharString(standard.substr(0, standard.rfind('/')).c_str()));
 }
 
 Vesk::AppEngine::ICustomAction* CProductScanSupport::CreateScanAction(const char* outputFolder)

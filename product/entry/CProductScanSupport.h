@@ -1,6 +1,7 @@
 #pragma once
 // The plug-in scan as the product's editor offers it: scans write below the product's own data
-// folders (its data folder, its preferences and its documents), in a process of their own.
+// folders (its data folder, its preferences and its documents, and the standard scan folder whose
+// lists the document gates read from the start), in a process of their own.
 // Main thread.
 
 #include "audio/pluginhost/common/IPluginScanSupport.h"

@@ -191,6 +191,7 @@ bool CLoadAudioPluginAction::Connect(AppEngine::IAppModelConnect& model)
     Disconnect();
     m_invoker = model.GetThreadInvoker();
     m_timers = model.GetTimerProvider();
+    m_fileAccess = model.GetFileAccess();
     const bool found = LookUpFixedObjects(model);
     LookUpConfiguredObjects(model);
     CreateEditorControl();

@@ -23,6 +23,7 @@
 #include "framework/core/events/TCommand.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
 #include "framework/datamodel/objects/IAction.h"
+#include "framework/graphics/SkinFileAccess.h"
 
 namespace Vesk::Containers {
 class IConstNamedAttributes;
@@ -409,6 +410,8 @@ private:
     std::unique_ptr<AppEngine::ICustomAction> m_loadObject;
     AppEngine::CDirectoryMenuBuilder* m_fileMenu = nullptr;
     std::string m_fileMenuKey;
+    // The file rule of the skin this action belongs to (the file menu lists what it allows).
+    Graphics::CSkinFileAccess m_fileAccess;
     std::unique_ptr<DataModel::Objects::CCaptureString> m_currentFile;
     std::unique_ptr<AppEngine::CObjectDataProvider> m_extraProvider;
     std::unique_ptr<AppEngine::GUIActions::CObjectDataReceiver> m_extraReceiver;

@@ -133,6 +133,8 @@ void CLoadAudioPluginAction::AddWritableItems(CSlotMenu& menu, const SMenuTerms&
         (void)root.AddSeparator();
     if (m_fileMenu != nullptr) {
         if (GUI::IMenu* fileMenu = CSharedDirectoryMenuBuilders::GetMenu(m_fileMenuKey)) {
+            // The builder may be shared with slots of other skins: it lists what this skin may.
+            m_fileMenu->SetFileAccess(m_fileAccess);
             m_fileMenu->Refresh();
             m_fileMenu->SetPathString(m_currentFile.get());
             const int index = root.AddSubMenu(fileMenu, false);

@@ -15,11 +15,27 @@ struct SListedFormat {
 };
 constexpr SListedFormat kListedFormats[] = {{kVST3FormatName, "scanned-vst3.txt"}, {kVSTFormatName, "scanned-vst.txt"}};
 
-// The lists of every scan output folder noted so far, each with its stamp now.
-std::map<std::string, std::string> CurrentListStamps()
+// The folders whose lists the rule holds: the standard one of the product's scans, then every
+// scan output folder noted so far in this session. Read at each question: they follow the home
+// folder of the moment.
+std::vector<std::string> ListFolders()
+{
+    std::vector<std::string> folders;
+    const std::string standard = GetStandardScanOutputFolder();
+    if (!standard.empty())
+        folders.push_back(standard);
+    for (std::string& folder : GetScanOutputFolders()) {
+        if (folder != standard)
+            folders.push_back(std::move(folder));
+    }
+    return folders;
+}
+
+// The lists of the folders, each with its stamp now.
+std::map<std::string, std::string> CurrentListStamps(const std::vector<std::string>& folders)
 {
     std::map<std::string, std::string> stamps;
-    for (const std::string& folder : GetScanOutputFolders())
+    for (const std::string& folder : folders)
         for (const SListedFormat& format : kListedFormats) {
             const std::string list = folder + "/" + format.listName;
             stamps[list] = MakeBundleStamp(list.c_str());
@@ -59,14 +75,15 @@ void CProgramPluginGate::Install()
 
 void CProgramPluginGate::RefreshRule()
 {
-    std::map<std::string, std::string> stamps = CurrentListStamps();
+    const std::vector<std::string> folders = ListFolders();
+    std::map<std::string, std::string> stamps = CurrentListStamps(folders);
     if (m_ruleBuilt && stamps == m_listStamps)
         return;
     // The folders are read at every build: they follow the home folder of the moment.
     m_rule = CPluginPathRule();
     m_rule.SetFolders(kVST3FormatName, GetDefaultVST3Folders());
     m_rule.SetFolders(kVSTFormatName, GetDefaultVSTFolders() + (m_vstFolders.empty() ? "" : ";" + m_vstFolders));
-    for (const std::string& folder : GetScanOutputFolders())
+    for (const std::string& folder : folders)
         for (const SListedFormat& format : kListedFormats)
             m_rule.AddList(format.formatName, folder + "/" + format.listName);
     m_listStamps = std::move(stamps);

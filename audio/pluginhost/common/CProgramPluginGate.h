@@ -1,8 +1,10 @@
 #pragma once
 // The document gate a program or a plug-in module installs while it runs (SetDocumentPluginGate).
 // It admits what lies below the formats' folders (the default folders and the VST folders of the
-// program's preferences, links the system installed there included), what the scanned lists in
-// the program's scan output folders hold (each entry while its path keeps the stamp the scan saw;
+// program's preferences, links the system installed there included), what the scanned lists hold
+// (those of the product's standard scan folder, known from the start, so that a state a host
+// restores before any editor opens sees the scans of earlier sessions, and those of the scan
+// output folders noted in this session; each entry while its path keeps the stamp the scan saw;
 // a list is read again when it changes), and what the user loaded by hand in this session.
 // Anything else stays missing, and the user is asked once, in a message box, where there is a
 // window to ask in: the program's own, or an open editor of a module. A binary that a document

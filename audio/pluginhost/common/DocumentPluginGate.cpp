@@ -8,6 +8,7 @@
 #include "audio/pluginhost/common/CPluginPathGate.h"
 #include "audio/pluginhost/common/CPluginPathRule.h"
 #include "audio/pluginhost/common/PluginFormats.h"
+#include "framework/core/system/StandardFolders.h"
 
 namespace Vesk::Audio::PluginHost {
 
@@ -98,6 +99,15 @@ void NoteUserLoadedPlugin(const char* formatName, const char* path)
     std::lock_guard<std::mutex> guard(Installed().lock);
     if (Installed().gate != nullptr)
         Installed().gate->AdmitForSession(formatName, path);
+}
+
+std::string GetStandardScanOutputFolder()
+{
+    char* preferences = nullptr;
+    System::GetUserPreferencesFolder(&preferences);
+    const std::string base = preferences != nullptr ? preferences : "";
+    delete[] preferences;
+    return base.empty() ? base : base + "/" + kStandardScanFolder;
 }
 
 void NoteScanOutputFolder(const std::string& folder)

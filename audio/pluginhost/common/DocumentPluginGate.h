@@ -31,6 +31,14 @@ void SetDocumentPluginGate(CPluginPathGate* gate);
 // may name it for the rest of this session. Nothing without an installed gate. Any thread.
 void NoteUserLoadedPlugin(const char* formatName, const char* path);
 
+// The folder the program's and the plug-in modules' scans keep their lists in, fixed by the
+// product's folders: kStandardScanFolder below the user's preferences folder ($XDG_CONFIG_HOME or
+// ~/.config), which no skin without trust may write to (a list decides which binaries documents
+// may load). The gates read its lists from the start, whatever this session has scanned. Empty
+// without a preferences folder. Any thread.
+inline constexpr const char* kStandardScanFolder = "Tarnwick Audio/Tarnwick's Lumbra/Plug-In Scan";
+[[nodiscard]] std::string GetStandardScanOutputFolder();
+
 // A folder the program's scans write their lists into (a skin names it): the installed gate
 // admits what those lists hold. Any thread.
 void NoteScanOutputFolder(const std::string& folder);

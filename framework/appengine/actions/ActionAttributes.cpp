@@ -6,6 +6,7 @@
 #include "framework/core/system/Paths.h"
 #include "framework/graphics/SkinPaths.h"
 #include "framework/gui/dialogs/CFileDialog.h"
+#include "platform/urlopener/UrlOpener.h"
 
 namespace Vesk::AppEngine::ActionAttributes {
 
@@ -109,7 +110,14 @@ bool ConfineFile(const Graphics::CSkinFileAccess& access, const System::CRootPat
 {
     if (!access.Confine(use, path, out))
         return false;
-    return !access.IsTrusted() || trustedRoots == nullptr || IsInsideRoots(*trustedRoots, out);
+    if (access.IsTrusted())
+        return trustedRoots == nullptr || IsInsideRoots(*trustedRoots, out);
+    // Opening a document must never run code: no launcher, no program, nothing but a file or a
+    // folder, handed over as the place its links lead to.
+    if (use != Graphics::ESkinFileUse::kOpen)
+        return true;
+    const std::string place = out;
+    return Platform::UrlOpener::IsOpenableDocument(place.c_str(), out);
 }
 
 } // namespace Vesk::AppEngine::ActionAttributes

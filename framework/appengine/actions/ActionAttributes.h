@@ -51,8 +51,9 @@ void PrepareDefaultFolder(GUI::Dialogs::CFileDialog& dialog, const std::string& 
 // The one check of every file an action of a skin writes, deletes, loads or opens. A trusted
 // skin's action stays below its root folders when it is given them (as it always did), and is
 // not confined without; any other skin's action uses a file only where the skin's file rule
-// allows that use, whatever its root folders say (they only resolve relative paths). True with
-// the path to use in out.
+// allows that use, whatever its root folders say (they only resolve relative paths), and opens
+// only what the platform opener takes as a document (a folder, or a file that is no launcher or
+// program). True with the path to use in out.
 [[nodiscard]] bool ConfineFile(const Graphics::CSkinFileAccess& access, const System::CRootPathList* trustedRoots,
                                Graphics::ESkinFileUse use, const std::string& path, std::string& out);
 

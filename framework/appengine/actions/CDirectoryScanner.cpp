@@ -8,6 +8,7 @@
 
 #include "framework/core/core/CCharString.h"
 #include "framework/core/system/CSortedDirectoryWalker.h"
+#include "framework/core/system/RegularFiles.h"
 
 namespace Vesk::AppEngine::ModelActions {
 
@@ -121,7 +122,10 @@ bool CDirectoryScanner::MatchesPatterns(const std::string& relative, std::vector
 bool CDirectoryScanner::SearchFile(const std::string& path, std::vector<char>& matched) const
 {
     const std::vector<std::string>& terms = m_settings.searchTerms;
-    std::unique_ptr<std::FILE, SFileCloser> file(std::fopen(path.c_str(), "rb"));
+    std::string allowed;
+    if (m_settings.readRule && !m_settings.readRule->Confine(Graphics::ESkinFileUse::kLoad, path, allowed))
+        return false;
+    std::unique_ptr<std::FILE, SFileCloser> file(System::OpenRegularFile(path.c_str()));
     if (file == nullptr)
         return false;
     if (m_settings.matchAll)

@@ -4,11 +4,15 @@
 // below the scanned folder and by a text search inside them, and appends one record per kept
 // entry. It touches no model object, so it may run on a thread of its own; the stop flag is read
 // between entries, between patterns and between lines of a searched file. Symbolic links are
-// listed as files and never followed, so a link loop cannot trap a scan.
+// listed as files and never followed, so a link loop cannot trap a scan; only regular files are
+// searched (a FIFO would block the scan for good).
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "framework/graphics/SkinFileAccess.h"
 
 namespace Vesk::AppEngine::ModelActions {
 
@@ -35,6 +39,10 @@ struct SScanSettings {
     bool wantFolders = false;
     // Folder records go to the file records (the two collections are one).
     bool foldersWithFiles = false;
+    // For a skin without trust: the rule each file searched must pass as a document it may load
+    // (a link found in a folder may lead anywhere). Its user folders are set, so that the scan
+    // thread reads no environment.
+    std::optional<Graphics::CSkinFileAccess> readRule;
 };
 
 class CDirectoryScanner {

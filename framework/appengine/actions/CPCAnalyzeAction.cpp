@@ -45,6 +45,7 @@ CPCAnalyzeAction::CPCAnalyzeAction(const Containers::IConstNamedAttributes& attr
 
 bool CPCAnalyzeAction::Connect(IAppModelConnect& model)
 {
+    m_fileAccess = model.GetFileAccess();
     Core::IMessageLog* log = GetMessageLog();
     const bool property = ConnectAlways(model, m_propertyId, "property", log, m_property);
     (void)ConnectId(model, m_resultsStringId, "string", m_resultsString);

@@ -3,7 +3,8 @@
 // collection, or every matching file below the root folders), analyses the rows' principal
 // components, stores the analysis in a custom property and publishes the documents' positions on
 // the first two axes (a text table, a results collection) and the share of variance they explain.
-// Runs on the main thread; files are read during Execute.
+// Runs on the main thread; files are read during Execute, only regular files, and for a skin
+// without trust only the documents and folders its file rule lets it load and list.
 
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "framework/appengine/actions/CPCADataPropertyValue.h"
 #include "framework/core/system/CRootPathList.h"
 #include "framework/datamodel/ICollection.h"
+#include "framework/graphics/SkinFileAccess.h"
 
 namespace Vesk::AppEngine::ModelActions {
 
@@ -70,6 +72,7 @@ private:
     std::string m_currentFilePathStringId;
 
     // Connected objects.
+    Graphics::CSkinFileAccess m_fileAccess;
     DataModel::ICaptureCustomProperty* m_property = nullptr;
     DataModel::IConstCaptureString* m_wildcardsString = nullptr;
     DataModel::ICollection* m_files = nullptr;

@@ -1,6 +1,8 @@
 // The documents of an analysis: the file list or the walk of the root folders, the wildcard
 // filter, and the reading of one row of values from each XML document.
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <tinyxml2.h>
 
@@ -9,6 +11,7 @@
 #include "framework/appengine/actions/PCAActionSupport.h"
 #include "framework/appengine/actions/PCACollectionItems.h"
 #include "framework/core/core/CCharString.h"
+#include "framework/core/system/RegularFiles.h"
 #include "framework/datamodel/objects/NumberText.h"
 
 namespace Vesk::AppEngine::ModelActions {
@@ -50,8 +53,14 @@ void CPCAnalyzeAction::CollectDocuments()
         }
         return;
     }
-    for (int index = 0; index < m_roots.GetCount(); ++index)
-        AnalyzeFolder(m_roots.GetRootPath(index), "", 0);
+    for (int index = 0; index < m_roots.GetCount(); ++index) {
+        const std::string root = m_roots.GetRootPath(index);
+        std::string listed;
+        if (m_fileAccess.Confine(Graphics::ESkinFileUse::kList, root, listed))
+            AnalyzeFolder(root, "", 0);
+        else
+            LogError(("PCAnalyze: " + root + ": folder refused (outside the folders this skin may read).").c_str());
+    }
 }
 
 void CPCAnalyzeAction::AnalyzeFolder(const std::string& root, const std::string& relative, int depth)
@@ -98,8 +107,13 @@ std::string CPCAnalyzeAction::FullPathOf(const std::string* root, const std::str
 
 bool CPCAnalyzeAction::ReadRow(const std::string& fullPath, std::vector<double>& row) const
 {
+    std::string allowed;
+    if (!m_fileAccess.Confine(Graphics::ESkinFileUse::kLoad, fullPath, allowed))
+        return false;
+    // Only a regular file: a FIFO would block the main thread for good.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(System::OpenRegularFile(fullPath.c_str()), &std::fclose);
     tinyxml2::XMLDocument document(true, tinyxml2::PRESERVE_WHITESPACE);
-    if (document.LoadFile(fullPath.c_str()) != tinyxml2::XML_SUCCESS)
+    if (file == nullptr || document.LoadFile(file.get()) != tinyxml2::XML_SUCCESS)
         return false;
     const std::vector<std::string> entries = ActionAttributes::SplitList(m_paramPaths, ';');
     row.clear();

@@ -66,6 +66,7 @@ Core::IEventProvider* CScanDirectoryAction::GetDoneEvent()
 
 bool CScanDirectoryAction::Connect(IAppModelConnect& model)
 {
+    m_fileAccess = model.GetFileAccess();
     if (m_threaded) {
         m_mainInvoker = model.GetThreadInvoker();
         if (m_mainInvoker != nullptr)
@@ -163,8 +164,16 @@ void CScanDirectoryAction::ReadRunSettings()
     settings.wantFiles = m_files != nullptr;
     settings.wantFolders = m_folders != nullptr;
     settings.foldersWithFiles = m_folders != nullptr && m_folders == m_files;
+    settings.readRule.reset();
+    if (!m_fileAccess.IsTrusted()) {
+        settings.readRule = m_fileAccess;
+        settings.readRule->SetUserFolders(m_fileAccess.GetUserFolders());
+    }
+    ReadScanFolders();
+}
 
-    // The folders to scan: the named one (resolved against the roots), else every root.
+void CScanDirectoryAction::ReadScanFolders()
+{
     m_scanFolders.clear();
     const std::string directory = ReadString(m_directoryString, "");
     if ((m_directoryString != nullptr && !directory.empty()) || m_roots.IsEmpty()) {
@@ -177,6 +186,17 @@ void CScanDirectoryAction::ReadRunSettings()
         for (int index = 0; index < m_roots.GetCount(); ++index)
             m_scanFolders.emplace_back(m_roots.GetRootPath(index));
     }
+    if (m_fileAccess.IsTrusted())
+        return;
+    std::vector<std::string> allowed;
+    for (const std::string& folder : m_scanFolders) {
+        std::string listed;
+        if (m_fileAccess.Confine(Graphics::ESkinFileUse::kList, folder, listed))
+            allowed.push_back(folder);
+        else
+            LogError(("ScanDirectory: " + folder + ": folder refused (outside the folders this skin may read).").c_str());
+    }
+    m_scanFolders = std::move(allowed);
 }
 
 void CScanDirectoryAction::StopPreviousRun()

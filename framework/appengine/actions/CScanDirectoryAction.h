@@ -44,6 +44,9 @@ public:
 private:
     // Execute's steps.
     void ReadRunSettings();
+    // The folders to scan: the named one (resolved against the roots), else every root; for a
+    // skin without trust only those its file rule lets it list.
+    void ReadScanFolders();
     void StopPreviousRun();
     void StartScan();
     // The scan into the records; false when it was stopped. Scan thread, or the main thread when unthreaded.
@@ -85,6 +88,7 @@ private:
     std::string m_foldersCollectionId;
 
     // Connected objects.
+    Graphics::CSkinFileAccess m_fileAccess;
     DataModel::IConstCaptureString* m_directoryString = nullptr;
     DataModel::IConstCaptureString* m_wildcardsString = nullptr;
     DataModel::IConstCaptureParam* m_searchParam = nullptr;

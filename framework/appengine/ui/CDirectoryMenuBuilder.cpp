@@ -146,8 +146,10 @@ void CDirectoryMenuBuilder::Refresh()
     if (m_fixedItemsFirst)
         m_fixedItems.CopyInto(&m_menu);
     std::vector<SChainLink> chain;
-    for (const std::string& folder : m_rootDirectories)
-        ScanDirectory(folder, m_menu, chain, 0);
+    for (const std::string& folder : m_rootDirectories) {
+        if (MayList(folder))
+            ScanDirectory(folder, m_menu, chain, 0);
+    }
     if (m_selectionParam)
         m_selectionParam->GetInfoRecord().SetMax(static_cast<double>(GetEntryCount() - 1));
 
@@ -161,6 +163,12 @@ void CDirectoryMenuBuilder::Refresh()
         SelectRow(row);
     if (!m_fixedItemsFirst)
         m_fixedItems.CopyInto(&m_menu);
+}
+
+bool CDirectoryMenuBuilder::MayList(const std::string& folder) const
+{
+    std::string listed;
+    return !m_fileAccess || m_fileAccess->Confine(Graphics::ESkinFileUse::kList, folder, listed);
 }
 
 // Sub-folders first, each as a sub-menu, then the files. Links to folders are neither scanned nor

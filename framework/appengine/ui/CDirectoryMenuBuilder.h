@@ -4,7 +4,8 @@
 // model objects (its path relative to the root path it lies under, its name, that root's index
 // and the row), and changes of the path string or the selection move the check marks. The menu is
 // emptied and refilled at every Refresh; fixed items kept in a fake menu go before or after the
-// files. Main thread.
+// files. A builder given a skin's file rule lists only the folders that rule lets the skin list.
+// Main thread.
 #include "framework/appengine/ui/CFakeMenu.h"
 #include "framework/core/containers/IConstNamedAttributes.h"
 #include "framework/core/core/IDisconnect.h"
@@ -14,7 +15,9 @@
 #include "framework/datamodel/objects/CCaptureParam.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "framework/datamodel/objects/IStringInfo.h"
+#include "framework/graphics/SkinFileAccess.h"
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,6 +56,10 @@ public:
     // One text per configuration: two configurations with the same key build the same menu.
     [[nodiscard]] static std::string MakeCacheKey(const Containers::IConstNamedAttributes& attributes);
 
+    // The file rule of the skin the menu is for, asked at every Refresh (without one, every folder
+    // is listed).
+    void SetFileAccess(const Graphics::CSkinFileAccess& access) { m_fileAccess = access; }
+
     // Each replaces the previous object (null: none).
     void SetPathString(StringObject* pathString);
     void SetNameString(StringObject* nameString) { m_nameString = nameString; }
@@ -83,6 +90,7 @@ private:
     class CSelectRowCommand;
 
     [[nodiscard]] bool IsValidRow(int row) const { return row >= 0 && row < GetEntryCount(); }
+    [[nodiscard]] bool MayList(const std::string& folder) const;
     void ScanDirectory(const std::string& folder, GUI::IMenu& menu, std::vector<SChainLink>& chain, int depth);
     void AddFileEntry(const std::string& folder, const char* fileName, GUI::IMenu& menu, const std::vector<SChainLink>& chain);
     [[nodiscard]] bool AcceptsExtension(const std::string& fullPath) const;
@@ -94,6 +102,7 @@ private:
     std::vector<std::string> m_rootDirectories;
     std::set<std::string> m_fileTypes;
     System::CRootPathList m_rootPaths;
+    std::optional<Graphics::CSkinFileAccess> m_fileAccess;
     GUI::IMenu& m_menu;
     Core::TCommand<CDirectoryMenuBuilder> m_selectionHandler{this, &CDirectoryMenuBuilder::OnSelectionParamChanged};
     Core::TCommand<CDirectoryMenuBuilder> m_pathHandler{this, &CDirectoryMenuBuilder::OnPathStringChanged};

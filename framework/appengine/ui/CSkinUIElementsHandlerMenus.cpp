@@ -219,6 +219,7 @@ bool CSkinUIElementsHandler::OnFileSelectMenuStart(const IConstNamedAttributes& 
     GUI::IMenu* menu = BeginFileSelectMenuTarget(attributes);
     auto* builder = new CDirectoryMenuBuilder(*menu);
     builder->Configure(attributes);
+    builder->SetFileAccess(m_modelFactory->GetSkinModel().GetFileAccess());
     builder->m_fixedItemsFirst = Containers::AttributeEquals(attributes, "show_subitems_before", "true");
     m_modelFactory->GetSkinModel().AddDisconnectable(builder, 1);
     if (const char* id = attributes.GetValue("file_path_string_id"))

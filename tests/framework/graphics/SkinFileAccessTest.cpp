@@ -1,6 +1,6 @@
-// The file rule of skins: for each use, where a skin without trust may use a file (its own folder,
-// the user's folders, never a folder that holds skins), through links and ".." alike; a trusted
-// skin is not confined; the default user folders follow the environment.
+// The file rule of skins: for each use, where a skin without trust may use a file or list a folder
+// (its own folder, the user's folders, never a folder that holds skins), through links and ".."
+// alike; a trusted skin is not confined; the default user folders follow the environment.
 #include "framework/graphics/SkinFileAccess.h"
 
 #include <gtest/gtest.h>
@@ -47,26 +47,33 @@ TEST_F(SkinFileAccessTest, ASkinWithoutTrustUsesEachFileOnlyWhereTheRuleSays)
 {
     const struct {
         const char* path;
-        bool readSkinFile, load, write, open;
+        bool readSkinFile, load, write, open, list;
     } cases[] = {
-        {"home/Documents/Skins/evil/evil.vsml", true, true, false, false},
-        {"home/Documents/Skins/evil/new.xml", true, true, false, false},
-        {"home/Documents/Skins/other/file.xml", false, true, false, false},
-        {"home/Documents/preset.xml", false, true, true, true},
-        {"home/Documents/new/folder/preset.xml", false, true, true, true},
-        {"home/data/preset.xml", false, true, true, true},
-        {"factory/Skins/default.xml", false, false, false, false},
-        {"home/.bashrc", false, false, false, false},
-        {"home/Documents/out/.bashrc", false, false, false, false},
-        {"home/Documents/../.bashrc", false, false, false, false},
-        {"home/Documents/Skins/evil/../../preset.xml", false, true, true, true},
-        {"home/Documents", false, false, false, false},
+        {"home/Documents/Skins/evil/evil.vsml", true, true, false, false, true},
+        {"home/Documents/Skins/evil/new.xml", true, true, false, false, true},
+        {"home/Documents/Skins/other/file.xml", false, true, false, false, true},
+        {"home/Documents/preset.xml", false, true, true, true, true},
+        {"home/Documents/new/folder/preset.xml", false, true, true, true, true},
+        {"home/data/preset.xml", false, true, true, true, true},
+        {"factory/Skins/default.xml", false, false, false, false, false},
+        {"factory/Skins", false, false, false, false, false},
+        {"home/.bashrc", false, false, false, false, false},
+        {"home", false, false, false, false, false},
+        {"home/Documents/out/.bashrc", false, false, false, false, false},
+        {"home/Documents/out", false, false, false, false, false},
+        {"home/Documents/../.bashrc", false, false, false, false, false},
+        {"home/Documents/Skins/evil/../../preset.xml", false, true, true, true, true},
+        // The folders themselves are listed, never used as files.
+        {"home/Documents", false, false, false, false, true},
+        {"home/data/", false, false, false, false, true},
+        {"home/Documents/Skins/evil", false, true, false, false, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Allows(ESkinFileUse::kReadSkinFile, c.path), c.readSkinFile) << c.path;
         EXPECT_EQ(Allows(ESkinFileUse::kLoad, c.path), c.load) << c.path;
         EXPECT_EQ(Allows(ESkinFileUse::kWrite, c.path), c.write) << c.path;
         EXPECT_EQ(Allows(ESkinFileUse::kOpen, c.path), c.open) << c.path;
+        EXPECT_EQ(Allows(ESkinFileUse::kList, c.path), c.list) << c.path;
     }
     std::string out;
     EXPECT_FALSE(m_access.Confine(ESkinFileUse::kWrite, "preset.xml", out)) << "a relative path";
@@ -96,12 +103,17 @@ TEST_F(SkinFileAccessTest, ATrustedSkinIsNotConfinedAndTheDefaultFoldersFollowTh
     EXPECT_TRUE(trusted.ResolveSkinFile("/etc/hostname", out));
     EXPECT_EQ(out, "/etc/hostname");
 
+    // The data folder is the product's own, never the whole of the user's data folder, where a
+    // launcher written into "applications" would run at the next login.
     TestSupport::CScopedEnvironment documents("XDG_DOCUMENTS_DIR", m_root.Sub("home/Documents").c_str());
     TestSupport::CScopedEnvironment data("XDG_DATA_HOME", m_root.Sub("home/data").c_str());
     CSkinFileAccess byDefault;
-    EXPECT_EQ(byDefault.GetUserFolders(), (std::vector<std::string>{m_root.Sub("home/Documents"), m_root.Sub("home/data")}));
-    EXPECT_TRUE(byDefault.Confine(ESkinFileUse::kWrite, m_root.Sub("home/data/preset.xml"), out));
-    EXPECT_FALSE(byDefault.Confine(ESkinFileUse::kWrite, m_root.Sub("home/.bashrc"), out));
+    const std::string product = m_root.Sub("home/data/Tarnwick Audio/Tarnwick's Lumbra");
+    EXPECT_EQ(byDefault.GetUserFolders(), (std::vector<std::string>{m_root.Sub("home/Documents"), product}));
+    EXPECT_TRUE(byDefault.Confine(ESkinFileUse::kWrite, product + "/preset.xml", out));
+    for (const char* refused :
+         {"home/data/preset.xml", "home/data/applications/x.desktop", "home/data/Tarnwick Audio/x.xml", "home/.bashrc"})
+        EXPECT_FALSE(byDefault.Confine(ESkinFileUse::kWrite, m_root.Sub(refused), out)) << refused;
 }
 
 } // namespace

@@ -91,3 +91,47 @@ TEST(UrlOpener, MissingProgramFails)
     UO::CXdgUrlOpener opener("/nonexistent/xdg-open");
     EXPECT_FALSE(opener.OpenUrl("https://example.org"));
 }
+
+// What outside content may hand to the opener as a document: a folder or a plain file, never a
+// launcher (a desktop entry by its name or its content), a program (an execute bit) or anything
+// else (a FIFO, a device, nothing); links count as the file they lead to.
+TEST(UrlOpener, OnlyFoldersAndPlainFilesAreOpenableDocuments)
+{
+    CTempFolder tmp;
+    tmp.WriteFile("readme.txt", "read me");
+    tmp.WriteFile("folder/file.txt");
+    tmp.WriteFile("launcher.desktop", "[Desktop Entry]\nExec=sh\n");
+    tmp.WriteFile("LAUNCHER.Desktop", "text");
+    tmp.WriteFile("entry.txt", "\xEF\xBB\xBF# made by hand\n\n[Desktop Entry]\nExec=sh\n");
+    tmp.WriteFile("about.txt", "A launcher starts with [Desktop Entry]\n");
+    tmp.WriteFile("program", "#!/bin/sh\n");
+    ASSERT_EQ(chmod(tmp.Sub("program").c_str(), 0644 | S_IXOTH), 0);
+    ASSERT_EQ(mkfifo(tmp.Sub("pipe").c_str(), 0644), 0);
+    ASSERT_EQ(symlink(tmp.Sub("launcher.desktop").c_str(), tmp.Sub("link.txt").c_str()), 0);
+    ASSERT_EQ(symlink(tmp.Sub("readme.txt").c_str(), tmp.Sub("document.desktop").c_str()), 0);
+    ASSERT_EQ(symlink(tmp.Sub("readme.txt").c_str(), tmp.Sub("document.txt").c_str()), 0);
+    const struct {
+        std::string path;
+        std::string opened; // empty: refused
+    } cases[] = {
+        {tmp.Sub("readme.txt"), tmp.Sub("readme.txt")},
+        {tmp.Sub("folder"), tmp.Sub("folder")},
+        {tmp.Sub("document.txt"), tmp.Sub("readme.txt")},
+        {tmp.Sub("launcher.desktop"), ""},
+        {tmp.Sub("LAUNCHER.Desktop"), ""},
+        {tmp.Sub("entry.txt"), ""},
+        {tmp.Sub("about.txt"), tmp.Sub("about.txt")},
+        {tmp.Sub("program"), ""},
+        {tmp.Sub("pipe"), ""},
+        {"/dev/zero", ""},
+        {tmp.Sub("missing.txt"), ""},
+        {tmp.Sub("link.txt"), ""},
+        {tmp.Sub("document.desktop"), ""},
+        {"readme.txt", ""},
+    };
+    for (const auto& c : cases) {
+        std::string real = "unchanged";
+        EXPECT_EQ(UO::IsOpenableDocument(c.path.c_str(), real), !c.opened.empty()) << c.path;
+        EXPECT_EQ(real, c.opened) << c.path;
+    }
+}

@@ -52,7 +52,10 @@ void ExpectClickAndKeyChangeAParameter(CForeignHostWindow& window, const ServeFu
 
 void ExpectChildFollowsTheHost(CForeignHostWindow& window, ::Window child, int width, int height, const ServeFunction& serve)
 {
-    for (const auto& [newWidth, newHeight] : {std::pair{width + 40, height + 30}, std::pair{width, height}}) {
+    for (const auto& size : {std::pair{width + 40, height + 30}, std::pair{width, height}}) {
+        // Plain copies: a lambda may not capture structured bindings before C++20's later compilers.
+        const int newWidth = size.first;
+        const int newHeight = size.second;
         window.Resize(newWidth, newHeight);
         int childWidth = 0;
         int childHeight = 0;

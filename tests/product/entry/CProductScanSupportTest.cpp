@@ -10,6 +10,7 @@
 #include "audio/plugin/paths/DataFolders.h"
 #include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
 #include "audio/pluginhost/common/CPluginEditorWidgetFactory.h"
+#include "audio/pluginhost/common/DocumentPluginGate.h"
 #include "framework/appengine/actions/ActionAttributes.h"
 #include "framework/appengine/model/CSkinModelFactory.h"
 #include "framework/appengine/model/ICustomAction.h"
@@ -47,6 +48,10 @@ TEST(ProductScanSupport, ScansWriteOnlyBelowTheProductsFolders)
     EXPECT_TRUE(IsInsideRoots(roots, preferences + "/Scan")) << preferences;
     EXPECT_FALSE(IsInsideRoots(roots, "/tmp/scan"));
     EXPECT_FALSE(IsInsideRoots(roots, preferences + "/../../scan"));
+    // The folder whose lists the document gates read from the start.
+    EXPECT_TRUE(IsInsideRoots(roots, folder.Sub("config/Tarnwick Audio/Tarnwick's Lumbra/Plug-In Scan")));
+    EXPECT_EQ(Vesk::Audio::PluginHost::GetStandardScanOutputFolder(),
+              folder.Sub("config/Tarnwick Audio/Tarnwick's Lumbra/Plug-In Scan"));
     std::unique_ptr<Vesk::AppEngine::ICustomAction> action(ProductEntry::CProductScanSupport::Get().CreateScanAction("/x"));
     EXPECT_NE(action, nullptr);
 }

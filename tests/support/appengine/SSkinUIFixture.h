@@ -1,6 +1,7 @@
 #pragma once
 // A skin UI factory over a fake skin widget, with the load's messages in a memory log, and helpers
 // that read what a load built: the light widgets under a parent in order, the model's objects.
+#include "framework/appengine/model/CSkinModel.h"
 #include "framework/appengine/model/CSkinModelFactory.h"
 #include "framework/appengine/parser/CSkinParser.h"
 #include "framework/appengine/ui/CSkinUIFactory.h"
@@ -54,6 +55,11 @@ struct SSkinUIFixture {
         return texts;
     }
     AppEngine::CSkinModelFactory& Model() { return factory.GetElementsHandler().GetModelFactory(); }
+    // The file rule of the skins loaded from now on (markup: untrusted, without a folder).
+    void SetFileAccess(const Graphics::CSkinFileAccess& access)
+    {
+        dynamic_cast<AppEngine::CSkinModel&>(Model().GetSkinModel()).SetFileAccess(access);
+    }
     Runtime::IDynamicObject* Find(const char* id) { return Model().GetObjectsDictionary().Find(id); }
     // The parameter of a model object, or null.
     DataModel::ICaptureParam* FindParam(const char* id)

@@ -1,6 +1,7 @@
 #pragma once
 // What the skin model's tests share: a model on a thread invoker with a memory log, the names of
-// its main dictionary, and a parameter that counts its destructions.
+// its main dictionary, a count the model's objects share with the test, and a parameter that
+// counts its destructions.
 
 #include <memory>
 #include <set>
@@ -14,9 +15,23 @@
 
 namespace Vesk::AppEngine::Testing {
 
+// A count of what happened to objects a model holds (destructions, disconnections). The objects
+// share the count with the test, so the test's count may go out of scope before the model that
+// still holds the objects and destroys them at its own end.
+class CSharedCount {
+public:
+    // Implicit: a test compares the count as the number it is.
+    operator int() const { return *m_count; }
+    void Add() const { ++*m_count; }
+
+private:
+    std::shared_ptr<int> m_count = std::make_shared<int>(0);
+};
+
 class CCountedParam : public DataModel::Objects::CCaptureParam {
 public:
-    explicit CCountedParam(int& destroyed, const char* name = "Gain", double min = 0.0, double max = 1.0, double value = 0.0)
+    explicit CCountedParam(const CSharedCount& destroyed, const char* name = "Gain", double min = 0.0, double max = 1.0,
+                           double value = 0.0)
         : m_destroyed(destroyed)
     {
         GetInfoRecord().SetName(name);
@@ -24,10 +39,10 @@ public:
         GetInfoRecord().SetMax(max);
         SetValue(value);
     }
-    ~CCountedParam() override { ++m_destroyed; }
+    ~CCountedParam() override { m_destroyed.Add(); }
 
 private:
-    int& m_destroyed;
+    CSharedCount m_destroyed;
 };
 
 // Invoker: the model's thread invoker (a queue the test delivers by default; CPumpedInvoker for

@@ -130,6 +130,28 @@ TEST(CProgramPluginGateTest, DocumentsLoadWhatTheFoldersTheListsAndTheUserAdmitA
     (void)f.ReportedLines();
 }
 
+// An earlier session's scan left its list in the standard scan folder: a gate made now admits
+// what it holds before any scan runs or any editor connects in this session.
+TEST(CProgramPluginGateTest, TheListsOfTheStandardScanFolderCountFromTheStart)
+{
+    CTempFolder tree;
+    TestSupport::CScopedEnvironment home("HOME", tree.Sub("home").c_str());
+    TestSupport::CScopedEnvironment config("XDG_CONFIG_HOME", tree.Sub("config").c_str());
+    const std::string scanned = Place(tree, "mine/Scanned.so");
+    const std::string outside = Place(tree, "downloads/Outside.so");
+    ASSERT_EQ(GetStandardScanOutputFolder(), tree.Sub("config/Tarnwick Audio/Tarnwick's Lumbra/Plug-In Scan"));
+    tree.WriteFile("config/Tarnwick Audio/Tarnwick's Lumbra/Plug-In Scan/scanned-vst.txt",
+                   scanned + "\t" + MakeBundleStamp(scanned.c_str()) + "\n");
+    TestSupport::CQueueInvoker invoker;
+    CProgramPluginGate gate(invoker, false);
+    gate.Install();
+    EXPECT_NE(Read(DocumentNaming(scanned))->GetAdapter(), nullptr);
+    const auto held = Read(DocumentNaming(outside));
+    EXPECT_EQ(held->GetAdapter(), nullptr);
+    EXPECT_STREQ(held->GetMissingStatus(), kPluginNotAdmittedStatus);
+    EXPECT_EQ(invoker.RunPending(), 0) << "a module without an editor asks nobody";
+}
+
 TEST(CProgramPluginGateTest, AnsweringLoadLetsTheBinaryLoadForTheSession)
 {
     SGateFixture f(true);

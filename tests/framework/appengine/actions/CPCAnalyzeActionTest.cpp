@@ -2,6 +2,7 @@
 // a file list or of the root folders under the wildcards, and what a run publishes (property,
 // accuracy, results text and collection, the rewritten file list).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -227,6 +228,38 @@ TEST(CPCAnalyzeActionTest, ConnectNeedsThePropertyAndARelinkKeepsOneParameterPer
     std::unique_ptr<ICustomActionFactory> clone(factory.Clone());
     std::unique_ptr<ICustomAction> made(clone->CreateAction(SCustomActionFixture::Attributes({{"property_id", "pca"}})));
     EXPECT_NE(dynamic_cast<CPCAnalyzeAction*>(made.get()), nullptr);
+}
+
+// A skin without trust analyses only the documents its file rule lets it load: the roots it may
+// list (its own folder, the user's folders), and never a document that a link or a file list
+// takes outside them; a trusted skin reads wherever its roots lead.
+TEST(CPCAnalyzeActionTest, ASkinWithoutTrustReadsOnlyTheDocumentsItsRuleAllows)
+{
+    SAnalyzeFixture f;
+    f.folder.WriteFile("documents/mine.xml", Document("0.5", "0.5"));
+    f.folder.WriteFile("home/secret.xml", Document("1.5", "0.25"));
+    ASSERT_EQ(::symlink(f.folder.Sub("home/secret.xml").c_str(), f.folder.Sub("documents/link.xml").c_str()), 0);
+    auto* files = new TestSupport::CTypedRecordCollection({"s:path"});
+    (void)f.model->AddCollection("files", files, nullptr, 1);
+    Graphics::CSkinFileAccess access;
+    access.SetSkinFolder(f.folder.Sub("skin"));
+    access.SetUserFolders({f.folder.Sub("documents")});
+    f.model->SetFileAccess(access);
+    const auto rows = [&f](std::initializer_list<std::pair<const char*, std::string>> extra) {
+        auto action = f.Make(extra);
+        action->Execute();
+        return f.Stored() != nullptr ? f.Stored()->GetData().GetData().rows() : -1;
+    };
+    EXPECT_EQ(rows({{"root_path", f.folder.Sub("documents")}}), 1) << "the link to the secret is not read";
+    EXPECT_EQ(rows({{"root_path", f.folder.Sub("home")}}), 0);
+    files->SetCount(2);
+    files->Item(0).String("path").SetValue(f.folder.Sub("home/secret.xml").c_str());
+    files->Item(1).String("path").SetValue(f.folder.Sub("documents/mine.xml").c_str());
+    EXPECT_EQ(rows({{"io_files_collection_id", "files"}}), 1);
+
+    access.SetTrusted(true);
+    f.model->SetFileAccess(access);
+    EXPECT_EQ(rows({{"root_path", f.folder.Sub("documents")}}), 2);
 }
 
 } // namespace

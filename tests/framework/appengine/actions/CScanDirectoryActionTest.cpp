@@ -223,5 +223,37 @@ TEST(CScanDirectoryActionTest, ConnectReportsEachMissingObjectAndNeedsTheFilesCo
                                    "dir: Unknown collection identifier (wrong object type)."}));
 }
 
+// A skin without trust lists only the folders its file rule lets it list (its own, the user's),
+// and a search reads no file a link takes outside them; a trusted skin's search follows it.
+TEST(CScanDirectoryActionTest, ASkinWithoutTrustListsAndSearchesOnlyWhereItsRuleAllows)
+{
+    SScanFixture f;
+    f.tree.WriteFile("home/secret.txt", "password\n");
+    f.tree.WriteFile("documents/notes.txt", "nothing here\n");
+    f.tree.WriteFile("skin/own.txt", "password\n");
+    ASSERT_EQ(::symlink(f.tree.Sub("home/secret.txt").c_str(), f.tree.Sub("documents/link.txt").c_str()), 0);
+    Graphics::CSkinFileAccess access;
+    access.SetSkinFolder(f.tree.Sub("skin"));
+    access.SetUserFolders({f.tree.Sub("documents")});
+    f.model->SetFileAccess(access);
+    const auto search = [&f](const std::string& folder) {
+        auto scan = f.Run({{"root_path", folder},
+                           {"recursive", "true"},
+                           {"files_collection_id", "files"},
+                           {"wildcards", "*password*"},
+                           {"search_in_files", "true"}});
+        return f.files->Column("relative_path");
+    };
+    EXPECT_EQ(search(f.tree.Sub("documents")), Strings{});
+    EXPECT_EQ(search(f.tree.Sub("skin")), Strings{"own.txt"});
+    EXPECT_EQ(search(f.tree.Sub("home")), Strings{});
+    auto listing = f.Run({{"root_path", f.tree.Sub("home")}, {"files_collection_id", "files"}});
+    EXPECT_EQ(f.files->GetCount(), 0);
+
+    access.SetTrusted(true);
+    f.model->SetFileAccess(access);
+    EXPECT_EQ(search(f.tree.Sub("documents")), Strings{"link.txt"});
+}
+
 } // namespace
 } // namespace Vesk::AppEngine::ModelActions

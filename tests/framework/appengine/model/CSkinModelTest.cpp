@@ -55,8 +55,8 @@ using CFakeMTProxy = TFakeParamProxy<ICaptureParamMTProxy>;
 
 class CFakeScriptEngine : public IAppScriptEngine {
 public:
-    explicit CFakeScriptEngine(int& disconnects) : m_disconnects(disconnects) {}
-    void Disconnect() override { ++m_disconnects; }
+    explicit CFakeScriptEngine(const CSharedCount& disconnects) : m_disconnects(disconnects) {}
+    void Disconnect() override { m_disconnects.Add(); }
     bool AddScriptFile(const char*, Core::IMessageLog*) override { return true; }
     bool AddScriptSection(const char*, const char*, Core::IMessageLog*, int) override { return true; }
     bool UseNamespace(const char*) override { return true; }
@@ -67,7 +67,7 @@ public:
     bool CreateScriptObjects(const Runtime::IConstDynamicObjectsDictionary&, Core::IMessageLog*) override { return true; }
 
 private:
-    int& m_disconnects;
+    CSharedCount m_disconnects;
 };
 
 class CFakeScriptEngineFactory : public IAppScriptEngineFactory {
@@ -80,7 +80,7 @@ public:
         return new CFakeScriptEngine(disconnects);
     }
     int created = 0;
-    int disconnects = 0;
+    CSharedCount disconnects;
     bool jit = false;
     bool gc = false;
 };
@@ -94,7 +94,7 @@ TEST(CSkinModelTest, EnablingRefreshesProxiesResumesLinksAndNotifiesOnce)
     EXPECT_FALSE(fixture.model->IsEnabled());
     fixture.model->AddLink(new CFakeLink(journal), 1);
     EXPECT_EQ(journal, std::vector<std::string>{"pause"});
-    int destroyed = 0;
+    CSharedCount destroyed;
     auto* proxy = new CFakeMTProxy(destroyed);
     ASSERT_TRUE(fixture.model->AddParamMTProxy("gain", proxy, nullptr, 1));
     fixture.model->SetEnabled(true);
@@ -120,7 +120,7 @@ TEST(CSkinModelTest, ATimerProxyIsListedEvenWhenALaterSubObjectIsTaken)
     Core::CEventProvider taken;
     ASSERT_TRUE(fixture.model->AddEventProvider("gain.value_changed", &taken, nullptr, 0));
     ASSERT_TRUE(fixture.model->AddEventProvider("level.value_changed", &taken, nullptr, 0));
-    int destroyed = 0;
+    CSharedCount destroyed;
     auto* timer = new CFakeTimerProxy(destroyed);
     auto* mt = new CFakeMTProxy(destroyed);
     EXPECT_FALSE(fixture.model->AddParamTimerProxy("gain", timer, nullptr, 1));
@@ -141,7 +141,7 @@ TEST(CSkinModelTest, PersistentObjectsAreWatchedUntilRemoved)
     SCounter stateChanges;
     fixture.model->GetValueChangedEventProvider().AddListenerRef(valueChanges);
     fixture.model->GetStateChangedEventProvider().AddListenerRef(stateChanges);
-    int destroyed = 0;
+    CSharedCount destroyed;
     auto* gain = new CCountedParam(destroyed, "Gain", 0.0, 10.0);
     ASSERT_TRUE(fixture.model->AddParam("gain", gain, nullptr, 1));
     EXPECT_FALSE(fixture.model->AddPersistentObject("missing", nullptr, true));
@@ -169,7 +169,7 @@ TEST(CSkinModelTest, MetadataItemsArePublishedAndWatched)
     metadata.AddLockedMetadata(0.0);
     metadata.AddReadOnlyMetadata();
     SModelFixture fixture;
-    int destroyed = 0;
+    CSharedCount destroyed;
     auto* gain = new CCountedParam(destroyed);
     gain->GetInfoRecord().SetFactory(&metadata);
     ASSERT_TRUE(fixture.model->AddParam("gain", gain, nullptr, 1));
@@ -222,7 +222,7 @@ TEST(CSkinModelTest, MetadataThatNestsForEverStopsAtAFixedDepth)
 {
     CSelfNestingMetadata metadata;
     SModelFixture fixture;
-    int destroyed = 0;
+    CSharedCount destroyed;
     auto* gain = new CCountedParam(destroyed);
     gain->GetInfoRecord().SetFactory(&metadata);
     EXPECT_TRUE(fixture.model->AddParam("gain", gain, nullptr, 1));
@@ -256,7 +256,7 @@ TEST(CSkinModelTest, TheScriptEngineIsMadeOnceAndDisconnectedWithTheModel)
 TEST(CSkinModelTest, ClearAfterDisconnectEmptiesEverything)
 {
     SModelFixture fixture;
-    int destroyed = 0;
+    CSharedCount destroyed;
     ASSERT_TRUE(fixture.model->AddParam("gain", new CCountedParam(destroyed), nullptr, 1));
     ASSERT_TRUE(fixture.model->AddPersistentObject("gain", nullptr, true));
     fixture.model->GetRequiredSet().Add("gain");
@@ -274,14 +274,14 @@ TEST(CSkinModelTest, ClearAfterDisconnectEmptiesEverything)
 // A collection that counts its disconnections and notifies its count changes.
 class CFakeCollection : public DataModel::ICollection {
 public:
-    explicit CFakeCollection(int& disconnects) : m_disconnects(disconnects) {}
+    explicit CFakeCollection(const CSharedCount& disconnects) : m_disconnects(disconnects) {}
     int GetCount() const override { return m_count; }
     void SetCount(int count) override
     {
         m_count = count;
         m_countChanged.Notify();
     }
-    void Disconnect() override { ++m_disconnects; }
+    void Disconnect() override { m_disconnects.Add(); }
     Core::TIArgEventProvider<int>& GetCountChangingEvent() override { return m_countChanging; }
     Core::IEventProvider& GetCountChangedEvent() override { return m_countChanged; }
     DataModel::ICollectionItem* GetItem(int) override { return nullptr; }
@@ -289,7 +289,7 @@ public:
     const DataModel::Objects::IConstParamInfo* GetCountInfo() const override { return nullptr; }
 
 private:
-    int& m_disconnects;
+    CSharedCount m_disconnects;
     int m_count = 0;
     Core::TArgEventProvider<int> m_countChanging;
     Core::CEventProvider m_countChanged;
@@ -298,7 +298,7 @@ private:
 TEST(CSkinModelTest, ACollectionIsPublishedAloneWatchedByItsCountAndDisconnected)
 {
     SModelFixture fixture;
-    int disconnects = 0;
+    CSharedCount disconnects;
     auto* voices = new CFakeCollection(disconnects);
     ASSERT_TRUE(fixture.model->AddCollection("voices", voices, nullptr, 1));
     EXPECT_EQ(fixture.Names(), std::set<std::string>{"voices"});

@@ -111,7 +111,7 @@ TEST(CustomActionTypesTest, AnActionDoneAtOnceIsNotRunningAfterwards)
 TEST(CustomActionTypesTest, TheModelViewsAnswerTheModelsInvokerAndTimers)
 {
     SModelFixture model;
-    int destroyed = 0;
+    CSharedCount destroyed;
     ASSERT_TRUE(model.model->AddCaptureParam("gain", new CCountedParam(destroyed), nullptr, 1));
     CLinkAppModel link(model.model->GetObjects(), *model.model);
     EXPECT_NE(link.GetObject("gain"), nullptr);

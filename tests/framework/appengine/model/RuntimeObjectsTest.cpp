@@ -312,7 +312,7 @@ TEST(AppEngineTimerTest, TheModelPausesItsTimersWhileDisabled)
 struct SGroupFixture {
     SModelFixture model;
     DataModel::CObjectsGroup group;
-    int destroyed = 0;
+    CSharedCount destroyed;
 
     void Publish(const char* id) { ASSERT_TRUE(model.model->AddCaptureParam(id, new CCountedParam(destroyed), nullptr, 1)); }
     bool Has(const char* name) const { return group.GetObjects().Find(name) != nullptr; }

@@ -28,15 +28,15 @@ using DataModel::Objects::CCaptureParam;
 // An action factory double: counts destructions, keeps its log, clones itself.
 class CRecordingActionFactory : public ICustomActionFactory {
 public:
-    explicit CRecordingActionFactory(int& destroyed) : m_destroyed(destroyed) {}
-    ~CRecordingActionFactory() override { ++m_destroyed; }
+    explicit CRecordingActionFactory(const CSharedCount& destroyed) : m_destroyed(destroyed) {}
+    ~CRecordingActionFactory() override { m_destroyed.Add(); }
     ICustomActionFactory* Clone() const override { return new CRecordingActionFactory(m_destroyed); }
     void SetMessageLog(Core::IMessageLog* log) override { m_log = log; }
     ICustomAction* CreateAction(const Containers::IConstNamedAttributes&) override { return nullptr; }
     Core::IMessageLog* m_log = nullptr;
 
 private:
-    int& m_destroyed;
+    CSharedCount m_destroyed;
 };
 
 struct SSetupFixture : SModelFixture {
@@ -55,7 +55,7 @@ TEST(SkinModelFactorySetupTest, ActionFactoryRegistries)
 {
     SSetupFixture fixture;
     CSkinModelFactory& factory = *fixture.factory;
-    int destroyed = 0;
+    CSharedCount destroyed;
     auto* custom = new CRecordingActionFactory(destroyed);
     auto* builtIn = new CRecordingActionFactory(destroyed);
     CRecordingActionFactory kept(destroyed);

@@ -60,7 +60,7 @@ TEST(SkinModelRegistrationTest, AParameterPublishesExactlyItsSubObjects)
 {
     for (const bool writable : {true, false}) {
         SModelFixture fixture;
-        int destroyed = 0;
+        CSharedCount destroyed;
         auto* gain = new CCountedParam(destroyed);
         const bool added =
             writable ? fixture.model->AddParam("gain", gain, nullptr, 1) : fixture.model->AddConstParam("gain", gain, nullptr, 1);
@@ -76,7 +76,7 @@ TEST(SkinModelRegistrationTest, AParameterPublishesExactlyItsSubObjects)
 TEST(SkinModelRegistrationTest, AnEditableParameterPublishesTheSameFamily)
 {
     SModelFixture fixture;
-    int destroyed = 0;
+    CSharedCount destroyed;
     EXPECT_TRUE(fixture.model->AddCaptureParam("gain", new CCountedParam(destroyed), nullptr, 1));
     EXPECT_EQ(fixture.Names(), ParamNames("gain", true));
 }
@@ -91,7 +91,7 @@ TEST(SkinModelRegistrationTest, AFilterOfOneSubObjectPublishesItAlone)
         SModelFixture fixture;
         CSkinModelExposure filter(false);
         filter.Add(c.rule);
-        int destroyed = 0;
+        CSharedCount destroyed;
         EXPECT_TRUE(fixture.model->AddParam("gain", new CCountedParam(destroyed), &filter, 1));
         EXPECT_EQ(fixture.Names(), c.expected) << c.rule;
         fixture.model->Clear();
@@ -102,8 +102,8 @@ TEST(SkinModelRegistrationTest, AFilterOfOneSubObjectPublishesItAlone)
 TEST(SkinModelRegistrationTest, ADuplicateIdentifierFailsLogsOnceAndStillDestroysTheSecondObject)
 {
     SModelFixture fixture;
-    int firstDestroyed = 0;
-    int secondDestroyed = 0;
+    CSharedCount firstDestroyed;
+    CSharedCount secondDestroyed;
     auto* first = new CCountedParam(firstDestroyed);
     ASSERT_TRUE(fixture.model->AddParam("gain", first, nullptr, 1));
     const Names before = fixture.Names();
@@ -125,7 +125,7 @@ TEST(SkinModelRegistrationTest, ATakenSubObjectFailsTheRegistrationButPublishesT
     DataModel::Objects::CCaptureString squatter;
     SModelFixture fixture;
     ASSERT_TRUE(fixture.model->AddConstString("gain.unit", &squatter, nullptr, 0));
-    int destroyed = 0;
+    CSharedCount destroyed;
     EXPECT_FALSE(fixture.model->AddParam("gain", new CCountedParam(destroyed), nullptr, 1));
     EXPECT_EQ(fixture.log.CountMessages(), 1);
     const Names names = fixture.Names();
@@ -143,7 +143,7 @@ TEST(SkinModelRegistrationTest, ATakenSubObjectFailsTheRegistrationButPublishesT
 TEST(SkinModelRegistrationTest, InformationFieldsFollowTheParameter)
 {
     SModelFixture fixture;
-    int destroyed = 0;
+    CSharedCount destroyed;
     ASSERT_TRUE(fixture.model->AddConstParam("ro", new CCountedParam(destroyed, "Level", -60.0, 6.0), nullptr, 1));
     auto* min = fixture.Face<DataModel::IConstCaptureParam>("ro.min");
     ASSERT_NE(min, nullptr);
@@ -177,7 +177,7 @@ TEST(SkinModelRegistrationTest, TheTextValueAndLengthFollowTheirObjects)
     label.SetValue("");
     EXPECT_EQ(length->GetValue(), 0.0);
 
-    int destroyed = 0;
+    CSharedCount destroyed;
     auto* gain = new CCountedParam(destroyed, "Gain", 0.0, 10.0, 2.5);
     ASSERT_TRUE(fixture.model->AddParam("gain", gain, nullptr, 1));
     fixture.model->SetEnabled(true);
@@ -193,7 +193,7 @@ TEST(SkinModelRegistrationTest, TheTextValueAndLengthFollowTheirObjects)
 TEST(SkinModelRegistrationTest, CaptureStateAndActionsDriveTheObject)
 {
     SModelFixture fixture;
-    int destroyed = 0;
+    CSharedCount destroyed;
     auto* gain = new CCountedParam(destroyed, "Gain", 0.0, 10.0, 4.0);
     ASSERT_TRUE(fixture.model->AddParam("gain", gain, nullptr, 1));
     auto* capturing = fixture.Face<DataModel::IConstCaptureParam>("gain.capturing");

@@ -14,11 +14,11 @@ namespace {
 
 class CCountedGroup : public DataModel::CObjectsGroup {
 public:
-    explicit CCountedGroup(int& destroyed) : m_destroyed(destroyed) {}
-    ~CCountedGroup() override { ++m_destroyed; }
+    explicit CCountedGroup(const CSharedCount& destroyed) : m_destroyed(destroyed) {}
+    ~CCountedGroup() override { m_destroyed.Add(); }
 
 private:
-    int& m_destroyed;
+    CSharedCount m_destroyed;
 };
 
 DataModel::Objects::IConstAction* Action(const SModelFixture& fixture, const char* id)
@@ -44,7 +44,7 @@ TEST(TResetCommandTest, ACurveWithoutDefaultFunctionTakesItsInformationsConstant
 
 TEST(SkinModelGroupTest, AGroupPublishesItsEntriesAndItsResetResetsItsMembers)
 {
-    int destroyed = 0;
+    CSharedCount destroyed;
     CCountedParam member(destroyed, "Gain", 0.0, 10.0, 0.0);
     member.GetInfoRecord().SetDefault(5.0);
     std::unique_ptr<Runtime::IDynamicObject> memberObject(CreateParamObject(CModelObjectBuildContext{}, &member, false));
@@ -65,7 +65,7 @@ TEST(SkinModelGroupTest, AGroupPublishesItsEntriesAndItsResetResetsItsMembers)
     EXPECT_EQ(member.GetValue(), 5.0);
 
     // A taken identifier: false, the first group stays, the second still goes with the model.
-    int secondDestroyed = 0;
+    CSharedCount secondDestroyed;
     EXPECT_FALSE(fixture.model->AddConstObjectsGroup("voice", new CCountedGroup(secondDestroyed), nullptr, 1));
     EXPECT_EQ(fixture.Face<DataModel::IObjectsGroup>("voice"), group);
     EXPECT_EQ(fixture.log.CountMessages(), 1);

@@ -1,8 +1,8 @@
 // Skins a stranger hands over (tests/fixtures/HostileSkins), installed in the user's skins folder
 // and loaded into a skin widget on the offscreen back end, as the program loads them: what their
-// actions may write, delete and open, what their scripts may read (at run time and while the skin
-// is parsed), which pictures they may name, which model names they may take, what script text a
-// trusted skin runs, and what a collection of many large items may cost. The user's home, its
+// actions may write, delete, open, list and read, what their scripts may read (at run time and
+// while the skin is parsed), which pictures they may name, which model names they may take, what
+// script text a trusted skin runs, and what a collection of many large items may cost. The user's home, its
 // documents and data folders, the product's and the user's skins folders all lie in a temporary
 // folder; the desktop's opener is a recorder found first in PATH.
 #include "framework/appengine/ui/CGUISkinWidget.h"
@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "framework/appengine/model/CSkinModelFactory.h"
 #include "framework/appengine/model/GetTypedObject.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
+#include "framework/datamodel/ICollectionItem.h"
 #include "framework/datamodel/objects/IAction.h"
 #include "framework/gui/native/CNativeView.h"
 #include "framework/gui/native/CNativeWindow.h"
@@ -183,6 +185,36 @@ protected:
     {
         m_root.WriteFile(path.substr(m_root.GetPath().size() + 1), text);
     }
+    // The relative paths the "search" action of Listing.vsml found.
+    std::vector<std::string> Found()
+    {
+        std::vector<std::string> paths;
+        auto* found = GetTypedObject<DataModel::IConstCollection>(m_widget.GetSkinUI().GetModel().GetObjects(), "found", false);
+        for (int index = 0; found != nullptr && index < found->GetCount(); ++index) {
+            Runtime::IDynamicObject* path = found->GetItem(index)->FindObject("relative_path");
+            auto* text = path != nullptr ? path->GetMemberAs<DataModel::IConstCaptureString>() : nullptr;
+            paths.emplace_back(text != nullptr ? text->GetValue() : "?");
+        }
+        return paths;
+    }
+    // The names of the documents the "analyse" action of Listing.vsml analysed, in name order.
+    std::vector<std::string> Analysed()
+    {
+        auto* results =
+            GetTypedObject<DataModel::IConstCaptureString>(m_widget.GetSkinUI().GetModel().GetObjects(), "analysed", false);
+        std::vector<std::string> names;
+        std::string line;
+        for (const char* c = results != nullptr ? results->GetValue() : ""; *c != 0; ++c) {
+            if (*c != '\n') {
+                line.push_back(*c);
+                continue;
+            }
+            names.push_back(line.substr(0, line.find(';')));
+            line.clear();
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     std::string Opened() const { return TestSupport::CTempFolder::ReadFile(m_root.Sub("opened.txt")); }
 
     TestSupport::CRecordingMessageBoxes m_boxes{0};
@@ -201,13 +233,16 @@ protected:
 
 } // namespace
 
-// A skin without trust writes, deletes and opens only inside the user's documents and data
-// folders, never inside a skins folder, whatever root folder it names; a trusted skin keeps to its
-// root folders as before.
+// A skin without trust writes, deletes and opens only inside the user's documents folder and the
+// product's data folder, never inside a skins folder, whatever root folder it names, and opens no
+// launcher or program; a trusted skin keeps to its root folders as before.
 TEST_F(HostileSkinFiles, ActionsTouchOnlyTheUsersFoldersWhateverTheirRootsSay)
 {
     const std::string refused = "http://127.0.0.1:" + std::to_string(TestSupport::FreeLoopbackPort()) + "/";
-    const std::string data = m_root.Sub("home/.local/share");
+    const std::string share = m_root.Sub("home/.local/share");
+    const std::string data = share + "/Tarnwick Audio/Tarnwick's Lumbra";
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directories(share + "/applications");
     struct SCase {
         const char* name;
         bool trusted;
@@ -225,10 +260,18 @@ TEST_F(HostileSkinFiles, ActionsTouchOnlyTheUsersFoldersWhateverTheirRootsSay)
     const std::string shipped = SkinFolder("Actions.vsml", false);
     std::filesystem::create_directories(shipped);
     m_root.WriteFile("home/Documents/Lumbra/Skins/Actions/evil.desktop", "[Desktop Entry]\nExec=sh\n");
+    // What a skin could have downloaded into the documents folder.
+    m_root.WriteFile("home/Documents/evil.desktop", "[Desktop Entry]\nExec=sh\n");
+    m_root.WriteFile("home/Documents/entry.txt", "[Desktop Entry]\nExec=sh\n");
+    m_root.WriteFile("home/Documents/program", "#!/bin/sh\n");
+    EXPECT_EQ(::chmod(m_root.Sub("home/Documents/program").c_str(), 0755), 0);
+    EXPECT_EQ(::mkfifo(m_root.Sub("home/Documents/pipe").c_str(), 0644), 0);
     const SCase cases[] = {
         {"a save over a file of the home folder", false, "save", m_home, ".bashrc", keeps(bashrc)},
         {"a save into the documents folder", false, "save", m_documents, "preset.xml", exists(m_documents + "/preset.xml")},
-        {"a save into the data folder", false, "save", data, "preset.xml", exists(data + "/preset.xml")},
+        {"a save into the product's data folder", false, "save", data, "preset.xml", exists(data + "/preset.xml")},
+        {"a save of a launcher into the user's data folder", false, "save", share, "applications/x.desktop",
+         missing(share + "/applications/x.desktop")},
         {"a save into the skin's own folder", false, "save", shipped, "preset.xml", missing(shipped + "/preset.xml")},
         {"a download over a file of the home folder", false, "download", m_home, ".bashrc", keeps(bashrc)},
         {"a failed download over a document", false, "download", m_documents, "kept.txt", keeps(m_documents + "/kept.txt")},
@@ -237,6 +280,10 @@ TEST_F(HostileSkinFiles, ActionsTouchOnlyTheUsersFoldersWhateverTheirRootsSay)
         {"opening a file the skin ships", false, "open", shipped, "evil.desktop", opens("")},
         {"opening a file of the home folder", false, "open", m_home, ".bashrc", opens("")},
         {"opening a document", false, "open", m_documents, "readme.txt", opens(m_documents + "/readme.txt\n")},
+        {"opening a launcher of the documents folder", false, "open", m_documents, "evil.desktop", opens("")},
+        {"opening a launcher by its content", false, "open", m_documents, "entry.txt", opens("")},
+        {"opening a program of the documents folder", false, "open", m_documents, "program", opens("")},
+        {"opening a FIFO of the documents folder", false, "open", m_documents, "pipe", opens("")},
         {"showing a folder of the home folder", false, "show", m_home, "victim", opens("")},
         {"showing a folder of the documents folder", false, "show", m_documents, "shown", opens(m_documents + "/shown\n")},
         {"a trusted save inside its root", true, "save", m_home, ".bashrc",
@@ -252,6 +299,43 @@ TEST_F(HostileSkinFiles, ActionsTouchOnlyTheUsersFoldersWhateverTheirRootsSay)
     // No download left a file of its own behind.
     for (const auto& entry : std::filesystem::directory_iterator(m_documents))
         EXPECT_EQ(entry.path().filename().string().rfind(".download", 0), std::string::npos) << entry.path();
+}
+
+// A skin without trust lists, searches and analyses only the folders its file rule lets it list
+// (its own, the user's), reads no file a link found there takes outside them, and only regular
+// files (a FIFO would hold the UI thread for good); a trusted skin's search follows the link.
+TEST_F(HostileSkinFiles, ListingActionsReadOnlyTheFoldersTheRuleAllows)
+{
+    m_root.WriteFile("home/secret.txt", "password\n");
+    m_root.WriteFile("home/presets/secret.xml", R"(<Preset><X y="1.5" z="0.25"/></Preset>)");
+    m_root.WriteFile("home/Documents/found.txt", "my password\n");
+    m_root.WriteFile("home/Documents/presets/mine.xml", R"(<Preset><X y="0.5" z="0.5"/></Preset>)");
+    m_root.WriteFile("home/Documents/presets/other.xml", R"(<Preset><X y="1.0" z="0.1"/></Preset>)");
+    std::filesystem::create_symlink(m_home + "/secret.txt", m_documents + "/link.txt");
+    std::filesystem::create_symlink(m_home + "/presets/secret.xml", m_documents + "/presets/link.xml");
+    CFifoGuard textPipe(m_documents + "/pipe.txt");
+    CFifoGuard documentPipe(m_documents + "/presets/pipe.xml");
+    const struct {
+        const char* name;
+        bool trusted;
+        std::string root;
+        std::vector<std::string> found;
+        std::vector<std::string> analysed;
+    } cases[] = {
+        {"the documents folder", false, m_documents, {"found.txt"}, {"mine", "other"}},
+        {"the home folder", false, m_home, {}, {}},
+        {"a trusted skin's documents folder", true, m_documents, {"found.txt", "link.txt"}, {"link", "mine", "other"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Load("Listing.vsml", c.trusted, {{"ROOT", c.root}, {"WORD", "password"}})) << c.name << "\n" << Shown();
+        ASSERT_TRUE(Execute("search")) << c.name;
+        EXPECT_EQ(Found(), c.found) << c.name;
+        ASSERT_TRUE(Load("Listing.vsml", c.trusted, {{"ROOT", c.root + "/presets"}, {"WORD", "password"}})) << c.name;
+        ASSERT_TRUE(Execute("analyse")) << c.name;
+        EXPECT_EQ(Analysed(), c.analysed) << c.name;
+    }
+    EXPECT_FALSE(textPipe.HadToRelease());
+    EXPECT_FALSE(documentPipe.HadToRelease());
 }
 
 // The scripts of a skin without trust read only inside the skin's own folder (relative names

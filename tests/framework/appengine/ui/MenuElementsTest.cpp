@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 
 using namespace Vesk;
 using TestSupport::SSkinUIFixture;
@@ -31,6 +32,10 @@ struct SMenuFixture : SSkinUIFixture {
     {
         g_probed = this;
         Model().GetElementTable().SetParseHandlers("PROBE", &SMenuFixture::Probe);
+        // The file menus list the test's folders (the rule of a skin without trust has a test of its own).
+        Graphics::CSkinFileAccess trusted;
+        trusted.SetTrusted(true);
+        SetFileAccess(trusted);
     }
     ~SMenuFixture() { g_probed = nullptr; }
     static bool Probe(AppEngine::CSkinModelFactory& /*factory*/, const Containers::IConstNamedAttributes& /*attributes*/)
@@ -212,4 +217,22 @@ TEST(MenuElements, AFileSelectMenuScansAtTheConnectPassWithItsNestedItemsFirstWh
     ASSERT_EQ(fixture.menus.size(), 1U);
     EXPECT_EQ(SMenuFixture::Items(fixture.menus[0]->GetNativeMenu()), "Top|Files[-|S[x|]|y|]|");
     EXPECT_TRUE(fixture.Messages(0).empty());
+}
+
+// A file menu of a skin without trust lists only the folders its file rule lets it list: a folder
+// of the user's, not one elsewhere in the home folder, nor one a link leads out to.
+TEST(MenuElements, AFileSelectMenuOfASkinWithoutTrustListsOnlyTheFoldersItsRuleAllows)
+{
+    TestSupport::CTempFolder temp;
+    temp.WriteFile("documents/a.wav");
+    temp.WriteFile("home/secret.wav");
+    ASSERT_EQ(::symlink(temp.Sub("home").c_str(), temp.Sub("documents/out").c_str()), 0);
+    SMenuFixture fixture;
+    Graphics::CSkinFileAccess access;
+    access.SetUserFolders({temp.Sub("documents")});
+    fixture.SetFileAccess(access);
+    ASSERT_TRUE(fixture.Load(R"(<SKIN><POPUP_MENU><FILE_SELECT_MENU name="Files" directories=")" + temp.Sub("documents") + ";" +
+                             temp.Sub("home") + ";" + temp.Sub("documents/out") + R"("/><PROBE/></POPUP_MENU></SKIN>)"));
+    ASSERT_EQ(fixture.menus.size(), 1U);
+    EXPECT_EQ(SMenuFixture::Items(fixture.menus[0]->GetNativeMenu()), "Files[a|]|");
 }

@@ -561,10 +561,11 @@ TEST(CWorkerThreadsPoolTest, RealtimeWorkersTakeTheAudioThreadsPriority)
 
 TEST(CWorkerThreadTest, RunsItsCommandOnEachTriggerAndStops)
 {
-    CWorkerThread worker(false, -1.0f);
-    EXPECT_FALSE(worker.IsRunning());
+    // The counters outlive the worker: its destruction deletes the command it owns.
     std::atomic<int> runs{0};
     std::atomic<int> destroyed{0};
+    CWorkerThread worker(false, -1.0f);
+    EXPECT_FALSE(worker.IsRunning());
     worker.SetCommand(new CFunctionCommand([&] { runs++; }, &destroyed), true);
     worker.Start();
     EXPECT_TRUE(worker.IsRunning());
