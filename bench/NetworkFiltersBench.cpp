@@ -182,7 +182,9 @@ void ReceiveRead256(benchmark::State& state)
         read = receive.Read({outputs, kChannels, kRead, nullptr}, false);
         const double fill = receive.GetFillLevel();
         const int32_t target = receive.GetBufferTarget();
-        const bool changed = adaptive ? estimator.Update(fill, read, target, kRead, kRate, ratio)
+        const Link::AudioReceiveState::CReadTimes& times = receive.GetLastReadTimes();
+        const CReadTiming timing{times.readSeconds, times.earliestLateness, times.arrived, true};
+        const bool changed = adaptive ? estimator.Update(fill, read, target, kRead, kRate, ratio, timing)
                                       : today.Update(fill, read, target, kRead, kRate, ratio);
         if (changed)
             ratio = adaptive ? estimator.GetAppliedRatio() : today.ratio;

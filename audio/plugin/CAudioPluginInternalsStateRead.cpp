@@ -230,9 +230,16 @@ void CAudioPluginInternalsBase::ReadInputSections(const Serialization::IReadData
 
 bool CAudioPluginInternalsBase::ReadDSPState(const Serialization::IReadDataStream& stream, int32_t version)
 {
-    if (!m_hasPersistentState || m_dsp == nullptr || (version <= 3 && !stream.IsIncremental()))
+    if (!m_hasPersistentState || m_dsp == nullptr)
         return false;
     std::lock_guard<System::CCriticalSection> lock(m_dspStateLock);
+    if (version <= 3 && !stream.IsIncremental()) {
+        // The document predates the DSP core's state, which stays as it is; the core still takes
+        // it in the next block, so that it knows the values it receives next are a document's
+        // (a document's wish is not the user's choice).
+        m_loadedStatePending.store(true);
+        return false;
+    }
     Serialization::ISerializable* state = m_dsp->GetPersistentState();
     if (state == nullptr)
         return false;

@@ -24,6 +24,7 @@
 #include "product/mixer/INetworkServerLatency.h"
 #include "product/mixer/net/AudioReceiveState.h"
 #include "product/mixer/net/CLightTCPClient.h"
+#include "product/mixer/net/CRoundTripEstimate.h"
 
 namespace Vesk::Serialization {
 class CMemDataObject;
@@ -139,7 +140,12 @@ private:
     [[nodiscard]] bool AddAudio(Serialization::CMemDataObject& message, int32_t channels, int32_t n);
     [[nodiscard]] bool SendMessage(const Serialization::CMemDataObject& message);
     [[nodiscard]] bool ReceiveMessage(Serialization::CMemDataObject& message, int retries);
-    void ReadReply();
+    // Client thread: a Ping when the round trip's next measurement is due (receivers of version 2
+    // or more); false when sending failed.
+    [[nodiscard]] bool PingIfDue();
+    // Client thread: every reply that came; a failed read leaves the rest for the next look.
+    void ReadReplies();
+    [[nodiscard]] bool ReadReply();
     [[nodiscard]] int32_t TakenSamples() const;
 
     CProcessInfo m_processInfo;
@@ -193,6 +199,10 @@ private:
     std::atomic<bool> m_justConnected{false};
     bool m_firstStreamSent = false;
     double m_roundTripMs = 0.0;
+    IO::TCPIO::CRoundTripEstimate m_roundTrip;
+    // The round trip last sent as "dly", and the one the message being sent carries.
+    double m_lastRoundTripMs = 0.0;
+    double m_pendingRoundTripMs = 0.0;
     std::atomic<double> m_receiverLatencyMs{0.0};
     std::atomic<int32_t> m_receiverChannels{-1};
     int m_receiverVersion = 0;

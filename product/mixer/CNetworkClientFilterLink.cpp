@@ -23,9 +23,18 @@ namespace {
 
 constexpr int32_t kProtocolVersion = 3;
 
+// The round trip sent again as "dly" once its estimate moved by this much.
+constexpr double kRoundTripResendMs = 0.05;
+constexpr int kMaxRepliesPerLook = 64;
+
 double ElapsedMs(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double NowSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 bool IsAllZero(const float* samples, int32_t n)
@@ -84,7 +93,7 @@ void CNetworkClientFilter::RunClientPass()
             } else if (m_sendFlushRequest.exchange(false) && !SendFlush()) {
                 m_client->Close();
                 m_connected.store(false);
-            } else if (TakenSamples() > 0 && !SendStream()) {
+            } else if (TakenSamples() > 0 && (!SendStream() || !PingIfDue())) {
                 m_client->Close();
                 m_connected.store(false);
             }
@@ -102,8 +111,8 @@ void CNetworkClientFilter::RunClientPass()
         if (taken == 0 && !changed)
             break;
     }
-    if (m_connected.load() && m_client && !m_stopping.load() && m_client->HasIncomingData())
-        ReadReply();
+    if (m_connected.load() && m_client && !m_stopping.load())
+        ReadReplies();
     {
         std::lock_guard<std::mutex> guard(m_statusLock);
         m_status = m_workerStatus;
@@ -259,6 +268,7 @@ bool CNetworkClientFilter::Connect()
     } else {
         m_receiverLatencyMs.store(0.0);
     }
+    m_roundTrip.Start(m_roundTripMs, NowSeconds());
     m_connected.store(true);
     m_buffer.ResetAsyncBlockBuffer();
     m_buffer.GetWorkerBlock().samplesCount = 0;
@@ -330,6 +340,7 @@ bool CNetworkClientFilter::SendStream()
     m_lastSynced = m_pendingSynced;
     m_lastExtraDelayMs = m_pendingExtraDelayMs;
     m_lastClockOffsetMs = m_pendingClockOffsetMs;
+    m_lastRoundTripMs = m_pendingRoundTripMs;
     m_firstStreamSent = true;
     for (int32_t c = 0; c < named; ++c)
         m_names[size_t(c)].changed = false;
@@ -342,8 +353,14 @@ bool CNetworkClientFilter::AddStreamValues(CMemDataObject& message, bool first)
     bool written = true;
     if (m_nickname != m_lastNickname)
         written = message.WriteString("client", m_nickname.c_str()) && written;
+    // The round trip when connecting, then whenever its running estimate moved.
+    const double roundTrip = first ? m_roundTripMs : m_roundTrip.GetMs();
+    m_pendingRoundTripMs = m_lastRoundTripMs;
+    if (first || std::fabs(roundTrip - m_lastRoundTripMs) >= kRoundTripResendMs) {
+        written = message.WriteDouble("dly", roundTrip) && written;
+        m_pendingRoundTripMs = roundTrip;
+    }
     if (first) {
-        written = message.WriteDouble("dly", m_roundTripMs) && written;
         const double cdly = double(m_handedOver.load()) * 1000.0 / fs + m_extraClientDelay.load();
         written = message.WriteDouble("cdly", cdly) && written;
     }
@@ -400,11 +417,39 @@ bool CNetworkClientFilter::AddAudio(CMemDataObject& message, int32_t channels, i
     return message.WriteObject("audio", serializer);
 }
 
-void CNetworkClientFilter::ReadReply()
+bool CNetworkClientFilter::PingIfDue()
 {
+    const double now = NowSeconds();
+    if (m_receiverVersion < 2 || !m_roundTrip.IsPingDue(now))
+        return true;
+    CMemDataObject ping;
+    if (!ping.WriteString("msgType", "Ping") || !SendMessage(ping))
+        return false;
+    m_roundTrip.PingSent(now);
+    return true;
+}
+
+void CNetworkClientFilter::ReadReplies()
+{
+    // A receiver that keeps sending cannot hold the client thread: the rest waits for the next look.
+    for (int i = 0; i < kMaxRepliesPerLook && m_client->HasIncomingData(); ++i)
+        if (!ReadReply())
+            break;
+    m_roundTrip.Looked(NowSeconds());
+}
+
+bool CNetworkClientFilter::ReadReply()
+{
+    if (!m_client->ReceiveFrame(m_replyBuffer, 0))
+        return false;
+    if (m_replyBuffer.GetCount() == 2 && std::memcmp(m_replyBuffer.GetData(), "Ok", 2) == 0) {
+        m_roundTrip.OkRead(NowSeconds());
+        return true;
+    }
     CMemDataObject reply;
-    if (!ReceiveMessage(reply, 0))
-        return;
+    size_t size = static_cast<size_t>(m_replyBuffer.GetCount());
+    if (!reply.ReadBinary(reinterpret_cast<const unsigned char*>(m_replyBuffer.GetData()), size))
+        return true;
     std::string server;
     if (IO::TCPIO::ReadPeerText(reply, "server", server))
         SetStatus(server.c_str());
@@ -414,6 +459,7 @@ void CNetworkClientFilter::ReadReply()
     int32_t channels = 0;
     if (reply.ReadInt("chCount", channels))
         m_receiverChannels.store(channels);
+    return true;
 }
 
 } // namespace Vesk::Audio::DSP::Filters

@@ -122,7 +122,9 @@ void CNetworkServerFilter::ReadActiveState(IO::TCPIO::AudioReceiveState& state, 
     m_midiActivity = state.GetMIDIActivity();
     if (m_sampleRate != 0.0) {
         const double ratio = m_driftComp ? m_server->GetResamplingRatio() : 1.0;
-        if (m_estimator.Update(state.GetFillLevel(), m_readSucceeded, state.GetBufferTarget(), n, m_sampleRate, ratio))
+        const IO::TCPIO::AudioReceiveState::CReadTimes& times = state.GetLastReadTimes();
+        const CReadTiming timing{times.readSeconds, times.earliestLateness, times.arrived, !data.offline};
+        if (m_estimator.Update(state.GetFillLevel(), m_readSucceeded, state.GetBufferTarget(), n, m_sampleRate, ratio, timing))
             m_server->SetResamplingRatio(m_estimator.GetAppliedRatio());
     } else {
         m_estimator.ClearFastLevel();

@@ -66,10 +66,19 @@ void AudioReceiveState::Write(const CReceiveWriteBlock& block, double transferTi
         m_writtenSamples += m_lastPacketLength;
         // The message arrived before it was decoded: its transfer time counts as lateness too.
         if (m_sampleRate > 0.0)
-            m_lateness.Add(m_clock() - transferTimeMs * 0.001, double(m_writtenSamples) / m_sampleRate);
+            NoteArrival(m_clock() - transferTimeMs * 0.001, double(m_writtenSamples) / m_sampleRate);
     }
     if (m_dataCommand != nullptr)
         m_dataCommand->Execute();
+}
+
+void AudioReceiveState::NoteArrival(double arrivalSeconds, double streamSeconds)
+{
+    m_lateness.Add(arrivalSeconds, streamSeconds);
+    const double lateness = arrivalSeconds - streamSeconds;
+    CReadTimes& since = m_arrivalsSinceRead;
+    since.earliestLateness = since.arrived ? std::min(since.earliestLateness, lateness) : lateness;
+    since.arrived = true;
 }
 
 void AudioReceiveState::AppendEvents(const CReceiveWriteBlock& block)
@@ -112,6 +121,9 @@ void AudioReceiveState::AppendAudio(const CReceiveWriteBlock& block)
 bool AudioReceiveState::Read(const CReceiveReadBlock& block, bool pullMode, int* availableCount) noexcept
 {
     std::unique_lock guard(m_bufferLock);
+    m_lastReadTimes = m_arrivalsSinceRead;
+    m_lastReadTimes.readSeconds = m_clock();
+    m_arrivalsSinceRead.arrived = false;
     int n = block.sampleCount;
     if (availableCount != nullptr) {
         n = std::min(n, m_buffered);

@@ -103,6 +103,16 @@ public:
     [[nodiscard]] int GetBufferTarget() const;
     void SetBufferTarget(int samples) { m_bufferTarget.store(samples); }
     [[nodiscard]] double GetFillLevel() const { return m_fillLevel.load(); }
+    // When the last read ran (the state's clock, seconds), and the earliest lateness of the
+    // blocks written since the read before it (arrival minus the stream time of the block's last
+    // sample), when any were.
+    struct CReadTimes {
+        double readSeconds = 0.0;
+        double earliestLateness = 0.0;
+        bool arrived = false;
+    };
+    // Audio thread (the reader's own figures): no allocation, no lock.
+    [[nodiscard]] const CReadTimes& GetLastReadTimes() const { return m_lastReadTimes; }
     [[nodiscard]] int GetDropoutCount() const { return m_dropoutCount.load(); }
     void ResetDropoutCount() { m_dropoutCount.store(0); }
     [[nodiscard]] double GetMIDIActivity() const { return m_midiActivity.load(); }
@@ -138,6 +148,7 @@ public:
     void SetFlushCommand(Core::ICommand* command) { m_flushCommand = command; }
 
 private:
+    void NoteArrival(double arrivalSeconds, double streamSeconds);
     void AppendEvents(const CReceiveWriteBlock& block);
     [[nodiscard]] double MIDIHorizon() const;
     void AppendAudio(const CReceiveWriteBlock& block);
@@ -212,6 +223,8 @@ private:
     Clock m_clock;
     CArrivalLateness m_lateness;
     int64_t m_writtenSamples = 0;
+    CReadTimes m_arrivalsSinceRead;
+    CReadTimes m_lastReadTimes;
     int64_t m_readSamples = 0;
     double m_raisedLevel = 0.0;
     int64_t m_raisedAt = 0;

@@ -59,6 +59,7 @@ void AudioReceiveState::ForgetArrivals()
 {
     m_lateness.Clear();
     m_writtenSamples = 0;
+    m_arrivalsSinceRead.arrived = false;
 }
 
 double AudioReceiveState::GetLatency(bool offline, double delayMs)

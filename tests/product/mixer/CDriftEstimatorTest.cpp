@@ -2,8 +2,11 @@
 // injected clock: no network, no waiting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <vector>
 
 #include "product/mixer/CDriftEstimator.h"
 #include "product/mixer/COfflineSampleWait.h"
@@ -33,7 +36,7 @@ void RunFor(CDriftEstimator& estimator, DriftingBuffer& buffer, double seconds)
 {
     const int blocks = int(seconds * kRate / kBlock);
     for (int b = 0; b < blocks; ++b) {
-        (void)estimator.Update(buffer.Fill(), true, kTarget, kBlock, kRate, 1.0);
+        (void)estimator.Update(buffer.Fill(), true, kTarget, kBlock, kRate, 1.0, CReadTiming{});
         buffer.Advance();
     }
 }
@@ -62,11 +65,11 @@ TEST(CDriftEstimator, IgnoresBlocksBeyondTheRateLimitAndResetsOnAFailedRead)
     const double drift = estimator.GetDrift();
     const double ratio = estimator.GetCorrectionRatio();
     // A thousand samples at once: the slow level's step is far beyond 0.001 per sample.
-    (void)estimator.Update(buffer.Fill() + 1.0, true, kTarget, kBlock, kRate, 1.0);
+    (void)estimator.Update(buffer.Fill() + 1.0, true, kTarget, kBlock, kRate, 1.0, CReadTiming{});
     EXPECT_EQ(estimator.GetDrift(), drift);
     EXPECT_EQ(estimator.GetCorrectionRatio(), ratio);
 
-    EXPECT_TRUE(estimator.Update(buffer.Fill(), false, kTarget, kBlock, kRate, 1.0));
+    EXPECT_TRUE(estimator.Update(buffer.Fill(), false, kTarget, kBlock, kRate, 1.0, CReadTiming{}));
     EXPECT_EQ(estimator.GetDrift(), 0.0);
     EXPECT_EQ(estimator.GetCorrectionRatio(), 1.0);
     EXPECT_EQ(estimator.GetAge(), 0.0);
@@ -74,45 +77,160 @@ TEST(CDriftEstimator, IgnoresBlocksBeyondTheRateLimitAndResetsOnAFailedRead)
     EXPECT_GT(estimator.GetFastLevel(), 0.0) << "the fast level follows the fill whatever the read did";
 }
 
-// A buffer whose level moves by the sender's drift less the correction applied, read with a
-// jitter of +/- 50 samples (deterministic).
-struct JitteryLink {
-    double ppm;
-    double level = kTarget;
-    int64_t block = 0;
-    double Fill() const { return (level + double((block * 7919) % 101 - 50)) / kTarget; }
-    void Advance(double applied)
+// A link in simulated time, from one block to the next: the sender's blocks leave at its own
+// pace (ppm fast against the receiver's clock), cross a network that delays each by 20 ms +/- 5 ms
+// (in order, as TCP delivers), are written resampled by the ratio the estimator applies, and are
+// read by the receiver at its pace a quarter period after they left. Stalls hold whatever falls
+// within them until their end: stalls of the machine hold both ends and the network's delivery,
+// stalls of the receiver only its reads (which then catch up, one block after the other). Every
+// figure comes from a fixed pseudo-random sequence: no clock, no thread.
+class CSimulatedLink {
+public:
+    static constexpr double kLinkRate = 48000.0;
+    static constexpr int32_t kLinkBlock = 256;
+    static constexpr int32_t kLinkTarget = 9600; // 200 ms: no stall below empties or fills it
+    // What stays buffered once the first blocks crossed the network.
+    static constexpr double kSteadyLevel = kLinkTarget - 0.020 * kLinkRate;
+
+    struct Stalls {
+        int machine = 0;        // per minute
+        int receiverOnly = 0;   // per minute
+        double longestMs = 0.0; // each lasts up to this long
+    };
+
+    CSimulatedLink(double ppm, const Stalls& stalls, double seconds) : m_ppm(ppm), m_seconds(seconds)
     {
-        level += kBlock * (ppm * 1e-6 + applied - 1.0);
-        ++block;
+        AddStalls(m_machine, stalls.machine, stalls.longestMs);
+        AddStalls(m_receiver, stalls.receiverOnly, stalls.longestMs);
     }
+
+    // Runs the link through the estimator; the number of blocks whose applied ratio was not 1.
+    int64_t Run(CDriftEstimator& estimator)
+    {
+        const double period = kLinkBlock / kLinkRate;
+        const auto reads = int64_t(m_seconds / period);
+        int64_t corrected = 0;
+        for (int64_t j = 0; j < reads; ++j) {
+            const double readAt = Held(Held((double(j) + 0.25) * period, m_machine), m_receiver);
+            double earliest = std::numeric_limits<double>::infinity();
+            while (NextArrival() <= readAt) {
+                m_written += kLinkBlock * estimator.GetAppliedRatio();
+                m_level += kLinkBlock * estimator.GetAppliedRatio();
+                earliest = std::min(earliest, m_arrival - m_written / kLinkRate);
+                m_arrival = -1.0;
+                ++m_sent;
+            }
+            const bool read = m_level >= kLinkBlock;
+            const CReadTiming timing{readAt, earliest, std::isfinite(earliest), true};
+            ++readsCount;
+            (void)estimator.Update(m_level / kLinkTarget, read, kLinkTarget, kLinkBlock, kLinkRate, estimator.GetAppliedRatio(),
+                                   timing);
+            m_level -= read ? kLinkBlock : 0.0;
+            underruns += read ? 0 : 1;
+            corrected += estimator.GetAppliedRatio() != 1.0 ? 1 : 0;
+        }
+        return corrected;
+    }
+
+    double Level() const { return m_level; }
+    int StallsCount() const { return int(m_machine.size() + m_receiver.size()); }
+
+    int64_t readsCount = 0;
+    int underruns = 0;
+
+private:
+    struct Stall {
+        double begin;
+        double end;
+    };
+
+    double Random()
+    {
+        m_seed = m_seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return double(m_seed >> 11) / double(uint64_t(1) << 53);
+    }
+    // Load comes in waves: 15 s of it, then 15 s at a tenth of the rate.
+    void AddStalls(std::vector<Stall>& stalls, int perMinute, double longestMs)
+    {
+        const double busy = perMinute / 60.0 * 2.0 / 1.1;
+        for (double t = 0.0; t < m_seconds;) {
+            const double rate = std::fmod(t, 30.0) < 15.0 ? busy : busy * 0.1;
+            if (rate <= 0.0)
+                return;
+            t += -std::log(1.0 - Random()) / rate;
+            stalls.push_back({t, t + 0.001 * longestMs * (0.1 + 0.9 * Random())});
+        }
+    }
+    // When something due at t happens: at the end of every stall it falls in (stalls are in the
+    // order they begin, none longer than a second).
+    static double Held(double t, const std::vector<Stall>& stalls)
+    {
+        for (bool moved = true; moved;) {
+            moved = false;
+            auto it = std::upper_bound(stalls.begin(), stalls.end(), t, [](double v, const Stall& s) { return v < s.begin; });
+            for (; it != stalls.begin() && (it - 1)->begin > t - 1.0; --it) {
+                if (t < (it - 1)->end) {
+                    t = (it - 1)->end;
+                    moved = true;
+                    break;
+                }
+            }
+        }
+        return t;
+    }
+    double NextArrival()
+    {
+        if (m_arrival < 0.0) {
+            const double leaves = Held(double(m_sent) * kLinkBlock / kLinkRate / (1.0 + m_ppm * 1e-6), m_machine);
+            const double crossed = std::max(m_lastArrival, leaves + 0.020 + 0.010 * (Random() - 0.5));
+            m_arrival = Held(crossed, m_machine);
+            m_lastArrival = m_arrival;
+        }
+        return m_arrival;
+    }
+
+    double m_ppm;
+    double m_seconds;
+    std::vector<Stall> m_machine;
+    std::vector<Stall> m_receiver;
+    uint64_t m_seed = 0x5eed;
+    int64_t m_sent = 0;
+    double m_arrival = -1.0;
+    double m_lastArrival = 0.0;
+    double m_written = 0.0;
+    double m_level = kLinkTarget;
 };
 
-// Two ends on one clock are never corrected (the receiver copies samples unchanged); a real drift
-// is, once the level's trend stands out of its jitter.
-TEST(CDriftEstimator, AppliesACorrectionOnlyForADriftBeyondItsUncertainty)
+// Two ends on one clock are never corrected (the receiver copies samples unchanged), however
+// often the machine stalls both ends or the receiver alone; a real drift is, once it stands out
+// of what the timing shows, and the correction then holds the level.
+TEST(CDriftEstimator, CorrectsASteadyDriftOnlyAndNoStallOfTheMachine)
 {
+    const CSimulatedLink::Stalls quiet{};
+    const CSimulatedLink::Stalls loaded{1000, 4000, 20.0};
     struct Case {
         double ppm;
+        CSimulatedLink::Stalls stalls;
         bool corrected;
     };
-    for (const Case c : {Case{0.0, false}, Case{200.0, true}, Case{-200.0, true}}) {
+    for (const Case c : {Case{0.0, quiet, false}, Case{0.0, loaded, false}, Case{200.0, quiet, true}, Case{-200.0, loaded, true},
+                         Case{50.0, loaded, true}}) {
+        SCOPED_TRACE(testing::Message() << c.ppm << " ppm, " << c.stalls.machine << " + " << c.stalls.receiverOnly
+                                        << " stalls a minute");
         CDriftEstimator estimator;
-        JitteryLink link{c.ppm};
-        int64_t correctedBlocks = 0;
-        const int blocks = int(200.0 * kRate / kBlock);
-        for (int b = 0; b < blocks; ++b) {
-            (void)estimator.Update(link.Fill(), true, kTarget, kBlock, kRate, estimator.GetAppliedRatio());
-            correctedBlocks += estimator.GetAppliedRatio() != 1.0 ? 1 : 0;
-            link.Advance(estimator.GetAppliedRatio());
+        CSimulatedLink link(c.ppm, c.stalls, 240.0);
+        const int64_t correctedBlocks = link.Run(estimator);
+        ASSERT_EQ(link.underruns, 0) << "the simulated buffer must hold every stall";
+        if (c.stalls.machine > 0) {
+            EXPECT_GT(link.StallsCount(), 10000);
         }
-        EXPECT_EQ(estimator.IsDriftMeasured(), c.corrected) << c.ppm << " ppm";
+        EXPECT_EQ(estimator.IsDriftMeasured(), c.corrected);
         if (!c.corrected) {
             EXPECT_EQ(correctedBlocks, 0) << "a ratio other than exactly 1 was applied";
             continue;
         }
-        EXPECT_NEAR(estimator.GetAppliedRatio(), 1.0 - c.ppm * 1e-6, 20e-6) << c.ppm << " ppm";
-        EXPECT_NEAR(link.level, kTarget, 400.0) << "the correction holds the level";
+        EXPECT_NEAR(estimator.GetAppliedRatio(), 1.0 - c.ppm * 1e-6, 20e-6);
+        EXPECT_NEAR(link.Level(), CSimulatedLink::kSteadyLevel, 960.0) << "the correction holds the level";
     }
 }
 

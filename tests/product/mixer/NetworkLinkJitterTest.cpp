@@ -76,7 +76,8 @@ constexpr double kStallMs = 5.0;
 // a quarter period later, as two programs on one audio server run in the same cycle.
 class PacedLink {
 public:
-    PacedLink(double meanDelayMs, double spreadMs)
+    // seed: the relay's delays.
+    PacedLink(double meanDelayMs, double spreadMs, unsigned seed = 83)
         : m_receiver(kChannels, "Lumbra test", false), m_sender(kChannels, false), m_rx(m_receiver, kChannels, kRate, kBlock),
           m_tx(m_sender, kChannels, kRate, kBlock)
     {
@@ -89,7 +90,7 @@ public:
             m_rx.Process();
             return m_receiver.IsServerActive();
         }));
-        m_relay = std::make_unique<CDelayRelay>(m_receiver.GetListeningPort(), meanDelayMs, spreadMs);
+        m_relay = std::make_unique<CDelayRelay>(m_receiver.GetListeningPort(), meanDelayMs, spreadMs, seed);
         m_tx.Param(CNetworkClientFilter::kScope, 1);
         m_tx.Param(CNetworkClientFilter::kPort, m_relay->GetPort());
         m_tx.Param(CNetworkClientFilter::kSend, 1.0);
@@ -210,13 +211,14 @@ TEST(NetworkLinkJitter, DefaultSettingsPlayEverySampleUnchangedThroughAJitteryNe
 }
 
 // What the receiver tells the sender and its bus is the latency measured from the sender's
-// blocks to the receiver's, also after a sender stall made it prime again at a higher level. The
-// relay's delay is a steady 20 ms here: the sender measures the network's delay once (half the
-// round trip when it connects), and under jitter that one measurement may miss the mean by more
-// than a block's rounding leaves.
+// blocks to the receiver's through the jittery network, also after a sender stall made it prime
+// again at a higher level: the network's delay the sender tells follows the round trips it keeps
+// measuring, not the one it met when it connected.
 TEST(NetworkLinkJitter, ReportedLatencyIsWhatThePathCostsAlsoAfterARepriming)
 {
-    PacedLink link(20.0, 0.0);
+    // The relay's delays from seed 4 give the round trip of the connection's start well off the
+    // mean (the reported latency was a block long when only that one counted).
+    PacedLink link(20.0, 5.0, 4);
     const Heard heard = link.Run(12.0, 4.0, 0.1);
     ASSERT_GE(heard.firstArrival, 0) << "nothing arrived";
     EXPECT_GE(heard.gaps + heard.silences, 1) << "the stall did not interrupt the stream";

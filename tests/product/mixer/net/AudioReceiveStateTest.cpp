@@ -237,6 +237,34 @@ TEST_F(ReceiveStateFixture, EveryPrimingMeasuresTheWaitOfItsNewestSample)
     EXPECT_LT(m_state.GetJitterEstimate(), 7.0);
 }
 
+// The drift estimator's timing: each read tells when it ran and the earliest lateness of the
+// blocks written since the read before (the transfer time counts), or that none came.
+double g_now = 0.0;
+
+TEST_F(ReceiveStateFixture, EachReadTellsItsTimeAndTheEarliestArrivalSinceTheReadBefore)
+{
+    m_state.SetClock([] { return g_now; });
+    g_now = 10.0;
+    WriteRamp(256, 2, nullptr, 2.0); // arrived at 9.998 s, stream time 256 / 48000 s
+    g_now = 10.004;
+    WriteRamp(256);
+    g_now = 10.005;
+    (void)Read(256);
+    const AudioReceiveState::CReadTimes& first = m_state.GetLastReadTimes();
+    EXPECT_EQ(first.readSeconds, 10.005);
+    EXPECT_TRUE(first.arrived);
+    EXPECT_DOUBLE_EQ(first.earliestLateness, 9.998 - 256 / 48000.0);
+    g_now = 10.010;
+    (void)Read(256);
+    EXPECT_EQ(m_state.GetLastReadTimes().readSeconds, 10.010);
+    EXPECT_FALSE(m_state.GetLastReadTimes().arrived);
+    m_state.Flush();
+    WriteRamp(256);
+    (void)Read(256);
+    EXPECT_DOUBLE_EQ(m_state.GetLastReadTimes().earliestLateness, 10.010 - 256 / 48000.0)
+        << "a flush starts the stream time again";
+}
+
 TEST(ReceiveState, LatencyRoundsTheNetworkPartToWholeBlocks)
 {
     AudioReceiveState state(1);
