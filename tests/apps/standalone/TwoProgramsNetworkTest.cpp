@@ -225,7 +225,8 @@ TEST(TwoProgramsNetwork, AnEngineOnNetworkAudioRunsAtThePaceOfTheProgramsBusStre
     posix_spawn_file_actions_destroy(&actions);
 
     EXPECT_TRUE(TestSupport::WaitFor([&] { return processor.frames.load() > 48000; }, std::chrono::seconds(30)))
-        << "A's stream reached B";
+        << "A's stream reached B\nA's output:\n" << TestSupport::CTempFolder::ReadFile(out)
+        << TestSupport::CTempFolder::ReadFile(folder.Sub("a.err")).substr(0, 3000);
     // The player starts once its file is loaded; a tenth of a second more lets the mixer's
     // switches settle.
     EXPECT_TRUE(TestSupport::WaitFor([&] { return processor.Peak() > 0.0f; }, std::chrono::seconds(10))) << "the sine reached B";
