@@ -711,7 +711,6 @@ bool CX11Backend::TranslateWindowEvent(XEvent& xevent, NativeEvent& event)
     auto& window = m_windows[xevent.xany.window];
     switch (xevent.type) {
     case MapNotify:
-    case MapNotify:
     case UnmapNotify: {
         const bool shown = xevent.type == MapNotify;
         if (shown && window.takesFocus)
