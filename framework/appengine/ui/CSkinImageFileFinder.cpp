@@ -27,11 +27,22 @@ bool IsBelow(const std::string& path, const std::string& folder)
 
 } // namespace
 
+std::string CSkinImageFileFinder::FindState(const Containers::IConstNamedAttributes& attributes,
+                                            const std::vector<const char*>& parts, const std::string& skinFolder)
+{
+    return Find(attributes, Plan(parts, {}, true), skinFolder);
+}
+
 std::string CSkinImageFileFinder::FindCombined(const Containers::IConstNamedAttributes& attributes,
                                                const std::vector<const char*>& nameParts,
                                                const std::vector<const char*>& suffixParts, const std::string& skinFolder)
 {
-    const SPlan& plan = Plan(nameParts, suffixParts);
+    return Find(attributes, Plan(nameParts, suffixParts, false), skinFolder);
+}
+
+std::string CSkinImageFileFinder::Find(const Containers::IConstNamedAttributes& attributes, const SPlan& plan,
+                                       const std::string& skinFolder)
+{
     if (attributes.GetValue(plan.whole.c_str()) != nullptr)
         return ResolvedPath(attributes, plan.whole, skinFolder);
     for (const SStep& step : plan.steps) {
@@ -59,9 +70,10 @@ void CSkinImageFileFinder::Clear()
 }
 
 const CSkinImageFileFinder::SPlan& CSkinImageFileFinder::Plan(const std::vector<const char*>& nameParts,
-                                                              const std::vector<const char*>& suffixParts)
+                                                              const std::vector<const char*>& suffixParts, bool state)
 {
     m_key.clear();
+    m_key.push_back(state ? 'S' : 'C');
     for (const char* part : nameParts)
         m_key.append(part != nullptr ? part : "").push_back('\1');
     m_key.push_back('\2');
@@ -73,6 +85,13 @@ const CSkinImageFileFinder::SPlan& CSkinImageFileFinder::Plan(const std::vector<
     all.insert(all.end(), suffixParts.begin(), suffixParts.end());
     SPlan plan;
     plan.whole = Concatenate(all, 0, all.size());
+    if (state) {
+        // A state image: the first parts, fewest dropped first.
+        for (std::size_t i = nameParts.size(); i >= 1; --i)
+            for (std::size_t a = i; a >= 1; --a)
+                plan.steps.push_back(SStep{Concatenate(nameParts, 0, a), Concatenate(nameParts, a, i)});
+        return m_plans.emplace(m_key, std::move(plan)).first->second;
+    }
     for (std::size_t b = nameParts.size(); b >= 1; --b) {
         for (std::size_t k = 0; k < suffixParts.size(); ++k) {
             std::vector<const char*> parts(nameParts.begin(), nameParts.begin() + static_cast<std::ptrdiff_t>(b));

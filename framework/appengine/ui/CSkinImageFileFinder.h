@@ -1,6 +1,7 @@
 #pragma once
-// The search for a skin's optional image files (an image's "_mask" and "_mouse_mask" companions):
-// the candidates the parser's combined path search tries, in its order, answered from one listing
+// The search for a skin's image files (a state's image, an image's optional "_mask" and
+// "_mouse_mask" companions): the candidates the parser's state and combined path searches try,
+// in their order, answered from one listing
 // of each folder instead of a path normalisation and a file-system look per candidate. Most
 // widgets have no such files, so most candidates fail; a skin of a few hundred widgets would
 // otherwise ask the file system some hundreds of times per load.
@@ -22,6 +23,11 @@ namespace Vesk::AppEngine {
 
 class CSkinImageFileFinder {
 public:
+    // The path the attribute of all parts names when the skin gives it (found or not); else the
+    // first existing file among the candidates parts[0..i) (the longest i first), each tried as
+    // FindCombined tries its candidates: an image for a state ("image", "_hover", "_pushed").
+    [[nodiscard]] std::string FindState(const Containers::IConstNamedAttributes& attributes,
+                                        const std::vector<const char*>& parts, const std::string& skinFolder);
     // The path the attribute of all parts names when the skin gives it (found or not); else the
     // first existing file among the candidates: attribute nameParts[0..b) + suffixParts[k..]
     // (the longest b first, then the longest suffix), each attribute name tried from the whole
@@ -46,8 +52,10 @@ private:
         std::string whole;
         std::vector<SStep> steps;
     };
-    // The candidates for these parts, in order (made once per choice of parts).
-    const SPlan& Plan(const std::vector<const char*>& nameParts, const std::vector<const char*>& suffixParts);
+    std::string Find(const Containers::IConstNamedAttributes& attributes, const SPlan& plan, const std::string& skinFolder);
+    // The candidates for these parts, in order (made once per choice of parts), a state image's
+    // or a combined search's.
+    const SPlan& Plan(const std::vector<const char*>& nameParts, const std::vector<const char*>& suffixParts, bool state);
     // The path the named attribute gives, resolved and normalised once per text and folder.
     const std::string& ResolvedPath(const Containers::IConstNamedAttributes& attributes, const std::string& name,
                                     const std::string& skinFolder);

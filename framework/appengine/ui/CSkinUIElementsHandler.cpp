@@ -133,7 +133,7 @@ void CSkinUIElementsHandler::ResetState()
 {
     m_layoutCells.clear();
     m_confinedPictures.clear();
-    m_maskFiles.Clear();
+    m_imageFiles.Clear();
     m_tables.clear();
     m_3DObjects.clear();
     m_containerFrames.clear();

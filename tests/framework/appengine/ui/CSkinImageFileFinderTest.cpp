@@ -1,4 +1,5 @@
-// The mask files' search from folder listings gives what the parser's combined path search gives
+// The image files' search from folder listings gives what the parser's state and combined path
+// searches give
 // (each case against a fresh parser on the same folder), folders and links included, inside and
 // outside the skin folder.
 #include "framework/appengine/ui/CSkinImageFileFinder.h"
@@ -26,6 +27,7 @@ struct SCase {
     std::vector<const char*> nameParts;
     std::vector<const char*> suffixParts;
     std::string expected; // relative to the skin folder, "" for none
+    bool state = false;   // a state image's search (no suffix parts)
 };
 
 std::string ParserAnswer(const std::string& skinFolder, const Containers::IConstNamedAttributes& attributes, const SCase& test)
@@ -33,13 +35,15 @@ std::string ParserAnswer(const std::string& skinFolder, const Containers::IConst
     CoreUtilities::CMemMessageLog log;
     AppEngine::CSkinParser parser(&log);
     parser.SetSkinFolder(skinFolder.c_str());
-    const std::unique_ptr<char[]> path(parser.FindCombinedPathAttribute(attributes, test.nameParts, test.suffixParts));
+    const std::unique_ptr<char[]> path(test.state
+                                           ? parser.FindStatePathAttribute(attributes, test.nameParts)
+                                           : parser.FindCombinedPathAttribute(attributes, test.nameParts, test.suffixParts));
     return path != nullptr ? std::string(path.get()) : std::string();
 }
 
 } // namespace
 
-TEST(SkinImageFileFinder, FindsWhatTheParsersCombinedSearchFinds)
+TEST(SkinImageFileFinder, FindsWhatTheParsersSearchesFind)
 {
     TestSupport::CTempFolder folder;
     TestSupport::CTempFolder outside;
@@ -73,6 +77,21 @@ TEST(SkinImageFileFinder, FindsWhatTheParsersCombinedSearchFinds)
         {"an empty image", {{"image", ""}}, {"image"}, {"_mouse", "_mask"}, ""},
         {"no image", {}, {"image"}, {"_mouse", "_mask"}, ""},
         {"outside the skin folder, looked at on its own", {{"image", outside.Sub("far.png")}}, {"image"}, {"_mask"}, "<far>"},
+        {"a state's own image", {{"image", "pad.png"}}, {"image", "_pushed", "_mask"}, {}, "pad_pushed_mask.png", true},
+        {"a state falls back to the image", {{"image", "knob.png"}}, {"image", "_hover", "_pushed"}, {}, "knob.png", true},
+        {"a state image named",
+         {{"image", "knob.png"}, {"image_hover", "led.png"}},
+         {"image", "_hover", "_pushed"},
+         {},
+         "led.png",
+         true},
+        {"a state image named in full",
+         {{"image", "knob.png"}, {"image_hover_pushed", "none.png"}},
+         {"image", "_hover", "_pushed"},
+         {},
+         "none.png",
+         true},
+        {"no state image", {{"image", "none.png"}}, {"image", "_hover"}, {}, "", true},
     };
     AppEngine::CSkinImageFileFinder finder;
     for (int pass = 0; pass < 2; ++pass) {
@@ -85,7 +104,9 @@ TEST(SkinImageFileFinder, FindsWhatTheParsersCombinedSearchFinds)
                                                                     : skin + "/" + test.expected;
             EXPECT_EQ(ParserAnswer(skin, attributes, test), expected) << test.what;
             // The second pass answers from the listings and paths of the first.
-            EXPECT_EQ(finder.FindCombined(attributes, test.nameParts, test.suffixParts, skin), expected)
+            EXPECT_EQ(test.state ? finder.FindState(attributes, test.nameParts, skin)
+                                 : finder.FindCombined(attributes, test.nameParts, test.suffixParts, skin),
+                      expected)
                 << test.what << ", pass " << pass;
         }
     }
