@@ -1,5 +1,5 @@
-// Opening the product's mixer editor on the mixer's default skin (as DefaultSkinBench does: its
-// data folder copied beside this program, an offscreen view, empty user folders) against the XML
+// Opening the product's mixer editor on the mixer's default skin (its data folder copied beside
+// this program, an offscreen view, empty user folders, the skin loaded again at every open) against the XML
 // library's SAX2 reader alone over the same skin flattened (includes, variables, templates and
 // repeats expanded by the skin parser with the plug-in's constants defined, as the editor's
 // parser gets them; the parser's own template-instance marks left out) into one document, with a
