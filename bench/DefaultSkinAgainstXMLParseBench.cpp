@@ -1,12 +1,11 @@
 // Opening the product's mixer editor on the mixer's default skin (its data folder copied beside
-// this program, an offscreen view, empty user folders, the skin loaded again at every open) against the XML
-// library's SAX2 reader alone over the same skin flattened (includes, variables, templates and
-// repeats expanded by the skin parser with the plug-in's constants defined, as the editor's
-// parser gets them; the parser's own template-instance marks left out) into one document, with a
-// handler that only counts elements. The ratio is
-// the editor's cost over reading the markup it is built from (goal: at most 10x). Both sides are
-// checked once: the editor opens and builds its skin, the reader gets the whole document without
-// an error.
+// this program, an offscreen view, empty user folders, the skin loaded again at every open)
+// against the XML library's SAX2 reader alone over the same skin flattened into one document
+// (includes, variables, templates and repeats expanded by the skin parser with the plug-in's
+// constants defined, as the editor's parser gets them; the parser's own template-instance marks
+// left out), with a handler that only counts elements. The ratio is the editor's cost over
+// reading the markup it is built from (goal: at most 10x). Both sides are checked once: the
+// editor opens and builds its skin, the reader gets the whole document without an error.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
