@@ -1,17 +1,23 @@
 // Loading a 60 s stereo 48 kHz 32-bit float WAV file: our loader (libsndfile underneath, with the
-// split into separate channel buffers) against libsndfile reading the file in chunks of the same
-// size and splitting them into separate channel buffers too, the same work with a plain scalar
-// loop (the loader's stereo split uses vector and streaming stores). Compare LoadAudioFile with
-// SndfileDirect for the ratio (goal: within 1.2x); the reference's channels are checked against
-// the written signal once.
+// split into separate channel buffers) against libsndfile reading the file in pieces of the same
+// size and splitting them into separate channel buffers, allocated as the loader allocates them,
+// with the same split (vector shuffles and streaming stores for two channels). Compare
+// LoadAudioFile with SndfileDirect for the ratio (goal: within 1.2x); both outputs are checked
+// against the written signal once.
 #include "audio/files/AudioFiles.h"
 #include "audio/files/CAudioData.h"
 
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -69,9 +75,31 @@ const std::string& BenchFile()
     return folder.file;
 }
 
+// Sample i of the interleaved signal was sin(i * 0.001): frame f of channel c is sample 2f + c.
+bool IsTheWrittenSignal(const float* left, const float* right, sf_count_t frames)
+{
+    if (frames != kFrames)
+        return false;
+    for (sf_count_t f = 0; f < frames; f += 997) {
+        const auto expected = [f](int c) { return static_cast<float>(std::sin(static_cast<double>(2 * f + c) * 0.001)); };
+        if (std::fabs(left[f] - expected(0)) > 1e-6f || std::fabs(right[f] - expected(1)) > 1e-6f)
+            return false;
+    }
+    return true;
+}
+
 void LoadAudioFile(benchmark::State& state)
 {
     const std::string& path = BenchFile();
+    {
+        const std::unique_ptr<Vesk::Audio::CAudioData> check(Vesk::Audio::LoadAudioFile(path.c_str(), nullptr, 1, 0.0));
+        if (!check || check->GetChannelsCount() != kChannels ||
+            !IsTheWrittenSignal(check->GetStream(0).GetBuffer(), check->GetStream(1).GetBuffer(),
+                                static_cast<sf_count_t>(check->GetStream(0).GetSamplesCount()))) {
+            state.SkipWithError("loaded wrong");
+            return;
+        }
+    }
     for (auto _ : state) {
         std::unique_ptr<Vesk::Audio::CAudioData> data(Vesk::Audio::LoadAudioFile(path.c_str(), nullptr, 1, 0.0));
         if (!data)
@@ -85,6 +113,32 @@ struct CChannels {
     std::vector<std::unique_ptr<float[]>> buffers;
     sf_count_t frames = 0;
 };
+
+// Spreads an interleaved piece over the channel buffers from frame at on; two channels with
+// shuffles and streaming stores (the buffers are far larger than the caches).
+void Split(const float* __restrict in, const std::vector<float*>& out, sf_count_t at, sf_count_t frames)
+{
+    sf_count_t k = 0;
+    const size_t channels = out.size();
+#if defined(__SSE2__)
+    float* __restrict left = out[0] + at;
+    float* __restrict right = channels == 2 ? out[1] + at : nullptr;
+    if (channels == 2 && (reinterpret_cast<uintptr_t>(left) | reinterpret_cast<uintptr_t>(right)) % 16 == 0) {
+        for (; k + 4 <= frames; k += 4) {
+            const __m128 a = _mm_loadu_ps(in + 2 * k);
+            const __m128 b = _mm_loadu_ps(in + 2 * k + 4);
+            _mm_stream_ps(left + k, _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+            _mm_stream_ps(right + k, _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+        }
+        _mm_sfence();
+    }
+#endif
+    for (size_t c = 0; c < channels; ++c) {
+        float* to = out[c] + at;
+        for (sf_count_t f = k; f < frames; ++f)
+            to[f] = in[static_cast<size_t>(f) * channels + c];
+    }
+}
 
 CChannels ReadChannels(const std::string& path)
 {
@@ -107,12 +161,7 @@ CChannels ReadChannels(const std::string& path)
         const sf_count_t read = sf_readf_float(in, chunk.data(), std::min(kChunkFrames, info.frames - done));
         if (read <= 0)
             break;
-        for (size_t c = 0; c < channels; ++c) {
-            const float* from = chunk.data() + c;
-            float* to = out[c] + done;
-            for (sf_count_t f = 0; f < read; ++f)
-                to[f] = from[static_cast<size_t>(f) * channels];
-        }
+        Split(chunk.data(), out, done, read);
         done += read;
     }
     sf_close(in);
@@ -125,8 +174,7 @@ void SndfileDirect(benchmark::State& state)
 {
     const std::string& path = BenchFile();
     const CChannels check = ReadChannels(path);
-    // Sample i of the interleaved signal was sin(i * 0.001).
-    if (check.buffers.size() != kChannels || std::fabs(check.buffers[1][7] - static_cast<float>(std::sin(15 * 0.001))) > 1e-6f) {
+    if (check.buffers.size() != kChannels || !IsTheWrittenSignal(check.buffers[0].get(), check.buffers[1].get(), check.frames)) {
         state.SkipWithError("read back wrong");
         return;
     }

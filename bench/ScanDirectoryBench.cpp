@@ -1,8 +1,10 @@
 // "ScanDirectory" over a tree of 20,000 files (100 folders of 200 files, recursive, every entry
-// kept, one collection filled with the entries' names) against the standard library's recursive
-// iterator over the same tree, gathering the same (name, folder) records in the same order
-// (depth first, each folder's entries by name stem, a folder before its contents). The scanner
-// alone (records only) is measured too.
+// kept, one collection filled with the entries' names) against a walk of the same tree with the
+// standard library's directory iterator that lists each folder, sorts it by name stem as it reads
+// it and enters its folders in that order, gathering the same (name, root, folder)
+// records in the same order (depth first). The scanner alone (records only) is measured too;
+// compare it with the reference. Both outputs are checked once: the scanner's against the tree
+// as it was made, the reference's against the scanner's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -131,72 +133,104 @@ void BM_ScanDirectoryAction(benchmark::State& state)
         benchmark::DoNotOptimize(model.Count());
     }
     action.Disconnect();
+    if (model.Count() != kFolders * kFilesPerFolder)
+        state.SkipWithError("the action did not fill the collection with every file");
     state.SetItemsProcessed(state.iterations() * kFolders * kFilesPerFolder);
 }
 BENCHMARK(BM_ScanDirectoryAction)->Unit(benchmark::kMillisecond);
 
-void BM_DirectoryScanner(benchmark::State& state)
+// The scanner's records of the whole tree.
+std::vector<AppEngine::ModelActions::SScanRecord> ScanTree()
 {
-    const std::string& tree = Tree();
     AppEngine::ModelActions::SScanSettings settings;
     settings.recursive = true;
     settings.wantFiles = true;
     std::atomic<bool> running{true};
+    std::vector<AppEngine::ModelActions::SScanRecord> files;
+    std::vector<AppEngine::ModelActions::SScanRecord> folders;
+    AppEngine::ModelActions::CDirectoryScanner scanner(settings, running, files, folders);
+    scanner.Scan(Tree(), "");
+    return files;
+}
+
+// Checked once against the tree as it was made: every file, folders in scan order (by stem:
+// "Folder 1" < "Folder 10" < "Folder 2"), each folder's files likewise.
+const std::vector<AppEngine::ModelActions::SScanRecord>& ScannerRecords()
+{
+    static const std::vector<AppEngine::ModelActions::SScanRecord> records = ScanTree();
+    return records;
+}
+
+bool ScannerRecordsAreRight()
+{
+    const auto& records = ScannerRecords();
+    return records.size() == static_cast<std::size_t>(kFolders * kFilesPerFolder) && records.front().folder == "Folder 0" &&
+           records.front().name == "sample 0.wav" && records[1].name == "sample 1.wav" && records[2].name == "sample 10.wav" &&
+           records[kFilesPerFolder].folder == "Folder 1" && records[2 * kFilesPerFolder].folder == "Folder 10" &&
+           records.back().folder == "Folder 99" && records.back().name == "sample 99.wav" && records.back().root == Tree();
+}
+
+void BM_DirectoryScanner(benchmark::State& state)
+{
+    if (!ScannerRecordsAreRight()) {
+        state.SkipWithError("the scanner's records are wrong");
+        return;
+    }
     for (auto _ : state) {
-        std::vector<AppEngine::ModelActions::SScanRecord> files;
-        std::vector<AppEngine::ModelActions::SScanRecord> folders;
-        AppEngine::ModelActions::CDirectoryScanner scanner(settings, running, files, folders);
-        scanner.Scan(tree, "");
+        std::vector<AppEngine::ModelActions::SScanRecord> files = ScanTree();
         benchmark::DoNotOptimize(files.size());
     }
     state.SetItemsProcessed(state.iterations() * kFolders * kFilesPerFolder);
 }
 BENCHMARK(BM_DirectoryScanner)->Unit(benchmark::kMillisecond);
 
-// Whether a sorts before b as the scan orders them: component by component, by name stem.
-bool ScanOrderLess(const std::string& a, const std::string& b)
+// The reference walk: each folder listed with the standard library's directory iterator and
+// sorted by name stem as it is read, its files recorded and its folders entered in that order.
+void ReferenceWalk(const std::string& root, const std::string& folder, std::vector<AppEngine::ModelActions::SScanRecord>& files)
 {
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < a.size() && j < b.size()) {
-        const std::size_t ea = std::min(a.find('/', i), a.size());
-        const std::size_t eb = std::min(b.find('/', j), b.size());
-        const std::string ca = a.substr(i, ea - i);
-        const std::string cb = b.substr(j, eb - j);
-        if (ca != cb)
-            return System::CSortedDirectoryWalker::Precedes(ca.c_str(), cb.c_str(), System::CSortedDirectoryWalker::kSortByStem);
-        i = ea + 1;
-        j = eb + 1;
+    struct SChild {
+        std::string name;
+        bool isFolder;
+    };
+    std::vector<SChild> children;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.empty() ? fs::path(root) : fs::path(root) / folder))
+        children.push_back(SChild{entry.path().filename().string(), entry.is_directory() && !entry.is_symlink()});
+    std::stable_sort(children.begin(), children.end(), [](const SChild& x, const SChild& y) {
+        return System::CSortedDirectoryWalker::Precedes(x.name.c_str(), y.name.c_str(),
+                                                        System::CSortedDirectoryWalker::kSortByStem);
+    });
+    for (const SChild& child : children) {
+        if (child.isFolder)
+            ReferenceWalk(root, folder.empty() ? child.name : folder + "/" + child.name, files);
+        else
+            files.push_back(AppEngine::ModelActions::SScanRecord{child.name, root, folder});
     }
-    return a.size() < b.size();
 }
 
-void BM_ReferenceRecursiveIterator(benchmark::State& state)
+bool SameRecords(const std::vector<AppEngine::ModelActions::SScanRecord>& a,
+                 const std::vector<AppEngine::ModelActions::SScanRecord>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const auto& x, const auto& y) { return x.name == y.name && x.root == y.root && x.folder == y.folder; });
+}
+
+void BM_ReferenceSortedWalk(benchmark::State& state)
 {
     const std::string& tree = Tree();
+    std::vector<AppEngine::ModelActions::SScanRecord> check;
+    ReferenceWalk(tree, "", check);
+    if (!SameRecords(check, ScannerRecords())) {
+        state.SkipWithError("the reference walk and the scanner disagree");
+        return;
+    }
     for (auto _ : state) {
-        struct SEntry {
-            std::string relative;
-            std::string name;
-            std::string folder;
-        };
-        std::vector<SEntry> entries;
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(tree)) {
-            if (entry.is_directory())
-                continue;
-            std::string relative = entry.path().lexically_relative(tree).string();
-            const std::size_t slash = relative.rfind('/');
-            std::string folder = slash == std::string::npos ? std::string() : relative.substr(0, slash);
-            std::string name = entry.path().filename().string();
-            entries.push_back(SEntry{std::move(relative), std::move(name), std::move(folder)});
-        }
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const SEntry& x, const SEntry& y) { return ScanOrderLess(x.relative, y.relative); });
-        benchmark::DoNotOptimize(entries.size());
+        std::vector<AppEngine::ModelActions::SScanRecord> files;
+        ReferenceWalk(tree, "", files);
+        benchmark::DoNotOptimize(files.size());
     }
     state.SetItemsProcessed(state.iterations() * kFolders * kFilesPerFolder);
 }
-BENCHMARK(BM_ReferenceRecursiveIterator)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceSortedWalk)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

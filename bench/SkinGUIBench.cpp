@@ -1,6 +1,7 @@
 // Opening the plug-in editor on a skin of 500 coloured widgets (skin choice, defines, pre-parse,
 // publication, build, view) against the reference in the same run: the same skin file loaded into
-// a bare skin widget and opened in the same offscreen view.
+// a bare skin widget and opened in the same offscreen view. Both sides time the whole cycle: load,
+// open, close and unload.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -71,14 +72,15 @@ void BM_OpenEditorOn500WidgetSkin(benchmark::State& state)
     Audio::Plugin::CAudioPluginSkinGUI editor;
     bool opened = true;
     for (auto _ : state) {
-        // A fresh connection unloads the skin, so that every Open loads it again.
         state.PauseTiming();
         editor.SetConnections(&setup.connections);
         state.ResumeTiming();
         opened = editor.Open(&setup.content) && opened;
         editor.Close();
+        // Dropping the connection unloads the skin (timed, as the reference's unload is), so
+        // that every Open loads it again.
+        editor.SetConnections(nullptr);
     }
-    editor.SetConnections(nullptr);
     if (!opened || editor.GetLoadCount() == 0)
         state.SkipWithError("the editor did not open");
     state.counters["widgets"] = kColumns * kRowsPerColumn * kWidgetsPerRow;
@@ -91,14 +93,11 @@ void BM_ReferenceBareSkinWidgetOnTheSameSkin(benchmark::State& state)
     AppEngine::CGUISkinWidget widget;
     bool opened = true;
     for (auto _ : state) {
-        state.PauseTiming();
-        widget.UnloadSkin();
-        state.ResumeTiming();
         opened = widget.LoadSkinFile(setup.paths.defaultSkin.c_str(), nullptr, 1.0) && opened;
         opened = widget.OpenInNativeView(&setup.content) && opened;
         widget.Destroy();
+        widget.UnloadSkin();
     }
-    widget.UnloadSkin();
     if (!opened)
         state.SkipWithError("the skin widget did not open");
     state.counters["widgets"] = kColumns * kRowsPerColumn * kWidgetsPerRow;

@@ -188,30 +188,48 @@ void RunCoreOnDriver(benchmark::State& state, Audio::IO::IAudioSystem& system, c
     }
 }
 
+bool JackListsADevice(Audio::IOPortAudioImpl::CAudioSystem& system)
+{
+    auto& subSystems = system.GetSubSystems();
+    for (int i = 0; i < subSystems.GetCount(); ++i)
+        if (std::string(subSystems.GetAt(i).GetName()).find("JACK") != std::string::npos &&
+            subSystems.GetAt(i).GetDevices().GetCount() > 0)
+            return true;
+    return false;
+}
+
+// The JACK pair's private server, started with the program and up before any benchmark runs,
+// whatever their order: PortAudio lists JACK's devices once, when the process first initialises
+// it, and the program's engine keeps it initialised.
+struct SJackServer {
+    TestSupport::Standalone::CJackServer server;
+    bool listed = false;
+
+    // Waits (at most 20 s) until PortAudio lists the server's devices.
+    void Start()
+    {
+        if (!server.Start())
+            return;
+        for (int attempt = 0; attempt < 100 && !listed; ++attempt) {
+            Audio::IOPortAudioImpl::CAudioSystem system;
+            listed = system.Initialize() && JackListsADevice(system);
+            (void)system.Terminate();
+            if (!listed)
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    }
+};
+
+SJackServer& JackServer()
+{
+    static SJackServer jack;
+    return jack;
+}
+
 void BM_CoreBlockOnJackDummy(benchmark::State& state)
 {
-    TestSupport::Standalone::CJackServer server;
-    if (!server.Start()) {
-        state.SkipWithError("jackd cannot be started");
-        return;
-    }
     Audio::IOPortAudioImpl::CAudioSystem system;
-    // The server takes a moment to come up; PortAudio lists its devices at initialisation.
-    bool listed = false;
-    for (int attempt = 0; attempt < 100 && !listed; ++attempt) {
-        (void)system.Terminate();
-        listed = system.Initialize() && [&] {
-            auto& subSystems = system.GetSubSystems();
-            for (int i = 0; i < subSystems.GetCount(); ++i)
-                if (std::string(subSystems.GetAt(i).GetName()).find("JACK") != std::string::npos &&
-                    subSystems.GetAt(i).GetDevices().GetCount() > 0)
-                    return true;
-            return false;
-        }();
-        if (!listed)
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    if (!listed) {
+    if (!JackServer().listed || !system.Initialize() || !JackListsADevice(system)) {
         state.SkipWithError("JACK lists no device");
         return;
     }
@@ -227,11 +245,20 @@ void BM_CoreBlockOnDriverNone(benchmark::State& state)
     (void)system.Terminate();
 }
 
-// JACK first: PortAudio's JACK host API does not find a server that came up after the process
-// first looked for one.
 BENCHMARK(BM_CoreBlockOnJackDummy)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1);
 BENCHMARK(BM_CoreBlockOnDriverNone)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1);
 BENCHMARK(BM_PlainCoreConstructPrepareAndFirstBlock)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ProgramStartToFirstBlock)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    JackServer().Start();
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

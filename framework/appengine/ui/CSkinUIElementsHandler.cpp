@@ -133,6 +133,7 @@ void CSkinUIElementsHandler::ResetState()
 {
     m_layoutCells.clear();
     m_confinedPictures.clear();
+    m_imageFiles.Clear();
     m_tables.clear();
     m_3DObjects.clear();
     m_containerFrames.clear();

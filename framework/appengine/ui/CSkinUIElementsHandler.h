@@ -38,6 +38,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "framework/appengine/ui/CSkinImageFileFinder.h"
 #include "framework/appengine/ui/TConnectWidgetCommand.h"
 #include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/containers/IConstNamedAttributes.h"
@@ -642,6 +643,8 @@ private:
     CSkinParser* m_parser;
     // ConfinePicture's answers in this load, by the path the skin named.
     std::unordered_map<std::string, std::string> m_confinedPictures;
+    // The image and mask files' search in this load.
+    CSkinImageFileFinder m_imageFiles;
     std::vector<Layout::ILayoutCell*> m_layoutCells;
     std::vector<Layout::CTableLayoutCell*> m_tables;
     std::vector<GUI::OpenGL::I3DObject*> m_3DObjects;

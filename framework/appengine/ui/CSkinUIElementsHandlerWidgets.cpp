@@ -256,7 +256,7 @@ std::string CSkinUIElementsHandler::FindDisplayMaskFile(const IConstNamedAttribu
                         (extension != ".png" && extension != ".svg");
     if (!wanted)
         return {};
-    return ConfinePicture(TakePath(m_parser->FindCombinedPathAttribute(attributes, nameParts, {"_mask"})));
+    return ConfinePicture(m_imageFiles.FindCombined(attributes, nameParts, {"_mask"}, m_parser->GetSkinFolder()));
 }
 
 std::string CSkinUIElementsHandler::FindMouseMaskFile(const IConstNamedAttributes& attributes,
@@ -265,7 +265,7 @@ std::string CSkinUIElementsHandler::FindMouseMaskFile(const IConstNamedAttribute
     if (Containers::IsAttributeTrue(attributes, "ignore_mask_files") ||
         Containers::IsAttributeTrue(attributes, "ignore_mouse_mask_file"))
         return {};
-    return ConfinePicture(TakePath(m_parser->FindCombinedPathAttribute(attributes, nameParts, {"_mouse", "_mask"})));
+    return ConfinePicture(m_imageFiles.FindCombined(attributes, nameParts, {"_mouse", "_mask"}, m_parser->GetSkinFolder()));
 }
 
 void CSkinUIElementsHandler::LoadImageAndMasks(const IConstNamedAttributes& attributes, const std::vector<const char*>& nameParts,
@@ -273,7 +273,7 @@ void CSkinUIElementsHandler::LoadImageAndMasks(const IConstNamedAttributes& attr
 {
     image = nullptr;
     mouseMask = nullptr;
-    const std::string path = ConfinePicture(TakePath(m_parser->FindStatePathAttribute(attributes, nameParts)));
+    const std::string path = ConfinePicture(m_imageFiles.FindState(attributes, nameParts, m_parser->GetSkinFolder()));
     const std::string mask = FindDisplayMaskFile(attributes, nameParts, path);
     if (m_resources == nullptr || path.empty())
         return;

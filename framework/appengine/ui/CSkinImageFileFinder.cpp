@@ -1,0 +1,153 @@
+#include "framework/appengine/ui/CSkinImageFileFinder.h"
+
+#include <memory>
+
+#include "framework/core/containers/NamedAttributeReaders.h"
+#include "framework/core/system/CDirectoryWalker.h"
+#include "framework/core/system/Paths.h"
+
+namespace Vesk::AppEngine {
+
+namespace {
+
+std::string Concatenate(const std::vector<const char*>& parts, std::size_t from, std::size_t to)
+{
+    std::string text;
+    for (std::size_t i = from; i < to && i < parts.size(); ++i)
+        text += parts[i] != nullptr ? parts[i] : "";
+    return text;
+}
+
+// Whether path lies below folder, by their text (both normalised).
+bool IsBelow(const std::string& path, const std::string& folder)
+{
+    return !folder.empty() && path.size() > folder.size() + 1 && path.compare(0, folder.size(), folder) == 0 &&
+           (folder.back() == '/' || path[folder.size()] == '/');
+}
+
+} // namespace
+
+std::string CSkinImageFileFinder::FindState(const Containers::IConstNamedAttributes& attributes,
+                                            const std::vector<const char*>& parts, const std::string& skinFolder)
+{
+    return Find(attributes, Plan(parts, {}, true), skinFolder);
+}
+
+std::string CSkinImageFileFinder::FindCombined(const Containers::IConstNamedAttributes& attributes,
+                                               const std::vector<const char*>& nameParts,
+                                               const std::vector<const char*>& suffixParts, const std::string& skinFolder)
+{
+    return Find(attributes, Plan(nameParts, suffixParts, false), skinFolder);
+}
+
+std::string CSkinImageFileFinder::Find(const Containers::IConstNamedAttributes& attributes, const SPlan& plan,
+                                       const std::string& skinFolder)
+{
+    if (attributes.GetValue(plan.whole.c_str()) != nullptr)
+        return ResolvedPath(attributes, plan.whole, skinFolder);
+    for (const SStep& step : plan.steps) {
+        if (attributes.GetValue(step.attribute.c_str()) == nullptr)
+            continue;
+        const std::string& path = ResolvedPath(attributes, step.attribute, skinFolder);
+        if (path.empty())
+            continue;
+        // The rest goes before the last dot of the path (a path without one is tried as it is).
+        m_candidate = path;
+        if (const std::size_t dot = m_candidate.rfind('.'); dot != std::string::npos)
+            m_candidate.insert(dot, step.inserted);
+        if (IsFile(m_candidate, skinFolder))
+            return m_candidate;
+    }
+    return {};
+}
+
+void CSkinImageFileFinder::Clear()
+{
+    m_resolved.clear();
+    m_listed.clear();
+    m_names.clear();
+    m_isFile.clear();
+}
+
+const CSkinImageFileFinder::SPlan& CSkinImageFileFinder::Plan(const std::vector<const char*>& nameParts,
+                                                              const std::vector<const char*>& suffixParts, bool state)
+{
+    m_key.clear();
+    m_key.push_back(state ? 'S' : 'C');
+    for (const char* part : nameParts)
+        m_key.append(part != nullptr ? part : "").push_back('\1');
+    m_key.push_back('\2');
+    for (const char* part : suffixParts)
+        m_key.append(part != nullptr ? part : "").push_back('\1');
+    if (const auto known = m_plans.find(m_key); known != m_plans.end())
+        return known->second;
+    std::vector<const char*> all(nameParts);
+    all.insert(all.end(), suffixParts.begin(), suffixParts.end());
+    SPlan plan;
+    plan.whole = Concatenate(all, 0, all.size());
+    if (state) {
+        // A state image: the first parts, fewest dropped first.
+        for (std::size_t i = nameParts.size(); i >= 1; --i)
+            for (std::size_t a = i; a >= 1; --a)
+                plan.steps.push_back(SStep{Concatenate(nameParts, 0, a), Concatenate(nameParts, a, i)});
+        return m_plans.emplace(m_key, std::move(plan)).first->second;
+    }
+    for (std::size_t b = nameParts.size(); b >= 1; --b) {
+        for (std::size_t k = 0; k < suffixParts.size(); ++k) {
+            std::vector<const char*> parts(nameParts.begin(), nameParts.begin() + static_cast<std::ptrdiff_t>(b));
+            parts.insert(parts.end(), suffixParts.begin() + static_cast<std::ptrdiff_t>(k), suffixParts.end());
+            for (std::size_t a = parts.size(); a >= 1; --a)
+                plan.steps.push_back(SStep{Concatenate(parts, 0, a), Concatenate(parts, a, parts.size())});
+        }
+    }
+    return m_plans.emplace(m_key, std::move(plan)).first->second;
+}
+
+const std::string& CSkinImageFileFinder::ResolvedPath(const Containers::IConstNamedAttributes& attributes,
+                                                      const std::string& name, const std::string& skinFolder)
+{
+    const char* text = attributes.GetValue(name.c_str());
+    m_key.assign(skinFolder).push_back('\0');
+    m_key.append(text != nullptr ? text : "");
+    if (const auto known = m_resolved.find(m_key); known != m_resolved.end())
+        return known->second;
+    const std::unique_ptr<char[]> path(Containers::GetAttributePath(attributes, name.c_str(), skinFolder.c_str()));
+    return m_resolved.emplace(m_key, path != nullptr ? std::string(path.get()) : std::string()).first->second;
+}
+
+bool CSkinImageFileFinder::IsFile(const std::string& path, const std::string& skinFolder)
+{
+    if (const auto known = m_isFile.find(path); known != m_isFile.end())
+        return known->second;
+    const std::size_t slash = path.rfind('/');
+    bool exists = false;
+    const std::unordered_set<std::string>* names =
+        slash == std::string::npos || slash == 0 ? nullptr : Listing(path.substr(0, slash), skinFolder);
+    if (names == nullptr || names->count(path.substr(slash + 1)) != 0)
+        exists = System::PathExists(path.c_str()) && !System::IsDirectory(path.c_str());
+    m_isFile.emplace(path, exists);
+    return exists;
+}
+
+const std::unordered_set<std::string>* CSkinImageFileFinder::Listing(const std::string& folder, const std::string& skinFolder)
+{
+    if (const auto tried = m_listed.find(folder); tried != m_listed.end())
+        return tried->second ? &m_names[folder] : nullptr;
+    if (m_listed.size() >= kMaxListedFolders || (folder != skinFolder && !IsBelow(folder, skinFolder)))
+        return nullptr;
+    std::unordered_set<std::string> names;
+    System::CDirectoryWalker walker(folder.c_str());
+    bool listed = true;
+    for (walker.First(); !walker.IsEnd() && listed; walker.Next()) {
+        names.emplace(walker.GetValue());
+        listed = names.size() <= kMaxListedNames;
+    }
+    // An empty listing may be a folder that cannot be read: its files are looked at one by one.
+    listed = listed && !names.empty();
+    m_listed.emplace(folder, listed);
+    if (!listed)
+        return nullptr;
+    return &(m_names[folder] = std::move(names));
+}
+
+} // namespace Vesk::AppEngine

@@ -1,0 +1,77 @@
+#pragma once
+// The search for a skin's image files (a state's image, an image's optional "_mask" and
+// "_mouse_mask" companions): the candidates the parser's state and combined path searches try,
+// in their order, answered from one listing
+// of each folder instead of a path normalisation and a file-system look per candidate. Most
+// widgets have no such files, so most candidates fail; a skin of a few hundred widgets would
+// otherwise ask the file system some hundreds of times per load.
+//
+// Only folders inside the skin folder are listed (names only, at most kMaxListedNames each, at
+// most kMaxListedFolders per load); a candidate elsewhere, in a folder that cannot be listed or in
+// one too large, is looked at on its own, as before. A name a listing holds is still checked on
+// its own (a regular file or a link to one, never a folder), so the answers are those of the
+// file system. The caller confines what is found, as every file a skin names. Main thread.
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "framework/core/containers/IConstNamedAttributes.h"
+
+namespace Vesk::AppEngine {
+
+class CSkinImageFileFinder {
+public:
+    // The path the attribute of all parts names when the skin gives it (found or not); else the
+    // first existing file among the candidates parts[0..i) (the longest i first), each tried as
+    // FindCombined tries its candidates: an image for a state ("image", "_hover", "_pushed").
+    [[nodiscard]] std::string FindState(const Containers::IConstNamedAttributes& attributes,
+                                        const std::vector<const char*>& parts, const std::string& skinFolder);
+    // The path the attribute of all parts names when the skin gives it (found or not); else the
+    // first existing file among the candidates: attribute nameParts[0..b) + suffixParts[k..]
+    // (the longest b first, then the longest suffix), each attribute name tried from the whole
+    // name down to its first part, with the rest inserted before the named file's extension.
+    // Relative attribute paths are resolved against skinFolder. "" when none exists.
+    [[nodiscard]] std::string FindCombined(const Containers::IConstNamedAttributes& attributes,
+                                           const std::vector<const char*>& nameParts, const std::vector<const char*>& suffixParts,
+                                           const std::string& skinFolder);
+    // Forgets the listings and resolved paths (a new load: files may have changed).
+    void Clear();
+
+    static constexpr std::size_t kMaxListedNames = 4096;
+    static constexpr std::size_t kMaxListedFolders = 256;
+
+private:
+    // One candidate: the attribute that names a file and what goes before its extension.
+    struct SStep {
+        std::string attribute;
+        std::string inserted;
+    };
+    struct SPlan {
+        std::string whole;
+        std::vector<SStep> steps;
+    };
+    std::string Find(const Containers::IConstNamedAttributes& attributes, const SPlan& plan, const std::string& skinFolder);
+    // The candidates for these parts, in order (made once per choice of parts), a state image's
+    // or a combined search's.
+    const SPlan& Plan(const std::vector<const char*>& nameParts, const std::vector<const char*>& suffixParts, bool state);
+    // The path the named attribute gives, resolved and normalised once per text and folder.
+    const std::string& ResolvedPath(const Containers::IConstNamedAttributes& attributes, const std::string& name,
+                                    const std::string& skinFolder);
+    [[nodiscard]] bool IsFile(const std::string& path, const std::string& skinFolder);
+    // The names in folder, or null when it is not listed (see above).
+    const std::unordered_set<std::string>* Listing(const std::string& folder, const std::string& skinFolder);
+
+    std::unordered_map<std::string, SPlan> m_plans;
+    std::unordered_map<std::string, std::string> m_resolved;
+    // Folders tried: their names, or no entry in m_names when they are not listed.
+    std::unordered_map<std::string, bool> m_listed;
+    std::unordered_map<std::string, std::unordered_set<std::string>> m_names;
+    std::unordered_map<std::string, bool> m_isFile;
+    // Scratch texts, kept for their capacity.
+    std::string m_key;
+    std::string m_candidate;
+};
+
+} // namespace Vesk::AppEngine

@@ -1,0 +1,127 @@
+// The image files' search from folder listings gives what the parser's state and combined path
+// searches give
+// (each case against a fresh parser on the same folder), folders and links included, inside and
+// outside the skin folder.
+#include "framework/appengine/ui/CSkinImageFileFinder.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/appengine/parser/CSkinParser.h"
+#include "framework/core/containers/CNamedAttributes.h"
+#include "framework/core/coreutilities/CMemMessageLog.h"
+#include "tests/support/CTempFolder.h"
+
+using namespace Vesk;
+
+namespace {
+
+struct SCase {
+    const char* what;
+    std::vector<std::pair<const char*, std::string>> attributes;
+    std::vector<const char*> nameParts;
+    std::vector<const char*> suffixParts;
+    std::string expected; // relative to the skin folder, "" for none
+    bool state = false;   // a state image's search (no suffix parts)
+};
+
+std::string ParserAnswer(const std::string& skinFolder, const Containers::IConstNamedAttributes& attributes, const SCase& test)
+{
+    CoreUtilities::CMemMessageLog log;
+    AppEngine::CSkinParser parser(&log);
+    parser.SetSkinFolder(skinFolder.c_str());
+    const std::unique_ptr<char[]> path(test.state
+                                           ? parser.FindStatePathAttribute(attributes, test.nameParts)
+                                           : parser.FindCombinedPathAttribute(attributes, test.nameParts, test.suffixParts));
+    return path != nullptr ? std::string(path.get()) : std::string();
+}
+
+} // namespace
+
+TEST(SkinImageFileFinder, FindsWhatTheParsersSearchesFind)
+{
+    TestSupport::CTempFolder folder;
+    TestSupport::CTempFolder outside;
+    for (const char* file : {"skin/knob.png", "skin/knob_mask.png", "skin/led.png", "skin/led_mouse_mask.png",
+                             "skin/led_mask.png", "skin/pad.png", "skin/pad_pushed_mask.png", "skin/pics/fader.png",
+                             "skin/pics/fader_mask.png", "skin/dial.png", "skin/target.png", "skin/link.png"})
+        folder.WriteFile(file);
+    folder.MakeFolder("skin/dial_mask.png");
+    ASSERT_EQ(symlink(folder.Sub("skin/target.png").c_str(), folder.Sub("skin/link_mask.png").c_str()), 0);
+    outside.WriteFile("far.png");
+    outside.WriteFile("far_mask.png");
+    const std::string skin = folder.Sub("skin");
+    const std::vector<SCase> cases = {
+        {"the mouse mask missing, the mask found", {{"image", "knob.png"}}, {"image"}, {"_mouse", "_mask"}, "knob_mask.png"},
+        {"the mouse mask first", {{"image", "led.png"}}, {"image"}, {"_mouse", "_mask"}, "led_mouse_mask.png"},
+        {"neither", {{"image", "dial.png"}}, {"image"}, {"_mouse", "_mask"}, ""},
+        {"a folder is no file", {{"image", "dial.png"}}, {"image"}, {"_mask"}, ""},
+        {"a link to a file", {{"image", "link.png"}}, {"image"}, {"_mask"}, "link_mask.png"},
+        {"the state part kept", {{"image", "pad.png"}}, {"image", "_pushed"}, {"_mask"}, "pad_pushed_mask.png"},
+        {"a state attribute of its own",
+         {{"image", "pad.png"}, {"image_pushed", "knob.png"}},
+         {"image", "_pushed"},
+         {"_mask"},
+         "knob_mask.png"},
+        {"a path normalised", {{"image", "pics/../pics/./fader.png"}}, {"image"}, {"_mask"}, "pics/fader_mask.png"},
+        {"the mask named (missing or not)",
+         {{"image", "knob.png"}, {"image_mask", "none.png"}},
+         {"image"},
+         {"_mask"},
+         "none.png"},
+        {"an empty image", {{"image", ""}}, {"image"}, {"_mouse", "_mask"}, ""},
+        {"no image", {}, {"image"}, {"_mouse", "_mask"}, ""},
+        {"outside the skin folder, looked at on its own", {{"image", outside.Sub("far.png")}}, {"image"}, {"_mask"}, "<far>"},
+        {"a state's own image", {{"image", "pad.png"}}, {"image", "_pushed", "_mask"}, {}, "pad_pushed_mask.png", true},
+        {"a state falls back to the image", {{"image", "knob.png"}}, {"image", "_hover", "_pushed"}, {}, "knob.png", true},
+        {"a state image named",
+         {{"image", "knob.png"}, {"image_hover", "led.png"}},
+         {"image", "_hover", "_pushed"},
+         {},
+         "led.png",
+         true},
+        {"a state image named in full",
+         {{"image", "knob.png"}, {"image_hover_pushed", "none.png"}},
+         {"image", "_hover", "_pushed"},
+         {},
+         "none.png",
+         true},
+        {"no state image", {{"image", "none.png"}}, {"image", "_hover"}, {}, "", true},
+    };
+    AppEngine::CSkinImageFileFinder finder;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const SCase& test : cases) {
+            Containers::CNamedAttributes attributes;
+            for (const auto& [name, value] : test.attributes)
+                attributes.SetValue(name, value.c_str());
+            const std::string expected = test.expected.empty()      ? std::string()
+                                         : test.expected == "<far>" ? outside.Sub("far_mask.png")
+                                                                    : skin + "/" + test.expected;
+            EXPECT_EQ(ParserAnswer(skin, attributes, test), expected) << test.what;
+            // The second pass answers from the listings and paths of the first.
+            EXPECT_EQ(test.state ? finder.FindState(attributes, test.nameParts, skin)
+                                 : finder.FindCombined(attributes, test.nameParts, test.suffixParts, skin),
+                      expected)
+                << test.what << ", pass " << pass;
+        }
+    }
+}
+
+TEST(SkinImageFileFinder, ClearForgetsTheListings)
+{
+    TestSupport::CTempFolder folder;
+    folder.WriteFile("knob.png");
+    Containers::CNamedAttributes attributes;
+    attributes.SetValue("image", "knob.png");
+    AppEngine::CSkinImageFileFinder finder;
+    EXPECT_EQ(finder.FindCombined(attributes, {"image"}, {"_mask"}, folder.GetPath()), "");
+    folder.WriteFile("knob_mask.png");
+    EXPECT_EQ(finder.FindCombined(attributes, {"image"}, {"_mask"}, folder.GetPath()), "");
+    finder.Clear();
+    EXPECT_EQ(finder.FindCombined(attributes, {"image"}, {"_mask"}, folder.GetPath()), folder.Sub("knob_mask.png"));
+}
