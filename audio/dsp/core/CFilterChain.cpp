@@ -66,6 +66,10 @@ void CFilterChain::Setup(const CProcessSetup& setup, double sampleRate)
 
     int32_t limit = GetOutputsCount();
     int32_t widest = std::max(ins, outs);
+    // The streams the output side must have (every child writes there, and from the second
+    // child on reads there too) and those the first child reads.
+    int32_t outputSide = outs;
+    int32_t firstInputs = 0;
     m_childInputs.assign(static_cast<size_t>(children), 0);
     m_childOutputs.assign(static_cast<size_t>(children), 0);
     for (int32_t i = 0; i < children; ++i) {
@@ -78,13 +82,19 @@ void CFilterChain::Setup(const CProcessSetup& setup, double sampleRate)
         if (i > 0)
             limit = std::max(limit, cin);
         widest = std::max({widest, cin, cout});
+        outputSide = std::max({outputSide, cout, i > 0 ? cin : 0});
+        if (i == 0)
+            firstInputs = cin;
     }
     m_firstStageLimit = std::min(limit, ins);
     m_widest = std::max(widest, 0);
 
     m_inputMap.SetCount(m_widest);
     m_outputMap.SetCount(m_widest);
-    const int32_t scratch = std::max(m_widest - std::min(ins, outs), 0);
+    // Scratch streams stand in only for channels that neither side provides: a strip that
+    // selects two of sixteen inputs needs none (each stream is a block of samples cleared in
+    // every block).
+    const int32_t scratch = std::max({outputSide - outs, firstInputs - ins, 0});
     m_scratch.GetVector().SetCount(scratch, false);
     const int32_t length = setup.maxBlockSize < 0 ? 256 : setup.maxBlockSize;
     for (CDynamicAudioStream& stream : m_scratch.GetVector())

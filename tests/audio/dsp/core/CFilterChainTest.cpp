@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "audio/dsp/core/CFilterChain.h"
+#include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CProcessInfo.h"
+#include "audio/dsp/filters/CChannelsSelector.h"
 #include "tests/support/dsp/CTestGainFilter.h"
 #include "tests/support/dsp/CTestGeneratorFilter.h"
 #include "tests/support/dsp/CTestLatencyFilter.h"
@@ -167,6 +169,33 @@ TEST(FilterChain, WiderChildrenRunInScratchStreams)
     chain.Process(Block(&in, &out, 32));
     EXPECT_EQ(out.Read(0)[31], 2.0f);
     EXPECT_EQ(out.Read(1)[0], 2.0f);
+}
+
+// A mixer strip: the first child picks two of sixteen inputs, the rest work on the pair. No
+// channel lives outside the chain's inputs and outputs, so the chain keeps no scratch streams.
+TEST(FilterChain, NarrowingFirstChildNeedsNoScratch)
+{
+    auto* selector = new Filters::CChannelsSelector(16, 2, false);
+    CFilterChain chain(2);
+    chain.AddFilter(selector, true);
+    chain.AddFilter(new CTestGainFilter(2, 2.0), true);
+    chain.SetProcessInfo(CProcessInfo(16, 2));
+    SetUpChain(chain, 32);
+    EXPECT_EQ(chain.GetScratchStreamsCount(), 0);
+    CFilterProperties picks;
+    picks.InitFromFilterDefaults(*selector);
+    for (int output : {0, 1}) {
+        picks.GetParamsValues().SetAt(output, output == 0 ? 6.0 : 11.0);
+        picks.GetDirtyFlags(kParamsKind).GetAt(output).SetDirty();
+    }
+    selector->SetInputProperties(picks);
+    CTestStreams in(16, 32);
+    CTestStreams out(2, 32);
+    for (int c = 0; c < 16; ++c)
+        in.Fill(c, 0.01f * static_cast<float>(c));
+    chain.Process(Block(&in, &out, 32));
+    EXPECT_FLOAT_EQ(out.Read(0)[31], 0.12f);
+    EXPECT_FLOAT_EQ(out.Read(1)[0], 0.22f);
 }
 
 TEST(FilterChain, SecondChildWorksInPlaceOnTheOutputs)
