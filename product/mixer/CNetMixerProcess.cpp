@@ -173,8 +173,9 @@ void CNetMixer::ApplyMIDIMap(const IConstFilterProperties& properties) noexcept
         // It assembles slot inputs: it takes effect once the clients have room for that, given
         // off the audio thread (InstallWaitingMIDIMap takes it up).
         m_waitingMIDIMapItem = item;
-        if (m_midiRoomTask)
-            m_midiRoomTask->Trigger();
+        m_midiRoomWanted.store(true, std::memory_order_release);
+        if (m_roomTask)
+            m_roomTask->Trigger();
         return;
     }
     InstallMIDIMap(table ? item : nullptr, table);
@@ -195,12 +196,6 @@ void CNetMixer::InstallWaitingMIDIMap() noexcept
     PropertyValueItem* item = m_waitingMIDIMapItem;
     m_waitingMIDIMapItem = nullptr;
     InstallMIDIMap(item, dynamic_cast<const Vesk::Audio::MIDI::CMIDIRoutingTable*>(&item->GetConst()));
-}
-
-void CNetMixer::GiveMIDIRoom()
-{
-    m_router->PrepareClientsRoom();
-    m_midiRoomGiven.store(true, std::memory_order_release);
 }
 
 void CNetMixer::ApplyStripSolo(const Vesk::Containers::IConstValueVector<double>& values) noexcept
@@ -403,7 +398,7 @@ void CNetMixer::PlanMultiCore() noexcept
     m_outputSection->multiCore = false;
     for (auto* bus : m_busChains)
         bus->GetSubMixer()->multiCore = false;
-    if (!m_multiCore) {
+    if (!m_multiCore || !AdoptMultiCoreRooms()) {
         m_router->SetPortLocking(false);
         return;
     }

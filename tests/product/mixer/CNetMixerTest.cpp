@@ -382,7 +382,8 @@ TEST_F(NetMixerControl, TimingSwitchesDecideSyncedAndLive)
 }
 
 // A "MIDI Map" in which strip 1's first slot sends on port 3 and strip 3's first slot listens
-// to it: with "Multicore" on, strip 3 waits for strip 1 in the next block; other strips do not.
+// to it: with "Multicore" on, strip 3 waits for strip 1 from the block in which the sections
+// have their room for workers (a worker makes it once "Multicore" is on); other strips do not.
 TEST_F(NetMixerControl, MIDIMapOrdersStripsThatFeedEachOther)
 {
     using Vesk::Audio::MIDI::CMIDIRoutingTable;
@@ -401,8 +402,16 @@ TEST_F(NetMixerControl, MIDIMapOrdersStripsThatFeedEachOther)
     Set("Multicore", 1);
     Apply();
     StripFilterTest::Block block(4, 4, 64);
-    mixer.Process(block.data);
     auto& strips = *mixer.GetStripsSection();
+    EXPECT_FALSE(strips.HasMultiCoreRoom());
+    std::size_t allocations = 0;
+    EXPECT_TRUE(Vesk::TestSupport::WaitFor([&] {
+        Vesk::TestSupport::CAllocationCounter counter;
+        mixer.Process(block.data);
+        allocations += counter.GetCount() + counter.GetFreeCount();
+        return strips.HasMultiCoreRoom() && strips.multiCore;
+    }));
+    EXPECT_EQ(allocations, 0u);
     EXPECT_FALSE(strips.AddChildDependency(2, 0)) << "strip 1 already runs before strip 3";
     EXPECT_TRUE(strips.AddChildDependency(3, 1));
     auto& busses = *mixer.GetBussesSection();
@@ -802,7 +811,15 @@ TEST_F(NetMixerFixture, BlocksWithSteeringChangesAllocateNothing)
         mixer.Process(data);
         changes.Commit(true);
     };
-    // Two blocks grow what first use sizes (the synced parts' delays, the dependency lists).
+    // "Multicore" on has the sections' room for workers made by a worker meanwhile (the last
+    // sub-mixer's room is made last); two blocks more grow what first use sizes (the synced
+    // parts' delays).
+    const auto& lastSubMixer = *mixer.GetBus(CNetMixer::kBusses - 1)->GetSubMixer();
+    EXPECT_TRUE(Vesk::TestSupport::WaitFor([&] {
+        block_(0);
+        block_(1);
+        return lastSubMixer.HasMultiCoreRoom();
+    }));
     block_(0);
     block_(1);
     Vesk::TestSupport::CAllocationCounter counter;
