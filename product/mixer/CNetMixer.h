@@ -62,8 +62,9 @@ public:
     static constexpr int32_t kFirstSubMixerSlot = 73;
     static constexpr int32_t kSubMixerSlots = 32;
     // The strips' timing delays follow the network latency up to this much (longer send
-    // latencies, which a remote reports, are held at it); their rings are sized for it at
-    // set-up.
+    // latencies, which a remote reports, are held at it); their rings have room for the
+    // shortest timing delay from the set-up on, and more is made off the audio thread when a
+    // longer one is needed.
     static constexpr double kMaxTimingDelayMs = 1000.0;
     // The shortest timing delay, in samples.
     static constexpr int32_t kMinTimingDelay = 1024;
@@ -179,8 +180,12 @@ private:
     // A map waiting for the router clients' room takes effect once they have it.
     void InstallWaitingMIDIMap() noexcept;
     // The worker task's body: the room the audio thread asked for (the router clients', the
-    // sections' multi-core room).
+    // sections' multi-core room, the timing delays').
     void GiveRoom();
+    // A timing delay wants more room than its rings have: made on a worker, or here when the
+    // block is offline (then the delays are fitted again at once).
+    // Audio thread: no allocation, no lock (offline: allocates).
+    void AskTimingRoom(int32_t samples, int32_t tolerance) noexcept;
     // Every section that can run multi-core: strips, busses, output and each bus's sub-mixer.
     using SectionList = std::array<Section*, 3 + kBusses>;
     SectionList GetSections() const noexcept;
@@ -279,6 +284,10 @@ private:
     std::atomic<bool> m_midiRoomGiven{false};
     // "Multicore" on: the sections' room for running on workers, asked for once.
     std::atomic<bool> m_multiCoreRoomWanted{false};
+    // Some timing delay wants more room.
+    std::atomic<bool> m_timingRoomWanted{false};
+    // The block being processed is an offline one.
+    bool m_offlineBlock = false;
     // Gives the room asked for, on a worker of the shared default pool.
     Vesk::Core::TCommand<CNetMixer> m_roomCommand{this, &CNetMixer::GiveRoom};
     std::unique_ptr<Vesk::System::IPoolWorkerTask> m_roomTask;

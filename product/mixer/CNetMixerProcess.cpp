@@ -88,6 +88,7 @@ void CNetMixer::SetInputProperties(const IConstFilterProperties& properties) noe
 
 void CNetMixer::Process(const CProcessData& data) noexcept
 {
+    m_offlineBlock = data.offline;
     InstallWaitingMIDIMap();
     if (data.variations) {
         ApplyProperties(data.variations->GetStartProperties());
@@ -102,6 +103,7 @@ void CNetMixer::Process(const CProcessData& data) noexcept
 
 bool CNetMixer::ProcessIfNeeded(const CProcessData& data) noexcept
 {
+    m_offlineBlock = data.offline;
     InstallWaitingMIDIMap();
     if (data.variations) {
         ApplyProperties(data.variations->GetStartProperties());
@@ -387,8 +389,15 @@ void CNetMixer::FitTimingDelays(int32_t samples) noexcept
 {
     // Small changes of the network latency keep the delays (and their history).
     const int32_t tolerance = Rounded(kTimingDelayTolerance * GetSampleRate());
-    for (int32_t k = 0; k < m_activeStrips; ++k)
-        (void)m_stripDelays[static_cast<size_t>(k)]->FitDelay(samples, tolerance);
+    bool wantsRoom = false;
+    for (int32_t k = 0; k < m_activeStrips; ++k) {
+        CircularBufferFilter<float>& delay = *m_stripDelays[static_cast<size_t>(k)];
+        (void)delay.AdoptRoom();
+        (void)delay.FitDelay(samples, tolerance);
+        wantsRoom = delay.WantsRoom() || wantsRoom;
+    }
+    if (wantsRoom)
+        AskTimingRoom(samples, tolerance);
 }
 
 void CNetMixer::PlanMultiCore() noexcept
