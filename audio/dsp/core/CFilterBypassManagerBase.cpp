@@ -115,16 +115,30 @@ const MIDI::IConstMIDIEvent& CFilterBypassManagerBase::CNoMIDIEvents::GetAt(int)
     return blank;
 }
 
-CFilterBypassManagerBase::CFilterBypassManagerBase(CStreamCollection* wetStreams) : m_wetStreams(wetStreams) {}
+CFilterBypassManagerBase::CFilterBypassManagerBase(CStreamCollection* wetStreams)
+    : m_wetStreams(wetStreams), m_ownWetStreams(wetStreams)
+{
+}
 
 CFilterBypassManagerBase::CFilterBypassManagerBase(const CFilterBypassManagerBase& other, CStreamCollection* wetStreams)
-    : m_seenAudio(other.m_seenAudio), m_wetStreams(wetStreams), m_sampleRate(other.m_sampleRate), m_steady(other.m_steady),
-      m_gain(other.m_gain), m_step(other.m_step), m_fadeTime(other.m_fadeTime), m_engaged(other.m_engaged),
-      m_filter(other.m_filter), m_routingOnly(other.m_routingOnly), m_silentInputs(other.m_silentInputs),
-      m_delayLines(other.m_delayLines), m_dryMap(other.m_dryMap), m_latency(other.m_latency),
-      m_forceSpillover(other.m_forceSpillover), m_silentWhenBypassed(other.m_silentWhenBypassed), m_filterRan(other.m_filterRan)
+    : m_seenAudio(other.m_seenAudio), m_wetStreams(wetStreams), m_ownWetStreams(wetStreams), m_sampleRate(other.m_sampleRate),
+      m_steady(other.m_steady), m_gain(other.m_gain), m_step(other.m_step), m_fadeTime(other.m_fadeTime),
+      m_engaged(other.m_engaged), m_filter(other.m_filter), m_routingOnly(other.m_routingOnly),
+      m_silentInputs(other.m_silentInputs), m_delayLines(other.m_delayLines), m_dryMap(other.m_dryMap),
+      m_latency(other.m_latency), m_forceSpillover(other.m_forceSpillover), m_silentWhenBypassed(other.m_silentWhenBypassed),
+      m_filterRan(other.m_filterRan)
 {
     UpdateBlockFlags();
+}
+
+void CFilterBypassManagerBase::ShareWetStreams(CStreamCollection* shared)
+{
+    CStreamCollection* streams = shared != nullptr ? shared : m_ownWetStreams;
+    if (streams == m_wetStreams)
+        return;
+    m_wetStreams = streams;
+    if (shared != nullptr)
+        m_ownWetStreams->GetVector().SetCount(0, true);
 }
 
 void CFilterBypassManagerBase::ComputeStep()

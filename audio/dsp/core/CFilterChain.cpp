@@ -11,10 +11,18 @@ namespace Vesk::Audio::DSP {
 CFilterChain::CFilterChain(int32_t itemsCapacity) : CAggregateFilter(itemsCapacity) {}
 
 CFilterChain::CFilterChain(const CFilterChain& other)
-    : IFilter(other), CAggregateFilter(other), m_scratch(other.m_scratch), m_widest(other.m_widest),
-      m_firstStageLimit(other.m_firstStageLimit), m_cachedLatency(other.m_cachedLatency), m_latencyDirty(other.m_latencyDirty),
-      m_childInputs(other.m_childInputs), m_childOutputs(other.m_childOutputs)
+    : IFilter(other), CAggregateFilter(other), m_scratch(other.m_scratch), m_bypassWetStreams(other.m_bypassWetStreams),
+      m_widest(other.m_widest), m_firstStageLimit(other.m_firstStageLimit), m_cachedLatency(other.m_cachedLatency),
+      m_latencyDirty(other.m_latencyDirty), m_childInputs(other.m_childInputs), m_childOutputs(other.m_childOutputs)
 {
+    ShareBypassWetStreams();
+}
+
+void CFilterChain::ShareBypassWetStreams()
+{
+    for (int32_t i = 0; i < GetChildrenCount(); ++i)
+        if (CFilterBypassManager* manager = GetItem(i).bypassManager.get())
+            manager->ShareWetStreams(&m_bypassWetStreams);
 }
 
 int32_t CFilterChain::MapLastFilterParam(int32_t childParam, const DataModel::Objects::IConstParamInfo* record)
@@ -58,6 +66,7 @@ void CFilterChain::ReadChildCounts(int32_t index, int32_t& inputs, int32_t& outp
 
 void CFilterChain::Setup(const CProcessSetup& setup, double sampleRate)
 {
+    ShareBypassWetStreams();
     CAggregateFilter::Setup(setup, sampleRate);
     const IIOConfiguration& configuration = GetCurrentIOConfiguration();
     const int32_t ins = configuration.GetInputs().GetCount();
