@@ -24,6 +24,7 @@ CLumbraMultiChSelector::CLumbraMultiChSelector(int32_t sourcesCount, int32_t cha
       m_sourceLines(static_cast<size_t>(AtLeastZero(sourcesCount)), nullptr),
       m_enabled(static_cast<size_t>(AtLeastZero(sourcesCount)), 1)
 {
+    DeclareSetUpOnlyLatency(); // none, ever: the taps it reads are delayed by their owners
 }
 
 CLumbraMultiChSelector::CLumbraMultiChSelector(const CLumbraMultiChSelector& other)

@@ -35,13 +35,16 @@ CNetMixer::CNetMixer(bool standalone, int32_t ioChannels, int32_t stripChannels)
     : CFilterChain(6), m_standalone(standalone), m_ioChannels(ioChannels), m_channels(stripChannels)
 {
     CNetMixerBuilder(*this).Build();
-    m_midiRoomTask.reset(Vesk::System::CWorkerThreadsPool::GetSharedDefaultPool()->NewTask(&m_midiRoomCommand, false));
+    // "Multicore" starts off: no section holds the room for workers until it is switched on.
+    for (Section* section : GetSections())
+        section->multiCore = false;
+    m_roomTask.reset(Vesk::System::CWorkerThreadsPool::GetSharedDefaultPool()->NewTask(&m_roomCommand, false));
 }
 
 CNetMixer::~CNetMixer()
 {
     // A room being given ends first.
-    m_midiRoomTask.reset();
+    m_roomTask.reset();
     m_router->SetRoutingTable(nullptr);
     if (m_midiMapItem)
         m_midiMapItem->Release();

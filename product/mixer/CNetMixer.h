@@ -62,8 +62,9 @@ public:
     static constexpr int32_t kFirstSubMixerSlot = 73;
     static constexpr int32_t kSubMixerSlots = 32;
     // The strips' timing delays follow the network latency up to this much (longer send
-    // latencies, which a remote reports, are held at it); their rings are sized for it at
-    // set-up.
+    // latencies, which a remote reports, are held at it); their rings have room for the
+    // shortest timing delay from the set-up on, and more is made off the audio thread when a
+    // longer one is needed.
     static constexpr double kMaxTimingDelayMs = 1000.0;
     // The shortest timing delay, in samples.
     static constexpr int32_t kMinTimingDelay = 1024;
@@ -178,8 +179,20 @@ private:
     void InstallMIDIMap(Vesk::Audio::DSP::PropertyValueItem* item, const Vesk::Audio::MIDI::CMIDIRoutingTable* table) noexcept;
     // A map waiting for the router clients' room takes effect once they have it.
     void InstallWaitingMIDIMap() noexcept;
-    // The worker task's body: the router clients' room.
-    void GiveMIDIRoom();
+    // The worker task's body: the room the audio thread asked for (the router clients', the
+    // sections' multi-core room, the timing delays').
+    void GiveRoom();
+    // A timing delay wants more room than its rings have: made on a worker, or here when the
+    // block is offline (then the delays are fitted again at once).
+    // Audio thread: no allocation, no lock (offline: allocates).
+    void AskTimingRoom(int32_t samples, int32_t tolerance) noexcept;
+    // Every section that can run multi-core: strips, busses, output and each bus's sub-mixer.
+    using SectionList = std::array<Section*, 3 + kBusses>;
+    SectionList GetSections() const noexcept;
+    // True once every section has taken over its multi-core room; until then the room is asked
+    // for (once) and the sections run on one thread.
+    // Audio thread: no allocation, no lock.
+    bool AdoptMultiCoreRooms() noexcept;
     // A new "Params Map" value replaces the one in use.
     void ApplyParamsMap(const Vesk::Audio::DSP::IConstFilterProperties& properties) noexcept;
     // Every changed macro control moves the slot parameters its map entry targets.
@@ -267,9 +280,17 @@ private:
     // A "MIDI Map" that assembles slot inputs waits here (held) until a task of the shared
     // default pool has given the router clients their room; most maps never need it.
     Vesk::Audio::DSP::PropertyValueItem* m_waitingMIDIMapItem = nullptr;
+    std::atomic<bool> m_midiRoomWanted{false};
     std::atomic<bool> m_midiRoomGiven{false};
-    Vesk::Core::TCommand<CNetMixer> m_midiRoomCommand{this, &CNetMixer::GiveMIDIRoom};
-    std::unique_ptr<Vesk::System::IPoolWorkerTask> m_midiRoomTask;
+    // "Multicore" on: the sections' room for running on workers, asked for once.
+    std::atomic<bool> m_multiCoreRoomWanted{false};
+    // Some timing delay wants more room.
+    std::atomic<bool> m_timingRoomWanted{false};
+    // The block being processed is an offline one.
+    bool m_offlineBlock = false;
+    // Gives the room asked for, on a worker of the shared default pool.
+    Vesk::Core::TCommand<CNetMixer> m_roomCommand{this, &CNetMixer::GiveRoom};
+    std::unique_ptr<Vesk::System::IPoolWorkerTask> m_roomTask;
 };
 
 } // namespace PluginsFilters

@@ -376,8 +376,10 @@ CNetMixer::Chain* CNetMixerBuilder::BuildInputStrip(int32_t n)
     strip->AddParam(CParamInfo(kParamContinuous, (prefix + "Reserved").c_str(), nullptr, nullptr, nullptr, 0.0, 1.0, 0.0));
     AddMeterOutputs(*strip, prefix);
     auto* delay = new CircularBufferFilter<float>(m_mixer.m_channels, 10.0);
-    // Room for the longest timing delay, so that following the network latency never allocates.
+    // Room for the shortest timing delay from the set-up on; following a longer network latency
+    // has more made off the audio thread.
     delay->SetMaxDelay(CNetMixer::kMaxTimingDelayMs);
+    delay->SetReservedDelay(CNetMixer::kMinTimingDelay);
     m_mixer.m_stripDelays[static_cast<size_t>(n - 1)] = delay;
     m_mixer.m_stripDelayItem = strip->AddFilter(delay, true);
     strip->GetItem(m_mixer.m_stripDelayItem).bypassManager = std::make_unique<CFilterBypassManager>();

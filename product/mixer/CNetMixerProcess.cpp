@@ -86,6 +86,7 @@ void CNetMixer::SetInputProperties(const IConstFilterProperties& properties) noe
 
 void CNetMixer::Process(const CProcessData& data) noexcept
 {
+    m_offlineBlock = data.offline;
     InstallWaitingMIDIMap();
     if (data.variations) {
         ApplyProperties(data.variations->GetStartProperties());
@@ -100,6 +101,7 @@ void CNetMixer::Process(const CProcessData& data) noexcept
 
 bool CNetMixer::ProcessIfNeeded(const CProcessData& data) noexcept
 {
+    m_offlineBlock = data.offline;
     InstallWaitingMIDIMap();
     if (data.variations) {
         ApplyProperties(data.variations->GetStartProperties());
@@ -171,8 +173,9 @@ void CNetMixer::ApplyMIDIMap(const IConstFilterProperties& properties) noexcept
         // It assembles slot inputs: it takes effect once the clients have room for that, given
         // off the audio thread (InstallWaitingMIDIMap takes it up).
         m_waitingMIDIMapItem = item;
-        if (m_midiRoomTask)
-            m_midiRoomTask->Trigger();
+        m_midiRoomWanted.store(true, std::memory_order_release);
+        if (m_roomTask)
+            m_roomTask->Trigger();
         return;
     }
     InstallMIDIMap(table ? item : nullptr, table);
@@ -193,12 +196,6 @@ void CNetMixer::InstallWaitingMIDIMap() noexcept
     PropertyValueItem* item = m_waitingMIDIMapItem;
     m_waitingMIDIMapItem = nullptr;
     InstallMIDIMap(item, dynamic_cast<const Vesk::Audio::MIDI::CMIDIRoutingTable*>(&item->GetConst()));
-}
-
-void CNetMixer::GiveMIDIRoom()
-{
-    m_router->PrepareClientsRoom();
-    m_midiRoomGiven.store(true, std::memory_order_release);
 }
 
 void CNetMixer::ApplyStripSolo(const Vesk::Containers::IConstValueVector<double>& values) noexcept
@@ -390,8 +387,15 @@ void CNetMixer::FitTimingDelays(int32_t samples) noexcept
 {
     // Small changes of the network latency keep the delays (and their history).
     const int32_t tolerance = Rounded(kTimingDelayTolerance * GetSampleRate());
-    for (int32_t k = 0; k < m_activeStrips; ++k)
-        (void)m_stripDelays[static_cast<size_t>(k)]->FitDelay(samples, tolerance);
+    bool wantsRoom = false;
+    for (int32_t k = 0; k < m_activeStrips; ++k) {
+        CircularBufferFilter<float>& delay = *m_stripDelays[static_cast<size_t>(k)];
+        (void)delay.AdoptRoom();
+        (void)delay.FitDelay(samples, tolerance);
+        wantsRoom = delay.WantsRoom() || wantsRoom;
+    }
+    if (wantsRoom)
+        AskTimingRoom(samples, tolerance);
 }
 
 void CNetMixer::PlanMultiCore() noexcept
@@ -401,7 +405,7 @@ void CNetMixer::PlanMultiCore() noexcept
     m_outputSection->multiCore = false;
     for (auto* bus : m_busChains)
         bus->GetSubMixer()->multiCore = false;
-    if (!m_multiCore) {
+    if (!m_multiCore || !AdoptMultiCoreRooms()) {
         m_router->SetPortLocking(false);
         return;
     }

@@ -94,6 +94,18 @@ int32_t FirstBusChannels(const Containers::IVector<IBusInfo>& busses, int32_t ch
     return busses.GetCount() > 0 ? busses.GetAt(0).GetChannelsCount() : channels;
 }
 
+// The input channels BuildDry reads: those of the main layout (the first busses), or channel 0
+// alone when a mono input feeds several outputs.
+int32_t DryChannels(const IIOConfiguration& configuration)
+{
+    const int32_t inputs = configuration.GetInputs().GetCount();
+    const int32_t b = FirstBusChannels(configuration.GetInputBusses(), inputs);
+    const int32_t c = FirstBusChannels(configuration.GetOutputBusses(), configuration.GetOutputs().GetCount());
+    if (b == 1 && c > 1)
+        return std::min(inputs, 1);
+    return std::max(std::min({inputs, b, c}), 0);
+}
+
 } // namespace
 
 const MIDI::IConstMIDIEvent& CFilterBypassManagerBase::CNoMIDIEvents::GetAt(int) const
@@ -103,16 +115,30 @@ const MIDI::IConstMIDIEvent& CFilterBypassManagerBase::CNoMIDIEvents::GetAt(int)
     return blank;
 }
 
-CFilterBypassManagerBase::CFilterBypassManagerBase(CStreamCollection* wetStreams) : m_wetStreams(wetStreams) {}
+CFilterBypassManagerBase::CFilterBypassManagerBase(CStreamCollection* wetStreams)
+    : m_wetStreams(wetStreams), m_ownWetStreams(wetStreams)
+{
+}
 
 CFilterBypassManagerBase::CFilterBypassManagerBase(const CFilterBypassManagerBase& other, CStreamCollection* wetStreams)
-    : m_seenAudio(other.m_seenAudio), m_wetStreams(wetStreams), m_sampleRate(other.m_sampleRate), m_steady(other.m_steady),
-      m_gain(other.m_gain), m_step(other.m_step), m_fadeTime(other.m_fadeTime), m_engaged(other.m_engaged),
-      m_filter(other.m_filter), m_routingOnly(other.m_routingOnly), m_silentInputs(other.m_silentInputs),
-      m_delayLines(other.m_delayLines), m_dryMap(other.m_dryMap), m_latency(other.m_latency),
-      m_forceSpillover(other.m_forceSpillover), m_silentWhenBypassed(other.m_silentWhenBypassed), m_filterRan(other.m_filterRan)
+    : m_seenAudio(other.m_seenAudio), m_wetStreams(wetStreams), m_ownWetStreams(wetStreams), m_sampleRate(other.m_sampleRate),
+      m_steady(other.m_steady), m_gain(other.m_gain), m_step(other.m_step), m_fadeTime(other.m_fadeTime),
+      m_engaged(other.m_engaged), m_filter(other.m_filter), m_routingOnly(other.m_routingOnly),
+      m_silentInputs(other.m_silentInputs), m_delayLines(other.m_delayLines), m_dryMap(other.m_dryMap),
+      m_latency(other.m_latency), m_forceSpillover(other.m_forceSpillover), m_silentWhenBypassed(other.m_silentWhenBypassed),
+      m_filterRan(other.m_filterRan)
 {
     UpdateBlockFlags();
+}
+
+void CFilterBypassManagerBase::ShareWetStreams(CStreamCollection* shared)
+{
+    CStreamCollection* streams = shared != nullptr ? shared : m_ownWetStreams;
+    if (streams == m_wetStreams)
+        return;
+    m_wetStreams = streams;
+    if (shared != nullptr)
+        m_ownWetStreams->GetVector().SetCount(0, true);
 }
 
 void CFilterBypassManagerBase::ComputeStep()
@@ -142,10 +168,12 @@ void CFilterBypassManagerBase::Setup(IFilter* filter, int32_t maxBlockSize, doub
 
     int32_t inputs = 0;
     int32_t outputs = 0;
+    int32_t dryChannels = 0;
     if (m_filter) {
         const IIOConfiguration& configuration = m_filter->GetCurrentIOConfiguration();
         inputs = configuration.GetInputs().GetCount();
         outputs = configuration.GetOutputs().GetCount();
+        dryChannels = DryChannels(configuration);
     }
     // A router runs as it is: it never needs the wet streams, nor a dry path. A filter whose
     // bypassed output is silence never reads its delay lines, nor does one without latency that
@@ -155,7 +183,9 @@ void CFilterBypassManagerBase::Setup(IFilter* filter, int32_t maxBlockSize, doub
     const int32_t widest = m_routingOnly ? 0 : std::max(inputs, outputs);
     const bool delaysDry = !m_routingOnly && !m_silentWhenBypassed && !(fixedLatency && m_latency <= 0);
     m_wetStreams->GetVector().SetCount(widest, false);
-    m_delayLines.GetVector().SetCount(delaysDry ? inputs : 0, false);
+    // Only the input channels the dry signal is built from are delayed (a sub-mixer's sixteen
+    // inputs give a stereo dry signal).
+    m_delayLines.GetVector().SetCount(delaysDry ? dryChannels : 0, false);
     m_dryMap.SetCount(widest);
     const int32_t latency = std::max(m_latency, 0);
     if (maxBlockSize > 0) {

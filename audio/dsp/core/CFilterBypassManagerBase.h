@@ -34,6 +34,11 @@ public:
 
     // Binds the filter (not owned) and sizes the buffers for blocks of up to maxBlockSize samples.
     void Setup(IFilter* filter, int32_t maxBlockSize, double sampleRate);
+    // The wet streams only carry one block: an owner that runs its managers one at a time on one
+    // thread may have them all write into one set of its own (null: the manager's own again).
+    // The manager's own go while it shares; every sharer's Setup sizes the shared set.
+    // Set-up only (not while processing).
+    void ShareWetStreams(CStreamCollection* shared);
     void SetFadeTime(double milliseconds);
     // Jumps to the steady state of the current target.
     void Reset();
@@ -135,7 +140,9 @@ private:
     void MixCrossfade(const CProcessData& data, IAudioStreams* dry, bool spillover);
 
     bool m_seenAudio = false;
+    // The streams in use: the derived class's own, or an owner's shared ones.
     CStreamCollection* m_wetStreams;
+    CStreamCollection* m_ownWetStreams;
     double m_sampleRate = 0.0;
     int32_t m_steady = 1;
     float m_gain = 0.0f;

@@ -11,10 +11,18 @@ namespace Vesk::Audio::DSP {
 CFilterChain::CFilterChain(int32_t itemsCapacity) : CAggregateFilter(itemsCapacity) {}
 
 CFilterChain::CFilterChain(const CFilterChain& other)
-    : IFilter(other), CAggregateFilter(other), m_scratch(other.m_scratch), m_widest(other.m_widest),
-      m_firstStageLimit(other.m_firstStageLimit), m_cachedLatency(other.m_cachedLatency), m_latencyDirty(other.m_latencyDirty),
-      m_childInputs(other.m_childInputs), m_childOutputs(other.m_childOutputs)
+    : IFilter(other), CAggregateFilter(other), m_scratch(other.m_scratch), m_bypassWetStreams(other.m_bypassWetStreams),
+      m_widest(other.m_widest), m_firstStageLimit(other.m_firstStageLimit), m_cachedLatency(other.m_cachedLatency),
+      m_latencyDirty(other.m_latencyDirty), m_childInputs(other.m_childInputs), m_childOutputs(other.m_childOutputs)
 {
+    ShareBypassWetStreams();
+}
+
+void CFilterChain::ShareBypassWetStreams()
+{
+    for (int32_t i = 0; i < GetChildrenCount(); ++i)
+        if (CFilterBypassManager* manager = GetItem(i).bypassManager.get())
+            manager->ShareWetStreams(&m_bypassWetStreams);
 }
 
 int32_t CFilterChain::MapLastFilterParam(int32_t childParam, const DataModel::Objects::IConstParamInfo* record)
@@ -58,6 +66,7 @@ void CFilterChain::ReadChildCounts(int32_t index, int32_t& inputs, int32_t& outp
 
 void CFilterChain::Setup(const CProcessSetup& setup, double sampleRate)
 {
+    ShareBypassWetStreams();
     CAggregateFilter::Setup(setup, sampleRate);
     const IIOConfiguration& configuration = GetCurrentIOConfiguration();
     const int32_t ins = configuration.GetInputs().GetCount();
@@ -67,6 +76,10 @@ void CFilterChain::Setup(const CProcessSetup& setup, double sampleRate)
     int32_t limit = GetOutputsCount();
     int32_t widest = std::max(ins, outs);
     bool uniform = ins == outs && ins > 0;
+    // The streams the output side must have (every child writes there, and from the second
+    // child on reads there too) and those the first child reads.
+    int32_t outputSide = outs;
+    int32_t firstInputs = 0;
     m_childInputs.assign(static_cast<size_t>(children), 0);
     m_childOutputs.assign(static_cast<size_t>(children), 0);
     for (int32_t i = 0; i < children; ++i) {
@@ -81,6 +94,9 @@ void CFilterChain::Setup(const CProcessSetup& setup, double sampleRate)
         if (i > 0)
             limit = std::max(limit, cin);
         widest = std::max({widest, cin, cout});
+        outputSide = std::max({outputSide, cout, i > 0 ? cin : 0});
+        if (i == 0)
+            firstInputs = cin;
     }
     m_firstStageLimit = std::min(limit, ins);
     m_widest = std::max(widest, 0);
@@ -88,7 +104,10 @@ void CFilterChain::Setup(const CProcessSetup& setup, double sampleRate)
 
     m_inputMap.SetCount(m_widest);
     m_outputMap.SetCount(m_widest);
-    const int32_t scratch = std::max(m_widest - std::min(ins, outs), 0);
+    // Scratch streams stand in only for channels that neither side provides: a strip that
+    // selects two of sixteen inputs needs none (each stream is a block of samples cleared in
+    // every block).
+    const int32_t scratch = std::max({outputSide - outs, firstInputs - ins, 0});
     m_scratch.GetVector().SetCount(scratch, false);
     const int32_t length = setup.maxBlockSize < 0 ? 256 : setup.maxBlockSize;
     for (CDynamicAudioStream& stream : m_scratch.GetVector())

@@ -50,6 +50,9 @@ public:
 private:
     using StreamMap = Containers::TVectorMapper<IAudioStream, IAudioStreams>;
 
+    // Every child's bypass manager writes into m_bypassWetStreams.
+    // Set-up only (not while processing).
+    void ShareBypassWetStreams();
     void GetChildCounts(int32_t index, int32_t& inputs, int32_t& outputs) const;
     void ReadChildCounts(int32_t index, int32_t& inputs, int32_t& outputs) const;
     void PrepareScratch(int32_t n);
@@ -82,6 +85,8 @@ private:
     void ClearChildVariationsFlags();
 
     CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream> m_scratch;
+    // The wet streams every child's bypass manager writes into (the children run one at a time).
+    CFilterBypassManagerBase::CStreamCollection m_bypassWetStreams;
     StreamMap m_inputMap;
     StreamMap m_outputMap;
     int32_t m_widest = 0;

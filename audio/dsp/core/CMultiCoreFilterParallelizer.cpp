@@ -22,6 +22,7 @@ CMultiCoreFilterParallelizer::~CMultiCoreFilterParallelizer()
     // Tasks first: no worker may touch a record or a command after this.
     m_scheduler.reset();
     m_records.clear();
+    delete m_preparedRoom.exchange(nullptr);
 }
 
 IFilter* CMultiCoreFilterParallelizer::Clone() const
@@ -32,8 +33,7 @@ IFilter* CMultiCoreFilterParallelizer::Clone() const
 CFilterParallelizer::CFilterProcessCommand* CMultiCoreFilterParallelizer::CreateChildProcessCommand(int32_t index)
 {
     CChildRecord& record = *m_records[static_cast<size_t>(index)];
-    auto* command = new CFilterProcessCommand(&GetItem(index), &record.variations, &record.outputs);
-    return command;
+    return new CFilterProcessCommand(&GetItem(index), &record.variations, &GetScratchStreams());
 }
 
 void CMultiCoreFilterParallelizer::Setup(const CProcessSetup& setup, double sampleRate)
@@ -45,7 +45,6 @@ void CMultiCoreFilterParallelizer::Setup(const CProcessSetup& setup, double samp
 
     CFilterParallelizer::Setup(setup, sampleRate);
 
-    StreamCollection& scratch = GetScratchStreams();
     for (int32_t i = 0; i < children && i < GetCommandsCount(); ++i) {
         CFilterProcessCommand* command = GetCommand(i);
         if (command == nullptr)
@@ -56,17 +55,77 @@ void CMultiCoreFilterParallelizer::Setup(const CProcessSetup& setup, double samp
             if (const IFilter* child = GetItem(i).GetFilter())
                 record.variations.SetupForFilter(*child, std::max(setup.reserveCount, 0));
         }
-        record.outputs.GetVector().SetCount(scratch.GetCount(), true);
-        for (int32_t j = 0; j < scratch.GetCount(); ++j)
-            record.outputs.GetVector()[j].Resize(scratch.GetVector()[j].GetSamplesCount());
-        record.midiOutput.SetGrowable(false);
-        record.midiReturn.SetGrowable(false);
     }
     const size_t n = static_cast<size_t>(children);
     if (m_successors.size() != n * n) {
         m_successors.assign(n * n, 0);
         m_visited.assign(n, 0);
         m_searchStack.assign(n, 0);
+    }
+    SetupRoom();
+    PointCommands(false);
+}
+
+void CMultiCoreFilterParallelizer::FitRoom(CRoom& room, const SRoomShape& shape)
+{
+    while (static_cast<int32_t>(room.children.size()) < shape.children)
+        room.children.push_back(std::make_unique<CChildRoom>());
+    room.children.resize(static_cast<size_t>(shape.children));
+    for (auto& child : room.children) {
+        child->outputs.GetVector().SetCount(shape.streams, true);
+        for (CDynamicAudioStream& stream : child->outputs.GetVector())
+            stream.Resize(shape.length);
+        child->midiOutput.SetGrowable(false);
+        child->midiReturn.SetGrowable(false);
+    }
+}
+
+void CMultiCoreFilterParallelizer::SetupRoom()
+{
+    StreamCollection& scratch = GetScratchStreams();
+    std::lock_guard<std::mutex> guard(m_roomLock);
+    m_roomShape.children = GetChildrenCount();
+    m_roomShape.streams = scratch.GetCount();
+    m_roomShape.length = scratch.GetCount() > 0 ? scratch.GetVector()[0].GetSamplesCount() : 0;
+    if (CRoom* prepared = m_preparedRoom.load(std::memory_order_acquire))
+        FitRoom(*prepared, m_roomShape);
+    if (!m_room && multiCore) {
+        m_room = std::make_unique<CRoom>();
+        m_roomTaken.store(true, std::memory_order_release);
+    }
+    if (m_room)
+        FitRoom(*m_room, m_roomShape);
+}
+
+void CMultiCoreFilterParallelizer::PrepareMultiCoreRoom()
+{
+    std::lock_guard<std::mutex> guard(m_roomLock);
+    if (m_roomTaken.load(std::memory_order_acquire) || m_preparedRoom.load(std::memory_order_acquire) != nullptr)
+        return;
+    auto room = std::make_unique<CRoom>();
+    FitRoom(*room, m_roomShape);
+    m_preparedRoom.store(room.release(), std::memory_order_release);
+}
+
+bool CMultiCoreFilterParallelizer::AdoptMultiCoreRoom() noexcept
+{
+    if (m_room)
+        return true;
+    CRoom* prepared = m_preparedRoom.exchange(nullptr, std::memory_order_acq_rel);
+    if (prepared == nullptr)
+        return false;
+    m_room.reset(prepared);
+    m_roomTaken.store(true, std::memory_order_release);
+    return true;
+}
+
+void CMultiCoreFilterParallelizer::PointCommands(bool onWorkers) noexcept
+{
+    for (int32_t i = 0; i < GetCommandsCount(); ++i) {
+        if (CFilterProcessCommand* command = GetCommand(i)) {
+            const bool own = onWorkers && static_cast<size_t>(i) < m_room->children.size();
+            command->outputs = own ? &m_room->children[static_cast<size_t>(i)]->outputs : &GetScratchStreams();
+        }
     }
 }
 
@@ -121,16 +180,18 @@ bool CMultiCoreFilterParallelizer::RunChildren()
 {
     // Children send MIDI from several threads at once: each into its own buffer. On one thread
     // they deliver straight to the block's targets.
+    const bool onWorkers = multiCore && m_room != nullptr;
+    PointCommands(onWorkers);
     for (int32_t i = 0; i < GetCommandsCount(); ++i) {
         if (CFilterProcessCommand* command = GetCommand(i)) {
-            CChildRecord& record = *m_records[static_cast<size_t>(i)];
             const CProcessData* block = command->block;
-            const bool collect = multiCore && block != nullptr;
-            command->midiOutput = collect && block->midiOutput != nullptr ? &record.midiOutput : nullptr;
-            command->midiReturn = collect && block->midiReturn != nullptr ? &record.midiReturn : nullptr;
+            const bool collect = onWorkers && block != nullptr && static_cast<size_t>(i) < m_room->children.size();
+            CChildRoom* room = collect ? m_room->children[static_cast<size_t>(i)].get() : nullptr;
+            command->midiOutput = room != nullptr && block->midiOutput != nullptr ? &room->midiOutput : nullptr;
+            command->midiReturn = room != nullptr && block->midiReturn != nullptr ? &room->midiReturn : nullptr;
         }
     }
-    if (!multiCore)
+    if (!onWorkers)
         return false;
     m_scheduler->Run(this);
     return true;
@@ -148,16 +209,18 @@ void CMultiCoreFilterParallelizer::ForwardChildMIDI(int32_t index, const CProces
     CFilterProcessCommand* command = GetCommand(index);
     if (command == nullptr || (command->midiOutput == nullptr && command->midiReturn == nullptr))
         return;
-    CChildRecord& record = *m_records[static_cast<size_t>(index)];
-    if (record.midiOutput.GetCount() > 0) {
+    if (!m_room || static_cast<size_t>(index) >= m_room->children.size())
+        return;
+    CChildRoom& room = *m_room->children[static_cast<size_t>(index)];
+    if (room.midiOutput.GetCount() > 0) {
         if (data.midiOutput != nullptr)
-            data.midiOutput->ReceiveEvents(record.midiOutput.GetEvents());
-        record.midiOutput.Clear();
+            data.midiOutput->ReceiveEvents(room.midiOutput.GetEvents());
+        room.midiOutput.Clear();
     }
-    if (record.midiReturn.GetCount() > 0) {
+    if (room.midiReturn.GetCount() > 0) {
         if (data.midiReturn != nullptr)
-            data.midiReturn->ReceiveEvents(record.midiReturn.GetEvents());
-        record.midiReturn.Clear();
+            data.midiReturn->ReceiveEvents(room.midiReturn.GetEvents());
+        room.midiReturn.Clear();
     }
 }
 

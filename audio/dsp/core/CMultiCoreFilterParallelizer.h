@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "audio/dsp/core/CFilterParallelizer.h"
@@ -41,7 +43,17 @@ public:
     bool AddChildDependency(int32_t first, int32_t second);
     void ClearChildDependencies();
 
-    // Set by the owner between blocks.
+    // Makes the room a multi-core run needs, for the current set-up, unless the parallelizer
+    // has or is being handed one; AdoptMultiCoreRoom then takes it over.
+    // Any thread but the audio thread.
+    void PrepareMultiCoreRoom();
+    // Takes over a room PrepareMultiCoreRoom made; true when the parallelizer has its room.
+    // Audio thread: no allocation, no lock.
+    bool AdoptMultiCoreRoom() noexcept;
+    // Audio thread: no allocation, no lock.
+    [[nodiscard]] bool HasMultiCoreRoom() const noexcept { return m_room != nullptr; }
+
+    // Set by the owner between blocks; a multi-core run also needs the room.
     bool multiCore = true;
 
 protected:
@@ -50,12 +62,33 @@ protected:
 
 private:
     struct CChildRecord {
-        StreamCollection outputs;
         CFilterPropertiesVariations variations;
         System::ScheduledWorkerTask* task = nullptr; // the scheduler's
+    };
+    // What a child needs only when it runs on a worker.
+    struct CChildRoom {
+        StreamCollection outputs;
         MIDI::CBufferMIDITarget midiOutput{kMIDIEventsPerChild};
         MIDI::CBufferMIDITarget midiReturn{kMIDIEventsPerChild};
     };
+    struct CRoom {
+        std::vector<std::unique_ptr<CChildRoom>> children;
+    };
+    // The set-up a room is sized for: the children and the scratch streams' count and length.
+    struct SRoomShape {
+        int32_t children = 0;
+        int32_t streams = 0;
+        int32_t length = 0;
+    };
+
+    // Sizes a room for the shape (set-up, or a preparation under the room lock).
+    static void FitRoom(CRoom& room, const SRoomShape& shape);
+    // After the base's set-up: records the shape and fits the rooms there are, or makes one
+    // while multiCore is on.
+    void SetupRoom();
+    // The calling thread, before a block: the commands write their own streams on workers, the
+    // scratch streams on one thread.
+    void PointCommands(bool onWorkers) noexcept;
 
     bool Reaches(int32_t from, int32_t to);
     // The calling thread, during the scheduler's run: the tasks were added in child order, so a
@@ -70,6 +103,13 @@ private:
     std::vector<int32_t> m_searchStack;
     std::vector<uint8_t> m_visited;
     std::unique_ptr<System::CWorkerTasksScheduler> m_scheduler;
+    // The room in use (the audio thread's), and one made off the audio thread, not yet taken.
+    std::unique_ptr<CRoom> m_room;
+    std::atomic<CRoom*> m_preparedRoom{nullptr};
+    std::atomic<bool> m_roomTaken{false};
+    // Serialises PrepareMultiCoreRoom with the set-up, which changes the shape.
+    std::mutex m_roomLock;
+    SRoomShape m_roomShape;
 };
 
 } // namespace Vesk::Audio::DSP

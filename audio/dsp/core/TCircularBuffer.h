@@ -109,6 +109,22 @@ public:
         return true;
     }
 
+    // Moves the samples into storage that holds capacity samples (a power of two, at least the
+    // size) and hands the old storage back through the same pointer, to be freed off the audio
+    // thread: room made elsewhere. The size, the samples and the write position stay. False,
+    // with nothing changed, for no storage or a capacity that is not such a power of two.
+    // Audio thread: no allocation, no lock.
+    bool AdoptStorage(std::unique_ptr<T[]>& storage, int32_t capacity) noexcept
+    {
+        if (!storage || capacity < m_size || RoundSize(capacity) != capacity)
+            return false;
+        if (m_size > 0)
+            std::copy_n(m_data.get(), m_size, storage.get());
+        m_data.swap(storage);
+        m_capacity = capacity;
+        return true;
+    }
+
     // The room reserved: the largest size ResizeInPlace can take.
     // Audio thread: no allocation, no lock.
     int32_t GetCapacity() const noexcept { return m_capacity; }

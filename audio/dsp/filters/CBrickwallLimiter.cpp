@@ -48,6 +48,7 @@ CBrickwallLimiter::CBrickwallLimiter(const Create& create) : TFilterShell(create
 {
     AssignParamInfos(m_inputParams, LimiterParamInfos());
     AssignParamInfos(create.privateOutput ? m_outputPrivateParams : m_outputParams, LimiterOutputInfos());
+    DeclareSetUpOnlyLatency(); // none, ever: it limits without looking ahead
 }
 
 CBrickwallLimiter::CBrickwallLimiter(const CBrickwallLimiter& other) : IFilter(other), TFilterShell(other)

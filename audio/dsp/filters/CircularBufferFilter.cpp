@@ -39,8 +39,17 @@ CircularBufferFilter<T>::CircularBufferFilter(int32_t channels, double delayMs)
 template <class T>
 CircularBufferFilter<T>::CircularBufferFilter(const CircularBufferFilter& other)
     : IFilter(other), CBaseCoreDSPFilter(other), m_rings(other.m_rings), m_work(other.m_work), m_processInfo(other.m_processInfo),
-      m_delay(other.m_delay), m_maxDelay(other.m_maxDelay), m_blockSize(other.m_blockSize), m_flush(other.m_flush)
+      m_delay(other.m_delay), m_maxDelay(other.m_maxDelay), m_reservedDelay(other.m_reservedDelay),
+      m_blockSize(other.m_blockSize), m_flush(other.m_flush), m_roomCapacity(other.m_roomCapacity.load()),
+      m_roomLimit(other.m_roomLimit)
 {
+}
+
+template <class T>
+CircularBufferFilter<T>::~CircularBufferFilter()
+{
+    delete m_preparedRoom.exchange(nullptr);
+    delete m_retiredRoom.exchange(nullptr);
 }
 
 template <class T>
@@ -95,7 +104,7 @@ void CircularBufferFilter<T>::OnSetup(const CProcessSetup& setup, bool, double n
     m_blockSize = setup.maxBlockSize < 0 ? kDefaultBlockSize : setup.maxBlockSize;
 
     const int32_t required = m_blockSize + DelaySamples(m_delay, newRate);
-    const int32_t room = m_blockSize + DelaySamples(m_maxDelay, newRate);
+    const int32_t room = m_blockSize + std::min(m_reservedDelay, DelaySamples(m_maxDelay, newRate));
     for (Ring& ring : m_rings) {
         if (ring.GetSize() != Ring::RoundSize(required)) {
             ring.SetSize(required);
@@ -103,6 +112,54 @@ void CircularBufferFilter<T>::OnSetup(const CProcessSetup& setup, bool, double n
         }
         (void)ring.Reserve(std::max(required, room));
     }
+    SetupRoom(newRate);
+}
+
+template <class T>
+void CircularBufferFilter<T>::SetupRoom(double rate)
+{
+    std::lock_guard<std::mutex> guard(m_roomLock);
+    const int32_t capacity = m_rings.empty() ? 0 : m_rings.front().GetCapacity();
+    m_roomCapacity.store(capacity, std::memory_order_release);
+    m_roomLimit = std::max(Ring::RoundSize(m_blockSize + DelaySamples(m_maxDelay, rate)), capacity);
+    m_roomWanted.store(0, std::memory_order_release);
+    delete m_retiredRoom.exchange(nullptr);
+    CRoom* prepared = m_preparedRoom.load(std::memory_order_acquire);
+    if (prepared != nullptr && (prepared->storage.size() != m_rings.size() || prepared->capacity <= capacity))
+        delete m_preparedRoom.exchange(nullptr);
+}
+
+template <class T>
+void CircularBufferFilter<T>::PrepareRoom()
+{
+    std::lock_guard<std::mutex> guard(m_roomLock);
+    delete m_retiredRoom.exchange(nullptr);
+    const int32_t capacity = m_roomWanted.load(std::memory_order_acquire);
+    if (capacity <= m_roomCapacity.load(std::memory_order_acquire) || m_preparedRoom.load(std::memory_order_acquire) != nullptr)
+        return;
+    auto room = std::make_unique<CRoom>();
+    room->capacity = capacity;
+    room->storage.resize(m_rings.size());
+    for (auto& storage : room->storage)
+        storage = std::make_unique<T[]>(static_cast<size_t>(capacity));
+    m_preparedRoom.store(room.release(), std::memory_order_release);
+}
+
+template <class T>
+bool CircularBufferFilter<T>::AdoptRoom() noexcept
+{
+    if (m_preparedRoom.load(std::memory_order_acquire) == nullptr)
+        return false;
+    CRoom* room = m_preparedRoom.exchange(nullptr, std::memory_order_acq_rel);
+    if (room == nullptr)
+        return false;
+    // Set-up keeps a waiting room only while it fits every ring.
+    for (size_t i = 0; i < m_rings.size() && i < room->storage.size(); ++i)
+        (void)m_rings[i].AdoptStorage(room->storage[i], room->capacity);
+    m_roomCapacity.store(room->capacity, std::memory_order_release);
+    // Now holding the old storage: freed by the next PrepareRoom (or the destructor).
+    m_retiredRoom.store(room, std::memory_order_release);
+    return true;
 }
 
 template <class T>
@@ -122,6 +179,11 @@ template <class T>
 bool CircularBufferFilter<T>::FitDelay(int32_t samples, int32_t tolerance) noexcept
 {
     const int64_t wanted = std::max<int64_t>(samples, 0) + m_blockSize;
+    const int32_t capacity = m_roomCapacity.load(std::memory_order_relaxed);
+    if (wanted > capacity && capacity < m_roomLimit) {
+        const int32_t room = wanted >= m_roomLimit ? m_roomLimit : Ring::RoundSize(static_cast<int32_t>(wanted));
+        m_roomWanted.store(room, std::memory_order_release);
+    }
     bool changed = false;
     for (Ring& ring : m_rings) {
         const int32_t room = ring.GetCapacity();

@@ -31,10 +31,13 @@ ScheduledWorkerTask* CWorkerTasksScheduler::AddTask(Core::ICommand* command, boo
     auto* task = new ScheduledWorkerTask(command, owned, this);
     task->m_poolTask = m_pool->NewTask(task, false);
     m_allTasks.push_back(task);
-    // Runs never allocate.
+    // Runs never allocate, nor do dependencies between the tasks (an owner rebuilds them before
+    // a block).
     m_readySlots = std::make_unique<std::atomic<ScheduledWorkerTask*>[]>(m_allTasks.size());
-    for (size_t i = 0; i < m_allTasks.size(); ++i)
+    for (size_t i = 0; i < m_allTasks.size(); ++i) {
         m_readySlots[i].store(nullptr, std::memory_order_relaxed);
+        m_allTasks[i]->m_successors.reserve(m_allTasks.size());
+    }
     return task;
 }
 

@@ -31,7 +31,8 @@ public:
     CWorkerThreadsPool* GetPool() const { return m_pool; }
 
     ScheduledWorkerTask* AddTask(Core::ICommand* command, bool owned);
-    // successor runs only after task; nothing when either is null.
+    // successor runs only after task; nothing when either is null. Allocates nothing while each
+    // task has at most one dependency on each other task.
     void AddDependency(ScheduledWorkerTask* task, ScheduledWorkerTask* successor);
     void ClearDependencies();
 

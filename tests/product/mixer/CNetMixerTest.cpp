@@ -382,7 +382,8 @@ TEST_F(NetMixerControl, TimingSwitchesDecideSyncedAndLive)
 }
 
 // A "MIDI Map" in which strip 1's first slot sends on port 3 and strip 3's first slot listens
-// to it: with "Multicore" on, strip 3 waits for strip 1 in the next block; other strips do not.
+// to it: with "Multicore" on, strip 3 waits for strip 1 from the block in which the sections
+// have their room for workers (a worker makes it once "Multicore" is on); other strips do not.
 TEST_F(NetMixerControl, MIDIMapOrdersStripsThatFeedEachOther)
 {
     using Vesk::Audio::MIDI::CMIDIRoutingTable;
@@ -401,8 +402,16 @@ TEST_F(NetMixerControl, MIDIMapOrdersStripsThatFeedEachOther)
     Set("Multicore", 1);
     Apply();
     StripFilterTest::Block block(4, 4, 64);
-    mixer.Process(block.data);
     auto& strips = *mixer.GetStripsSection();
+    EXPECT_FALSE(strips.HasMultiCoreRoom());
+    std::size_t allocations = 0;
+    EXPECT_TRUE(Vesk::TestSupport::WaitFor([&] {
+        Vesk::TestSupport::CAllocationCounter counter;
+        mixer.Process(block.data);
+        allocations += counter.GetCount() + counter.GetFreeCount();
+        return strips.HasMultiCoreRoom() && strips.multiCore;
+    }));
+    EXPECT_EQ(allocations, 0u);
     EXPECT_FALSE(strips.AddChildDependency(2, 0)) << "strip 1 already runs before strip 3";
     EXPECT_TRUE(strips.AddChildDependency(3, 1));
     auto& busses = *mixer.GetBussesSection();
@@ -445,21 +454,80 @@ TEST_F(NetMixerControl, AMIDIMapThatAssemblesSlotInputsTakesEffectOnceTheStripsH
 
 // Before every block the active strips' timing delays are sized for the network latency (at
 // least 1024 samples) plus one block; the inactive ones keep their size. The rings have room,
-// from the set-up on, for the longest delay, so the sizing never allocates.
+// from the set-up on, for the shortest delay, so the sizing never allocates.
 TEST_F(NetMixerControl, ActiveStripsTimingDelaysAreSizedBeforeEachBlock)
 {
     Set("Inputs", 3);
     Apply();
     const int32_t before = mixer.GetStripDelay(5)->GetRings()[0].GetSize();
     StripFilterTest::Block block(4, 4, 64);
-    mixer.Process(block.data);
+    {
+        Vesk::TestSupport::CAllocationCounter counter;
+        mixer.Process(block.data);
+        EXPECT_EQ(counter.GetCount(), 0u);
+    }
     const int32_t wanted = std::max(1024, mixer.GetStripsSection()->GetLatency()) + 64;
     for (int k = 0; k < CNetMixer::kStrips; ++k) {
         for (const auto& ring : mixer.GetStripDelay(k)->GetRings()) {
             EXPECT_EQ(ring.GetSize(), k < 3 ? Vesk::Core::TCircularBuffer<float>::RoundSize(wanted) : before) << k;
-            EXPECT_GE(ring.GetCapacity(), 48000 + 64) << k;
+            EXPECT_LT(ring.GetCapacity(), 4096) << k;
         }
+        EXPECT_FALSE(mixer.GetStripDelay(k)->WantsRoom()) << k;
     }
+}
+
+// A strip whose plug-in brings latency beyond the timing delays' room: the blocks go on within
+// the room while a worker makes more, which the next blocks take over; the delays then fit the
+// latency, and no block allocates. An offline block grows them at once.
+TEST_F(NetMixerControl, TimingDelaysGrowOffTheAudioThreadForALongerLatency)
+{
+    Set("Inputs", 2);
+    Apply();
+    StripFilterTest::Block block(4, 4, 64);
+    mixer.Process(block.data);
+    const int32_t first = mixer.GetStripDelay(0)->GetRings()[0].GetCapacity();
+    // The strips section's latency (its longest strip, IN2 with the plug-in) is what the
+    // delays follow.
+    auto plugin = std::make_shared<Vesk::TestSupport::CFakeAudioPlugin>(2, 2);
+    plugin->processor.latency = 6000;
+    auto load = [&](Vesk::Audio::DSP::PropertyValueItem* item) {
+        constexpr int kIn2FirstSlot = 4;
+        values.GetCustomPropertiesValues().SetAt(kIn2FirstSlot, item);
+        if (item)
+            item->Release();
+        values.GetDirtyFlags(Vesk::Audio::DSP::kCustomPropertiesKind).GetAt(kIn2FirstSlot).SetDirty();
+        Apply();
+    };
+    mixer.Setup(StripFilterTest::MakeSetup(64), 48000.0);
+    load(Vesk::TestSupport::CFakeSlotValue(plugin).NewItem());
+    mixer.Process(block.data);
+    ASSERT_EQ(mixer.GetStripsSection()->GetLatency(), 6000);
+    EXPECT_LT(mixer.GetStripDelay(1)->GetRings()[0].GetCapacity(), 4096);
+    const int32_t wanted = Vesk::Core::TCircularBuffer<float>::RoundSize(6000 + 64);
+    auto grown = [&](int32_t size) {
+        for (int k = 0; k < 2; ++k)
+            if (mixer.GetStripDelay(k)->GetRings()[0].GetSize() != size)
+                return false;
+        return true;
+    };
+    std::size_t allocations = 0;
+    EXPECT_TRUE(Vesk::TestSupport::WaitFor([&] {
+        Vesk::TestSupport::CAllocationCounter counter;
+        mixer.Process(block.data);
+        allocations += counter.GetCount() + counter.GetFreeCount();
+        return grown(wanted);
+    }));
+    EXPECT_GT(mixer.GetStripDelay(1)->GetRings()[0].GetCapacity(), first);
+    EXPECT_EQ(allocations, 0u);
+
+    // Offline: a longer latency grows the delays within the block.
+    plugin->processor.latency = 20000;
+    Vesk::Audio::DSP::CProcessData offline = block.data;
+    offline.offline = true;
+    mixer.Process(offline);
+    mixer.Process(offline); // the first block reports the plug-in's new latency
+    EXPECT_TRUE(grown(Vesk::Core::TCircularBuffer<float>::RoundSize(20000 + 64)));
+    load(nullptr);
 }
 
 // The mixer lets go of a "MIDI Map" or "Params Map" value when a new one arrives; when it held
@@ -802,7 +870,15 @@ TEST_F(NetMixerFixture, BlocksWithSteeringChangesAllocateNothing)
         mixer.Process(data);
         changes.Commit(true);
     };
-    // Two blocks grow what first use sizes (the synced parts' delays, the dependency lists).
+    // "Multicore" on has the sections' room for workers made by a worker meanwhile (the last
+    // sub-mixer's room is made last); two blocks more grow what first use sizes (the synced
+    // parts' delays).
+    const auto& lastSubMixer = *mixer.GetBus(CNetMixer::kBusses - 1)->GetSubMixer();
+    EXPECT_TRUE(Vesk::TestSupport::WaitFor([&] {
+        block_(0);
+        block_(1);
+        return lastSubMixer.HasMultiCoreRoom();
+    }));
     block_(0);
     block_(1);
     Vesk::TestSupport::CAllocationCounter counter;

@@ -415,3 +415,34 @@ TEST(FilterBypassManager, DelayLinesAreSizedOnlyWhereADryPathCanBeDelayed)
             EXPECT_LT(heap.GetRise(), kRoom / 4) << c.label;
     }
 }
+
+// A sub-mixer's shape: sixteen inputs, a stereo output. Bypassed, its output is inputs 0 and 1
+// delayed by its latency, so those two are the only ones delayed (sixteen lines took 0.56 MB a
+// manager).
+TEST(FilterBypassManager, OnlyTheChannelsOfTheDrySignalAreDelayed)
+{
+    class CNarrowingFilter : public CTestFilter {
+    public:
+        CNarrowingFilter() : CTestFilter(16, 2) { SetLatencyValue(64); }
+        IFilter* Clone() const override { return new CNarrowingFilter(*this); }
+    };
+    constexpr int32_t kBlock = 512;
+    constexpr int64_t kLine = (kBlock + 8192) * int64_t{sizeof(float)};
+    CNarrowingFilter filter;
+    CFilterBypassManager manager;
+    CHeapPeak heap;
+    SetUpManaged(filter, manager, kBlock, 20.0);
+    EXPECT_LT(heap.GetRise(), 3 * kLine);
+    manager.SetBypassed(true);
+    CTestStreams in(16, 100);
+    CTestStreams out(2, 100);
+    for (int block = 0; block < 2; ++block) {
+        for (int c = 0; c < 16; ++c)
+            for (int k = 0; k < 100; ++k)
+                in.Channel(c)[k] = static_cast<float>((c + 1) * 1000 + block * 100 + k);
+        RunBlock(manager, in, out, 100);
+    }
+    EXPECT_EQ(out.Read(0)[63], 1099.0f);
+    EXPECT_EQ(out.Read(0)[64], 1100.0f);
+    EXPECT_EQ(out.Read(1)[99], 2135.0f);
+}

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
+#include "audio/dsp/core/CFilterBypassManager.h"
 #include "audio/dsp/core/CFilterChain.h"
+#include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CProcessInfo.h"
+#include "audio/dsp/filters/CChannelsSelector.h"
+#include "tests/support/allocation/CAllocationCounter.h"
 #include "tests/support/dsp/CTestGainFilter.h"
 #include "tests/support/dsp/CTestGeneratorFilter.h"
 #include "tests/support/dsp/CTestLatencyFilter.h"
@@ -169,6 +174,33 @@ TEST(FilterChain, WiderChildrenRunInScratchStreams)
     EXPECT_EQ(out.Read(1)[0], 2.0f);
 }
 
+// A mixer strip: the first child picks two of sixteen inputs, the rest work on the pair. No
+// channel lives outside the chain's inputs and outputs, so the chain keeps no scratch streams.
+TEST(FilterChain, NarrowingFirstChildNeedsNoScratch)
+{
+    auto* selector = new Filters::CChannelsSelector(16, 2, false);
+    CFilterChain chain(2);
+    chain.AddFilter(selector, true);
+    chain.AddFilter(new CTestGainFilter(2, 2.0), true);
+    chain.SetProcessInfo(CProcessInfo(16, 2));
+    SetUpChain(chain, 32);
+    EXPECT_EQ(chain.GetScratchStreamsCount(), 0);
+    CFilterProperties picks;
+    picks.InitFromFilterDefaults(*selector);
+    for (int output : {0, 1}) {
+        picks.GetParamsValues().SetAt(output, output == 0 ? 6.0 : 11.0);
+        picks.GetDirtyFlags(kParamsKind).GetAt(output).SetDirty();
+    }
+    selector->SetInputProperties(picks);
+    CTestStreams in(16, 32);
+    CTestStreams out(2, 32);
+    for (int c = 0; c < 16; ++c)
+        in.Fill(c, 0.01f * static_cast<float>(c));
+    chain.Process(Block(&in, &out, 32));
+    EXPECT_FLOAT_EQ(out.Read(0)[31], 0.12f);
+    EXPECT_FLOAT_EQ(out.Read(1)[0], 0.22f);
+}
+
 TEST(FilterChain, SecondChildWorksInPlaceOnTheOutputs)
 {
     CFilterChain chain(2);
@@ -187,4 +219,62 @@ TEST(FilterChain, SecondChildWorksInPlaceOnTheOutputs)
     chain.Setup(setup, kRate);
     chain.Process(Block(&in, &out, 8));
     EXPECT_EQ(out.Read(1)[0], 6.0f);
+}
+
+// The children's bypass managers share the chain's wet streams, which carry one block each: two
+// children crossfading in the same blocks (one reversing mid-fade) give exactly what two
+// managers with streams of their own give in turn, and no block allocates.
+TEST(FilterChain, ChildrenSwitchingInTheSameBlocksMatchManagersOfTheirOwn)
+{
+    constexpr int32_t kBlock = 64;
+    CFilterChain chain(2);
+    chain.AddFilter(new CTestGainFilter(2, 2.0), true);
+    const int32_t firstBypass = chain.AddBypassParam("First", true);
+    chain.AddFilter(new CTestGainFilter(2, 3.0), true);
+    const int32_t secondBypass = chain.AddBypassParam("Second", true);
+    SetUpChain(chain, kBlock);
+    CFilterProperties inputs;
+    inputs.InitFromFilterDefaults(chain);
+    inputs.ClearDirtyFlags();
+
+    std::array<CTestGainFilter, 2> filters{CTestGainFilter(2, 2.0), CTestGainFilter(2, 3.0)};
+    std::array<CFilterBypassManager, 2> managers;
+    for (size_t i = 0; i < 2; ++i) {
+        SetUpChain(filters[i], kBlock);
+        managers[i].Setup(&filters[i], kBlock, kRate);
+        managers[i].SetFadeTime(chain.GetBypassFadeTime());
+    }
+    auto bypass = [&](int32_t param, size_t child, bool bypassed) {
+        inputs.GetParamsValues().SetAt(param, bypassed ? 0.0 : 1.0);
+        inputs.GetDirtyFlags(kParamsKind).GetAt(param).SetDirty();
+        managers[child].SetBypassed(bypassed);
+    };
+    CTestStreams in(2, kBlock), out(2, kBlock), middle(2, kBlock), expected(2, kBlock);
+    std::size_t allocations = 0;
+    for (int b = 0; b < 24; ++b) {
+        if (b == 2) {
+            bypass(firstBypass, 0, true);
+            bypass(secondBypass, 1, true);
+        }
+        if (b == 8)
+            bypass(firstBypass, 0, false);
+        chain.SetInputProperties(inputs);
+        inputs.ClearDirtyFlags();
+        for (int32_t c = 0; c < 2; ++c)
+            for (int32_t k = 0; k < kBlock; ++k)
+                in.Channel(c)[k] = 0.25f + 0.001f * static_cast<float>(b * kBlock + k) - 0.5f * static_cast<float>(c);
+        {
+            Vesk::TestSupport::CAllocationCounter counter;
+            chain.Process(Block(&in, &out, kBlock));
+            allocations += counter.GetCount() + counter.GetFreeCount();
+        }
+        managers[0].Process(Block(&in, &middle, kBlock));
+        managers[1].Process(Block(&middle, &expected, kBlock));
+        for (int32_t c = 0; c < 2; ++c)
+            for (int32_t k = 0; k < kBlock; ++k)
+                ASSERT_EQ(out.Read(c)[k], expected.Read(c)[k]) << "block " << b << " channel " << c << " sample " << k;
+    }
+    EXPECT_FALSE(chain.GetItem(0).bypassManager->IsBypassed());
+    EXPECT_TRUE(chain.GetItem(1).bypassManager->IsBypassed());
+    EXPECT_EQ(allocations, 0u);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "audio/dsp/core/CIOBypassFilter.h"
@@ -288,29 +289,36 @@ TEST(CircularBufferFilterTest, FlushEdgesResetBypassAndSetup)
     EXPECT_EQ(delay.GetRings()[0].Read(0), 0.0f);
 }
 
-// Steps in order on one filter (48 kHz, blocks of 64, room for 1 s): each asks for a delay with
-// a tolerance; the ring grows, shrinks or keeps its size (and history) without allocating.
-TEST(CircularBufferFilterTest, FitDelayResizesWithinTheRoomReservedAtSetup)
+// Steps in order on one filter (48 kHz, blocks of 64, room for 1024 samples of delay, up to
+// 1 s): each asks for a delay with a tolerance; the ring grows, shrinks or keeps its size (and
+// history) without allocating. A fit beyond the room holds the ring at the room and asks for
+// more, which another thread makes; taken over, it keeps the ring's history, and the next fit
+// grows the ring, still without allocating.
+TEST(CircularBufferFilterTest, FitDelayResizesWithinTheRoomAndTheRoomGrowsOffTheAudioThread)
 {
     CircularBufferFilter<float> delay(2, 10.0);
     delay.SetMaxDelay(1000.0);
+    delay.SetReservedDelay(1024);
     delay.Setup(MakeSetup(64), 48000.0);
     ASSERT_EQ(delay.GetRings()[0].GetSize(), 1024);
-    ASSERT_EQ(delay.GetRings()[0].GetCapacity(), 65536);
+    ASSERT_EQ(delay.GetRings()[0].GetCapacity(), 2048);
     struct Step {
         const char* what;
         int samples;
         int tolerance;
         int size;
+        bool wantsRoom;
     };
     const Step steps[] = {
-        {"grows to the delay plus a block, a power of two", 1024, 2400, 2048},
-        {"a small change keeps it", 1100, 2400, 2048},
-        {"grows again", 3000, 2400, 4096},
-        {"larger by no more than the tolerance: kept", 1000, 2400, 4096},
-        {"larger by more than the tolerance: shrunk", 1000, 1000, 2048},
-        {"beyond the room: held at the room", 1 << 30, 0, 65536},
-        {"a negative delay counts as none", -5, 0, 64},
+        {"grows to the delay plus a block, a power of two", 1024, 2400, 2048, false},
+        {"a small change keeps it", 1100, 2400, 2048, false},
+        {"beyond the room: held at the room, more is asked for", 3000, 2400, 2048, true},
+        {"the room made elsewhere taken over: grows", 3000, 2400, 4096, false},
+        {"larger by no more than the tolerance: kept", 1000, 2400, 4096, false},
+        {"larger by more than the tolerance: shrunk", 1000, 1000, 2048, false},
+        {"beyond the longest delay: room up to it is asked for", 1 << 30, 0, 4096, true},
+        {"taken over: held at the longest delay's room", 1 << 30, 0, 65536, false},
+        {"a negative delay counts as none", -5, 0, 64, false},
     };
     Block block(2, 2, 64);
     block.FillSines(3);
@@ -322,6 +330,8 @@ TEST(CircularBufferFilterTest, FitDelayResizesWithinTheRoomReservedAtSetup)
         std::size_t allocations = 0;
         {
             Vesk::TestSupport::CAllocationCounter counter;
+            (void)delay.AdoptRoom();
+            EXPECT_EQ(delay.GetRings()[1].Read(0), newest) << step.what;
             changed = delay.FitDelay(step.samples, step.tolerance);
             allocations = counter.GetCount() + counter.GetFreeCount();
         }
@@ -331,11 +341,15 @@ TEST(CircularBufferFilterTest, FitDelayResizesWithinTheRoomReservedAtSetup)
         EXPECT_EQ(changed, before != step.size) << step.what;
         // A resized ring starts from silence; a kept one keeps its history.
         EXPECT_EQ(delay.GetRings()[1].Read(0), changed ? 0.0f : newest) << step.what;
+        EXPECT_EQ(delay.WantsRoom(), step.wantsRoom) << step.what;
+        if (step.wantsRoom)
+            std::thread([&delay] { delay.PrepareRoom(); }).join();
     }
-    // Without room reserved a ring cannot grow.
+    // Without a longer maximum delay a ring cannot grow.
     CircularBufferFilter<float> plain(1, 10.0);
     plain.Setup(MakeSetup(64), 48000.0);
     EXPECT_FALSE(plain.FitDelay(5000, 0));
+    EXPECT_FALSE(plain.WantsRoom());
     EXPECT_EQ(plain.GetRings()[0].GetSize(), 1024);
 }
 

@@ -268,6 +268,44 @@ TEST(ProcessAllocation, ParallelBranchesWithLongLatencyAllocateNothing)
     }
 }
 
+// A multi-core parallelizer set up with multiCore off holds no room for workers: its children run
+// on the calling thread until a room made on another thread is taken over. Neither those blocks,
+// nor the take-over, nor the multi-core blocks after it allocate, and the output stays the
+// single-thread parallelizer's.
+TEST(ProcessAllocation, AMultiCoreRoomMadeOnAnotherThreadIsTakenOverWithoutAllocating)
+{
+    std::unique_ptr<IFilter> reference(Parallel(new CFilterParallelizer(3)));
+    auto* multi = new CMultiCoreFilterParallelizer(3, &Pool());
+    multi->multiCore = false;
+    std::unique_ptr<IFilter> owned(Parallel(multi));
+    for (IFilter* filter : {reference.get(), owned.get()})
+        filter->Setup(StripFilterTest::MakeSetup(kMaxBlock), 48000.0);
+    EXPECT_FALSE(multi->HasMultiCoreRoom());
+    Block want(2, 2, kMaxBlock);
+    Block got(2, 2, kMaxBlock);
+    std::size_t allocations = 0;
+    for (int b = 0; b < 8; ++b) {
+        want.FillSines(b * kMaxBlock);
+        got.FillSines(b * kMaxBlock);
+        reference->Process(want.data);
+        if (b == 3)
+            std::thread([multi] { multi->PrepareMultiCoreRoom(); }).join();
+        {
+            CAllocationCounter counter;
+            if (b == 3) {
+                EXPECT_TRUE(multi->AdoptMultiCoreRoom());
+                multi->multiCore = true;
+            }
+            multi->Process(got.data);
+            allocations += counter.GetCount() + counter.GetFreeCount();
+        }
+        for (int c = 0; c < 2; ++c)
+            ASSERT_EQ(0, std::memcmp(want.out[c].data(), got.out[c].data(), sizeof(float) * kMaxBlock)) << "block " << b;
+    }
+    EXPECT_TRUE(multi->HasMultiCoreRoom());
+    EXPECT_EQ(allocations, 0u);
+}
+
 // Switching a filter with latency in and out crossfades against the delayed dry signal; neither
 // the switches nor the fades may allocate.
 TEST(ProcessAllocation, BypassSwitchesAndFadesAllocateNothing)
