@@ -1,5 +1,7 @@
 #include "product/entry/CProductScanSupport.h"
 
+#include "product/entry/ProductEntry.h"
+
 #include "audio/plugin/paths/DataFolders.h"
 #include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
 #include "audio/pluginhost/common/CAssignPluginParametersActionFactory.h"
@@ -33,6 +35,10 @@ void CProductScanSupport::GetScanOutputRoots(Vesk::System::CRootPathList& roots)
     AddRoot(roots, Vesk::Audio::Plugin::GetModuleDataFolder());
     AddRoot(roots, Vesk::Audio::Plugin::GetUserPreferencesFolder("", false));
     AddRoot(roots, Vesk::Audio::Plugin::GetModuleDocumentsFolder("", false));
+    // The product's user folder, where its skins keep their scans: made when missing, since a root
+    // is compared by its real path.
+    const Vesk::Audio::Plugin::CPackageInfo& package = GetPackageInfo();
+    AddRoot(roots, Vesk::Audio::Plugin::GetUserDocumentsFolder(package.GetVendor(), package.GetPackageName(), true));
 }
 
 Vesk::AppEngine::ICustomAction* CProductScanSupport::CreateScanAction(const char* outputFolder)
