@@ -235,8 +235,8 @@ TEST_F(DefaultSkin, OpensInAWindowOfTheXServer)
     ASSERT_NE(macros, nullptr);
     const GUI::Native::NativeWindowId id = macros->GetBackendWindow();
     ASSERT_NE(id, 0u);
-    constexpr int kMacrosWidth = 1148;
-    constexpr int kMacrosHeight = 160;
+    constexpr int kMacrosWidth = 1012;
+    constexpr int kMacrosHeight = 508;
     XWindowAttributes attributes{};
     EXPECT_TRUE(GUI::Native::CNativeLoop::Main().RunUntil(
         [&] {
@@ -249,9 +249,10 @@ TEST_F(DefaultSkin, OpensInAWindowOfTheXServer)
     if (attributes.width == kMacrosWidth && attributes.height == kMacrosHeight) {
         EXPECT_TRUE(GUI::Native::CNativeLoop::Main().RunUntil(
             [&] {
-                cairo_surface_t* probe = TestSupport::GrabX11Window(display, id, kMacrosWidth, kMacrosHeight);
-                const bool painted =
-                    probe != nullptr && TestSupport::PixelAt(probe, kMacrosWidth - 2, kMacrosHeight - 2) == kBackground;
+                // Centred on the native layer's screen, the window may reach past this smaller one:
+                // its top left margin is on it.
+                cairo_surface_t* probe = TestSupport::GrabX11Window(display, id, 4, 4);
+                const bool painted = probe != nullptr && TestSupport::PixelAt(probe, 1, 1) == kBackground;
                 if (probe != nullptr)
                     cairo_surface_destroy(probe);
                 return painted;
