@@ -1,7 +1,7 @@
 // The built-in effects' editors: every effect finds its skin in its folder of shared components of
 // the mixer's data folder (copied beside this program), opens it without a message, and shows each
-// parameter by the control its kind asks for (a knob, a switch for two states, a list for a few
-// values); the Compressor's editor is written as effect-editor.png for a person to look at.
+// parameter by the control its kind asks for (a knob with its range, a switch for two states, a list
+// for a few values); the Compressor's editor is written as effect-editor.png for a person to look at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -103,9 +103,13 @@ TEST_F(EffectEditors, EveryBuiltInOpensItsEditorCleanWithAControlForEachParamete
             EXPECT_EQ(Displayed(*plugin, cell + "_as_switch.display"), twoStates ? 1.0 : 0.0);
             EXPECT_EQ(Displayed(*plugin, cell + "_as_list.display"), list ? 1.0 : 0.0);
             EXPECT_EQ(Displayed(*plugin, cell + "_as_knob.display"), twoStates || list ? 0.0 : 1.0);
+            EXPECT_EQ(Displayed(*plugin, cell + "_range.display"), twoStates || list ? 0.0 : 1.0);
         }
         if (std::string(row.effectName) == "Compressor") {
+            // Opened again over a view of the editor's own size, as its window would be.
+            plugin->GetEditor()->Close();
             content.SetFrame({0, 0, static_cast<double>(size.width), static_cast<double>(size.height)});
+            ASSERT_TRUE(plugin->GetEditor()->Open(&content)) << Messages(m_boxes);
             (void)window.DisplayIfNeeded();
             ASSERT_NE(window.GetBacking(), nullptr);
             const std::string path = PictureFolder() + "/effect-editor.png";
