@@ -2,8 +2,12 @@
 // an input strip opens its menu, the menu's Select leads to a built-in effect, the effect's editor
 // opens in a window of its own, a drag on one of its knobs changes the effect, and the change is
 // heard at the mixer's output. Pictures of the console, the open menu and the effect's editor are
-// written beside this program (console-x11.png, slot-menu-x11.png, effect-editor-x11.png).
+// written beside this program (console-x11.png, slot-menu-x11.png, effect-editor-x11.png). Debian's
+// VST3 and VST 2 plug-ins go into inserts through the menu's load items and show their own editors.
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <chrono>
 #include <cmath>
@@ -25,6 +29,7 @@
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/CX11Backend.h"
+#include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CXvfbServer.h"
 #include "tests/support/gui/CRecordingMessageBoxes.h"
 #include "tests/support/gui/CScriptedPanels.h"
@@ -79,6 +84,8 @@ protected:
         if (!m_server.Start())
             GTEST_SKIP() << m_server.GetFailure();
         ASSERT_TRUE(m_backend.Open(m_server.GetDisplayName().c_str()));
+        // Hosted plug-ins open their editors on the display of the environment, as in a session.
+        m_display = std::make_unique<TestSupport::CScopedEnvironment>("DISPLAY", m_server.GetDisplayName().c_str());
         m_windows = std::make_unique<GUI::Native::CBackendWindows>(m_backend, m_loop);
         m_pointer = std::make_unique<TestSupport::CXTestPointer>(m_server.GetDisplayName());
         ASSERT_TRUE(m_pointer->IsUsable());
@@ -181,6 +188,7 @@ protected:
     GUI::Native::CX11Backend m_backend;
     CNativeLoop& m_loop = CNativeLoop::Main();
     std::unique_ptr<GUI::Native::CBackendWindows> m_windows;
+    std::unique_ptr<TestSupport::CScopedEnvironment> m_display;
     std::unique_ptr<TestSupport::CXTestPointer> m_pointer;
     TestSupport::CRecordingMessageBoxes m_boxes;
     TestSupport::CScriptedPanels m_panels;
@@ -251,5 +259,65 @@ TEST_F(ConsoleX11, ABuiltInEffectGoesIntoAnInsertFromItsMenuAndItsEditorChangesW
     editorWindow->PerformClose();
     EXPECT_TRUE(m_loop.RunUntil([&] { return OwnedWindow("Gain") == nullptr; }, 10s));
     EXPECT_EQ(shown->GetValue(), 0.0);
+    EXPECT_TRUE(m_boxes.GetBoxes().empty()) << Messages(m_boxes);
+}
+
+// A Debian plug-in put into an insert from its menu's load items (the file panel answered as a user
+// would), its own editor opened in a window of its own and closed again.
+struct SPluginCase {
+    const char* item;
+    const char* file;
+    const char* name;
+};
+
+TEST_F(ConsoleX11, PlugInsOfBothFormatsGoIntoAnInsertFromItsMenuAndShowTheirEditors)
+{
+    const SPluginCase cases[] = {
+        {"Load VST3...", "/usr/lib/vst3/ZamComp.vst3", "ZamComp"},
+        // LSP's VST editor breaks inside its own drawing thread in this process now and then, so
+        // the VST 2 case is Debian's MVerb.
+        {"Load VST...", "/usr/lib/vst/MVerb-vst.so", "MVerb"},
+    };
+    // The plug-ins' toolkits keep some allocations of their editors for the life of the process:
+    // what this thread allocates while they live is not counted as a leak.
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler toolkitAllocations;
+#endif
+    int slot = 0;
+    for (const SPluginCase& plugin : cases) {
+        SCOPED_TRACE(plugin.file);
+        if (!std::filesystem::exists(plugin.file)) {
+            ADD_FAILURE() << "the test package is not installed (scripts/setup.sh)";
+            continue;
+        }
+        const std::string key = "in1_" + std::to_string(slot + 1);
+        GUI::ILightWidget* insert = InsertField(key.c_str());
+        ASSERT_NE(insert, nullptr);
+        m_panels.choices.emplace_back(plugin.file);
+        ASSERT_EQ(ChooseFromMenu(*insert, {plugin.item}), "");
+        ASSERT_TRUE(m_loop.RunUntil([&] { return SlotPlugin(slot) != nullptr; }, 30s)) << Messages(m_boxes);
+        auto* name = m_mixer.Find<DataModel::IConstCaptureString>(("slot_" + key + ".name").c_str());
+        ASSERT_NE(name, nullptr);
+        EXPECT_NE(std::string(name->GetValue()).find(plugin.name), std::string::npos) << name->GetValue();
+
+        // Its editor's window, opened from the insert's menu when loading did not open it.
+        auto* shown = m_mixer.Find<DataModel::ICaptureParam>(("slot_" + key + ".editor").c_str());
+        ASSERT_NE(shown, nullptr);
+        if (shown->GetValue() == 0.0)
+            ASSERT_EQ(ChooseFromMenu(*insert, {"Show Editor"}), "");
+        CNativeWindow* editorWindow = nullptr;
+        ASSERT_TRUE(m_loop.RunUntil(
+            [&] {
+                editorWindow = OwnedWindow(plugin.name);
+                return editorWindow != nullptr && editorWindow->GetBackendWindow() != 0 &&
+                       m_backend.IsWindowShown(editorWindow->GetBackendWindow());
+            },
+            30s));
+        EXPECT_EQ(shown->GetValue(), 1.0);
+        editorWindow->PerformClose();
+        EXPECT_TRUE(m_loop.RunUntil([&] { return OwnedWindow(plugin.name) == nullptr; }, 10s));
+        EXPECT_EQ(shown->GetValue(), 0.0);
+        ++slot;
+    }
     EXPECT_TRUE(m_boxes.GetBoxes().empty()) << Messages(m_boxes);
 }
