@@ -118,6 +118,16 @@ protected:
             ConsoleRoot(), [action](auto& button) { return button.GetLeftControl().GetAction() == action; });
     }
 
+    // The button of the console that runs the action.
+    GUI::ILightWidget* ActionButton(const char* id)
+    {
+        const auto* action = m_mixer.Find<DataModel::Objects::IConstAction>(id);
+        if (action == nullptr)
+            return nullptr;
+        return TestSupport::FindLightWidget<DataModel::GUIWidgets::CGUIImageActionButton>(
+            ConsoleRoot(), [action](auto& button) { return button.GetLeftControl().GetAction() == action; });
+    }
+
     // Clicks the widget and, while its menu is up, walks the menu to the path's last item.
     std::string ChooseFromMenu(GUI::ILightWidget& widget, std::vector<std::string> path, const std::string& picture = "")
     {
@@ -319,5 +329,37 @@ TEST_F(ConsoleX11, PlugInsOfBothFormatsGoIntoAnInsertFromItsMenuAndShowTheirEdit
         EXPECT_EQ(shown->GetValue(), 0.0);
         ++slot;
     }
+    EXPECT_TRUE(m_boxes.GetBoxes().empty()) << Messages(m_boxes);
+}
+
+TEST_F(ConsoleX11, APresetSavedFromTheConsoleBringsBackWhatTheInsertsHeld)
+{
+    GUI::ILightWidget* insert = InsertField("in1_1");
+    GUI::ILightWidget* presets = ActionButton("OpenPresetsMenu");
+    ASSERT_NE(insert, nullptr);
+    ASSERT_NE(presets, nullptr);
+    ASSERT_EQ(ChooseFromMenu(*insert, {"Select", "Built-in Effects", "Utility", "Gain"}), "");
+    ASSERT_TRUE(m_loop.RunUntil([this] { return SlotPlugin(0) != nullptr; }, 10s)) << Messages(m_boxes);
+    Audio::Plugin::IAudioPlugin* effect = SlotPlugin(0);
+    DataModel::ICaptureParam& gain = effect->GetProcessor()->GetParams()->GetAt(1);
+    gain.SetValue(-12.0);
+
+    const std::string file = TestSupport::CMixerEditor::UserFolders().Sub("documents/inserts.preset");
+    m_panels.choices.push_back(file);
+    ASSERT_EQ(ChooseFromMenu(*presets, {"Save As..."}), "");
+    ASSERT_TRUE(m_loop.RunUntil([&] { return std::filesystem::exists(file); }, 10s)) << Messages(m_boxes);
+
+    ASSERT_EQ(ChooseFromMenu(*insert, {"Remove Plug-in"}), "");
+    ASSERT_TRUE(m_loop.RunUntil([this] { return SlotPlugin(0) == nullptr; }, 10s));
+    auto* name = m_mixer.Find<DataModel::IConstCaptureString>("slot_in1_1.name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_STREQ(name->GetValue(), "empty");
+
+    m_panels.choices.push_back(file);
+    ASSERT_EQ(ChooseFromMenu(*presets, {"Load..."}), "");
+    ASSERT_TRUE(m_loop.RunUntil([this] { return SlotPlugin(0) != nullptr; }, 10s)) << Messages(m_boxes);
+    EXPECT_STREQ(SlotPlugin(0)->GetProductInfo().GetName(), "Gain");
+    EXPECT_NEAR(SlotPlugin(0)->GetProcessor()->GetParams()->GetAt(1).GetValue(), -12.0, 1e-6);
+    EXPECT_TRUE(m_loop.RunUntil([&] { return std::string(name->GetValue()) == "Gain"; }, 10s)) << name->GetValue();
     EXPECT_TRUE(m_boxes.GetBoxes().empty()) << Messages(m_boxes);
 }
