@@ -13,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@
 #include "audio/pluginhost/common/IAudioPluginPropertyValue.h"
 #include "framework/appengine/widgets/CGUIImageActionButton.h"
 #include "framework/appengine/widgets/CGUIImageParamKnob.h"
+#include "framework/appengine/widgets/CGUIStringViewer.h"
 #include "framework/datamodel/objects/IAction.h"
+#include "framework/gui/light/CBitmapLightWidget.h"
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeWindow.h"
@@ -362,4 +365,61 @@ TEST_F(ConsoleX11, APresetSavedFromTheConsoleBringsBackWhatTheInsertsHeld)
     EXPECT_NEAR(SlotPlugin(0)->GetProcessor()->GetParams()->GetAt(1).GetValue(), -12.0, 1e-6);
     EXPECT_TRUE(m_loop.RunUntil([&] { return std::string(name->GetValue()) == "Gain"; }, 10s)) << name->GetValue();
     EXPECT_TRUE(m_boxes.GetBoxes().empty()) << Messages(m_boxes);
+}
+
+namespace {
+
+// Every control shown under the root: a mouse-sensitive light widget visible on the screen that a
+// user works (images and texts, sensitive only for their tooltips, are no controls).
+void CollectControls(GUI::ILightWidget& widget, std::vector<GUI::ILightWidget*>& controls, int depth = 0)
+{
+    if (!widget.IsVisibleOnScreen() || depth > 64)
+        return;
+    const bool shown = widget.GetSize().width > 0 && widget.GetSize().height > 0;
+    const bool control = dynamic_cast<GUI::LightWidgets::CBitmapLightWidget*>(&widget) == nullptr &&
+                         dynamic_cast<DataModel::GUIWidgets::CGUIStringViewer*>(&widget) == nullptr;
+    if (depth > 0 && widget.IsMouseSensitive() && shown && control)
+        controls.push_back(&widget);
+    std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget>> children(widget.CreateChildIterator());
+    if (children == nullptr)
+        return;
+    for (children->First(); !children->IsEnd(); children->Next())
+        CollectControls(children->GetValue(), controls, depth + 1);
+}
+
+// The tooltip the views under a point of the screen give, as the pointer resting there would see
+// it: the deepest view holding the point answers; null for none.
+const char* ToolTipAtScreen(GUI::Native::CNativeView& view, double x, double y)
+{
+    for (auto it = view.GetSubviews().rbegin(); it != view.GetSubviews().rend(); ++it) {
+        if (const char* text = ToolTipAtScreen(**it, x, y))
+            return text;
+    }
+    double localX = x, localY = y;
+    view.FromScreen(localX, localY);
+    const auto frame = view.GetFrame();
+    if (localX < 0 || localY < 0 || localX >= frame.width || localY >= frame.height)
+        return nullptr;
+    return view.ToolTipAt(localX, localY);
+}
+
+} // namespace
+
+TEST_F(ConsoleX11, EveryControlOfTheConsoleSaysWhatItDoes)
+{
+    std::vector<GUI::ILightWidget*> controls;
+    CollectControls(ConsoleRoot(), controls);
+    ASSERT_GT(controls.size(), 50u);
+    std::set<std::string> silent;
+    for (GUI::ILightWidget* control : controls) {
+        const Core::C2DPoint centre = TestSupport::ScreenCentre(*control);
+        const char* text = ToolTipAtScreen(*Native().GetContentView(), centre.x, centre.y);
+        if (text == nullptr || *text == '\0')
+            silent.insert(std::string(typeid(*control).name()) + " at " + std::to_string(int(centre.x)) + "," +
+                          std::to_string(int(centre.y)));
+    }
+    std::string list;
+    for (const std::string& entry : silent)
+        list += entry + "\n";
+    EXPECT_TRUE(silent.empty()) << silent.size() << " of " << controls.size() << " controls say nothing:\n" << list;
 }
