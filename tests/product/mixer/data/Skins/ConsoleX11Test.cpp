@@ -24,6 +24,7 @@
 #include "audio/pluginhost/common/CPluginEditorWindow.h"
 #include "audio/pluginhost/common/IAudioPluginPropertyValue.h"
 #include "framework/appengine/widgets/CGUIImageActionButton.h"
+#include "framework/appengine/widgets/CGUIImageParamButton.h"
 #include "framework/appengine/widgets/CGUIImageParamKnob.h"
 #include "framework/appengine/widgets/CGUIStringViewer.h"
 #include "framework/datamodel/objects/IAction.h"
@@ -422,4 +423,75 @@ TEST_F(ConsoleX11, EveryControlOfTheConsoleSaysWhatItDoes)
     for (const std::string& entry : silent)
         list += entry + "\n";
     EXPECT_TRUE(silent.empty()) << silent.size() << " of " << controls.size() << " controls say nothing:\n" << list;
+}
+
+// The first point of the window (row by row, in steps of a few pixels) whose tooltip holds the
+// text, on the screen: where a user reading the tooltips would find the control.
+bool FindByTooltip(CNativeWindow& window, const std::string& text, Core::C2DPoint& found)
+{
+    GUI::Native::CNativeView& content = *window.GetContentView();
+    const auto frame = content.GetFrame();
+    for (double y = 2; y < frame.height; y += 4) {
+        for (double x = 2; x < frame.width; x += 4) {
+            double screenX = x, screenY = y;
+            content.ToScreen(screenX, screenY);
+            const char* tip = ToolTipAtScreen(content, screenX, screenY);
+            if (tip != nullptr && std::string(tip).find(text) != std::string::npos) {
+                found = {screenX + 4, screenY + 4};
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The macro controls' and the routing matrix's windows, opened from the console's buttons: a macro
+// knob dragged moves the macro, a routing switch clicked changes where a strip plays, and each
+// window closes again.
+struct SWindowCase {
+    const char* shownParam;
+    const char* title;
+    const char* controlTip;
+    const char* controlParam;
+    bool knob; // dragged; a switch is clicked
+};
+
+TEST_F(ConsoleX11, TheMacroAndRoutingWindowsOpenFromTheConsoleAndTheirControlsWork)
+{
+    const SWindowCase cases[] = {
+        {"macros.visible", "Macro Controls", "Macro control 1: moves", "dsp.input298", true},
+        {"routing.visible", "Routing", "Sends IN 1 there.", "dsp.input348", false},
+    };
+    for (const SWindowCase& window : cases) {
+        SCOPED_TRACE(window.title);
+        auto* shown = m_mixer.Find<DataModel::ICaptureParam>(window.shownParam);
+        auto* control = m_mixer.Find<DataModel::ICaptureParam>(window.controlParam);
+        ASSERT_NE(shown, nullptr);
+        ASSERT_NE(control, nullptr);
+        auto* button = TestSupport::FindLightWidget<DataModel::GUIWidgets::CGUIImageParamButton>(
+            ConsoleRoot(), [shown](auto& widget) { return widget.GetControl().GetParam() == shown; });
+        ASSERT_NE(button, nullptr);
+        const Core::C2DPoint centre = TestSupport::ScreenCentre(*button);
+        m_pointer->Click(centre.x, centre.y);
+        CNativeWindow* opened = nullptr;
+        ASSERT_TRUE(m_loop.RunUntil(
+            [&] {
+                opened = OwnedWindow(window.title);
+                return opened != nullptr && opened->GetBackendWindow() != 0 &&
+                       m_backend.IsWindowShown(opened->GetBackendWindow());
+            },
+            30s));
+        (void)m_loop.RunUntil([] { return false; }, 300ms); // let it lay out and paint
+        Core::C2DPoint at;
+        ASSERT_TRUE(FindByTooltip(*opened, window.controlTip, at));
+        const double before = control->GetValue();
+        if (window.knob)
+            m_pointer->Drag(at.x, at.y, at.x, at.y - 60);
+        else
+            m_pointer->Click(at.x, at.y);
+        EXPECT_TRUE(m_loop.RunUntil([&] { return control->GetValue() != before; }, 10s)) << control->GetValue();
+        opened->PerformClose();
+        EXPECT_TRUE(m_loop.RunUntil([&] { return shown->GetValue() == 0.0; }, 10s));
+    }
+    EXPECT_TRUE(m_boxes.GetBoxes().empty()) << Messages(m_boxes);
 }
