@@ -20,6 +20,7 @@
 #include "audio/plugin/CAudioPluginFromCore.h"
 #include "audio/plugin/IAudioPlugin.h"
 #include "audio/plugin/IAudioProcessor.h"
+#include "audio/plugin/IPluginEditor.h"
 #include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
 #include "audio/pluginhost/common/CPluginEditorWindow.h"
 #include "audio/pluginhost/common/IAudioPluginPropertyValue.h"
@@ -328,6 +329,18 @@ TEST_F(ConsoleX11, PlugInsOfBothFormatsGoIntoAnInsertFromItsMenuAndShowTheirEdit
             },
             30s));
         EXPECT_EQ(shown->GetValue(), 1.0);
+        // The window is as large as the plug-in's editor says it is.
+        Audio::Plugin::IPluginEditor* editor = SlotPlugin(slot)->GetEditor();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(m_loop.RunUntil(
+            [&] {
+                const auto frame = editorWindow->GetContentView()->GetFrame();
+                return editor->GetSize().width > 0 && frame.width == editor->GetSize().width &&
+                       frame.height == editor->GetSize().height;
+            },
+            10s))
+            << editorWindow->GetContentView()->GetFrame().width << "x" << editorWindow->GetContentView()->GetFrame().height
+            << " for " << editor->GetSize().width << "x" << editor->GetSize().height;
         editorWindow->PerformClose();
         EXPECT_TRUE(m_loop.RunUntil([&] { return OwnedWindow(plugin.name) == nullptr; }, 10s));
         EXPECT_EQ(shown->GetValue(), 0.0);
