@@ -1,5 +1,7 @@
 #include "product/entry/CProductScanSupport.h"
 
+#include "product/entry/ProductEntry.h"
+
 #include "audio/plugin/paths/DataFolders.h"
 #include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
 #include "audio/pluginhost/common/CAssignPluginParametersActionFactory.h"
@@ -38,6 +40,10 @@ void CProductScanSupport::GetScanOutputRoots(Vesk::System::CRootPathList& roots)
     const std::string standard = Vesk::Audio::PluginHost::GetStandardScanOutputFolder();
     if (!standard.empty())
         AddRoot(roots, Vesk::Core::CCharString(standard.substr(0, standard.rfind('/')).c_str()));
+    // The product's user folder, where its skins keep their scans: made when missing, since a root
+    // is compared by its real path.
+    const Vesk::Audio::Plugin::CPackageInfo& package = GetPackageInfo();
+    AddRoot(roots, Vesk::Audio::Plugin::GetUserDocumentsFolder(package.GetVendor(), package.GetPackageName(), true));
 }
 
 Vesk::AppEngine::ICustomAction* CProductScanSupport::CreateScanAction(const char* outputFolder)

@@ -292,6 +292,27 @@ void CNetMixerBuilder::MapSubMixers()
         for (size_t i = static_cast<size_t>(first); i < section.size(); ++i)
             m_mixer.MapParam(m_mixer.m_bussesItem, section[i]);
     }
+    MapBussesSlots();
+}
+
+// The busses section holds its slots as Self's four, then per bus the bus's four followed by its
+// sub-mixer's. The sub-mixers' slots come first at the top, bus after bus; Self's and the busses'
+// own follow, so that the slots published before (strips, master, aux) keep their indices.
+void CNetMixerBuilder::MapBussesSlots()
+{
+    constexpr int32_t kChainSlots = 4;
+    constexpr int32_t kBusProperties = kChainSlots + CNetMixer::kSubMixerSlots;
+    for (int32_t k = 0; k < CNetMixer::kBusses; ++k) {
+        const int32_t first = kChainSlots + k * kBusProperties + kChainSlots;
+        for (int32_t i = 0; i < CNetMixer::kSubMixerSlots; ++i)
+            m_mixer.MapCustomProperty(m_mixer.m_bussesItem, first + i);
+    }
+    for (int32_t i = 0; i < kChainSlots; ++i)
+        m_mixer.MapCustomProperty(m_mixer.m_bussesItem, i);
+    for (int32_t k = 0; k < CNetMixer::kBusses; ++k) {
+        for (int32_t i = 0; i < kChainSlots; ++i)
+            m_mixer.MapCustomProperty(m_mixer.m_bussesItem, kChainSlots + k * kBusProperties + i);
+    }
 }
 
 void CNetMixerBuilder::AddTrim(Chain& chain, const std::string& prefix)

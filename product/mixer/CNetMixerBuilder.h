@@ -42,6 +42,7 @@ private:
     void AddCustomProperties();
     void AddRoutingAndTiming();
     void MapSubMixers();
+    void MapBussesSlots();
 
     // Pieces of the strips.
     void AddTrim(Chain& chain, const std::string& prefix);

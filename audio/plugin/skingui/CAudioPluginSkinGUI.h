@@ -320,7 +320,8 @@ private:
     void CreateTriggerMenuItems();
     void PublishSetupCommands(const AppEngine::ISkinModelExposure& request);
     void PublishTransportSetupCommands(const AppEngine::ISkinModelExposure& request, const SSetupCommandContext& context);
-    void AddSetupAction(const std::string& id, std::unique_ptr<Core::ICommand> command);
+    // The action's name is its id unless a name is given.
+    void AddSetupAction(const std::string& id, std::unique_ptr<Core::ICommand> command, const char* name = nullptr);
     void RunStepNext() { StepPreset(1); }
     void RunStepPrevious() { StepPreset(-1); }
 

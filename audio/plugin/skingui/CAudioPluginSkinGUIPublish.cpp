@@ -185,9 +185,11 @@ void CAudioPluginSkinGUI::PublishObjects(const AppEngine::ISkinModelExposure& re
     }
 }
 
-void CAudioPluginSkinGUI::AddSetupAction(const std::string& id, std::unique_ptr<Core::ICommand> command)
+void CAudioPluginSkinGUI::AddSetupAction(const std::string& id, std::unique_ptr<Core::ICommand> command, const char* name)
 {
     auto& action = MakePerSkin<CSetupAction>(id, std::move(command));
+    if (name != nullptr)
+        action.GetAction().GetInfoRecord().SetName(name);
     AppEngine::ISkinModel& model = m_skinWidget.GetSkinUI().GetModel();
     (void)model.AddAction(action.GetId().c_str(), &action.GetAction(), nullptr, 0);
 }
@@ -221,6 +223,10 @@ void CAudioPluginSkinGUI::PublishSetupCommands(const AppEngine::ISkinModelExposu
                                    !input, input ? &m_allControlsInput : &m_allControlsOutput, true));
         }
     }
+    if (request.Contains("Show_AllControls_Setup"))
+        AddSetupAction("Show_AllControls_Setup",
+                       std::make_unique<Core::TCommand<CAudioPluginSkinGUI>>(this, &CAudioPluginSkinGUI::OpenAllControlsSettings),
+                       "All Controls Settings Window...");
     const std::pair<const char*, IMIDIActionTriggerSetting*> presetTriggers[] = {
         {"Show_NextPreset_ControlSetup", &controller.GetNextPresetTrigger()},
         {"Show_PreviousPreset_ControlSetup", &controller.GetPreviousPresetTrigger()}};

@@ -14,6 +14,7 @@
 #include "framework/appengine/actions/CLoadObjectAction.h"
 #include "framework/appengine/actions/CObjectDataProvider.h"
 #include "framework/appengine/actions/CObjectDataReceiver.h"
+#include "framework/appengine/ui/CDirectoryMenuBuilder.h"
 #include "framework/appengine/widgets/CGUISysStringFineEditDialog.h"
 #include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/containers/NamedAttributeReaders.h"
@@ -122,8 +123,12 @@ CLoadAudioPluginAction::CLoadAudioPluginAction(Core::ICapture* undoCapture, Core
 CLoadAudioPluginAction::~CLoadAudioPluginAction()
 {
     m_saveDialog.reset();
-    if (m_fileMenu != nullptr)
+    if (m_fileMenu != nullptr) {
+        // The builder is shared: it must not keep listening to this action's current file.
+        if (m_fileMenu->GetPathString() == m_currentFile.get())
+            m_fileMenu->SetPathString(nullptr);
         CSharedDirectoryMenuBuilders::Release(m_fileMenuKey);
+    }
     m_fileMenu = nullptr;
     m_loadObject.reset();
 }

@@ -67,6 +67,17 @@ std::string FirstOf(const std::vector<std::string>& folders)
     return folders.empty() ? std::string() : folders.front();
 }
 
+// The loader's key of a chosen plug-in file: the text after its last '.'. A VST plug-in of this
+// platform is a plain shared object, which loads as a ".vst" would.
+bool LoaderKeyOf(const std::string& path, const char* formatName, std::string& key)
+{
+    if (!AppEngine::CustomPropertyFiles::GetExtensionKey(path.c_str(), key))
+        return false;
+    if (std::strcmp(formatName, kVSTFormatName) == 0 && key == "so")
+        key = "vst";
+    return true;
+}
+
 IHostedPluginPresets* PresetsOf(Plugin::IAudioPlugin* plugin)
 {
     return plugin != nullptr ? dynamic_cast<IHostedPluginPresets*>(plugin) : nullptr;
@@ -92,7 +103,7 @@ std::vector<std::string> CLoadAudioPluginAction::GetVSTFolders() const
 
 void CLoadAudioPluginAction::LoadVST()
 {
-    LoadPluginFromFile(FirstOf(GetVSTFolders()), "*.vst", kVSTFormatName);
+    LoadPluginFromFile(FirstOf(GetVSTFolders()), "*.vst;*.so", kVSTFormatName);
 }
 
 void CLoadAudioPluginAction::LoadVST3()
@@ -118,7 +129,7 @@ void CLoadAudioPluginAction::LoadPluginFromFile(const std::string& folder, const
     const std::string path = RunDialog(dialog);
     std::string key;
     const Runtime::INamedObjectsFactory* factory = m_bound.slotWritable->GetObjectInfo().GetFactory();
-    if (path.empty() || factory == nullptr || !AppEngine::CustomPropertyFiles::GetExtensionKey(path.c_str(), key))
+    if (path.empty() || factory == nullptr || !LoaderKeyOf(path, formatName, key))
         return;
     std::unique_ptr<DataModel::Objects::IDynamicPropertyValueLoader> loader(
         static_cast<DataModel::Objects::IDynamicPropertyValueLoader*>(AppEngine::CustomPropertyFiles::CreateFileObject(

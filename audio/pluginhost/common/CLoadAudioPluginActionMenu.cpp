@@ -72,6 +72,9 @@ void CLoadAudioPluginAction::Execute()
     }
     if (fileMenu != nullptr)
         fileMenu->GetItemChosenEvent().RemoveListenerRef(m_onFileChosen);
+    // The builder is shared by every slot: another slot's menu binds it to its own file next.
+    if (m_fileMenu != nullptr && m_fileMenu->GetPathString() == m_currentFile.get())
+        m_fileMenu->SetPathString(nullptr);
 }
 
 void CLoadAudioPluginAction::BuildSlotMenu(CSlotMenu& menu)

@@ -62,6 +62,7 @@ public:
 
     // Each replaces the previous object (null: none).
     void SetPathString(StringObject* pathString);
+    [[nodiscard]] StringObject* GetPathString() const { return m_pathString; }
     void SetNameString(StringObject* nameString) { m_nameString = nameString; }
     void SetRootIndexParam(ParamObject* rootIndex) { m_rootIndexParam = rootIndex; }
     void SetSelectionParam(DataModel::Objects::CCaptureParam* selection);

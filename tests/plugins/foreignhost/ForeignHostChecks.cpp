@@ -12,8 +12,8 @@ namespace Vesk::TestSupport::ForeignHost {
 namespace {
 
 // The middle of the first input strip's mute button ("M" at the strip's foot).
-constexpr int kMuteX = 28;
-constexpr int kMuteY = 775;
+constexpr int kMuteX = 25;
+constexpr int kMuteY = 677;
 
 } // namespace
 

@@ -9,8 +9,8 @@
 namespace Vesk::TestSupport::ForeignHost {
 
 // The product's skin.
-constexpr int kSkinWidth = 1630;
-constexpr int kSkinHeight = 800;
+constexpr int kSkinWidth = 1342;
+constexpr int kSkinHeight = 700;
 // The parameter of the first input strip's mute button.
 constexpr const char* kMuteParamName = "IN1 Mute";
 

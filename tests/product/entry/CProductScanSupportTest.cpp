@@ -41,12 +41,16 @@ TEST(ProductScanSupport, ScansWriteOnlyBelowTheProductsFolders)
     Vesk::TestSupport::CTempFolder folder;
     folder.MakeFolder("config");
     Vesk::TestSupport::CScopedEnvironment config("XDG_CONFIG_HOME", folder.Sub("config").c_str());
+    Vesk::TestSupport::CScopedEnvironment documents("XDG_DOCUMENTS_DIR", folder.Sub("documents").c_str());
     const std::string preferences = Vesk::Audio::Plugin::GetUserPreferencesFolder("", true).GetString();
     Vesk::System::CRootPathList roots;
     ProductEntry::CProductScanSupport::Get().GetScanOutputRoots(roots);
     using Vesk::AppEngine::ActionAttributes::IsInsideRoots;
     EXPECT_TRUE(IsInsideRoots(roots, preferences + "/Scan")) << preferences;
     EXPECT_FALSE(IsInsideRoots(roots, "/tmp/scan"));
+    // The product's user folder, where the default skin keeps its scan, even before it exists.
+    const std::string user = folder.Sub("documents") + "/Tarnwick Audio/Tarnwick's Lumbra";
+    EXPECT_TRUE(IsInsideRoots(roots, user + "/Plug-In Scan")) << user;
     EXPECT_FALSE(IsInsideRoots(roots, preferences + "/../../scan"));
     // The folder whose lists the document gates read from the start.
     EXPECT_TRUE(IsInsideRoots(roots, folder.Sub("config/Tarnwick Audio/Tarnwick's Lumbra/Plug-In Scan")));

@@ -228,6 +228,16 @@ TEST_F(NetMixerFixture, SlotListRunsStripsSelfBussesMasterHolderAuxSubMixers)
     EXPECT_NE(std::find(names.begin(), names.end(), "Params Map"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "MIDI Map"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "Self"), names.end());
+    // Every slot is published, so that a skin can fill it: the strips', the maps and Self, master's
+    // and aux's first (as presets have always stored them), then the busses' received channels,
+    // then Self's and the busses' own.
+    ASSERT_EQ(names.size(), static_cast<size_t>(32 + 3 + 8 + 7 * 32 + 4 + 7 * 4));
+    const std::pair<size_t, const char*> published[] = {
+        {0, "IN1 Plugin 1"},    {31, "IN8 Plugin 4"},  {32, "Params Map"},    {35, "Master Plugin 1"}, {42, "Aux Plugin 4"},
+        {43, "B1-1 Plugin 1"},  {74, "B1-8 Plugin 4"}, {75, "B2-1 Plugin 1"}, {266, "B7-8 Plugin 4"},  {267, "Self Plugin 1"},
+        {270, "Self Plugin 4"}, {271, "B1 Plugin 1"},  {298, "B7 Plugin 4"}};
+    for (const auto& [index, name] : published)
+        EXPECT_EQ(names[index], name) << index;
 }
 
 TEST(NetMixer, AFourChannelPluginMixerStillHasEightStripsPickingAnyInput)

@@ -9,17 +9,19 @@
 #include "audio/pluginhost/common/CParamsMappingEditor.h"
 #include "audio/pluginhost/common/CPluginEditorControl.h"
 #include "audio/pluginhost/common/CSharedDirectoryMenuBuilders.h"
+#include "audio/pluginhost/common/CSlotMenu.h"
 #include "audio/pluginhost/common/IPluginEditorControl.h"
 #include "audio/pluginhost/common/IPluginScanSupport.h"
 #include "framework/appengine/actions/CObjectDataProvider.h"
+#include "framework/appengine/ui/CDirectoryMenuBuilder.h"
 #include "framework/core/system/CRootPathList.h"
 #include "framework/datamodel/objects/CAction.h"
 #include "framework/datamodel/objects/CCustomPropertyDelayLoadHandler.h"
-#include "tests/audio/pluginhost/common/CFakeEditorControl.h"
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/COffscreenBackend.h"
+#include "tests/audio/pluginhost/common/CFakeEditorControl.h"
 #include "tests/audio/pluginhost/common/FakePluginEditor.h"
 #include "tests/audio/pluginhost/common/SlotActionTestKit.h"
 #include "tests/support/CFunctionCommand.h"
@@ -674,10 +676,17 @@ TEST_F(LoadAudioPluginAction, SlotsWithTheSameLoadSaveFoldersShareOneFileMenu)
     ASSERT_NE(first->GetSaveDialogAction(), nullptr);
     ASSERT_NE(first->GetLoadObjectAction(), nullptr);
     EXPECT_TRUE(Connect(*first)) << (Errors().empty() ? "" : Errors().front());
+    {
+        // The first slot's menu binds the shared file menu to the slot's current file; the slot
+        // going away leaves the menu listening to nothing of it.
+        CSlotMenu menu;
+        first->BuildSlotMenu(menu);
+    }
     first->Disconnect();
 
     AppEngine::CDirectoryMenuBuilder* shared = second->GetFileMenuBuilder();
     first.reset();
+    EXPECT_EQ(shared->GetPathString(), nullptr);
     EXPECT_EQ(second->GetFileMenuBuilder(), shared); // still held by the second slot
     EXPECT_EQ(CSharedDirectoryMenuBuilders::GetCount(), before + 2);
     second.reset();

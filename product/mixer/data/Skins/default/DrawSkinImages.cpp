@@ -1,4 +1,5 @@
-// Draws the images of the mixer's default skin into the folder given as the only argument: knob
+// Draws the images of the mixer's default skin into the folder given as the only argument, and the
+// effect editor's into "../Effect/default" beside it: knob
 // and meter film strips, the fader, the labelled switches and buttons, and the fields behind texts.
 // Every picture is drawn here with cairo; the skin uses no other artwork.
 #include <cairo.h>
@@ -184,8 +185,26 @@ void DrawMeter(const char* name, int width, int height, bool lit)
     Save(surface, name);
 }
 
-// A two-frame switch (off above, on below) with its label.
-void DrawSwitch(const char* name, int width, int height, const char* label, const SColour& on)
+// A horizontal meter bar of the effect editor, lit from green on the left to red on the right.
+void DrawHorizontalMeter(const char* name, int width, int height, bool lit)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 0.04, 0.05, 0.05);
+    cairo_paint(cr);
+    for (int x = 1; x + 2 < width; x += 3) {
+        const double level = double(x) / width;
+        SColour c = level > 0.88 ? kRed : level > 0.7 ? kYellow : kGreen;
+        SetColour(cr, c, lit ? 1.0 : 0.14);
+        cairo_rectangle(cr, x, 1, 2, height - 2);
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    Save(surface, name);
+}
+
+// A two-frame switch (off above, on below) with its label, or a label of its own for each frame.
+void DrawSwitch(const char* name, int width, int height, const char* label, const SColour& on, const char* offLabel = nullptr)
 {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height * 2);
     cairo_t* cr = cairo_create(surface);
@@ -211,7 +230,7 @@ void DrawSwitch(const char* name, int width, int height, const char* label, cons
             cairo_set_source_rgb(cr, 0.78, 0.80, 0.82);
         else
             cairo_set_source_rgb(cr, 0.08, 0.08, 0.08);
-        CentredText(cr, label, width / 2.0, y + height / 2.0, height * 0.5);
+        CentredText(cr, f == 0 && offLabel != nullptr ? offLabel : label, width / 2.0, y + height / 2.0, height * 0.5);
     }
     cairo_destroy(cr);
     Save(surface, name);
@@ -315,6 +334,93 @@ void DrawLogo(const char* name, int size)
     Save(surface, name);
 }
 
+// An insert's name field in two frames: empty (dark) above, holding something (lit edge) below.
+void DrawSlotField(const char* name, int width, int height)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height * 2);
+    cairo_t* cr = cairo_create(surface);
+    for (int f = 0; f < 2; ++f) {
+        const double y = f * height;
+        RoundedRectangle(cr, 0.5, y + 0.5, width - 1, height - 1, 3);
+        if (f == 0)
+            cairo_set_source_rgb(cr, 0.07, 0.08, 0.09);
+        else
+            cairo_set_source_rgb(cr, 0.11, 0.20, 0.22);
+        cairo_fill_preserve(cr);
+        if (f == 0)
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.10);
+        else
+            SetColour(cr, kTeal, 0.9);
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+    }
+    cairo_destroy(cr);
+    Save(surface, name);
+}
+
+// The mark of a missing plug-in over an insert's field: nothing above, a red frame below.
+void DrawSlotMissing(const char* name, int width, int height)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height * 2);
+    cairo_t* cr = cairo_create(surface);
+    RoundedRectangle(cr, 0.5, height + 0.5, width - 1, height - 1, 3);
+    SetColour(cr, kRed, 0.35);
+    cairo_fill_preserve(cr);
+    SetColour(cr, kRed);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    Save(surface, name);
+}
+
+// The meters' dB scale: 0 dB at the top, -60 dB at the bottom (the meters' range), labelled every
+// 10 dB with a tick every 5 dB.
+void DrawMeterScale(const char* name, int width, int height)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 8);
+    for (int db = 0; db >= -60; db -= 5) {
+        const double y = std::floor((height - 1) * (-db / 60.0)) + 0.5;
+        cairo_set_source_rgba(cr, 0.68, 0.71, 0.75, 1.0);
+        cairo_set_line_width(cr, 1);
+        cairo_move_to(cr, 0, y);
+        cairo_line_to(cr, db % 10 == 0 ? 3 : 2, y);
+        cairo_stroke(cr);
+        if (db % 10 != 0)
+            continue;
+        const std::string text = std::to_string(-db);
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, text.c_str(), &extents);
+        double top = y - extents.height / 2 - extents.y_bearing;
+        top = std::clamp(top, -extents.y_bearing, height - 0.0);
+        cairo_move_to(cr, width - extents.x_advance, top);
+        cairo_show_text(cr, text.c_str());
+    }
+    cairo_destroy(cr);
+    Save(surface, name);
+}
+
+// The master's recording light: a red dot and "REC".
+void DrawRecordingLight(const char* name, int width, int height)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(surface);
+    SetColour(cr, kRed);
+    cairo_arc(cr, height / 2.0, height / 2.0, height * 0.3, 0, 2 * kPi);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.95, 0.40, 0.36);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, height * 0.55);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, "RECORDING", &extents);
+    cairo_move_to(cr, height + 2, height / 2.0 - extents.height / 2 - extents.y_bearing);
+    cairo_show_text(cr, "RECORDING");
+    cairo_destroy(cr);
+    Save(surface, name);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -325,51 +431,70 @@ int main(int argc, char** argv)
     }
     g_folder = argv[1];
     (void)kPanel;
+    // The strips are 72 pixels wide with 4 pixels of margin: their controls fit in 64.
+    constexpr int kHalf = 31;
+    constexpr int kFaderHeight = 190;
     DrawKnob("knob.png", 40, 61, kOrange, false);
     DrawKnob("knob_pan.png", 30, 61, kTeal, true);
     DrawKnob("knob_small.png", 30, 61, kTeal, false);
-    DrawFaderTrack("fader_track.png", 26, 150);
+    DrawFaderTrack("fader_track.png", 26, kFaderHeight);
     DrawFaderThumb("fader_thumb.png", 26, 14);
-    DrawMeter("meter.png", 5, 150, false);
-    DrawMeter("meter_lit.png", 5, 150, true);
-    DrawMeter("meter_short.png", 5, 60, false);
-    DrawMeter("meter_short_lit.png", 5, 60, true);
-    DrawSwitch("mute.png", 30, 18, "M", kRed);
-    DrawSwitch("solo.png", 30, 18, "S", kYellow);
-    DrawSwitch("arm.png", 30, 18, "REC", kRed);
+    DrawMeter("meter.png", 5, kFaderHeight, false);
+    DrawMeter("meter_lit.png", 5, kFaderHeight, true);
+    DrawMeterScale("meter_scale.png", 16, kFaderHeight);
+    DrawSwitch("mute.png", kHalf, 18, "M", kRed);
+    DrawSwitch("solo.png", kHalf, 18, "S", kYellow);
+    DrawSwitch("arm.png", kHalf, 16, "REC", kRed);
     const char* slots[] = {"1", "2", "3", "4"};
     for (int i = 0; i < 4; ++i)
-        DrawSwitch(("fx" + std::string(slots[i]) + ".png").c_str(), 15, 14, slots[i], kAmber);
+        DrawSwitch(("fx" + std::string(slots[i]) + ".png").c_str(), 15, 16, slots[i], kAmber);
+    DrawSlotField("slot.png", 48, 16);
+    DrawSlotMissing("slot_missing.png", 48, 16);
     struct SLabelled {
         const char* file;
         const char* label;
         SColour on;
+        int width;
     };
     const SLabelled labelled[] = {
-        {"send.png", "SEND", kGreen},          {"receive.png", "RECV", kGreen},   {"upnp.png", "UPNP", kBlue},
-        {"drift.png", "DRIFT", kBlue},         {"synced.png", "SYNC", kBlue},     {"to_me.png", "ME", kTeal},
-        {"to_others.png", "NET", kTeal},       {"to_master.png", "MST", kTeal},   {"to_aux.png", "AUX", kTeal},
-        {"limiter.png", "LIM", kOrange},       {"latency.png", "LAT", kBlue},     {"multi.png", "MULTI", kBlue},
-        {"multicore.png", "MULTICORE", kBlue}, {"spillover.png", "SPILL", kBlue}, {"aux_on.png", "AUX", kGreen},
+        {"send.png", "SEND", kGreen, kHalf},    {"receive.png", "RECV", kGreen, kHalf}, {"upnp.png", "UPNP", kBlue, 36},
+        {"drift.png", "DRIFT", kBlue, 36},      {"synced.png", "SYNC", kBlue, kHalf},   {"to_me.png", "ME", kTeal, kHalf},
+        {"to_others.png", "NET", kTeal, kHalf}, {"to_master.png", "MST", kTeal, kHalf}, {"to_aux.png", "AUX", kTeal, kHalf},
+        {"limiter.png", "LIM", kOrange, kHalf}, {"latency.png", "LAT", kBlue, 36},      {"multi.png", "MULTI", kBlue, 36},
+        {"multicore.png", "CORES", kBlue, 40},  {"spillover.png", "SPILL", kBlue, 36},  {"aux_on.png", "ON", kGreen, kHalf},
+        {"mapped.png", "MAPPED", kTeal, 44},    {"learn.png", "LEARN", kOrange, 44},    {"bus_setup.png", "SETUP", kOrange, 64},
     };
     for (const SLabelled& item : labelled)
-        DrawSwitch(item.file, item.file == std::string("multicore.png") ? 70 : 36, 16, item.label, item.on);
+        DrawSwitch(item.file, item.width, 16, item.label, item.on);
     DrawPushable("reset.png", "reset_pushed.png", 36, 16, "RESET", kOrange);
     DrawButton("presets.png", 64, 22, "PRESETS");
     DrawButton("previous.png", 22, 22, "<");
     DrawButton("next.png", 22, 22, ">");
-    DrawButton("menu.png", 54, 22, "MENU");
-    DrawButton("about.png", 54, 22, "ABOUT");
-    DrawButton("settings.png", 70, 22, "SETTINGS");
-    DrawSwitch("channels.png", 44, 16, "CHAN", kOrange);
+    DrawButton("menu.png", 48, 22, "MENU");
+    DrawButton("about.png", 52, 22, "ABOUT");
+    DrawButton("settings.png", 64, 22, "SETTINGS");
+    DrawButton("midi.png", 44, 22, "MIDI");
+    DrawButton("midi_setup.png", 64, 16, "MIDI...");
+    DrawButton("folder.png", 64, 16, "FOLDER");
     DrawSwitch("macros.png", 64, 22, "MACROS", kOrange);
-    DrawButton("close.png", 54, 22, "CLOSE");
-    DrawField("field.png", 70, 16, false);
-    DrawField("field_menu.png", 70, 16, true);
+    DrawSwitch("routing.png", 64, 22, "ROUTING", kOrange);
+    DrawRecordingLight("recording.png", 64, 14);
+    DrawField("field.png", 64, 16, false);
+    DrawField("field_menu.png", 64, 16, true);
+    DrawField("field_mid_menu.png", 62, 16, true);
+    DrawField("field_long_menu.png", 110, 16, true);
     DrawField("field_wide.png", 140, 22, false);
     DrawField("field_small.png", 54, 16, false);
     DrawField("field_small_menu.png", 54, 16, true);
-    DrawHold("meter_hold.png", 5, 150);
-    DrawLogo("logo.png", 28);
+    DrawHold("meter_hold.png", 5, kFaderHeight);
+    DrawLogo("logo.png", 24);
+    // The effect editor's pieces, in its own folder beside the console's ("../Effect/default").
+    g_folder += "/../Effect/default";
+    DrawKnob("knob.png", 40, 61, kOrange, false);
+    DrawButton("menu.png", 48, 22, "MENU");
+    DrawSwitch("switch.png", 60, 22, "ON", kOrange, "OFF");
+    DrawField("field_list.png", 78, 16, true);
+    DrawHorizontalMeter("meter_h.png", 160, 8, false);
+    DrawHorizontalMeter("meter_h_lit.png", 160, 8, true);
     return g_failures == 0 ? 0 : 1;
 }

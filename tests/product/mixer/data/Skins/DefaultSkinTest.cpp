@@ -31,6 +31,7 @@
 #include "tests/support/gui/CRecordingMessageBoxes.h"
 #include "tests/support/gui/CScriptedPanels.h"
 #include "tests/support/gui/WindowPixels.h"
+#include "tests/support/mixer/CMixerEditor.h"
 // Xlib's macros after the other headers.
 #include "tests/support/gui/CX11TestWindow.h"
 #include "tests/support/gui/X11WindowGrab.h"
@@ -40,8 +41,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kWidth = 1630;
-constexpr int kHeight = 800;
+constexpr int kWidth = 1342;
+constexpr int kHeight = 700;
 // The skin's background colour.
 constexpr uint32_t kBackground = 0x131518u;
 
@@ -60,45 +61,19 @@ std::string Messages(const TestSupport::CRecordingMessageBoxes& boxes)
     return text;
 }
 
-// The product's mixer plug-in with its editor, over empty user folders.
+// The product's mixer plug-in with its editor.
 class DefaultSkin : public testing::Test {
 protected:
-    DefaultSkin()
-        : m_documents("XDG_DOCUMENTS_DIR", m_folder.Sub("documents").c_str()),
-          m_config("XDG_CONFIG_HOME", m_folder.Sub("config").c_str())
-    {
-        if (ProductEntry::RegisterProductFactory())
-            m_plugin.reset(static_cast<Audio::Plugin::IAudioPlugin*>(
-                Runtime::CreateObject(ProductEntry::kClassId, Audio::Plugin::IAudioPlugin::InterfaceId)));
-    }
-
-    Audio::Plugin::CAudioPluginInternalsBase& Internals()
-    {
-        return static_cast<Audio::Plugin::CAudioPluginFromCore&>(*m_plugin).GetInternals();
-    }
-    Audio::Plugin::CAudioPluginSkinGUI& Editor()
-    {
-        return static_cast<Audio::Plugin::CAudioPluginSkinGUI&>(*Internals().GetCustomGUI());
-    }
-    AppEngine::IAppObjectsDictionary& Objects() { return Editor().GetSkinWidget().GetSkinUI().GetModel().GetObjects(); }
-
-    // The index under which the plug-in publishes the mixer's input parameter of that name.
-    int PublishedInput(const char* name)
-    {
-        const auto* params = Internals().GetGUIConnections().GetInputParams();
-        for (int i = 0; params != nullptr && i < params->GetCount(); ++i) {
-            if (std::string(params->GetAt(i).GetInfo().GetName()) == name)
-                return i;
-        }
-        return -1;
-    }
+    Audio::Plugin::CAudioPluginInternalsBase& Internals() { return m_mixer.Internals(); }
+    Audio::Plugin::CAudioPluginSkinGUI& Editor() { return m_mixer.Editor(); }
+    AppEngine::IAppObjectsDictionary& Objects() { return m_mixer.Objects(); }
+    int PublishedInput(const char* name) { return m_mixer.PublishedInput(name); }
 
     // Sets the mixer's "Inputs" and "Busses" counts before the editor opens.
     void ShowEverything()
     {
-        auto* params = Internals().GetGUIConnections().GetInputParams();
-        params->GetAt(PublishedInput("Inputs")).SetValue(8.0);
-        params->GetAt(PublishedInput("Busses")).SetValue(8.0);
+        m_mixer.SetInput("Inputs", 8.0);
+        m_mixer.SetInput("Busses", 8.0);
     }
 
     // Opens the editor in the window's content and waits until the cells follow the counts.
@@ -119,13 +94,11 @@ protected:
         EXPECT_TRUE(GUI::Native::CNativeLoop::Main().RunUntil([&] { return display->GetValue() == shown; }, 10s)) << cell;
     }
 
-    TestSupport::CTempFolder m_folder;
-    TestSupport::CScopedEnvironment m_documents;
-    TestSupport::CScopedEnvironment m_config;
+    TestSupport::CMixerEditor m_mixer;
     TestSupport::CRecordingMessageBoxes m_boxes;
     // A failed load asks for another skin: the question is answered with cancel.
     TestSupport::CScriptedPanels m_panels;
-    std::unique_ptr<Audio::Plugin::IAudioPlugin> m_plugin;
+    Audio::Plugin::IAudioPlugin* m_plugin = m_mixer.GetPlugin();
 };
 
 } // namespace
@@ -171,7 +144,7 @@ TEST_F(DefaultSkin, LoadsCleanAndBindsEveryControlTheMixerPublishes)
          {"OpenPresetsMenu", "OpenMenu", "OpenGlobalSettings", "gui.zoom", "NextPreset", "PreviousPreset", "DisplayAbout"})
         EXPECT_NE(Objects().Find(id), nullptr) << id;
     // The windows of a bus's received channels and of the macro controls open from their switches.
-    for (const char* id : {"bus_channels_1.visible", "bus_channels_7.visible", "macros.visible"}) {
+    for (const char* id : {"bus_window_1.visible", "bus_window_7.visible", "routing.visible", "macros.visible"}) {
         auto* visible = AppEngine::GetTypedObject<DataModel::ICaptureParam>(Objects(), id, false);
         ASSERT_NE(visible, nullptr) << id;
         EXPECT_EQ(visible->GetValue(), 0.0) << id;
@@ -205,7 +178,7 @@ TEST_F(DefaultSkin, WritesItsPictureWithTheDefaultCountsAndWithEverythingShown)
         // The first strip's panel starts below the top bar, inside the margin.
         EXPECT_NE(TestSupport::GetBackingPixel(*backing, 20, 120), kBackground);
         // The last bus sits right of the eighth input strip: shown only with every bus.
-        const uint32_t lastBus = TestSupport::GetBackingPixel(*backing, 6 + 9 * 81 + 6 * 103 + 50, 400);
+        const uint32_t lastBus = TestSupport::GetBackingPixel(*backing, 6 + 15 * 74 + 36, 400);
         EXPECT_EQ(lastBus == kBackground, !everything);
         const std::string path = PictureFolder() + (everything ? "/default-skin-full.png" : "/default-skin.png");
         EXPECT_TRUE(TestSupport::WriteBackingPNG(*backing, path.c_str())) << path;
@@ -262,8 +235,8 @@ TEST_F(DefaultSkin, OpensInAWindowOfTheXServer)
     ASSERT_NE(macros, nullptr);
     const GUI::Native::NativeWindowId id = macros->GetBackendWindow();
     ASSERT_NE(id, 0u);
-    constexpr int kMacrosWidth = 1148;
-    constexpr int kMacrosHeight = 160;
+    constexpr int kMacrosWidth = 1012;
+    constexpr int kMacrosHeight = 508;
     XWindowAttributes attributes{};
     EXPECT_TRUE(GUI::Native::CNativeLoop::Main().RunUntil(
         [&] {
@@ -276,9 +249,10 @@ TEST_F(DefaultSkin, OpensInAWindowOfTheXServer)
     if (attributes.width == kMacrosWidth && attributes.height == kMacrosHeight) {
         EXPECT_TRUE(GUI::Native::CNativeLoop::Main().RunUntil(
             [&] {
-                cairo_surface_t* probe = TestSupport::GrabX11Window(display, id, kMacrosWidth, kMacrosHeight);
-                const bool painted =
-                    probe != nullptr && TestSupport::PixelAt(probe, kMacrosWidth - 2, kMacrosHeight - 2) == kBackground;
+                // Centred on the native layer's screen, the window may reach past this smaller one:
+                // its top left margin is on it.
+                cairo_surface_t* probe = TestSupport::GrabX11Window(display, id, 4, 4);
+                const bool painted = probe != nullptr && TestSupport::PixelAt(probe, 1, 1) == kBackground;
                 if (probe != nullptr)
                     cairo_surface_destroy(probe);
                 return painted;
