@@ -318,8 +318,9 @@ TEST_F(ConsoleX11, PlugInsOfBothFormatsGoIntoAnInsertFromItsMenuAndShowTheirEdit
         // Its editor's window, opened from the insert's menu when loading did not open it.
         auto* shown = m_mixer.Find<DataModel::ICaptureParam>(("slot_" + key + ".editor").c_str());
         ASSERT_NE(shown, nullptr);
-        if (shown->GetValue() == 0.0)
+        if (shown->GetValue() == 0.0) {
             ASSERT_EQ(ChooseFromMenu(*insert, {"Show Editor"}), "");
+        }
         CNativeWindow* editorWindow = nullptr;
         ASSERT_TRUE(m_loop.RunUntil(
             [&] {
@@ -450,7 +451,7 @@ bool FindByTooltip(CNativeWindow& window, const std::string& text, Core::C2DPoin
             content.ToScreen(screenX, screenY);
             const char* tip = ToolTipAtScreen(content, screenX, screenY);
             if (tip != nullptr && std::string(tip).find(text) != std::string::npos) {
-                found = {screenX + 4, screenY + 4};
+                found = {static_cast<int32_t>(screenX + 4), static_cast<int32_t>(screenY + 4)};
                 return true;
             }
         }
