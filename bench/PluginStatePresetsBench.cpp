@@ -29,7 +29,7 @@ constexpr int kParams = 400;
 constexpr int kFolders = 50;
 constexpr int kPresetsPerFolder = 20;
 
-class CConfig : public Plugin::IAudioPluginStaticSettings {
+class CConfig : public Plugin::IStaticSettings {
 public:
     void Init(const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& inputs,
               const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& outputs) override

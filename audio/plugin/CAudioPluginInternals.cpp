@@ -5,7 +5,7 @@
 
 namespace Vesk::Audio::Plugin {
 
-IAudioPluginStaticSettings& CAudioPluginInternals::GetSharedConfig(const IPackageInfo* packageInfo)
+IStaticSettings& CAudioPluginInternals::GetSharedConfig(const IPackageInfo* packageInfo)
 {
     static TAudioPluginConfig<CAudioPluginDllFilePaths> config(packageInfo);
     return config;

@@ -16,7 +16,7 @@ public:
     ~CAudioPluginInternals() override = default;
 
     // The configuration shared by every instance of the process, built by the first call.
-    static IAudioPluginStaticSettings& GetSharedConfig(const IPackageInfo* packageInfo);
+    static IStaticSettings& GetSharedConfig(const IPackageInfo* packageInfo);
 };
 
 } // namespace Vesk::Audio::Plugin

@@ -63,9 +63,8 @@ std::string CutName(const char* name)
 
 } // namespace
 
-CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationRecord& record,
-                                                     IAudioPluginStaticSettings& settings, const char* instanceName,
-                                                     const CAudioPluginInternalsServices& services)
+CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationRecord& record, IStaticSettings& settings,
+                                                     const char* instanceName, const CAudioPluginInternalsServices& services)
     : m_dsp(record.dspCore), m_gui(record.customGUI), m_ownInputInfos(1),
       m_inputParamsInfo(m_ownInputInfos, m_dsp->GetInputParamsInfo()), m_name(CutName(instanceName)), m_features(record.features),
       m_settings(settings), m_timers(services.timers != nullptr ? services.timers : &m_loop.Get()),

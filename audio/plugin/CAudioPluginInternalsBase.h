@@ -25,10 +25,10 @@
 #include "audio/plugin/CSharedMessageLoopThread.h"
 #include "audio/plugin/CSteeringMetadataItems.h"
 #include "audio/plugin/CaptureObjectFactoryKinds.h"
-#include "audio/plugin/IAudioPluginStaticSettings.h"
 #include "audio/plugin/IConnectNotify.h"
 #include "audio/plugin/ICpuMeter.h"
 #include "audio/plugin/ICustomPluginGUI.h"
+#include "audio/plugin/IStaticSettings.h"
 #include "audio/plugin/MTCaptureParamCollections.h"
 #include "audio/plugin/TPublishedValue.h"
 #include "audio/plugin/midicontrol/CMIDIControl.h"
@@ -92,8 +92,8 @@ public:
     class COutputParamsMetadataSerializer;
 
     // Main thread. Takes the record's DSP core; the static settings outlive the internals.
-    CAudioPluginInternalsBase(const CAudioPluginCreationRecord& record, IAudioPluginStaticSettings& settings,
-                              const char* instanceName, const CAudioPluginInternalsServices& services = {});
+    CAudioPluginInternalsBase(const CAudioPluginCreationRecord& record, IStaticSettings& settings, const char* instanceName,
+                              const CAudioPluginInternalsServices& services = {});
     virtual ~CAudioPluginInternalsBase();
     CAudioPluginInternalsBase(const CAudioPluginInternalsBase&) = delete;
     CAudioPluginInternalsBase& operator=(const CAudioPluginInternalsBase&) = delete;
@@ -475,7 +475,7 @@ private:
     Containers::TConstVectorMux<DataModel::Objects::IConstParamInfo> m_inputParamsInfo;
     std::string m_name;
     CAudioPluginFeatures m_features;
-    IAudioPluginStaticSettings& m_settings;
+    IStaticSettings& m_settings;
     std::atomic<bool> m_connected{false};
     std::atomic<bool> m_useGlobalInputCC{true};
     std::atomic<bool> m_useGlobalOutputCC{true};

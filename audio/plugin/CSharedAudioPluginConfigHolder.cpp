@@ -18,7 +18,7 @@ namespace {
 
 struct CEntry {
     Core::CEventProvider events;
-    std::unique_ptr<IAudioPluginStaticSettings> config;
+    std::unique_ptr<IStaticSettings> config;
     int count = 0;
 };
 
@@ -34,7 +34,7 @@ CRegistry& Registry()
     return registry;
 }
 
-std::unique_ptr<IAudioPluginStaticSettings> MakeConfig(const IPackageInfo* info, int flags)
+std::unique_ptr<IStaticSettings> MakeConfig(const IPackageInfo* info, int flags)
 {
     if ((flags & CSharedAudioPluginConfigHolder::kExternalComponent) != 0)
         return std::make_unique<TAudioPluginConfig<CSharedExternalAudioPluginFilePaths>>(info);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "audio/plugin/IAudioPluginStaticSettings.h"
 #include "audio/plugin/IPackageInfo.h"
+#include "audio/plugin/IStaticSettings.h"
 #include "framework/core/core/CCharString.h"
 
 namespace Vesk::Audio::Plugin {
@@ -23,14 +23,14 @@ public:
     CSharedAudioPluginConfigHolder(const CSharedAudioPluginConfigHolder&) = delete;
     CSharedAudioPluginConfigHolder& operator=(const CSharedAudioPluginConfigHolder&) = delete;
 
-    [[nodiscard]] IAudioPluginStaticSettings& GetConfig() const { return *m_config; }
+    [[nodiscard]] IStaticSettings& GetConfig() const { return *m_config; }
     [[nodiscard]] const char* GetKey() const { return m_key.GetString(); }
     // The number of holders of a key; 0 when it has no configuration.
     [[nodiscard]] static int CountHolders(const char* key);
 
 private:
     Core::CCharString m_key;
-    IAudioPluginStaticSettings* m_config = nullptr;
+    IStaticSettings* m_config = nullptr;
 };
 
 } // namespace Vesk::Audio::Plugin

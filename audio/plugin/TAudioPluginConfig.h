@@ -3,8 +3,8 @@
 #include <type_traits>
 
 #include "audio/plugin/CAudioPluginDefaultSettings.h"
-#include "audio/plugin/IAudioPluginStaticSettings.h"
 #include "audio/plugin/IPackageInfo.h"
+#include "audio/plugin/IStaticSettings.h"
 
 namespace Vesk::Audio::Plugin {
 
@@ -12,7 +12,7 @@ namespace Vesk::Audio::Plugin {
 // information (folders created where P creates them) and the global settings over them, loaded
 // once by the first Init. Main thread.
 template <class P>
-class TAudioPluginConfig : public IAudioPluginStaticSettings {
+class TAudioPluginConfig : public IStaticSettings {
 public:
     explicit TAudioPluginConfig(const IPackageInfo* info) : m_paths(MakePaths(info)), m_settings(m_paths) {}
     TAudioPluginConfig(const TAudioPluginConfig&) = delete;

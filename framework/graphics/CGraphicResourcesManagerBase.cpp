@@ -2,7 +2,7 @@
 
 #include "framework/core/core/OwnedPtr.h"
 #include "framework/core/core/RefCountItem.h"
-#include "framework/graphics/CRsvgSVGImage.h"
+#include "framework/graphics/CNanoSVGImage.h"
 #include "framework/graphics/CSharedBitmapResource.h"
 #include "framework/graphics/CSharedSVGResource.h"
 #include "framework/graphics/ImageFunctions.h"
@@ -250,7 +250,7 @@ IConstSVGImage* CGraphicResourcesManagerBase::LoadSVG(const char* name)
     std::string path;
     if (!ResolveFileName(name, path))
         return nullptr;
-    return CRsvgSVGImage::LoadFromFile(path.c_str());
+    return CNanoSVGImage::LoadFromFile(path.c_str());
 }
 
 void CGraphicResourcesManagerBase::ReleaseUnused(BitmapCache& cache)

@@ -2,7 +2,7 @@
 
 #include "framework/core/containers/IConstValueIterator.h"
 #include "framework/core/coreutilities/XmlTextEscaping.h"
-#include "framework/graphics/CRsvgSVGImage.h"
+#include "framework/graphics/CNanoSVGImage.h"
 #include "framework/graphics/IDrawSurface.h"
 
 #include <algorithm>
@@ -129,7 +129,7 @@ void CSVGSourceGraphics::RebuildImage(bool withSize)
     if (!m_rebuildNeeded)
         return;
     std::string const document = WriteDocument(withSize);
-    m_inner.SetImage(CRsvgSVGImage::LoadFromText(document.c_str(), m_currentColor), true);
+    m_inner.SetImage(CNanoSVGImage::LoadFromText(document.c_str(), m_currentColor), true);
     InvalidateAll();
     m_rebuildNeeded = false;
 }

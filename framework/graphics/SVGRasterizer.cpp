@@ -1,7 +1,7 @@
 #include "framework/graphics/SVGRasterizer.h"
 
 #include "framework/graphics/CBitmapAdapter.h"
-#include "framework/graphics/CRsvgSVGImage.h"
+#include "framework/graphics/CNanoSVGImage.h"
 #include "framework/graphics/IDrawSurface.h"
 
 #include <memory>
@@ -36,7 +36,7 @@ bool HasTranslucentPixel(const void* bits, int width, int height)
 
 CBitmapContext* RasterizeSVGFile(const char* path, bool* transparent, double scale)
 {
-    std::unique_ptr<CRsvgSVGImage> image(CRsvgSVGImage::LoadFromFile(path));
+    std::unique_ptr<CNanoSVGImage> image(CNanoSVGImage::LoadFromFile(path));
     return image ? RasterizeSVG(*image, transparent, scale) : nullptr;
 }
 

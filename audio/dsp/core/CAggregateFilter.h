@@ -345,12 +345,12 @@ protected:
     // kind, else a child's list of the kind on the list's side) and an index in it. Sources are
     // resolved when read, so a copied aggregate reads its own records and its own children.
     template <class I>
-    class TMemberList : public Containers::IConstVector<I> {
+    class TConstVectorMapper : public Containers::IConstVector<I> {
     public:
         using Resolver = const Containers::IConstVector<I>& (*)(const CAggregateFilter& owner, int32_t child);
-        TMemberList(const CAggregateFilter* owner, Resolver resolver) : m_owner(owner), m_resolver(resolver) {}
-        TMemberList(const TMemberList&) = delete;
-        TMemberList& operator=(const TMemberList&) = delete;
+        TConstVectorMapper(const CAggregateFilter* owner, Resolver resolver) : m_owner(owner), m_resolver(resolver) {}
+        TConstVectorMapper(const TConstVectorMapper&) = delete;
+        TConstVectorMapper& operator=(const TConstVectorMapper&) = delete;
         int GetCount() const override { return static_cast<int>(m_entries.size()); }
         const I& GetAt(int index) const override
         {
@@ -362,7 +362,7 @@ protected:
             m_entries.push_back(MappedFilterItem{child, index});
             return static_cast<int32_t>(m_entries.size()) - 1;
         }
-        void CopyEntries(const TMemberList& other) { m_entries = other.m_entries; }
+        void CopyEntries(const TConstVectorMapper& other) { m_entries = other.m_entries; }
 
     private:
         const CAggregateFilter* m_owner;
@@ -372,7 +372,7 @@ protected:
 
     // Values of a kind published as pointers into the children's values (never owned).
     template <class V>
-    class TPointerValues : public Containers::IConstValueVector<V> {
+    class TPointersValueVector : public Containers::IConstValueVector<V> {
     public:
         int GetCount() const override { return static_cast<int>(m_values.size()); }
         V GetAt(int index) const override { return m_values[static_cast<size_t>(index)]; }
@@ -393,7 +393,7 @@ private:
     // Appends to list an own copy of record, kept in own; without a record, the child's member
     // (child, childIndex). Answers the index in list.
     template <class T, class I>
-    static int32_t AppendMember(TMemberList<I>& list, TOwnedRecords<T, I>& own, const I* record, int32_t child,
+    static int32_t AppendMember(TConstVectorMapper<I>& list, TOwnedRecords<T, I>& own, const I* record, int32_t child,
                                 int32_t childIndex)
     {
         if (!record)
@@ -422,9 +422,9 @@ private:
         using CInfo = C;
         using Value = V;
         int dirtyIndex; // into m_outputDirty
-        TMemberList<I> CAggregateFilter::*list;
+        TConstVectorMapper<I> CAggregateFilter::*list;
         std::vector<MappedFilterItem> CAggregateFilter::*sources;
-        TPointerValues<V> CAggregateFilter::*values;
+        TPointersValueVector<V> CAggregateFilter::*values;
         TOwnedRecords<C, I> CAggregateFilter::*own;
         const Containers::IConstVector<I>& (IFilter::*childList)() const;
         const Containers::IConstValueVector<V>& (IFilter::*childValues)() const;
@@ -496,23 +496,24 @@ private:
     TOwnedRecords<DataModel::Objects::CCustomPropertyInfo, DataModel::Objects::IConstCustomPropertyInfo> m_ownCustomProperties;
     int32_t m_ioConfigurationIndex = -1;
     CFilterProductInfo m_productInfo;
-    TMemberList<DataModel::Objects::IConstParamInfo> m_inputParams{this, &ResolveInputParams};
-    TMemberList<DataModel::Objects::IConstParamInfo> m_inputPrivateParams{this, &ResolveInputPrivateParams};
-    TMemberList<DataModel::Objects::IConstStringInfo> m_inputStrings{this, &ResolveInputStrings};
-    TMemberList<DataModel::Objects::IConstCurveInfo> m_inputCurves{this, &ResolveInputCurves};
-    TMemberList<DataModel::Objects::IConstSurfaceInfo> m_inputSurfaces{this, &ResolveInputSurfaces};
-    TMemberList<DataModel::Objects::IConstCustomPropertyInfo> m_inputCustomProperties{this, &ResolveInputCustomProperties};
-    TMemberList<DataModel::Objects::IConstParamInfo> m_outputParams{this, &ResolveOutputParams};
+    TConstVectorMapper<DataModel::Objects::IConstParamInfo> m_inputParams{this, &ResolveInputParams};
+    TConstVectorMapper<DataModel::Objects::IConstParamInfo> m_inputPrivateParams{this, &ResolveInputPrivateParams};
+    TConstVectorMapper<DataModel::Objects::IConstStringInfo> m_inputStrings{this, &ResolveInputStrings};
+    TConstVectorMapper<DataModel::Objects::IConstCurveInfo> m_inputCurves{this, &ResolveInputCurves};
+    TConstVectorMapper<DataModel::Objects::IConstSurfaceInfo> m_inputSurfaces{this, &ResolveInputSurfaces};
+    TConstVectorMapper<DataModel::Objects::IConstCustomPropertyInfo> m_inputCustomProperties{this, &ResolveInputCustomProperties};
+    TConstVectorMapper<DataModel::Objects::IConstParamInfo> m_outputParams{this, &ResolveOutputParams};
     std::vector<MappedFilterItem> m_outputParamsSources;
-    TMemberList<DataModel::Objects::IConstParamInfo> m_outputPrivateParams{this, &ResolveOutputPrivateParams};
+    TConstVectorMapper<DataModel::Objects::IConstParamInfo> m_outputPrivateParams{this, &ResolveOutputPrivateParams};
     std::vector<MappedFilterItem> m_outputPrivateParamsSources;
-    TMemberList<DataModel::Objects::IConstStringInfo> m_outputStrings{this, &ResolveOutputStrings};
+    TConstVectorMapper<DataModel::Objects::IConstStringInfo> m_outputStrings{this, &ResolveOutputStrings};
     std::vector<MappedFilterItem> m_outputStringsSources;
-    TMemberList<DataModel::Objects::IConstCurveInfo> m_outputCurves{this, &ResolveOutputCurves};
+    TConstVectorMapper<DataModel::Objects::IConstCurveInfo> m_outputCurves{this, &ResolveOutputCurves};
     std::vector<MappedFilterItem> m_outputCurvesSources;
-    TMemberList<DataModel::Objects::IConstSurfaceInfo> m_outputSurfaces{this, &ResolveOutputSurfaces};
+    TConstVectorMapper<DataModel::Objects::IConstSurfaceInfo> m_outputSurfaces{this, &ResolveOutputSurfaces};
     std::vector<MappedFilterItem> m_outputSurfacesSources;
-    TMemberList<DataModel::Objects::IConstCustomPropertyInfo> m_outputCustomProperties{this, &ResolveOutputCustomProperties};
+    TConstVectorMapper<DataModel::Objects::IConstCustomPropertyInfo> m_outputCustomProperties{this,
+                                                                                              &ResolveOutputCustomProperties};
     std::vector<MappedFilterItem> m_outputCustomPropertiesSources;
     // Replaced whole when it widens or is set, so that only its documented constructors are used.
     std::unique_ptr<CProcessInfo> m_processInfo;
@@ -520,10 +521,10 @@ private:
     bool m_widenOutputs = true;
     CDynamicParamsValues m_outputPrivateParamsValues;
     CDynamicParamsValues m_outputParamsValues;
-    TPointerValues<const char*> m_outputStringsValues;
-    TPointerValues<const Math::IFunction*> m_outputCurvesValues;
-    TPointerValues<const Math::IBinaryFunction*> m_outputSurfacesValues;
-    TPointerValues<const DataModel::Objects::IDynamicPropertyValue*> m_outputCustomPropertiesValues;
+    TPointersValueVector<const char*> m_outputStringsValues;
+    TPointersValueVector<const Math::IFunction*> m_outputCurvesValues;
+    TPointersValueVector<const Math::IBinaryFunction*> m_outputSurfacesValues;
+    TPointersValueVector<const DataModel::Objects::IDynamicPropertyValue*> m_outputCustomPropertiesValues;
     // Strings, curves, surfaces, custom properties.
     DirtyFlags m_outputDirty[4];
     int32_t m_inputsCount = 0;

@@ -112,7 +112,7 @@ int32_t CAggregateFilter::AppendInputParam(bool priv, int32_t itemIndex, int32_t
     CFilterItem* item = GetItemWithChild(itemIndex);
     if (!item)
         return -1;
-    TMemberList<IConstParamInfo>& list = priv ? m_inputPrivateParams : m_inputParams;
+    TConstVectorMapper<IConstParamInfo>& list = priv ? m_inputPrivateParams : m_inputParams;
     const int32_t index = AppendMember(list, m_ownParams, record, itemIndex, childParam);
     CFilterParamMapper& m = (priv ? item->privateParamMappers : item->paramMappers)[static_cast<size_t>(childParam)];
     m.source = index;

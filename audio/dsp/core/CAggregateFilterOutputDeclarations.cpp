@@ -31,7 +31,7 @@ int32_t CAggregateFilter::MapOutputParamImpl(bool priv, int32_t childParam, cons
     if (!item || !item->filter.Get())
         return -1;
     const int32_t itemIndex = GetChildrenCount() - 1;
-    TMemberList<IConstParamInfo>& list = priv ? m_outputPrivateParams : m_outputParams;
+    TConstVectorMapper<IConstParamInfo>& list = priv ? m_outputPrivateParams : m_outputParams;
     const int32_t index = AppendMember(list, m_ownParams, record, itemIndex, childParam);
     SetSource(priv ? m_outputPrivateParamsSources : m_outputParamsSources, index, itemIndex, childParam);
     CDynamicParamsValues& values = priv ? m_outputPrivateParamsValues : m_outputParamsValues;

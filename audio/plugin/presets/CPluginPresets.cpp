@@ -59,7 +59,7 @@ int Wrap(int value, int start, int size)
 
 } // namespace
 
-CPluginPresets::CPluginPresets(IPluginPresetsOwner& owner, IAudioPluginStaticSettings& settings, CAudioPluginFeatures& features)
+CPluginPresets::CPluginPresets(IPluginPresetsOwner& owner, IStaticSettings& settings, CAudioPluginFeatures& features)
     : m_owner(owner), m_settings(settings), m_features(features)
 {
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "audio/plugin/CAudioPluginFeatures.h"
-#include "audio/plugin/IAudioPluginStaticSettings.h"
+#include "audio/plugin/IStaticSettings.h"
 #include "audio/plugin/presets/CPresetsVector.h"
 #include "audio/plugin/presets/IPluginPresetsOwner.h"
 #include "audio/plugin/presets/IPresetsManager.h"
@@ -30,7 +30,7 @@ public:
 
     // Main thread. The owner, settings and features outlive the presets; the features' preset path
     // mode is settled by ScanFactoryPresets.
-    CPluginPresets(IPluginPresetsOwner& owner, IAudioPluginStaticSettings& settings, CAudioPluginFeatures& features);
+    CPluginPresets(IPluginPresetsOwner& owner, IStaticSettings& settings, CAudioPluginFeatures& features);
     CPluginPresets(const CPluginPresets&) = delete;
     CPluginPresets& operator=(const CPluginPresets&) = delete;
     ~CPluginPresets() override = default;
@@ -102,7 +102,7 @@ private:
     [[nodiscard]] std::string UserDefaultPath() const;
 
     IPluginPresetsOwner& m_owner;
-    IAudioPluginStaticSettings& m_settings;
+    IStaticSettings& m_settings;
     CAudioPluginFeatures& m_features;
     std::atomic<bool> m_cycleInBank{false};
 

@@ -135,7 +135,7 @@ public:
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
 
     // What a state read carries to the view's thread.
-    struct STempState;
+    struct CTempState;
 
     // Values the skin writes. Main thread.
     void SetSkinZoomPercent(double percent);
@@ -249,7 +249,7 @@ private:
     [[nodiscard]] CSkinStateFolders GetStateFolders() const;
     void ApplySkinFolders();
     void SaveCurrentState(const Containers::IConstNamedAttributes* context);
-    void ApplyTempState(STempState& temp);
+    void ApplyTempState(CTempState& temp);
 
     void CreateActions();
     CEditorAction* AddAction(const char* title, void (CAudioPluginSkinGUI::*run)(), bool asynchronous);

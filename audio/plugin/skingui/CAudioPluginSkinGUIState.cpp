@@ -13,7 +13,7 @@
 namespace Vesk::Audio::Plugin {
 
 // What a read from a host thread carries to the view's thread.
-struct CAudioPluginSkinGUI::STempState {
+struct CAudioPluginSkinGUI::CTempState {
     CSkinStateValues values;
     CSkinStateReadChanges changes;
     AppEngine::CModelState state;
@@ -25,16 +25,16 @@ namespace {
 // Runs the controller's apply of one carried state on the view's thread; owns the state.
 class CApplyTempState : public Core::ICommand {
 public:
-    CApplyTempState(std::function<void(CAudioPluginSkinGUI::STempState&)> apply,
-                    std::unique_ptr<CAudioPluginSkinGUI::STempState> state)
+    CApplyTempState(std::function<void(CAudioPluginSkinGUI::CTempState&)> apply,
+                    std::unique_ptr<CAudioPluginSkinGUI::CTempState> state)
         : m_apply(std::move(apply)), m_state(std::move(state))
     {
     }
     void Execute() override { m_apply(*m_state); }
 
 private:
-    std::function<void(CAudioPluginSkinGUI::STempState&)> m_apply;
-    std::unique_ptr<CAudioPluginSkinGUI::STempState> m_state;
+    std::function<void(CAudioPluginSkinGUI::CTempState&)> m_apply;
+    std::unique_ptr<CAudioPluginSkinGUI::CTempState> m_state;
 };
 
 } // namespace
@@ -80,7 +80,7 @@ void CAudioPluginSkinGUI::SaveCurrentState(const Containers::IConstNamedAttribut
 bool CAudioPluginSkinGUI::DeSerialize(const Serialization::IReadDataStream& stream)
 {
     CStateLock::CGuard guard(*m_stateLock);
-    auto temp = std::make_unique<STempState>();
+    auto temp = std::make_unique<CTempState>();
     temp->values = GetStateValues();
     temp->changes =
         CSkinStateDocument::ReadValues(stream, temp->values, m_hostZoomForced, GetStateFolders(), GetGlobalOrDefaultSkinFile());
@@ -91,12 +91,12 @@ bool CAudioPluginSkinGUI::DeSerialize(const Serialization::IReadDataStream& stre
         return true;
     }
     // A host thread with the view open: the skin is touched only on the view's thread.
-    auto* command = new CApplyTempState([this](STempState& state) { ApplyTempState(state); }, std::move(temp));
+    auto* command = new CApplyTempState([this](CTempState& state) { ApplyTempState(state); }, std::move(temp));
     (void)m_skinWidget.GetThreadInvoker().Post(command, true);
     return true;
 }
 
-void CAudioPluginSkinGUI::ApplyTempState(STempState& temp)
+void CAudioPluginSkinGUI::ApplyTempState(CTempState& temp)
 {
     CStateLock::CGuard guard(*m_stateLock);
     const double previousZoom = GetEffectiveZoom();

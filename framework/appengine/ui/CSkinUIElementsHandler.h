@@ -679,11 +679,11 @@ private:
     GUI::IWidget* m_hostingWidget = nullptr;
     std::vector<std::unique_ptr<Core::TIReturnCommand<bool>>> m_postOpenCommands;
     std::vector<Layout::ILayoutCell*> m_topLevelCells;
-    struct SCustomWidgetType {
+    struct CCustomWidgetParser {
         std::string name;
         std::shared_ptr<const ICustomWidgetFactory> factory;
     };
-    std::vector<SCustomWidgetType> m_customWidgetTypes;
+    std::vector<CCustomWidgetParser> m_customWidgetTypes;
     void RegisterCustomWidgetTypes(bool preParse);
 
     friend class CSkinUIFactory;

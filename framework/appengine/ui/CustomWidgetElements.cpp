@@ -157,16 +157,16 @@ bool CSkinUIElementsHandler::AddCustomWidgetType(const char* name, const ICustom
     });
     if (factory == nullptr || name == nullptr || *name == '\0')
         return false;
-    for (const SCustomWidgetType& type : m_customWidgetTypes)
+    for (const CCustomWidgetParser& type : m_customWidgetTypes)
         if (type.name == name)
             return false;
-    m_customWidgetTypes.push_back(SCustomWidgetType{name, std::move(held)});
+    m_customWidgetTypes.push_back(CCustomWidgetParser{name, std::move(held)});
     return true;
 }
 
 void CSkinUIElementsHandler::RegisterCustomWidgetTypes(bool preParse)
 {
-    for (const SCustomWidgetType& type : m_customWidgetTypes)
+    for (const CCustomWidgetParser& type : m_customWidgetTypes)
         RegisterCustomWidgetElement(*this, type.name.c_str(), *type.factory, preParse);
 }
 

@@ -1,5 +1,5 @@
 #include "framework/core/containers/CNamedAttributes.h"
-#include "framework/graphics/CRsvgSVGImage.h"
+#include "framework/graphics/CNanoSVGImage.h"
 #include "framework/graphics/CSVGSourceGraphics.h"
 #include "framework/graphics/SVGRasterizer.h"
 #include "tests/support/CTempFolder.h"
@@ -75,7 +75,7 @@ TEST(SVGSourceGraphicsTest, TextThatDoesNotParseDrawsAndHitsNothing)
 
 TEST(SVGRasterizerTest, SizesRoundAndHostileDocumentsAreRefused)
 {
-    std::unique_ptr<CRsvgSVGImage> image(CRsvgSVGImage::LoadFromText(
+    std::unique_ptr<CNanoSVGImage> image(CNanoSVGImage::LoadFromText(
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect width=\"10\" height=\"10\"/></svg>",
         Core::CColor()));
     ASSERT_TRUE(image);
@@ -85,14 +85,14 @@ TEST(SVGRasterizerTest, SizesRoundAndHostileDocumentsAreRefused)
     ASSERT_TRUE(one);
     EXPECT_EQ(one->GetWidth(), 1);
     EXPECT_FALSE(transparent);
-    std::unique_ptr<CRsvgSVGImage> huge(CRsvgSVGImage::LoadFromText(
+    std::unique_ptr<CNanoSVGImage> huge(CNanoSVGImage::LoadFromText(
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000000000\" height=\"1000000000\"/>", Core::CColor()));
     EXPECT_EQ(huge, nullptr);
-    std::unique_ptr<CRsvgSVGImage> big(CRsvgSVGImage::LoadFromText(
+    std::unique_ptr<CNanoSVGImage> big(CNanoSVGImage::LoadFromText(
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20000\" height=\"20000\"/>", Core::CColor()));
     ASSERT_TRUE(big);
     EXPECT_EQ(RasterizeSVG(*big, nullptr, 1.0), nullptr) << "above the pixel cap";
-    EXPECT_EQ(CRsvgSVGImage::LoadFromText("not svg", Core::CColor()), nullptr);
+    EXPECT_EQ(CNanoSVGImage::LoadFromText("not svg", Core::CColor()), nullptr);
     TestSupport::CTempFolder folder;
     folder.WriteFile("broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"5\"");
     EXPECT_EQ(RasterizeSVGFile(folder.Sub("broken.svg").c_str(), nullptr, 1.0), nullptr);

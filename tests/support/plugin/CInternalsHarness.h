@@ -15,7 +15,7 @@
 namespace Vesk::TestSupport {
 
 // Static settings whose global settings are never loaded from or saved to a file.
-class CTestPluginConfig : public Audio::Plugin::IAudioPluginStaticSettings {
+class CTestPluginConfig : public Audio::Plugin::IStaticSettings {
 public:
     void Init(const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& inputs,
               const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& outputs) override

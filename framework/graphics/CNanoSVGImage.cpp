@@ -1,4 +1,4 @@
-#include "framework/graphics/CRsvgSVGImage.h"
+#include "framework/graphics/CNanoSVGImage.h"
 
 #include "framework/core/system/RegularFiles.h"
 #include "framework/graphics/IDrawSurface.h"
@@ -35,11 +35,11 @@ bool ReadSize(RsvgHandle* handle, double& width, double& height)
 
 } // namespace
 
-CRsvgSVGImage* CRsvgSVGImage::Adopt(RsvgHandle* handle)
+CNanoSVGImage* CNanoSVGImage::Adopt(RsvgHandle* handle)
 {
     if (!handle)
         return nullptr;
-    auto* image = new CRsvgSVGImage(handle);
+    auto* image = new CNanoSVGImage(handle);
     if (!ReadSize(handle, image->m_width, image->m_height)) {
         delete image;
         return nullptr;
@@ -47,7 +47,7 @@ CRsvgSVGImage* CRsvgSVGImage::Adopt(RsvgHandle* handle)
     return image;
 }
 
-CRsvgSVGImage* CRsvgSVGImage::LoadFromFile(const char* path)
+CNanoSVGImage* CNanoSVGImage::LoadFromFile(const char* path)
 {
     // A FIFO or a device would block the reader or never end.
     if (!path || !System::IsRegularFile(path))
@@ -61,7 +61,7 @@ CRsvgSVGImage* CRsvgSVGImage::LoadFromFile(const char* path)
     return Adopt(handle);
 }
 
-CRsvgSVGImage* CRsvgSVGImage::LoadFromText(const char* text, const Core::CColor& currentColor)
+CNanoSVGImage* CNanoSVGImage::LoadFromText(const char* text, const Core::CColor& currentColor)
 {
     if (!text)
         return nullptr;
@@ -78,12 +78,12 @@ CRsvgSVGImage* CRsvgSVGImage::LoadFromText(const char* text, const Core::CColor&
     return Adopt(handle);
 }
 
-CRsvgSVGImage::~CRsvgSVGImage()
+CNanoSVGImage::~CNanoSVGImage()
 {
     g_object_unref(m_handle);
 }
 
-void CRsvgSVGImage::Draw(IDrawSurface& surface) const
+void CNanoSVGImage::Draw(IDrawSurface& surface) const
 {
     auto* context = static_cast<cairo_t*>(surface.QueryInterface(kCairoContextId));
     if (!context || m_width <= 0 || m_height <= 0)

@@ -11,23 +11,23 @@ namespace Vesk::Graphics {
 // librsvg keeps its parser limits, an image without a usable size or larger than the bitmap cap
 // on a side is refused, and text documents have no base, so they load no external files.
 // Used by one thread at a time.
-class CRsvgSVGImage : public IConstSVGImage {
+class CNanoSVGImage : public IConstSVGImage {
 public:
     // Null for a null path or a file that cannot be parsed.
-    [[nodiscard]] static CRsvgSVGImage* LoadFromFile(const char* path);
+    [[nodiscard]] static CNanoSVGImage* LoadFromFile(const char* path);
     // Null for null text or text that cannot be parsed; the colour is the current colour.
-    [[nodiscard]] static CRsvgSVGImage* LoadFromText(const char* text, const Core::CColor& currentColor);
-    ~CRsvgSVGImage() override;
-    CRsvgSVGImage(const CRsvgSVGImage&) = delete;
-    CRsvgSVGImage& operator=(const CRsvgSVGImage&) = delete;
+    [[nodiscard]] static CNanoSVGImage* LoadFromText(const char* text, const Core::CColor& currentColor);
+    ~CNanoSVGImage() override;
+    CNanoSVGImage(const CNanoSVGImage&) = delete;
+    CNanoSVGImage& operator=(const CNanoSVGImage&) = delete;
 
     double GetWidth() const override { return m_width; }
     double GetHeight() const override { return m_height; }
     void Draw(IDrawSurface& surface) const override;
 
 private:
-    explicit CRsvgSVGImage(RsvgHandle* handle) : m_handle(handle) {}
-    static CRsvgSVGImage* Adopt(RsvgHandle* handle);
+    explicit CNanoSVGImage(RsvgHandle* handle) : m_handle(handle) {}
+    static CNanoSVGImage* Adopt(RsvgHandle* handle);
 
     RsvgHandle* m_handle;
     double m_width = 0;
