@@ -63,9 +63,9 @@ struct Heard {
     int64_t silentSamples = 0;      // silence after the first arrival
     int silences = 0;               // runs of such silence
     int64_t firstInterruption = -1; // receiver position of the first silence or jump
-    // Wake-ups of either end more than kStallMs late: the test machine, not the link, stalled
-    // (a receiver that wakes that late finds more than the link may hold, a sender that does
-    // holds its blocks back). Each may cost the stream one interruption: a silence, and a jump
+    // Wake-ups of either end, or of the relay's sending thread, more than kStallMs late: the test
+    // machine, not the link, stalled (a receiver that wakes that late finds more than the link may
+    // hold, a sender or a relay that does holds the blocks back). Each may cost the stream one interruption: a silence, and a jump
     // where it resumes.
     int machineStalls = 0;
 };
@@ -128,7 +128,7 @@ public:
             Check(j * kBlock, heard);
         }
         sender.join();
-        heard.machineStalls = m_stalls.load();
+        heard.machineStalls = m_stalls.load() + m_relay->GetLateSendCount();
         return heard;
     }
 

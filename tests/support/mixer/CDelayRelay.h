@@ -57,6 +57,10 @@ public:
 
     int GetPort() const { return m_port; }
     int GetConnectionCount() const { return m_connections.load(); }
+    // Chunks sent more than kLateMs after they were due: the relay's own thread woke late (the
+    // test machine stalled), which delays the stream beyond the spread the relay was given.
+    static constexpr double kLateMs = 5.0;
+    int GetLateSendCount() const { return m_lateSends.load(); }
 
 private:
     struct Chunk {
@@ -113,6 +117,8 @@ private:
                 const Clock::time_point due = m_queue.front().due;
                 if (m_wake.wait_until(guard, due, [this] { return m_stop; }))
                     break;
+                if (Clock::now() - due > std::chrono::duration<double, std::milli>(kLateMs))
+                    m_relay.m_lateSends.fetch_add(1);
                 Chunk chunk = std::move(m_queue.front());
                 m_queue.pop_front();
                 guard.unlock();
@@ -216,6 +222,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_connections{0};
     std::thread m_acceptor;
+    std::atomic<int> m_lateSends{0};
     std::vector<std::unique_ptr<CLink>> m_links;
 };
 
