@@ -40,6 +40,14 @@ public:
 
     const std::vector<SBox>& GetBoxes() const { return m_boxes; }
     void Clear() { m_boxes.clear(); }
+    // Every box's texts so far, one line a box ("message: informative").
+    std::string GetText() const
+    {
+        std::string text;
+        for (const SBox& box : m_boxes)
+            text += box.messageText + ": " + box.informativeText + "\n";
+        return text;
+    }
 
 private:
     int m_answer;

@@ -173,13 +173,7 @@ protected:
         return param != nullptr ? param->GetValue() : -1.0;
     }
     // Every text shown in a message box so far (load reports, questions), one after the other.
-    std::string Shown() const
-    {
-        std::string text;
-        for (const auto& box : m_boxes.GetBoxes())
-            text += box.messageText + ": " + box.informativeText + "\n";
-        return text;
-    }
+    std::string Shown() const { return m_boxes.GetText(); }
     // Writes a file at an absolute path inside the temporary folder.
     void WriteAt(const std::string& path, const std::string& text) const
     {

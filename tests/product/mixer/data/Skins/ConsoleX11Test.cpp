@@ -36,6 +36,7 @@
 #include "framework/gui/native/CX11Backend.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CXvfbServer.h"
+#include "tests/support/ProgramFolder.h"
 #include "tests/support/gui/CRecordingMessageBoxes.h"
 #include "tests/support/gui/CScriptedPanels.h"
 #include "tests/support/gui/FindLightWidget.h"
@@ -56,17 +57,12 @@ using GUI::Native::CNativeWindow;
 
 std::string PictureFolder()
 {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
-    return error ? std::filesystem::current_path().string() : program.parent_path().string();
+    return TestSupport::ProgramFolder();
 }
 
 std::string Messages(const TestSupport::CRecordingMessageBoxes& boxes)
 {
-    std::string text;
-    for (const auto& box : boxes.GetBoxes())
-        text += box.messageText + ": " + box.informativeText + "\n";
-    return text;
+    return boxes.GetText();
 }
 
 // The level of a stereo block: the root of the mean square of both channels.

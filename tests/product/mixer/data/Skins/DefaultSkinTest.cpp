@@ -28,6 +28,7 @@
 #include "product/entry/ProductEntry.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
+#include "tests/support/ProgramFolder.h"
 #include "tests/support/gui/CRecordingMessageBoxes.h"
 #include "tests/support/gui/CScriptedPanels.h"
 #include "tests/support/gui/WindowPixels.h"
@@ -48,17 +49,12 @@ constexpr uint32_t kBackground = 0x131518u;
 
 std::string PictureFolder()
 {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
-    return error ? std::filesystem::current_path().string() : program.parent_path().string();
+    return TestSupport::ProgramFolder();
 }
 
 std::string Messages(const TestSupport::CRecordingMessageBoxes& boxes)
 {
-    std::string text;
-    for (const auto& box : boxes.GetBoxes())
-        text += box.messageText + ": " + box.informativeText + "\n";
-    return text;
+    return boxes.GetText();
 }
 
 // The product's mixer plug-in with its editor.

@@ -20,6 +20,7 @@
 #include "framework/gui/native/CNativeWindow.h"
 #include "product/effects/BuiltInEffectsRegistry.h"
 #include "product/entry/ProductEntry.h"
+#include "tests/support/ProgramFolder.h"
 #include "tests/support/gui/CRecordingMessageBoxes.h"
 #include "tests/support/gui/CScriptedPanels.h"
 #include "tests/support/gui/WindowPixels.h"
@@ -32,17 +33,12 @@ namespace {
 
 std::string PictureFolder()
 {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::canonical("/proc/self/exe", error);
-    return error ? std::filesystem::current_path().string() : program.parent_path().string();
+    return TestSupport::ProgramFolder();
 }
 
 std::string Messages(const TestSupport::CRecordingMessageBoxes& boxes)
 {
-    std::string text;
-    for (const auto& box : boxes.GetBoxes())
-        text += box.messageText + ": " + box.informativeText + "\n";
-    return text;
+    return boxes.GetText();
 }
 
 class EffectEditors : public testing::Test {
