@@ -205,22 +205,26 @@ TEST(X11ReferenceDialog, TheDropDownOpensAtItsControlAndATooltipShows)
     windows.GetDispatcher().HandleNativeEvent(press);
 
     CNativeMenu* menu = list.GetNativeMenu();
-    bool rested = false;
-    int tries = 0;
+    bool timedOut = false;
     cairo_surface_t* screen = nullptr;
     double popupX = 0.0;
     double popupY = 0.0;
+    // A bounded wait: a pop-up that never shows right still ends, and the test fails.
+    const auto deadline = std::chrono::steady_clock::now() + 40s;
     const auto timer = loop.AddTimer(
         0.005,
         [&] {
             CMenuPopupWindow* popup = menu->GetPopupWindow();
             if (!popup || screen)
                 return;
-            if (!rested) {
-                native.ScreenToBase(popupX = 420.0, popupY = 330.0);
-                windows.GetToolTips().PointerMoved(native, popupX, popupY);
+            if (!windows.GetToolTips().GetToolTipWindow()) {
+                // The pointer rests over the dialog until its tooltip shows: the server's own
+                // crossing and motion events for the opening pop-up may start the rest anew.
+                double restX = 420.0;
+                double restY = 330.0;
+                native.ScreenToBase(restX, restY);
+                windows.GetToolTips().PointerMoved(native, restX, restY);
                 timers.Tick();
-                rested = true;
                 return;
             }
             popup->GetWindow().GetScreenOrigin(popupX, popupY);
@@ -233,8 +237,8 @@ TEST(X11ReferenceDialog, TheDropDownOpensAtItsControlAndATooltipShows)
                 probe && tipX > 0.0 &&
                 TestSupport::PixelAt(probe, static_cast<int>(popupX) + 5, static_cast<int>(popupY) + 25) == kMenuHighlight &&
                 IsNear(TestSupport::PixelAt(probe, static_cast<int>(tipX) + 3, static_cast<int>(tipY) + 3), kToolTipFace);
-            // A bounded wait: a pop-up that never shows right still ends, and the test fails.
-            if (shown || ++tries > 4000) {
+            timedOut = !shown && std::chrono::steady_clock::now() > deadline;
+            if (shown || timedOut) {
                 screen = probe;
                 menu->Dismiss();
             } else if (probe) {
@@ -245,7 +249,7 @@ TEST(X11ReferenceDialog, TheDropDownOpensAtItsControlAndATooltipShows)
     EXPECT_TRUE(loop.RunUntil([&] { return screen != nullptr && !menu->GetPopupWindow(); }, 60s));
     loop.RemoveTimer(timer);
     XCloseDisplay(display);
-    EXPECT_LE(tries, 4000) << "the pop-up's highlighted row and the tooltip never showed together";
+    EXPECT_FALSE(timedOut) << "the pop-up's highlighted row and the tooltip never showed together";
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(windows.GetToolTips().GetText(), "Apply the settings");
     EXPECT_EQ(popupX, 20.0 + 10.0) << "the pop-up opens at the control";
