@@ -1,14 +1,11 @@
 #include "framework/appengine/ui/CWindowController.h"
 
+#include "framework/gui/native/PopupPlacement.h"
 #include "framework/gui/windows/CWindowBase.h"
 
 namespace Vesk::AppEngine {
 
 namespace {
-
-// The offscreen back end has one main screen of this size in points.
-constexpr int kScreenWidth = 1920;
-constexpr int kScreenHeight = 1080;
 
 int RoundHalfAway(double v)
 {
@@ -64,8 +61,10 @@ void CWindowController::PlaceWindow()
     // One move to the final place: a move made while tracking would store the centred position.
     Core::C2DPoint position = m_window->GetPosition();
     if (m_h == kUnset || m_v == kUnset) {
+        // Centred on the screen the windows show on.
         const Core::C2DSize size = m_window->GetSize();
-        position = {(kScreenWidth - size.width) / 2, (kScreenHeight - size.height) / 2};
+        const GUI::Native::NativeSize screen = GUI::Native::GetScreenSize();
+        position = {(static_cast<int>(screen.width) - size.width) / 2, (static_cast<int>(screen.height) - size.height) / 2};
     }
     if (m_h != kUnset)
         position.x = RoundHalfAway(m_h);

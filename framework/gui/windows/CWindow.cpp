@@ -4,6 +4,7 @@
 #include "framework/gui/native/CDummyEvent.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/COSXKeyEvent.h"
+#include "framework/gui/native/PopupPlacement.h"
 #include "framework/gui/windows/WindowStyle.h"
 
 namespace Vesk::GUI {
@@ -120,11 +121,10 @@ void CWindow::SetBackgroundColor(const Core::CColor& color)
 
 void CWindow::CenterOnScreen()
 {
-    // The native layer has one main screen of this size in points.
-    constexpr int kScreenWidth = 1920;
-    constexpr int kScreenHeight = 1080;
+    // Across the middle of the screen the windows show on, a third of the room above.
     const Core::C2DSize size = GetSize();
-    (void)SetPosition({(kScreenWidth - size.width) / 2, (kScreenHeight - size.height) / 3});
+    const Native::NativeSize screen = Native::GetScreenSize();
+    (void)SetPosition({(static_cast<int>(screen.width) - size.width) / 2, (static_cast<int>(screen.height) - size.height) / 3});
 }
 
 bool CWindow::OnCreating(const IWindowCreateEvent& event)

@@ -1,9 +1,14 @@
 // The window controller over a top-level offscreen window: where it places the window (centred
 // where a coordinate is unset, negative coordinates kept), the position forgotten on close, and
-// the visibility event.
+// the visibility event; on a real X11 screen smaller than the usual desktop, centred on that screen.
 #include "framework/appengine/ui/CWindowController.h"
 
+#include "framework/gui/native/CBackendWindows.h"
+#include "framework/gui/native/CNativeLoop.h"
+#include "framework/gui/native/CNativeWindow.h"
+#include "framework/gui/native/CX11Backend.h"
 #include "framework/gui/windows/CGenericWindow.h"
+#include "tests/support/CXvfbServer.h"
 
 #include <gtest/gtest.h>
 
@@ -77,4 +82,36 @@ TEST(WindowController, ModalFollowsShownAndModal)
     EXPECT_FALSE(c.controller.IsWindowShown());
     EXPECT_EQ(count, 1);
     c.controller.GetVisibilityChangedEvent().RemoveListenerRef(counter);
+}
+
+// A window with no stored place opens in the middle of the screen the program shows on, here an
+// 800 x 600 one, and a dialog centred on it stands across its middle (not where a 1920 x 1080
+// desktop has its middle, off this screen's right edge).
+TEST(WindowController, OnASmallScreenAnUnplacedWindowOpensInItsMiddle)
+{
+    TestSupport::CXvfbServer server;
+    server.SetScreenSize(800, 600);
+    if (!server.Start())
+        GTEST_SKIP() << server.GetFailure();
+    GUI::Native::CX11Backend backend;
+    ASSERT_TRUE(backend.Open(server.GetDisplayName().c_str()));
+    GUI::Native::CNativeLoop& loop = GUI::Native::CNativeLoop::Main();
+    {
+        GUI::Native::CBackendWindows windows(backend, loop);
+        {
+            SController c;
+            ASSERT_TRUE(c.controller.Open());
+            EXPECT_EQ(c.window.GetPosition().x, (800 - 200) / 2);
+            EXPECT_EQ(c.window.GetPosition().y, (600 - 100) / 2);
+            int x = -1;
+            int y = -1;
+            ASSERT_TRUE(backend.GetWindowOrigin(static_cast<GUI::Native::CNativeWindow*>(c.window.GetNativeHandle())->GetBackendWindow(), x, y));
+            EXPECT_EQ(x, (800 - 200) / 2) << "the server has the window where the toolkit put it";
+            EXPECT_EQ(y, (600 - 100) / 2);
+            c.window.CenterOnScreen();
+            EXPECT_EQ(c.window.GetPosition().x, (800 - 200) / 2);
+            EXPECT_EQ(c.window.GetPosition().y, (600 - 100) / 3);
+        }
+        (void)loop.RunUntil([&] { return loop.GetQueuedCount() == 0; }, std::chrono::seconds(10));
+    }
 }
