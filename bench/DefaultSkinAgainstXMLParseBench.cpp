@@ -71,7 +71,9 @@ struct SMixer {
 
 void BM_OpenMixerEditorOnItsDefaultSkin(benchmark::State& state)
 {
-    SMixer mixer;
+    // One mixer over one set of user folders for every repetition: the product keeps the folders
+    // it found, so a fresh set per repetition would put the skin's scan folder outside them.
+    static SMixer mixer;
     if (mixer.plugin == nullptr) {
         state.SkipWithError("no mixer plug-in with an editor (is its data folder beside the program?)");
         return;
