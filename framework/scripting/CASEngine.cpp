@@ -287,10 +287,11 @@ bool CASEngine::AddFileSection(const std::string& path)
 {
     std::string const absolute = std::filesystem::absolute(path).lexically_normal().string();
     // The text of a skin's script files comes from the skin's own folder only, whatever an
-    // #include names: trust belongs to the file the text came from.
+    // #include names: trust belongs to the file the text came from. Markup without trust (a skin
+    // restored from a state or a preset) has no folder, so it reads no script file at all.
     Graphics::CSkinFileAccess skin;
     skin.SetSkinFolder(m_skinFolder);
-    if (!m_skinFolder.empty() && !skin.IsOwnFile(absolute)) {
+    if ((!m_skinFolder.empty() || !m_machineAccess) && !skin.IsOwnFile(absolute)) {
         LogMessage(0, ("Error: Script file refused, it is outside the skin folder: " + absolute).c_str());
         return false;
     }

@@ -188,6 +188,9 @@ TEST_F(ScriptEngineTest, ScriptsFromFilesAndSectionsBuildOneModule)
     TestSupport::CTempFolder folder;
     folder.WriteFile("main.as", "#include \"lib/twice.as\"\n");
     folder.WriteFile("lib/twice.as", "int Twice(int x) { return 2 * x; }\n");
+    // Without machine access an engine reads the files of its skin's folder only, none without one.
+    EXPECT_FALSE(m_engine.AddScriptFile(folder.Sub("main.as").c_str(), nullptr));
+    m_engine.SetSkinFolder(folder.GetPath());
     ASSERT_TRUE(m_engine.AddScriptFile(folder.Sub("main.as").c_str(), nullptr)) << m_log.AllText();
     EXPECT_TRUE(m_engine.AddScriptFile(folder.Sub("main.as").c_str(), nullptr)); // already added
     ASSERT_TRUE(m_engine.AddScriptSection("b", "int g = Twice(21);", nullptr, 0));

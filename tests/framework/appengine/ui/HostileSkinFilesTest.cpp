@@ -444,6 +444,15 @@ TEST_F(HostileSkinFiles, AScriptIncludesOnlyTheFilesOfItsOwnFolder)
         EXPECT_FALSE(std::filesystem::exists(marker)) << c.include;
     }
     EXPECT_TRUE(Load("ScriptInclude.vsml", false, {{"INCLUDE", "own.as"}})) << Shown();
+
+    // Markup restored from a state or a preset has no folder: its scripts include no file at all.
+    m_root.WriteFile("home/plain.as", "int included = 1;\n");
+    m_boxes.Clear();
+    m_widget.GetUIFactory().GetElementsHandler().GetModelFactory().SetDefine("INCLUDE", (m_home + "/plain.as").c_str());
+    m_widget.UnloadSkin();
+    EXPECT_FALSE(m_widget.LoadSkinString(TestSupport::CTempFolder::ReadFile(kFixtures + "/ScriptInclude.vsml").c_str(), nullptr, 1.0));
+    EXPECT_NE(Shown().find("Script file refused, it is outside the skin folder: " + m_home + "/plain.as"), std::string::npos)
+        << Shown();
 }
 
 // The build-time scripts (run while the skin is parsed) follow the skin's file rule as its run-time
