@@ -56,18 +56,22 @@ local function meters(tag, route)
   local midi = meter:input_streams():n_midi()
   local audio = meter:input_streams():n_audio()
   run_samples(48000)
-  local levels, settled = {}, false
+  local levels, settled, windows = {}, false, 0
   for window = 1, 10 do
     meter:reset_max()
     run_samples(48000)
     settled = window > 1
+    windows = window
     for c = 0, audio - 1 do
       local level = meter:meter_level(midi + c, ARDOUR.MeterType.MeterMaxPeak)
       if levels[c] == nil or math.abs(level - levels[c]) > 0.01 then settled = false end
       levels[c] = level
     end
+    -- Each window's first level, for the report of a test that fails.
+    print(string.format("window %s %d %.4f", tag, window, levels[0]))
     if settled then break end
   end
+  print(string.format("windows %s %d %s", tag, windows, settled and "settled" or "unsettled"))
   for c = 0, audio - 1 do
     print(string.format("%s %d %.4f", tag, c, levels[c]))
   end
@@ -103,6 +107,7 @@ again = Session:route_by_name("Sine")
 if again:isnil() or again:nth_plugin(0):isnil() then fail("the reloaded track has no plug-in") end
 print(string.format("param %.6f", (ARDOUR.LuaAPI.get_processor_param(again:nth_plugin(0), index, true))))
 meters("reloaded", again)
+print(string.format("param-after %.6f", (ARDOUR.LuaAPI.get_processor_param(again:nth_plugin(0), index, true))))
 again = nil
 collectgarbage()
 close_session()
