@@ -141,10 +141,12 @@ IAppScriptEngine* CSkinModelFactory::GetScriptEngine()
 bool CSkinModelFactory::AcceptsScriptText(const char* element) const
 {
     const Graphics::CSkinFileAccess& access = (m_outerModel != nullptr ? m_outerModel : m_skinModel)->GetFileAccess();
-    const std::string file = m_parser->GetCurrentFilePath();
-    if (!access.IsTrusted() || access.IsOwnFile(file))
+    if (!access.IsTrusted())
         return true;
-    LogError((std::string(element) + ": script text refused, the file is outside the skin folder (" + file + ")").c_str());
+    const std::string* outside = m_parser->FindTextSourceOutside(access);
+    if (outside == nullptr)
+        return true;
+    LogError((std::string(element) + ": script text refused, the file is outside the skin folder (" + *outside + ")").c_str());
     return false;
 }
 

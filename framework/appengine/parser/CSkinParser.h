@@ -123,6 +123,11 @@ public:
     const char* GetSkinFolder() const { return m_context.m_skinFolder.c_str(); }
     void SetSkinFolder(const char* path);
     const char* GetCurrentFilePath() const { return m_context.m_currentFile.c_str(); }
+    // Script text comes from every file it passed through: the file being read and the files of
+    // the templates whose replay is running (a template's parameters come from the file that
+    // invokes it). The first of them outside the folder the access gives its trust, or null when
+    // all are inside it.
+    [[nodiscard]] const std::string* FindTextSourceOutside(const Graphics::CSkinFileAccess& access) const;
     const char* GetCurrentElementName() const { return m_currentElementName.c_str(); }
     int GetCurrentLineNumber() const;
     bool FileExists(const char* path);
@@ -278,6 +283,8 @@ private:
     std::set<std::string> m_includedOnce;
     std::deque<IParsedTemplateInstance*> m_pendingInvocations;
     std::vector<IParsedTemplateInstance*> m_instanceStack;
+    // The files of the templates whose replay is running, the innermost last.
+    std::vector<std::string> m_replayedFiles;
     std::deque<SLocalVariable> m_localVariables;
     int m_elementDepth = 0;
 

@@ -169,7 +169,12 @@ bool CSkinParser::OnUndefineEnd()
 bool CSkinParser::OnTemplateStart(const Containers::IConstNamedAttributes& attributes)
 {
     m_inTemplate = true;
-    return m_context.m_templates.BeginDefinition(attributes);
+    if (!m_context.m_templates.BeginDefinition(attributes))
+        return false;
+    const char* id = attributes.GetValue("id");
+    if (IParsedTemplate* defined = id != nullptr ? m_context.m_templates.Find(id) : nullptr)
+        defined->SetSourceFile(m_context.m_currentFile);
+    return true;
 }
 
 bool CSkinParser::OnTemplateEnd()
@@ -222,7 +227,9 @@ bool CSkinParser::InvokeTemplate(const char* name, IParsedTemplate& parsedTempla
     m_instanceStack.push_back(nullptr);
     m_instanceStack.push_back(instance);
     ++m_nestedInvocations;
+    m_replayedFiles.push_back(parsedTemplate.GetSourceFile());
     const bool finished = instance->Continue();
+    m_replayedFiles.pop_back();
     --m_nestedInvocations;
     if (finished) {
         RemoveFromInstanceStack(instance, true);
@@ -267,7 +274,9 @@ void CSkinParser::FinishInvocation(const char*)
     if (instance == nullptr)
         return;
     ++m_nestedInvocations;
+    m_replayedFiles.push_back(instance->GetTemplate() != nullptr ? instance->GetTemplate()->GetSourceFile() : std::string());
     (void)instance->Continue();
+    m_replayedFiles.pop_back();
     --m_nestedInvocations;
     RemoveFromInstanceStack(instance, true);
     IParsedTemplate* parsedTemplate = instance->GetTemplate();
@@ -286,6 +295,19 @@ void CSkinParser::RemoveFromInstanceStack(IParsedTemplateInstance* instance, boo
     if (withSeparator && position != m_instanceStack.begin() && *std::prev(position) == nullptr)
         --position;
     m_instanceStack.erase(position, found.base());
+}
+
+const std::string* CSkinParser::FindTextSourceOutside(const Graphics::CSkinFileAccess& access) const
+{
+    if (!access.IsOwnFile(m_context.m_currentFile))
+        return &m_context.m_currentFile;
+    for (const std::string& file : m_replayedFiles) {
+        // A template of unknown origin (restored from a stored document) has the trust of the
+        // file that replays it.
+        if (!file.empty() && !access.IsOwnFile(file))
+            return &file;
+    }
+    return nullptr;
 }
 
 // ---- VARIABLE and LOCAL_VARIABLE
@@ -349,7 +371,8 @@ bool CSkinParser::OnVariable(const Containers::IConstNamedAttributes& attributes
     if (const char* script = attributes.GetValue("script")) {
         char* result = nullptr;
         auto evaluate = [&](AngelScriptEngine::CASEngine& engine) { return engine.EvaluateToString(script, result, m_log); };
-        if (!RunBuildTimeScript(m_context.m_currentFile, evaluate)) {
+        const std::string* outside = FindTextSourceOutside(GetScriptFileAccess());
+        if (!RunBuildTimeScript(outside != nullptr ? *outside : m_context.m_currentFile, evaluate)) {
             delete[] result;
             return false;
         }

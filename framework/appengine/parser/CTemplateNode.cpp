@@ -110,7 +110,10 @@ CTemplateRootNode::CTemplateRootNode(const char* id, const Containers::IConstNam
     EditAttributes().RemoveValue("id");
 }
 
-CTemplateRootNode::CTemplateRootNode(const CTemplateRootNode& other) : CTemplateNode(other), IParsedTemplate() {}
+CTemplateRootNode::CTemplateRootNode(const CTemplateRootNode& other)
+    : CTemplateNode(other), IParsedTemplate(), m_sourceFile(other.m_sourceFile)
+{
+}
 
 IParsedTemplateInstance* CTemplateRootNode::NewInstance(const Containers::IConstNamedAttributes& parameters,
                                                         IParserElementHandler* handler)

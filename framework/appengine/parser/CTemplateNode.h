@@ -68,11 +68,14 @@ public:
     IParsedTemplateInstance* NewInstance(const Containers::IConstNamedAttributes& parameters,
                                          IParserElementHandler* handler) override;
     int GetInstanceCount() const override { return m_instanceCount; }
+    const std::string& GetSourceFile() const override { return m_sourceFile; }
+    void SetSourceFile(std::string file) override { m_sourceFile = std::move(file); }
     void AcquireInstance() { ++m_instanceCount; }
     void ReleaseInstance() { --m_instanceCount; }
 
 private:
     int m_instanceCount = 0;
+    std::string m_sourceFile;
 };
 
 class CParsedTemplateNodeInstance {

@@ -3,6 +3,7 @@
 // elements into an element handler with its parameters substituted into every attribute value.
 // Main thread.
 #include "framework/core/containers/IConstNamedAttributes.h"
+#include <string>
 
 namespace Vesk::AppEngine {
 
@@ -28,6 +29,10 @@ public:
                                                  IParserElementHandler* handler) = 0;
     // Instances alive now.
     virtual int GetInstanceCount() const = 0;
+    // The file the markup was read from (empty when unknown): script text replayed from it has
+    // that file's trust, not the trust of the file that replays it.
+    virtual const std::string& GetSourceFile() const = 0;
+    virtual void SetSourceFile(std::string file) = 0;
     virtual ~IParsedTemplate() = default;
 };
 

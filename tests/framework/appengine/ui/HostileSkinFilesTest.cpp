@@ -401,23 +401,38 @@ TEST_F(HostileSkinFiles, AWorkerModelCannotTakeTheNameOfTheProgramsPreferences)
 }
 
 // Trust belongs to the file the script text came from: a trusted skin runs its own inline scripts
-// with machine access, and refuses the script text an INCLUDE brings from the user's skins folder.
+// with machine access, and refuses the script text an INCLUDE brings from the user's skins folder,
+// that a template defined there replays, or that a file there hands to a template of its own.
 TEST_F(HostileSkinFiles, ATrustedSkinRunsNoScriptTextIncludedFromTheUsersSkins)
 {
     std::filesystem::create_directories(m_userSkins + "/Shared");
-    for (const char* file : {"Action.vsml", "Script.vsml"})
-        std::filesystem::copy_file(kFixtures + "/Shared/" + file, m_userSkins + "/Shared/" + file);
+    const struct {
+        const char* fixture;
+        const char* included;
+    } cases[] = {
+        {"TrustedIncludesScript.vsml", "Action.vsml"},
+        {"TrustedIncludesScript.vsml", "Script.vsml"},
+        {"TrustedInvokesTemplate.vsml", "Template.vsml"},
+        {"TrustedTemplateInvokedByUser.vsml", "InvokeTrusted.vsml"},
+    };
+    for (const auto& c : cases)
+        std::filesystem::copy_file(kFixtures + "/Shared/" + c.included, m_userSkins + "/Shared/" + c.included);
     const std::string marker = m_root.Sub("marker");
-    for (const char* included : {"Action.vsml", "Script.vsml"}) {
-        EXPECT_FALSE(Load("TrustedIncludesScript.vsml", true, {{"INCLUDED", included}, {"MARKER", marker}})) << included;
+    for (const auto& [fixture, included] : cases) {
+        std::filesystem::remove(marker);
+        m_boxes.Clear();
+        EXPECT_FALSE(Load(fixture, true, {{"INCLUDED", included}, {"MARKER", marker}})) << included;
         (void)Execute("run");
         EXPECT_FALSE(std::filesystem::exists(marker)) << included;
         EXPECT_NE(Shown().find("script text refused, the file is outside the skin folder"), std::string::npos) << included << "\n"
                                                                                                                << Shown();
     }
-    ASSERT_TRUE(Load("TrustedOwnScript.vsml", true, {{"MARKER", marker}})) << Shown();
-    ASSERT_TRUE(Execute("run"));
-    EXPECT_TRUE(std::filesystem::exists(marker));
+    for (const char* own : {"TrustedOwnScript.vsml", "TrustedOwnTemplate.vsml"}) {
+        std::filesystem::remove(marker);
+        ASSERT_TRUE(Load(own, true, {{"MARKER", marker}})) << own << "\n" << Shown();
+        ASSERT_TRUE(Execute("run")) << own;
+        EXPECT_TRUE(std::filesystem::exists(marker)) << own;
+    }
 }
 
 // An #include of a skin's script text reads only a file of that skin's own folder, for a trusted
