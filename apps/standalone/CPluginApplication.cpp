@@ -9,6 +9,7 @@
 #include "audio/plugin/CAudioPluginCreationRecord.h"
 #include "audio/plugin/CAudioPluginInternals.h"
 #include "audio/plugin/paths/CAudioPluginDllFilePaths.h"
+#include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
 #include "framework/gui/application/IApplication.h"
 #include "framework/gui/dialogs/CSplashScreen.h"
 #include "framework/gui/menus/CMenu.h"
@@ -217,10 +218,20 @@ void CPluginApplication::InstallMainMenu(GUI::IApplication& application, GUI::IM
 
 void CPluginApplication::LoadUserInterface()
 {
-    (void)m_editorWindow.SetEditor(m_core->GetEditor(), &m_core->GetProductInfo(), nullptr);
+    Audio::Plugin::IPluginEditor* editor = m_core->GetEditor();
+    if (editor != nullptr && !m_scrolledEditor)
+        m_scrolledEditor = std::make_unique<CScrolledEditor>(m_editorWindow, *editor,
+                                                             [this](Core::CColor& color) { return GetSkinBackground(color); });
+    (void)m_editorWindow.SetEditor(m_scrolledEditor.get(), &m_core->GetProductInfo(), nullptr);
     m_editorWindow.CenterOnScreen();
     ShowMenuBar();
     m_editorWindow.Show(true);
+}
+
+bool CPluginApplication::GetSkinBackground(Core::CColor& color)
+{
+    auto* skin = dynamic_cast<Audio::Plugin::CAudioPluginSkinGUI*>(m_core->GetInternals().GetCustomGUI());
+    return skin != nullptr && skin->GetSkinWidget().GetBackgroundColor(color);
 }
 
 // The application's menus show as a bar above the editor, and the editor's window is the one the

@@ -10,6 +10,7 @@
 
 #include "apps/standalone/CQuitSignals.h"
 #include "apps/standalone/CRunMonitor.h"
+#include "apps/standalone/CScrolledEditor.h"
 #include "apps/standalone/CUserNotices.h"
 #include "apps/standalone/IPrefsWindow.h"
 #include "apps/standalone/engine/CAudioMIDIEngine.h"
@@ -101,6 +102,8 @@ private:
     // Null takes the menu away.
     static void InstallMainMenu(Vesk::GUI::IApplication& application, Vesk::GUI::IMenu* menu);
     void LoadUserInterface();
+    // The colour of the skin's background, around the editor in a window larger than it.
+    bool GetSkinBackground(Vesk::Core::CColor& color);
     void ShowMenuBar();
     void AskToConfigure();
     // Why the chosen audio device does not run, told once at start; offers the rate it runs at.
@@ -119,6 +122,8 @@ private:
     Vesk::Audio::Plugin::CPackageInfo m_packageInfo;
     std::unique_ptr<Vesk::Audio::Plugin::CAudioPluginFromCore> m_core;
     Vesk::Audio::PluginHost::CPluginEditorWindow m_editorWindow;
+    // The core's editor as the main window shows it: scrolled in a window smaller than it.
+    std::unique_ptr<CScrolledEditor> m_scrolledEditor;
     std::unique_ptr<IPrefsWindow> m_prefsWindow;
     std::unique_ptr<Vesk::GUI::IMenu> m_mainMenu;
     CHistoryAction m_undo;

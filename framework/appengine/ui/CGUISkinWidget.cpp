@@ -4,6 +4,7 @@
 
 #include "framework/core/serialization/IHistoryManager.h"
 #include "framework/datamodel/objects/IAction.h"
+#include "framework/graphics/CColorDrawer.h"
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeView.h"
 #include "framework/gui/native/CNativeWindow.h"
@@ -163,6 +164,15 @@ void CGUISkinWidget::SetBackgroundGraphics(Graphics::I2DGraphics* graphics)
     m_rootLightWidget.GetBackground().SetInner(graphics);
     if (graphics != nullptr)
         graphics->SetSize(GetSize());
+}
+
+bool CGUISkinWidget::GetBackgroundColor(Core::CColor& color)
+{
+    const auto* drawer = dynamic_cast<const Graphics::CColorDrawer*>(m_rootLightWidget.GetBackground().GetInner());
+    if (drawer == nullptr)
+        return false;
+    color = drawer->GetColor();
+    return true;
 }
 
 void CGUISkinWidget::ApplyOpacityToWindow()

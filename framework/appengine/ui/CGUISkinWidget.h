@@ -23,6 +23,7 @@
 #include "framework/appengine/ui/CSkinUIFactory.h"
 #include "framework/appengine/ui/ISkinWidget.h"
 #include "framework/appengine/ui/SkinSettings.h"
+#include "framework/core/core/CColor.h"
 #include "framework/core/coreutilities/CMemMessageLog.h"
 #include "framework/core/events/CEventProvider.h"
 #include "framework/core/events/TCommand.h"
@@ -86,6 +87,9 @@ public:
         return m_skinData.GetLoadedChangedEventProvider();
     }
     void SetBackgroundGraphics(Graphics::I2DGraphics* graphics) override;
+    // The skin's background colour when its background is one colour; false for an image, none
+    // or no skin.
+    [[nodiscard]] bool GetBackgroundColor(Core::CColor& color);
     void SetOpacity(double opacity) override;
     [[nodiscard]] double GetOpacity() override;
     void SetRightClickAction(Core::ICommand* action, bool owned) override;

@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kScrollerWidth = 15.0;
 constexpr int kShiftModifier = 1;
-constexpr Core::CColor kBackground{236, 236, 236};
+constexpr Core::CColor kDefaultBackground{236, 236, 236};
 constexpr Core::CColor kTrack{245, 245, 245};
 constexpr Core::CColor kThumb{170, 170, 170};
 
@@ -38,7 +38,7 @@ int DefaultLineScroll()
 
 CScrollablePane::CScrollablePane()
     : CMouseTarget(&m_nativeMouse), CKeyboardTarget(&m_nativeKeyboard), m_horizontalLineScroll(DefaultLineScroll()),
-      m_verticalLineScroll(m_horizontalLineScroll)
+      m_verticalLineScroll(m_horizontalLineScroll), m_background(kDefaultBackground)
 {
 }
 
@@ -50,7 +50,12 @@ CScrollablePane::~CScrollablePane()
 
 bool CScrollablePane::CreateInWidget(IWidget* parent)
 {
-    if (!CreatePlainView(parent))
+    return CreateInView(parent ? static_cast<Native::CNativeView*>(parent->GetNativeHandle()) : nullptr);
+}
+
+bool CScrollablePane::CreateInView(Native::CNativeView* parent)
+{
+    if (!CreateNativeView(parent))
         return false;
     // The document view kept across the change of clip view: none yet for a new view.
     Native::CNativeView* document = GetDocumentView();
@@ -124,6 +129,12 @@ void CScrollablePane::SetHasHorizontalScroller(bool has)
         return;
     m_hasHorizontal = has;
     Tile();
+}
+
+void CScrollablePane::SetBackgroundColor(const Core::CColor& color)
+{
+    m_background = color;
+    CWidget::InvalidateAll();
 }
 
 void CScrollablePane::SetVerticalLineScroll(int amount)
@@ -269,7 +280,7 @@ void CScrollablePane::OnDraw(const Native::ViewDrawContext& context)
         return;
     const Native::NativeRect clip = m_clipView->GetFrame();
     const Core::C2DSize size = GetSize();
-    SetColor(cr, kBackground);
+    SetColor(cr, m_background);
     cairo_rectangle(cr, 0.0, 0.0, size.width, size.height);
     cairo_fill(cr);
     Native::CNativeView* document = GetDocumentView();

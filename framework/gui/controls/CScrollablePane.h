@@ -5,7 +5,8 @@
 // default font per step), also wheel steps over controls inside that do not take them. A click in
 // a scroll bar's track scrolls by a page towards it, and the thumb follows a drag. Its other mouse
 // and keyboard calls pass on to the view's own handling; derived panes override single calls.
-// Main thread.
+// What the content does not cover shows the pane's background colour. Main thread.
+#include "framework/core/core/CColor.h"
 #include "framework/core/core/TOwnership.h"
 #include "framework/core/events/TCommand.h"
 #include "framework/gui/CWidget.h"
@@ -23,6 +24,8 @@ public:
     ~CScrollablePane() override;
 
     bool CreateInWidget(IWidget* parent) override;
+    // As CreateInWidget, in a native view that belongs to no widget (a window's content view).
+    bool CreateInView(Native::CNativeView* parent);
     // Deletes the previous content when it was owned and differs; the content's view (when it has
     // one) becomes the document view. Content not owned must outlive the pane or be replaced first.
     void SetContent(IWidget* content, bool owned);
@@ -32,6 +35,8 @@ public:
     void SetHasHorizontalScroller(bool has);
     void SetVerticalLineScroll(int amount);
     void SetHorizontalLineScroll(int amount);
+    // Behind the content and the scroll bars (a light grey unless set).
+    void SetBackgroundColor(const Core::CColor& color);
     // The visible part's top-left corner in the content, and whether each scroller shows.
     [[nodiscard]] Core::C2DPoint GetScrollPosition() const;
     void ScrollTo(const Core::C2DPoint& position);
@@ -77,6 +82,7 @@ private:
     // The scroll bar being dragged (as ScrollerAt) and where along the thumb it was taken.
     int m_dragging = 0;
     double m_grab = 0.0;
+    Core::CColor m_background;
     Core::TOwnership<IWidget> m_content{nullptr, false};
     CNativeMouseTarget m_nativeMouse{this};
     CNativeKeyboardTarget m_nativeKeyboard{this};

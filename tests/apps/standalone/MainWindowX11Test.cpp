@@ -1,7 +1,9 @@
 // The application's main window on the X11 back end of a private Xvfb server: a real X11 window
 // whose content view the core's editor is opened in by the window's X11 id; its pixels are written
 // as a PNG for a person to look at. With the mixer's default skin and a tone on the inputs of a
-// fake audio device, the meters of the window light up.
+// fake audio device, the meters of the window light up. Resized from outside (as a window manager
+// does), the window keeps every control within the mouse's reach and fills what the console does
+// not cover with the skin's background.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,9 +18,12 @@
 #include "apps/standalone/CPluginApplication.h"
 #include "apps/standalone/prefs/CPrefsWindow.h"
 #include "audio/midi/CMIDISystem.h"
+#include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
+#include "framework/appengine/widgets/CGUIImageParamButton.h"
 #include "framework/core/system/Paths.h"
 #include "framework/gui/application/CApplication.h"
 #include "framework/gui/native/CBackendWindows.h"
+#include "framework/gui/native/CMenuBar.h"
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/CX11Backend.h"
@@ -26,6 +31,7 @@
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/CXvfbServer.h"
+#include "tests/support/appengine/ShownSkinWidget.h"
 #include "tests/support/gui/CRecordingMessageBoxes.h"
 #include "tests/support/midi/FakePortMidi.h"
 #include "tests/support/plugin/CFixtureDefaultSkin.h"
@@ -33,6 +39,8 @@
 
 // Last: Xlib's macros would clash with the headers above.
 #include "tests/support/gui/X11WindowGrab.h"
+#include "tests/support/gui/X11WindowProperties.h"
+#include <X11/extensions/XTest.h>
 
 namespace {
 
@@ -110,18 +118,64 @@ protected:
             std::chrono::seconds(30)));
     }
 
-    // The window's pixels (0xRRGGBB, row by row).
-    std::vector<uint32_t> Grab()
+    // The window's pixels (0xRRGGBB, row by row), of its top-left part of that size (the
+    // window's content size without one).
+    std::vector<uint32_t> Grab(std::optional<Core::C2DSize> part = std::nullopt)
     {
-        cairo_surface_t* pixels = TestSupport::GrabX11Window(m_connection, m_window, m_size.width, m_size.height);
+        const Core::C2DSize size = part.value_or(m_size);
+        cairo_surface_t* pixels = TestSupport::GrabX11Window(m_connection, m_window, size.width, size.height);
         std::vector<uint32_t> copy;
         if (pixels == nullptr)
             return copy;
-        for (int y = 0; y < m_size.height; ++y)
-            for (int x = 0; x < m_size.width; ++x)
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x)
                 copy.push_back(TestSupport::PixelAt(pixels, x, y));
         cairo_surface_destroy(pixels);
         return copy;
+    }
+
+    // The user (through the window manager, another X client) resizes the X11 window to that
+    // size; answers once the program's window has followed.
+    void ResizeFromOutside(int width, int height)
+    {
+        XResizeWindow(m_connection, static_cast<::Window>(m_window), static_cast<unsigned>(width), static_cast<unsigned>(height));
+        XSync(m_connection, False);
+        auto& window = m_lumbra->GetEditorWindow();
+        ASSERT_TRUE(Loop().RunUntil(
+            [&] {
+                const Core::C2DSize size = window.GetSize();
+                return size.width == width && size.height + static_cast<int>(GUI::Native::CMenuBar::kHeight) == height;
+            },
+            std::chrono::seconds(10)));
+        Pump(std::chrono::milliseconds(100)); // the repaint
+    }
+    // The main window's content (below the menu bar) on the screen.
+    void ContentOrigin(int& x, int& y)
+    {
+        ASSERT_TRUE(TestSupport::RootOrigin(m_connection, static_cast<::Window>(m_window), x, y));
+        y += static_cast<int>(GUI::Native::CMenuBar::kHeight);
+    }
+    void Press(int x, int y, bool down)
+    {
+        XTestFakeMotionEvent(m_connection, -1, x, y, CurrentTime);
+        XTestFakeButtonEvent(m_connection, 1, down ? True : False, CurrentTime);
+        XSync(m_connection, False);
+        Pump(std::chrono::milliseconds(30));
+    }
+    // A press at from, moves to to, the release there.
+    void Drag(int fromX, int fromY, int toX, int toY)
+    {
+        XTestFakeMotionEvent(m_connection, -1, fromX, fromY, CurrentTime);
+        XSync(m_connection, False);
+        Pump(std::chrono::milliseconds(100)); // a tooltip of the control left goes
+        Press(fromX, fromY, true);
+        for (int step = 1; step <= 8; ++step) {
+            XTestFakeMotionEvent(m_connection, -1, fromX + (toX - fromX) * step / 8, fromY + (toY - fromY) * step / 8,
+                                 CurrentTime);
+            XSync(m_connection, False);
+            Pump(std::chrono::milliseconds(20));
+        }
+        Press(toX, toY, false);
     }
 
     TestSupport::CXvfbServer m_server;
@@ -157,6 +211,101 @@ TEST_F(MainWindowX11, TheMainWindowIsAnX11WindowWithTheCoresEditorInIt)
     EXPECT_EQ(cairo_surface_write_to_png(pixels, png.c_str()), CAIRO_STATUS_SUCCESS);
     std::printf("The main window's pixels: %s\n", png.c_str());
     cairo_surface_destroy(pixels);
+}
+
+// Where a control of the skin stands in the main window's content (the program's own view).
+Core::C2DPoint InContent(GUI::Native::CNativeWindow& window, GUI::ILightWidget& control)
+{
+    double x = 0.0;
+    double y = 0.0;
+    window.GetScreenOrigin(x, y);
+    const Core::C2DPoint place = control.GetScreenPosition();
+    return {place.x - static_cast<int>(x), place.y - static_cast<int>(y)};
+}
+
+// The console's switch that reaches farthest right (right) or down (!right).
+GUI::ILightWidget* FarthestSwitch(GUI::Native::CNativeWindow& window, GUI::ILightWidget& root, bool right)
+{
+    GUI::ILightWidget* found = nullptr;
+    int farthest = -1;
+    (void)TestSupport::FindShownWidget(root, [&](GUI::ILightWidget& widget) {
+        if (dynamic_cast<DataModel::GUIWidgets::CGUIImageParamButton*>(&widget) == nullptr)
+            return false;
+        const Core::C2DPoint place = InContent(window, widget);
+        const Core::C2DSize size = widget.GetSize();
+        const int edge = right ? place.x + size.width : place.y + size.height;
+        if (edge > farthest) {
+            found = &widget;
+            farthest = edge;
+        }
+        return false;
+    });
+    return found;
+}
+
+TEST_F(MainWindowX11, ResizedFromOutsideTheWindowKeepsEveryControlReachableAndFillsWithTheSkinsBackground)
+{
+    Start();
+    ASSERT_TRUE(Loop().RunUntil([&] { return !Grab().empty(); }, std::chrono::seconds(10)));
+    Pump(std::chrono::milliseconds(300));
+    const std::vector<uint32_t> original = Grab();
+    const int bar = static_cast<int>(GUI::Native::CMenuBar::kHeight);
+    const int width = m_size.width;
+    const int height = m_size.height + bar;
+
+    // Larger: the new area has the skin's background colour (#131518), and the old size gives the
+    // old picture back.
+    ResizeFromOutside(width + 200, height + 150);
+    const std::vector<uint32_t> grown = Grab(Core::C2DSize{width + 200, height + 150});
+    ASSERT_FALSE(grown.empty());
+    for (const auto& [x, y] :
+         {std::pair{width + 100, bar + 20}, std::pair{width + 190, height + 140}, std::pair{20, height + 75}})
+        EXPECT_EQ(grown[static_cast<size_t>(y) * static_cast<size_t>(width + 200) + static_cast<size_t>(x)], 0x131518u)
+            << "at " << x << ", " << y;
+    ResizeFromOutside(width, height);
+    const std::vector<uint32_t> restored = Grab();
+    ASSERT_EQ(restored.size(), original.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < original.size(); ++i)
+        changed += original[i] != restored[i] ? 1 : 0;
+    EXPECT_LT(changed, original.size() / 200) << "the picture at the old size is the old one";
+
+    // Smaller: dragging the scroll bars' thumbs brings the switch farthest down and then the one
+    // farthest right into the window, and a click on each switches it (the last may open a window).
+    auto& main = *static_cast<GUI::Native::CNativeWindow*>(m_lumbra->GetEditorWindow().GetNativeHandle());
+    auto& skin = static_cast<Audio::Plugin::CAudioPluginSkinGUI&>(*m_lumbra->GetCore().GetInternals().GetCustomGUI());
+    GUI::ILightWidget* rightmost = FarthestSwitch(main, *skin.GetSkinWidget().GetLightWidget(), true);
+    GUI::ILightWidget* lowest = FarthestSwitch(main, *skin.GetSkinWidget().GetLightWidget(), false);
+    ASSERT_TRUE(rightmost != nullptr && lowest != nullptr);
+    constexpr int kSmall = 500;
+    constexpr int kScrollBar = 15;
+    const int content = kSmall - bar;
+    ResizeFromOutside(kSmall, kSmall);
+    int left = 0;
+    int top = 0;
+    ContentOrigin(left, top);
+    const int horizontal = top + content - kScrollBar / 2;
+    const int vertical = left + kSmall - kScrollBar / 2;
+    const auto clickReached = [&](GUI::ILightWidget& control) {
+        const Core::C2DPoint place = InContent(main, control);
+        const Core::C2DSize size = control.GetSize();
+        const int x = left + place.x + size.width / 2;
+        const int y = top + place.y + size.height / 2;
+        ASSERT_TRUE(x > left && x < left + kSmall - kScrollBar && y > top && y < top + content - kScrollBar)
+            << "the switch's centre " << x - left << ", " << y - top << " is out of the window's " << kSmall << " x " << content;
+        DataModel::ICaptureParam* param = TestSupport::ParamControlOf(control)->GetParam();
+        ASSERT_NE(param, nullptr);
+        const double before = param->GetValue();
+        Press(x, y, true);
+        Press(x, y, false);
+        EXPECT_TRUE(Loop().RunUntil([&] { return param->GetValue() != before; }, std::chrono::seconds(10)))
+            << "the click switches the switch";
+    };
+    Drag(vertical, top + 12, vertical, top + content); // the vertical thumb to the bottom
+    clickReached(*lowest);
+    Drag(vertical, top + content - kScrollBar - 12, vertical, top); // back to the top
+    Drag(left + 12, horizontal, left + kSmall, horizontal);         // the horizontal thumb to the right end
+    clickReached(*rightmost);
 }
 
 // The fake session has no thread of its own: the test is its audio thread, between turns of the
