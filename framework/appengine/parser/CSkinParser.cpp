@@ -32,7 +32,6 @@ namespace xc = XERCES_CPP_NAMESPACE;
 namespace {
 
 constexpr int32_t kError = 0;
-constexpr int32_t kWarning = 1;
 constexpr int32_t kInformation = 2;
 
 bool ContainsDelimiter(const Containers::IConstNamedAttributes& attributes)
