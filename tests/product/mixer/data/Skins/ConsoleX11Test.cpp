@@ -22,6 +22,7 @@
 #include "audio/plugin/IAudioProcessor.h"
 #include "audio/plugin/IPluginEditor.h"
 #include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
+#include "audio/pluginhost/common/CMappedParameter.h"
 #include "audio/pluginhost/common/CPluginEditorWindow.h"
 #include "audio/pluginhost/common/IAudioPluginPropertyValue.h"
 #include "framework/appengine/widgets/CGUIImageActionButton.h"
@@ -101,6 +102,8 @@ protected:
     }
     void TearDown() override
     {
+        if (m_processing != 0)
+            m_loop.RemoveTimer(m_processing);
         m_window.Destroy();
         (void)m_loop.RunUntil([this] { return m_loop.GetQueuedCount() == 0; }, 10s);
     }
@@ -186,6 +189,14 @@ protected:
         return nullptr;
     }
 
+    // The mixer processes blocks from now on, every few milliseconds, as it does in a session
+    // (what moves mapped parameters and hears MIDI happens there).
+    void KeepProcessing()
+    {
+        m_processing = m_loop.AddTimer(
+            0.005, [this] { m_block.Run(*m_mixer.GetPlugin()); }, GUI::Native::kCommonRunLoopModes);
+    }
+
     // The output level of the mixer over a few blocks, once the GUI's changes reached the core.
     double HeardLevel()
     {
@@ -206,6 +217,7 @@ protected:
     TestSupport::CMixerEditor m_mixer;
     Audio::PluginHost::CPluginEditorWindow m_window;
     TestSupport::CPluginStereoBlock m_block;
+    CNativeLoop::TimerId m_processing = 0;
 };
 
 } // namespace
@@ -503,5 +515,70 @@ TEST_F(ConsoleX11, TheMacroAndRoutingWindowsOpenFromTheConsoleAndTheirControlsWo
         opened->PerformClose();
         EXPECT_TRUE(m_loop.RunUntil([&] { return shown->GetValue() == 0.0; }, 10s));
     }
+    EXPECT_TRUE(m_boxes.GetBoxes().empty()) << Messages(m_boxes);
+}
+
+// The parameter map: a parameter of the effect in an insert mapped onto the first macro control
+// from the insert's menu (Params Map), the macro's knob dragged in the macro window moves the
+// effect's parameter, the macro shows what it drives (its name, its lit switch, the ticked menu
+// item), and the same item unmaps it. A picture of the menu's mapping items is written
+// (slot-menu-map-x11.png).
+TEST_F(ConsoleX11, AnEffectParameterMappedOntoAMacroFromTheInsertMenuFollowsTheMacroKnob)
+{
+    GUI::ILightWidget* insert = InsertField("in1_1");
+    ASSERT_NE(insert, nullptr);
+    ASSERT_EQ(ChooseFromMenu(*insert, {"Select", "Built-in Effects", "Utility", "Gain"}), "");
+    ASSERT_TRUE(m_loop.RunUntil([this] { return SlotPlugin(0) != nullptr; }, 10s)) << Messages(m_boxes);
+    DataModel::ICaptureParam& gain = SlotPlugin(0)->GetProcessor()->GetParams()->GetAt(1);
+    ASSERT_STREQ(gain.GetInfo().GetName(), "Gain");
+    auto* macro = m_mixer.Find<DataModel::ICaptureParam>("dsp.input298");
+    auto* mapped = m_mixer.Find<DataModel::ICaptureParam>("macro_1.mapped");
+    auto* macroName = m_mixer.Find<DataModel::IConstCaptureString>("macro_1.name");
+    auto* shown = m_mixer.Find<DataModel::ICaptureParam>("macros.visible");
+    ASSERT_NE(macro, nullptr);
+    ASSERT_NE(mapped, nullptr);
+    ASSERT_NE(macroName, nullptr);
+    ASSERT_NE(shown, nullptr);
+    KeepProcessing();
+
+    ASSERT_EQ(ChooseFromMenu(*insert, {"Params Map", "Gain"}, "slot-menu-map-x11.png"), "");
+    ASSERT_TRUE(m_loop.RunUntil([&] { return mapped->GetValue() == 1.0; }, 10s)) << "the macro's mapped switch stays dark";
+    EXPECT_STREQ(macroName->GetValue(), "Gain");
+
+    // The macro's knob, dragged in the macro window: the effect's gain follows.
+    auto* button = TestSupport::FindLightWidget<DataModel::GUIWidgets::CGUIImageParamButton>(
+        ConsoleRoot(), [shown](auto& widget) { return widget.GetControl().GetParam() == shown; });
+    ASSERT_NE(button, nullptr);
+    const Core::C2DPoint centre = TestSupport::ScreenCentre(*button);
+    m_pointer->Click(centre.x, centre.y);
+    CNativeWindow* window = nullptr;
+    ASSERT_TRUE(m_loop.RunUntil(
+        [&] {
+            window = OwnedWindow("Macro Controls");
+            return window != nullptr && window->GetBackendWindow() != 0 && m_backend.IsWindowShown(window->GetBackendWindow());
+        },
+        30s));
+    (void)m_loop.RunUntil([] { return false; }, 300ms); // let it lay out and paint
+    Core::C2DPoint at;
+    ASSERT_TRUE(FindByTooltip(*window, "Macro control 1: moves", at));
+    const double gainBefore = gain.GetValue();
+    const double macroBefore = macro->GetValue();
+    m_pointer->Drag(at.x, at.y, at.x, at.y + 60);
+    ASSERT_TRUE(m_loop.RunUntil([&] { return macro->GetValue() < macroBefore; }, 10s)) << macro->GetValue();
+    EXPECT_TRUE(m_loop.RunUntil([&] { return gain.GetValue() < gainBefore - 1.0; }, 10s)) << gain.GetValue();
+    EXPECT_NEAR(Audio::PluginHost::ParamPositionOf(gain.GetInfo(), gain.GetValue()),
+                Audio::PluginHost::ParamPositionOf(macro->GetInfo(), macro->GetValue()), 0.01);
+    window->PerformClose();
+    EXPECT_TRUE(m_loop.RunUntil([&] { return shown->GetValue() == 0.0; }, 10s));
+
+    // The menu ticks the mapped parameter and names its macro; choosing it again unmaps it.
+    const std::string item = std::string("Gain (") + macro->GetInfo().GetName() + ")";
+    ASSERT_EQ(ChooseFromMenu(*insert, {"Params Map", item}), "");
+    EXPECT_TRUE(m_loop.RunUntil([&] { return mapped->GetValue() == 0.0; }, 10s));
+    EXPECT_STREQ(macroName->GetValue(), "CONTROL 1");
+    const double gainUnmapped = gain.GetValue();
+    macro->SetValue(macro->GetInfo().GetMax());
+    (void)m_loop.RunUntil([] { return false; }, 300ms);
+    EXPECT_EQ(gain.GetValue(), gainUnmapped);
     EXPECT_TRUE(m_boxes.GetBoxes().empty()) << Messages(m_boxes);
 }
