@@ -765,3 +765,41 @@ TEST_F(ConsoleX11, AParameterLearnsItsControllerInTheMIDIWindowOfTheConsoleAndFo
     EXPECT_TRUE(m_loop.RunUntil([&] { return position() < 0.01; }, 10s)) << param.GetValue();
     EXPECT_TRUE(m_boxes.GetBoxes().empty()) << Messages(m_boxes);
 }
+
+// A macro control's own learn switch, clicked in the macro window: the next controller a device
+// moves drives the macro from then on.
+TEST_F(ConsoleX11, AMacroControlLearnsTheControllerThatDrivesItFromItsLearnSwitch)
+{
+    KeepProcessing();
+    auto* shown = m_mixer.Find<DataModel::ICaptureParam>("macros.visible");
+    auto* learn = m_mixer.Find<DataModel::ICaptureParam>("dsp.input298_midi_learn");
+    auto* macro = m_mixer.Find<DataModel::ICaptureParam>("dsp.input298");
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(learn, nullptr);
+    ASSERT_NE(macro, nullptr);
+    auto* button = TestSupport::FindLightWidget<DataModel::GUIWidgets::CGUIImageParamButton>(
+        ConsoleRoot(), [shown](auto& widget) { return widget.GetControl().GetParam() == shown; });
+    ASSERT_NE(button, nullptr);
+    const Core::C2DPoint centre = TestSupport::ScreenCentre(*button);
+    m_pointer->Click(centre.x, centre.y);
+    CNativeWindow* window = nullptr;
+    ASSERT_TRUE(m_loop.RunUntil(
+        [&] {
+            window = OwnedWindow("Macro Controls");
+            return window != nullptr && window->GetBackendWindow() != 0 && m_backend.IsWindowShown(window->GetBackendWindow());
+        },
+        30s));
+    (void)m_loop.RunUntil([] { return false; }, 300ms); // let it lay out and paint
+    Core::C2DPoint at;
+    ASSERT_TRUE(FindByTooltip(*window, "MIDI learn: the next controller you move drives macro control 1", at));
+    m_pointer->Click(at.x, at.y);
+    ASSERT_TRUE(m_loop.RunUntil([&] { return learn->GetValue() == 1.0; }, 10s));
+    SendMIDI(0xB0, 30, 64);
+    EXPECT_TRUE(m_loop.RunUntil([&] { return learn->GetValue() == 0.0; }, 10s)) << "learning never ended";
+    SendMIDI(0xB0, 30, 127);
+    EXPECT_TRUE(m_loop.RunUntil([&] { return macro->GetValue() > 99.0; }, 10s)) << macro->GetValue();
+    SendMIDI(0xB0, 30, 0);
+    EXPECT_TRUE(m_loop.RunUntil([&] { return macro->GetValue() < 1.0; }, 10s)) << macro->GetValue();
+    window->PerformClose();
+    EXPECT_TRUE(m_boxes.GetBoxes().empty()) << Messages(m_boxes);
+}
