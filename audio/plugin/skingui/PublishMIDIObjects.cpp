@@ -12,6 +12,7 @@
 #include "audio/plugin/skingui/PublishContext.h"
 #include "audio/plugin/skingui/PublishDSPObjects.h"
 #include "framework/appengine/model/SkinModelObjectFaces.h"
+#include "framework/core/core/IValueChangedEventProvider.h"
 #include "framework/core/core/TOwnership.h"
 #include "framework/core/datamodel/IConstObjectInfo.h"
 #include "framework/core/runtime/CDynamicObject.h"
@@ -47,6 +48,30 @@ const IConstParamInfo* ParamInfoAt(const IPluginGUIConnections& connections, boo
     const CMIDIControl::COutputParams* params = connections.GetOutputParams();
     return params != nullptr && index < params->GetCount() ? &params->GetAt(index).GetInfo() : nullptr;
 }
+
+// The learner of a skin's learn switch: learning turns the setting's MIDI on, and the instance's
+// own settings on in place of the global ones, as the MIDI learn menu does, so that the controller
+// it learns drives the parameter.
+class CSwitchLearner final : public CMIDILearner {
+public:
+    CSwitchLearner(IConstMIDICCMessage& message, IMIDICCSetting& setting, Core::TIValue<bool>* useGlobal)
+        : CMIDILearner(message, setting, true), m_setting(setting), m_useGlobal(useGlobal)
+    {
+    }
+    void SetEnabled(bool enabled) override
+    {
+        if (enabled && !IsEnabled()) {
+            if (m_useGlobal != nullptr)
+                m_useGlobal->SetValue(false);
+            m_setting.SetMIDIEnabled(true);
+        }
+        CMIDILearner::SetEnabled(enabled);
+    }
+
+private:
+    IMIDICCSetting& m_setting;
+    Core::TIValue<bool>* m_useGlobal;
+};
 
 std::string ParamName(const IConstParamInfo* info)
 {
@@ -158,7 +183,9 @@ void PublishMIDILearnSwitches(const IPluginGUIConnections& connections, AppEngin
             const std::string id = Indexed(input ? "dsp.input" : "dsp.output", i, "_midi_learn");
             if (!context.Wants(id))
                 continue;
-            auto owned = std::make_unique<CMIDILearner>(message, settings.GetAt(i), true);
+            auto owned = std::make_unique<CSwitchLearner>(message, settings.GetAt(i),
+                                                          input ? connections.GetUseGlobalInputCCSettings()
+                                                                : connections.GetUseGlobalOutputCCSettings());
             CMIDILearner* learner = owned.get();
             auto wrapper = std::make_unique<WrapperKinds::CEnableSwitch>(
                 learner, &CMIDILearnerBase::IsEnabled, &CMIDILearnerBase::SetEnabled, learner->GetEnableEventProvider(), nullptr);

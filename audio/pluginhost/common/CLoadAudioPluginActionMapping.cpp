@@ -25,6 +25,7 @@ void CLoadAudioPluginAction::CreateMappingEditor()
     objects.mapping = m_bound.mapping;
     objects.controls = m_mappingParams;
     objects.names = m_mappingNames;
+    objects.enabled = m_mappingEnabled;
     objects.message = m_bound.message;
     objects.undo = m_undoCapture;
     objects.mappingIndex = m_mappingIndex;

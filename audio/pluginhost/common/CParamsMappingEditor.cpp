@@ -28,6 +28,15 @@ void SetInOwnCapture(DataModel::ICaptureString& string, const char* text)
     string.EndCapture();
 }
 
+void SetInOwnCapture(DataModel::ICaptureParam& param, double value)
+{
+    if (param.GetValue() == value)
+        return;
+    param.BeginCapture();
+    param.SetValue(value);
+    param.EndCapture();
+}
+
 } // namespace
 
 CParamsMappingEditor::CParamsMappingEditor(SParamsMappingObjects objects) : m_objects(std::move(objects)) {}
@@ -67,6 +76,35 @@ void CParamsMappingEditor::ResetName(size_t slot)
 {
     if (DataModel::ICaptureString* name = At(m_objects.names, slot))
         SetInOwnCapture(*name, name->GetInfo().GetDefault());
+}
+
+void CParamsMappingEditor::ShowMapped(size_t slot, const DataModel::ICaptureParam& parameter)
+{
+    const CParamsMappingTable* table = CurrentTable();
+    DataModel::ICaptureString* name = At(m_objects.names, slot);
+    if (name != nullptr && table != nullptr && table->GetSlot(static_cast<int>(slot)).GetCount() == 1) {
+        const char* current = name->GetValue();
+        const char* fallback = name->GetInfo().GetDefault();
+        const char* text = parameter.GetInfo().GetName();
+        if (std::string(current != nullptr ? current : "") == (fallback != nullptr ? fallback : ""))
+            SetInOwnCapture(*name, text != nullptr ? text : "");
+    }
+    if (DataModel::ICaptureParam* enabled = At(m_objects.enabled, slot))
+        SetInOwnCapture(*enabled, 1.0);
+}
+
+void CParamsMappingEditor::ClearEnabledOfEmptySlots()
+{
+    if (m_objects.mapping == nullptr)
+        return;
+    const CParamsMappingTable* table = CurrentTable();
+    for (size_t k = 0; k < m_objects.enabled.size(); ++k) {
+        DataModel::ICaptureParam* enabled = m_objects.enabled[k];
+        const bool empty =
+            table == nullptr || k >= static_cast<size_t>(table->GetSlotCount()) || table->GetSlot(static_cast<int>(k)).IsEmpty();
+        if (enabled != nullptr && empty)
+            SetInOwnCapture(*enabled, 0.0);
+    }
 }
 
 void CParamsMappingEditor::SetMessage(const char* text)
@@ -226,6 +264,7 @@ void CParamsMappingEditor::RebuildMappedParameters()
                 std::make_unique<CMappedParameter>(m_objects.invoker, m_params[param], control, entry.min, entry.max));
             if (param < m_learners.size())
                 m_learners[param]->SetArmed(false);
+            ShowMapped(static_cast<size_t>(s), *m_params[param]);
         }
     }
 }
@@ -237,6 +276,7 @@ void CParamsMappingEditor::DropMappedParameters()
     m_mapped.clear();
     for (std::unique_ptr<CParamLearner>& learner : m_learners)
         learner->SetArmed(true);
+    ClearEnabledOfEmptySlots();
 }
 
 const CParamLearner* CParamsMappingEditor::GetLearner(size_t index) const

@@ -23,9 +23,11 @@ class CParamsMappingTable;
 // of them may be null, and the lists may hold null entries. None is owned.
 struct SParamsMappingObjects {
     DataModel::ICaptureCustomProperty* mapping = nullptr;
-    // Mapped control k and its name string k.
+    // Mapped control k, its name string k and its enabled parameter k (1 while it drives a
+    // parameter of this slot).
     std::vector<DataModel::ICaptureParam*> controls;
     std::vector<DataModel::ICaptureString*> names;
+    std::vector<DataModel::ICaptureParam*> enabled;
     DataModel::ICaptureString* message = nullptr;
     // The undo capture a learnt assignment is recorded in.
     Core::ICapture* undo = nullptr;
@@ -75,9 +77,12 @@ public:
     [[nodiscard]] bool IsLearnMode() const { return m_learnMode; }
 
     // A mapped parameter for every entry of this slot that names a parameter of the plug-in and
-    // whose mapped control is bound (its learner disarmed); the previous ones are dropped first.
+    // whose mapped control is bound (its learner disarmed, its enabled parameter set, its name
+    // string given the parameter's name while it drives that one alone and holds its default);
+    // the previous ones are dropped first.
     void RebuildMappedParameters();
-    // Drops them and arms every learner.
+    // Drops them, arms every learner and clears the enabled parameters of the empty slots (those
+    // of other slots may belong to another insert).
     void DropMappedParameters();
 
     [[nodiscard]] size_t GetMappedParametersCount() const { return m_mapped.size(); }
@@ -88,6 +93,8 @@ private:
     const CParamsMappingTable* CurrentTable() const;
     bool IsMappedHere(int32_t paramIndex) const;
     void ResetName(size_t slot);
+    void ShowMapped(size_t slot, const DataModel::ICaptureParam& parameter);
+    void ClearEnabledOfEmptySlots();
     void SetMessage(const char* text);
     void MoveControlToParameter(size_t control, int32_t k);
     void CreateLearners();

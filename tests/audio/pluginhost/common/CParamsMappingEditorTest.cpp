@@ -51,6 +51,7 @@ struct SMappingFixture {
             nameObjects.push_back(std::make_unique<DataModel::Objects::CCaptureString>());
             nameObjects.back()->GetInfoRecord().SetDefault("Unassigned");
             nameObjects.back()->SetValue("Named");
+            enabledObjects.push_back(MakeParam("Mapped " + std::to_string(k)));
         }
         for (int i = 0; i < params; ++i)
             paramObjects.push_back(MakeParam("P" + std::to_string(i)));
@@ -60,6 +61,8 @@ struct SMappingFixture {
             objects.controls.push_back(control.get());
         for (auto& name : nameObjects)
             objects.names.push_back(name.get());
+        for (auto& enabled : enabledObjects)
+            objects.enabled.push_back(enabled.get());
         objects.message = &message;
         objects.undo = &undo;
         objects.mappingIndex = kSlot;
@@ -94,6 +97,7 @@ struct SMappingFixture {
 
     std::vector<std::unique_ptr<CCaptureParam>> controlObjects;
     std::vector<std::unique_ptr<DataModel::Objects::CCaptureString>> nameObjects;
+    std::vector<std::unique_ptr<CCaptureParam>> enabledObjects;
     std::vector<std::unique_ptr<CCaptureParam>> paramObjects;
     DataModel::Objects::CCaptureCustomProperty mapping;
     DataModel::Objects::CCaptureString message;
@@ -195,6 +199,37 @@ TEST(CParamsMappingEditorTest, MapAllWithTooFewControlsMapsWhatFitsReportsTheSho
     // Reset removes every entry of this slot.
     EXPECT_TRUE(f.editor->ApplyParamMapping(-1));
     EXPECT_EQ(f.Table(), std::vector<std::vector<int>>(8));
+}
+
+// A control that drives a parameter of this slot is lit, and named after it while it drives that
+// one alone and holds its default name; unassigned, it goes dark and takes its default name back.
+// A control that an entry of another insert holds stays lit.
+TEST(CParamsMappingEditorTest, AMappedControlIsLitAndNamedAfterItsParameterWhileItDrivesIt)
+{
+    SMappingFixture f(3, 4);
+    f.nameObjects[0]->SetValue("Unassigned");
+    CParamsMappingTable table;
+    table.SetSlotCount(3);
+    table.GetSlot(2).Add(kSlot + 1, 0);
+    f.mapping.SetValue(table);
+    f.enabledObjects[2]->SetValue(1.0);
+
+    EXPECT_TRUE(f.editor->ApplyParamMapping(1));
+    f.Deliver();
+    EXPECT_TRUE(f.editor->ApplyParamMapping(3));
+    f.Deliver();
+    EXPECT_EQ(f.Table(), (std::vector<std::vector<int>>{{1}, {3}, {}}));
+    EXPECT_EQ(f.enabledObjects[0]->GetValue(), 1.0);
+    EXPECT_EQ(f.enabledObjects[1]->GetValue(), 1.0);
+    EXPECT_EQ(f.nameObjects[0]->GetValue(), std::string("P1"));
+    EXPECT_EQ(f.nameObjects[1]->GetValue(), std::string("Named"));
+
+    EXPECT_TRUE(f.editor->ApplyParamMapping(1));
+    f.Deliver();
+    EXPECT_EQ(f.enabledObjects[0]->GetValue(), 0.0);
+    EXPECT_EQ(f.nameObjects[0]->GetValue(), std::string("Unassigned"));
+    EXPECT_EQ(f.enabledObjects[1]->GetValue(), 1.0);
+    EXPECT_EQ(f.enabledObjects[2]->GetValue(), 1.0);
 }
 
 TEST(CParamsMappingEditorTest, AMappedIndexListReadsTheStandardListFormAndRefusesOversizedCounts)

@@ -4,6 +4,8 @@
 // heard at the mixer's output. Pictures of the console, the open menu and the effect's editor are
 // written beside this program (console-x11.png, slot-menu-x11.png, effect-editor-x11.png). Debian's
 // VST3 and VST 2 plug-ins go into inserts through the menu's load items and show their own editors.
+// The parameter map and the MIDI map are edited with the pointer too (slot-menu-map-x11.png,
+// midi-setup-x11.png).
 #include <gtest/gtest.h>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -17,18 +19,27 @@
 #include <string>
 #include <vector>
 
+#include "audio/midi/CBufferMIDITarget.h"
+#include "audio/midi/CMIDIEvent.h"
 #include "audio/plugin/CAudioPluginFromCore.h"
 #include "audio/plugin/IAudioPlugin.h"
 #include "audio/plugin/IAudioProcessor.h"
 #include "audio/plugin/IPluginEditor.h"
+#include "audio/plugin/midicontrol/IMIDICCSetting.h"
+#include "audio/plugin/settingsgui/CMIDICCSettingsPane.h"
 #include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
+#include "audio/pluginhost/common/CMappedParameter.h"
 #include "audio/pluginhost/common/CPluginEditorWindow.h"
 #include "audio/pluginhost/common/IAudioPluginPropertyValue.h"
 #include "framework/appengine/widgets/CGUIImageActionButton.h"
 #include "framework/appengine/widgets/CGUIImageParamButton.h"
 #include "framework/appengine/widgets/CGUIImageParamKnob.h"
 #include "framework/appengine/widgets/CGUIStringViewer.h"
+#include "framework/appengine/widgets/CGUISysParamCheckBox.h"
+#include "framework/appengine/widgets/CGUISysParamTextEditBox.h"
 #include "framework/datamodel/objects/IAction.h"
+#include "framework/gui/CWidgetRoot.h"
+#include "framework/gui/controls/CButton.h"
 #include "framework/gui/light/CBitmapLightWidget.h"
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeLoop.h"
@@ -101,6 +112,8 @@ protected:
     }
     void TearDown() override
     {
+        if (m_processing != 0)
+            m_loop.RemoveTimer(m_processing);
         m_window.Destroy();
         (void)m_loop.RunUntil([this] { return m_loop.GetQueuedCount() == 0; }, 10s);
     }
@@ -186,6 +199,32 @@ protected:
         return nullptr;
     }
 
+    // The mixer processes blocks from now on, every few milliseconds, as it does in a session
+    // (what moves mapped parameters and hears MIDI happens there).
+    void KeepProcessing()
+    {
+        m_processing = m_loop.AddTimer(
+            0.005,
+            [this] {
+                Audio::DSP::CProcessData data = m_block.Data();
+                data.midiInput = &m_midi.GetEvents();
+                m_mixer.GetPlugin()->GetProcessor()->Process(data);
+                m_midi.Clear();
+            },
+            GUI::Native::kCommonRunLoopModes);
+    }
+    // A message for the mixer's MIDI input in the next block it processes.
+    void SendMIDI(unsigned char status, unsigned char data1, unsigned char data2)
+    {
+        Audio::MIDI::CMIDIEvent event;
+        unsigned char* bytes = event.GetMutableData();
+        bytes[0] = status;
+        bytes[1] = data1;
+        bytes[2] = data2;
+        event.SetSize(3);
+        (void)m_midi.ReceiveEvent(event);
+    }
+
     // The output level of the mixer over a few blocks, once the GUI's changes reached the core.
     double HeardLevel()
     {
@@ -206,6 +245,8 @@ protected:
     TestSupport::CMixerEditor m_mixer;
     Audio::PluginHost::CPluginEditorWindow m_window;
     TestSupport::CPluginStereoBlock m_block;
+    CNativeLoop::TimerId m_processing = 0;
+    Audio::MIDI::CBufferMIDITarget m_midi{16};
 };
 
 } // namespace
@@ -503,5 +544,262 @@ TEST_F(ConsoleX11, TheMacroAndRoutingWindowsOpenFromTheConsoleAndTheirControlsWo
         opened->PerformClose();
         EXPECT_TRUE(m_loop.RunUntil([&] { return shown->GetValue() == 0.0; }, 10s));
     }
+    EXPECT_TRUE(m_boxes.GetBoxes().empty()) << Messages(m_boxes);
+}
+
+// The parameter map: a parameter of the effect in an insert mapped onto the first macro control
+// from the insert's menu (Params Map), the macro's knob dragged in the macro window moves the
+// effect's parameter, the macro shows what it drives (its name, its lit switch, the ticked menu
+// item), and the same item unmaps it. A picture of the menu's mapping items is written
+// (slot-menu-map-x11.png).
+TEST_F(ConsoleX11, AnEffectParameterMappedOntoAMacroFromTheInsertMenuFollowsTheMacroKnob)
+{
+    GUI::ILightWidget* insert = InsertField("in1_1");
+    ASSERT_NE(insert, nullptr);
+    ASSERT_EQ(ChooseFromMenu(*insert, {"Select", "Built-in Effects", "Utility", "Gain"}), "");
+    ASSERT_TRUE(m_loop.RunUntil([this] { return SlotPlugin(0) != nullptr; }, 10s)) << Messages(m_boxes);
+    DataModel::ICaptureParam& gain = SlotPlugin(0)->GetProcessor()->GetParams()->GetAt(1);
+    ASSERT_STREQ(gain.GetInfo().GetName(), "Gain");
+    auto* macro = m_mixer.Find<DataModel::ICaptureParam>("dsp.input298");
+    auto* mapped = m_mixer.Find<DataModel::ICaptureParam>("macro_1.mapped");
+    auto* macroName = m_mixer.Find<DataModel::IConstCaptureString>("macro_1.name");
+    auto* shown = m_mixer.Find<DataModel::ICaptureParam>("macros.visible");
+    ASSERT_NE(macro, nullptr);
+    ASSERT_NE(mapped, nullptr);
+    ASSERT_NE(macroName, nullptr);
+    ASSERT_NE(shown, nullptr);
+    KeepProcessing();
+
+    ASSERT_EQ(ChooseFromMenu(*insert, {"Params Map", "Gain"}, "slot-menu-map-x11.png"), "");
+    ASSERT_TRUE(m_loop.RunUntil([&] { return mapped->GetValue() == 1.0; }, 10s)) << "the macro's mapped switch stays dark";
+    EXPECT_STREQ(macroName->GetValue(), "Gain");
+
+    // The macro's knob, dragged in the macro window: the effect's gain follows.
+    auto* button = TestSupport::FindLightWidget<DataModel::GUIWidgets::CGUIImageParamButton>(
+        ConsoleRoot(), [shown](auto& widget) { return widget.GetControl().GetParam() == shown; });
+    ASSERT_NE(button, nullptr);
+    const Core::C2DPoint centre = TestSupport::ScreenCentre(*button);
+    m_pointer->Click(centre.x, centre.y);
+    CNativeWindow* window = nullptr;
+    ASSERT_TRUE(m_loop.RunUntil(
+        [&] {
+            window = OwnedWindow("Macro Controls");
+            return window != nullptr && window->GetBackendWindow() != 0 && m_backend.IsWindowShown(window->GetBackendWindow());
+        },
+        30s));
+    (void)m_loop.RunUntil([] { return false; }, 300ms); // let it lay out and paint
+    Core::C2DPoint at;
+    ASSERT_TRUE(FindByTooltip(*window, "Macro control 1: moves", at));
+    const double gainBefore = gain.GetValue();
+    const double macroBefore = macro->GetValue();
+    m_pointer->Drag(at.x, at.y, at.x, at.y + 60);
+    ASSERT_TRUE(m_loop.RunUntil([&] { return macro->GetValue() < macroBefore; }, 10s)) << macro->GetValue();
+    EXPECT_TRUE(m_loop.RunUntil([&] { return gain.GetValue() < gainBefore - 1.0; }, 10s)) << gain.GetValue();
+    EXPECT_NEAR(Audio::PluginHost::ParamPositionOf(gain.GetInfo(), gain.GetValue()),
+                Audio::PluginHost::ParamPositionOf(macro->GetInfo(), macro->GetValue()), 0.01);
+    window->PerformClose();
+    EXPECT_TRUE(m_loop.RunUntil([&] { return shown->GetValue() == 0.0; }, 10s));
+
+    // The menu ticks the mapped parameter and names its macro; choosing it again unmaps it.
+    const std::string item = std::string("Gain (") + macro->GetInfo().GetName() + ")";
+    ASSERT_EQ(ChooseFromMenu(*insert, {"Params Map", item}), "");
+    EXPECT_TRUE(m_loop.RunUntil([&] { return mapped->GetValue() == 0.0; }, 10s));
+    EXPECT_STREQ(macroName->GetValue(), "CONTROL 1");
+    const double gainUnmapped = gain.GetValue();
+    macro->SetValue(macro->GetInfo().GetMax());
+    (void)m_loop.RunUntil([] { return false; }, 300ms);
+    EXPECT_EQ(gain.GetValue(), gainUnmapped);
+    EXPECT_TRUE(m_boxes.GetBoxes().empty()) << Messages(m_boxes);
+}
+
+namespace {
+
+// The toolkit widgets of a kind drawn in a view and the views inside it.
+template <class T>
+void CollectWidgets(GUI::Native::CNativeView& view, std::vector<T*>& found)
+{
+    if (auto* widget = dynamic_cast<T*>(GUI::CWidgetRoot::FromView(&view)))
+        found.push_back(widget);
+    for (GUI::Native::CNativeView* subview : view.GetSubviews())
+        CollectWidgets(*subview, found);
+}
+
+template <class T>
+std::vector<T*> OfKind(const std::vector<GUI::IObject*>& objects)
+{
+    std::vector<T*> found;
+    for (GUI::IObject* object : objects)
+        if (auto* typed = dynamic_cast<T*>(object))
+            found.push_back(typed);
+    return found;
+}
+
+Core::C2DPoint Centre(const GUI::IWidget& widget)
+{
+    const Core::C2DPoint at = widget.GetScreenPosition();
+    return {at.x + widget.GetSize().width / 2, at.y + widget.GetSize().height / 2};
+}
+
+} // namespace
+
+// The MIDI map: the console's MIDI button opens the MIDI control of every parameter; there a
+// parameter's row is switched to MIDI and learns the controller a device sends, Ok keeps it,
+// and that controller on that channel moves the parameter from then on. A picture of the window
+// while it learns is written (midi-setup-x11.png).
+TEST_F(ConsoleX11, AParameterLearnsItsControllerInTheMIDIWindowOfTheConsoleAndFollowsIt)
+{
+    using Audio::Plugin::CMIDICCSettingsPane;
+    using DataModel::GUIWidgets::CGUISysParamCheckBox;
+    using DataModel::GUIWidgets::CGUISysParamTextEditBox;
+    KeepProcessing();
+    GUI::ILightWidget* button = ActionButton("Show_AllControls_Setup");
+    ASSERT_NE(button, nullptr);
+    const auto* params = m_mixer.Internals().GetGUIConnections().GetInputParams();
+    ASSERT_NE(params, nullptr);
+    constexpr int kRow = 7;
+    ASSERT_STREQ(params->GetAt(kRow).GetInfo().GetName(), "IN1 Trim");
+    constexpr unsigned char kController = 21;
+
+    // Driven from a timer inside the window's own loop, each step once its last one took effect;
+    // bounded, the window is closed when a step never does.
+    int step = 0;
+    bool clicked = false;
+    std::chrono::steady_clock::time_point painted;
+    std::string failure;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    auto clickUntil = [&](GUI::IWidget* widget, bool reached) {
+        if (reached) {
+            ++step;
+            clicked = false;
+        } else if (!clicked && widget != nullptr) {
+            const Core::C2DPoint at = Centre(*widget);
+            m_pointer->Click(at.x, at.y);
+            clicked = true;
+        }
+    };
+    const auto timer = m_loop.AddTimer(
+        0.01,
+        [&] {
+            CNativeWindow* window = OwnedWindow("Preset Settings");
+            if (step > 5 || window == nullptr || window->GetBackendWindow() == 0 ||
+                !m_backend.IsWindowShown(window->GetBackendWindow()))
+                return;
+            if (std::chrono::steady_clock::now() > deadline) {
+                failure = "the MIDI window stopped at step " + std::to_string(step);
+                step = 6;
+                (void)window->PerformClose();
+                return;
+            }
+            std::vector<CMIDICCSettingsPane*> panes;
+            CollectWidgets(*window->GetContentView(), panes);
+            CMIDICCSettingsPane* page = nullptr;
+            for (CMIDICCSettingsPane* pane : panes)
+                if (pane->GetFirstRow() == 0 && OfKind<CGUISysParamCheckBox>(pane->GetRowControls(kRow)).size() == 2)
+                    page = pane;
+            if (page == nullptr)
+                return;
+            const auto boxes = OfKind<CGUISysParamCheckBox>(page->GetRowControls(kRow));
+            const auto fields = OfKind<CGUISysParamTextEditBox>(page->GetRowControls(kRow));
+            auto on = [](CGUISysParamCheckBox* box) { return box->GetControl().GetParam()->GetValue() != 0.0; };
+            switch (step) {
+            case 0: // the preset's own settings, not the global ones
+                clickUntil(page->GetUseGlobalBox(), page->GetUseGlobalBox() == nullptr || !on(page->GetUseGlobalBox()));
+                break;
+            case 1: // MIDI on for the row
+                clickUntil(boxes[0], on(boxes[0]));
+                break;
+            case 2: // learn
+                clickUntil(boxes[1], on(boxes[1]));
+                break;
+            case 3: // a device moves a controller on channel 3
+                if (fields.size() == 2 && fields[1]->GetFieldText() == std::to_string(kController)) {
+                    painted = std::chrono::steady_clock::now() + 300ms; // let it paint
+                    ++step;
+                } else {
+                    SendMIDI(0xB2, kController, 64);
+                }
+                break;
+            case 4: // learning off again, then Ok
+                if (std::chrono::steady_clock::now() < painted)
+                    break;
+                if (!clicked)
+                    WriteScreen("midi-setup-x11.png");
+                clickUntil(boxes[1], !on(boxes[1]));
+                break;
+            case 5: {
+                std::vector<GUI::Widgets::CButton*> buttons;
+                CollectWidgets(*window->GetContentView(), buttons);
+                for (GUI::Widgets::CButton* ok : buttons)
+                    if (std::string(ok->GetText()) == "Ok")
+                        clickUntil(ok, false);
+                break;
+            }
+            default: break;
+            }
+        },
+        GUI::Native::kCommonRunLoopModes);
+    const Core::C2DPoint centre = TestSupport::ScreenCentre(*button);
+    m_pointer->Click(centre.x, centre.y);
+    (void)m_loop.RunUntil([&] { return step >= 5 && OwnedWindow("Preset Settings") == nullptr; }, 90s);
+    m_loop.RemoveTimer(timer);
+    ASSERT_EQ(failure, "");
+    ASSERT_GE(step, 5) << "the MIDI window never opened";
+
+    // The mixer's own setting of the parameter.
+    const Audio::Plugin::IMIDICCSetting& setting = m_mixer.Internals().GetMIDIController().GetInputCCSettings().GetAt(kRow);
+    EXPECT_TRUE(setting.IsMIDIEnabled());
+    EXPECT_EQ(setting.GetType(), Audio::Plugin::IMIDICCSetting::kCC);
+    EXPECT_EQ(setting.GetNumber(), kController);
+    EXPECT_EQ(setting.GetChannel(), 3);
+
+    // The controller moves the parameter from end to end; the same controller on another
+    // channel leaves it alone.
+    const DataModel::ICaptureParam& param = params->GetAt(kRow);
+    auto position = [&param] { return Audio::PluginHost::ParamPositionOf(param.GetInfo(), param.GetValue()); };
+    SendMIDI(0xB2, kController, 127);
+    EXPECT_TRUE(m_loop.RunUntil([&] { return position() > 0.99; }, 10s)) << param.GetValue();
+    SendMIDI(0xB5, kController, 0);
+    (void)m_loop.RunUntil([] { return false; }, 300ms);
+    EXPECT_GT(position(), 0.99) << param.GetValue();
+    SendMIDI(0xB2, kController, 0);
+    EXPECT_TRUE(m_loop.RunUntil([&] { return position() < 0.01; }, 10s)) << param.GetValue();
+    EXPECT_TRUE(m_boxes.GetBoxes().empty()) << Messages(m_boxes);
+}
+
+// A macro control's own learn switch, clicked in the macro window: the next controller a device
+// moves drives the macro from then on.
+TEST_F(ConsoleX11, AMacroControlLearnsTheControllerThatDrivesItFromItsLearnSwitch)
+{
+    KeepProcessing();
+    auto* shown = m_mixer.Find<DataModel::ICaptureParam>("macros.visible");
+    auto* learn = m_mixer.Find<DataModel::ICaptureParam>("dsp.input298_midi_learn");
+    auto* macro = m_mixer.Find<DataModel::ICaptureParam>("dsp.input298");
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(learn, nullptr);
+    ASSERT_NE(macro, nullptr);
+    auto* button = TestSupport::FindLightWidget<DataModel::GUIWidgets::CGUIImageParamButton>(
+        ConsoleRoot(), [shown](auto& widget) { return widget.GetControl().GetParam() == shown; });
+    ASSERT_NE(button, nullptr);
+    const Core::C2DPoint centre = TestSupport::ScreenCentre(*button);
+    m_pointer->Click(centre.x, centre.y);
+    CNativeWindow* window = nullptr;
+    ASSERT_TRUE(m_loop.RunUntil(
+        [&] {
+            window = OwnedWindow("Macro Controls");
+            return window != nullptr && window->GetBackendWindow() != 0 && m_backend.IsWindowShown(window->GetBackendWindow());
+        },
+        30s));
+    (void)m_loop.RunUntil([] { return false; }, 300ms); // let it lay out and paint
+    Core::C2DPoint at;
+    ASSERT_TRUE(FindByTooltip(*window, "MIDI learn: the next controller you move drives macro control 1", at));
+    m_pointer->Click(at.x, at.y);
+    ASSERT_TRUE(m_loop.RunUntil([&] { return learn->GetValue() == 1.0; }, 10s));
+    SendMIDI(0xB0, 30, 64);
+    EXPECT_TRUE(m_loop.RunUntil([&] { return learn->GetValue() == 0.0; }, 10s)) << "learning never ended";
+    SendMIDI(0xB0, 30, 127);
+    EXPECT_TRUE(m_loop.RunUntil([&] { return macro->GetValue() > 99.0; }, 10s)) << macro->GetValue();
+    SendMIDI(0xB0, 30, 0);
+    EXPECT_TRUE(m_loop.RunUntil([&] { return macro->GetValue() < 1.0; }, 10s)) << macro->GetValue();
+    window->PerformClose();
     EXPECT_TRUE(m_boxes.GetBoxes().empty()) << Messages(m_boxes);
 }
