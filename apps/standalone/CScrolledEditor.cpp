@@ -36,20 +36,10 @@ CScrolledEditor::~CScrolledEditor()
     Close();
 }
 
-GUI::Native::CNativeView* CScrolledEditor::ParentView(void* parentView)
-{
-    if (GUI::Native::CBackendWindows* windows = GUI::Native::CBackendWindows::GetCurrent()) {
-        const auto id = static_cast<GUI::Native::NativeWindowId>(reinterpret_cast<uintptr_t>(parentView));
-        if (GUI::Native::CNativeWindow* window = windows->GetDispatcher().FindWindow(id))
-            return window->GetContentView();
-    }
-    return static_cast<GUI::Native::CNativeView*>(parentView);
-}
-
 bool CScrolledEditor::Open(void* parentView)
 {
     Close();
-    GUI::Native::CNativeView* parent = ParentView(parentView);
+    GUI::Native::CNativeView* parent = GUI::Native::CBackendWindows::ParentViewFor(parentView);
     if (parent == nullptr)
         return false;
     m_pane.SetPosition({0, 0});

@@ -40,9 +40,6 @@ public:
     void Idle() override { m_editor.Idle(); }
 
 private:
-    // The view the editor's parent stands for: the content view of our window of that X11 id, or
-    // the view itself.
-    [[nodiscard]] static Vesk::GUI::Native::CNativeView* ParentView(void* parentView);
     // The pane takes the window's content size, the document the editor's.
     void FollowWindow();
     void FollowEditor();

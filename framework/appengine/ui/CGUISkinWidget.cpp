@@ -240,14 +240,7 @@ bool CGUISkinWidget::Open(GUI::IWidget* parent)
 
 bool CGUISkinWidget::OpenInNativeView(void* nativeParentView)
 {
-    // An editor window on the X11 back end names its parent by the window's X11 id (as hosted
-    // editors expect): a window of ours shown there stands for its content view.
-    if (GUI::Native::CBackendWindows* windows = GUI::Native::CBackendWindows::GetCurrent()) {
-        const auto id = static_cast<GUI::Native::NativeWindowId>(reinterpret_cast<uintptr_t>(nativeParentView));
-        if (GUI::Native::CNativeWindow* window = windows->GetDispatcher().FindWindow(id))
-            nativeParentView = window->GetContentView();
-    }
-    return CreateNativeView(static_cast<GUI::Native::CNativeView*>(nativeParentView));
+    return CreateNativeView(GUI::Native::CBackendWindows::ParentViewFor(nativeParentView));
 }
 
 CGUISkinWidget::CSkinEventsTarget::CSkinEventsTarget(CGUISkinWidget& owner)

@@ -5,6 +5,7 @@
 #include "framework/gui/native/GUIUtilities.h"
 #include "framework/gui/native/INativeBackend.h"
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 
 namespace Vesk::GUI::Native {
@@ -51,6 +52,16 @@ CBackendWindows::~CBackendWindows()
 CBackendWindows* CBackendWindows::GetCurrent()
 {
     return CurrentSlot();
+}
+
+CNativeView* CBackendWindows::ParentViewFor(void* nativeParentView)
+{
+    if (CBackendWindows* windows = GetCurrent()) {
+        const auto id = static_cast<NativeWindowId>(reinterpret_cast<uintptr_t>(nativeParentView));
+        if (CNativeWindow* window = windows->GetDispatcher().FindWindow(id))
+            return window->GetContentView();
+    }
+    return static_cast<CNativeView*>(nativeParentView);
 }
 
 NativeWindowId CBackendWindows::AddWindow(CNativeWindow& window, int width, int height, const char* title)

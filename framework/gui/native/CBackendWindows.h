@@ -12,6 +12,7 @@
 namespace Vesk::GUI::Native {
 
 class CNativeLoop;
+class CNativeView;
 class CNativeWindow;
 class CToolTipPresenter;
 class INativeBackend;
@@ -28,6 +29,10 @@ public:
 
     // The connection made last and still alive; null for none.
     [[nodiscard]] static CBackendWindows* GetCurrent();
+    // The view an editor opens in for the parent it is handed: an editor window on the X11 back end
+    // names its parent by the window's id (as hosted editors expect), and a window of ours shown
+    // on the current connection stands for its content view; anything else is taken as our view.
+    [[nodiscard]] static CNativeView* ParentViewFor(void* nativeParentView);
 
     // Makes a back end window for the native window (at least 1 x 1 point; undecorated for a
     // borderless one), binds them and routes its events there. 0 when the back end refuses. A

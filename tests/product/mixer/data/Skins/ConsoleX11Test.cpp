@@ -199,6 +199,29 @@ protected:
         return nullptr;
     }
 
+    // Clicks the console's button that shows the window of the visibility parameter and waits until
+    // the window titled so is on the screen, laid out and painted; null when it never shows.
+    CNativeWindow* OpenFromConsole(const DataModel::ICaptureParam* shown, const std::string& title)
+    {
+        auto* button = TestSupport::FindLightWidget<DataModel::GUIWidgets::CGUIImageParamButton>(
+            ConsoleRoot(), [shown](auto& widget) { return widget.GetControl().GetParam() == shown; });
+        if (button == nullptr)
+            return nullptr;
+        const Core::C2DPoint centre = TestSupport::ScreenCentre(*button);
+        m_pointer->Click(centre.x, centre.y);
+        CNativeWindow* window = nullptr;
+        const bool opened = m_loop.RunUntil(
+            [&] {
+                window = OwnedWindow(title);
+                return window != nullptr && window->GetBackendWindow() != 0 && m_backend.IsWindowShown(window->GetBackendWindow());
+            },
+            30s);
+        if (!opened)
+            return nullptr;
+        (void)m_loop.RunUntil([] { return false; }, 300ms); // let it lay out and paint
+        return window;
+    }
+
     // The mixer processes blocks from now on, every few milliseconds, as it does in a session
     // (what moves mapped parameters and hears MIDI happens there).
     void KeepProcessing()
@@ -519,20 +542,8 @@ TEST_F(ConsoleX11, TheMacroAndRoutingWindowsOpenFromTheConsoleAndTheirControlsWo
         auto* control = m_mixer.Find<DataModel::ICaptureParam>(window.controlParam);
         ASSERT_NE(shown, nullptr);
         ASSERT_NE(control, nullptr);
-        auto* button = TestSupport::FindLightWidget<DataModel::GUIWidgets::CGUIImageParamButton>(
-            ConsoleRoot(), [shown](auto& widget) { return widget.GetControl().GetParam() == shown; });
-        ASSERT_NE(button, nullptr);
-        const Core::C2DPoint centre = TestSupport::ScreenCentre(*button);
-        m_pointer->Click(centre.x, centre.y);
-        CNativeWindow* opened = nullptr;
-        ASSERT_TRUE(m_loop.RunUntil(
-            [&] {
-                opened = OwnedWindow(window.title);
-                return opened != nullptr && opened->GetBackendWindow() != 0 &&
-                       m_backend.IsWindowShown(opened->GetBackendWindow());
-            },
-            30s));
-        (void)m_loop.RunUntil([] { return false; }, 300ms); // let it lay out and paint
+        CNativeWindow* opened = OpenFromConsole(shown, window.title);
+        ASSERT_NE(opened, nullptr) << "the window never showed";
         Core::C2DPoint at;
         ASSERT_TRUE(FindByTooltip(*opened, window.controlTip, at));
         const double before = control->GetValue();
@@ -575,19 +586,8 @@ TEST_F(ConsoleX11, AnEffectParameterMappedOntoAMacroFromTheInsertMenuFollowsTheM
     EXPECT_STREQ(macroName->GetValue(), "Gain");
 
     // The macro's knob, dragged in the macro window: the effect's gain follows.
-    auto* button = TestSupport::FindLightWidget<DataModel::GUIWidgets::CGUIImageParamButton>(
-        ConsoleRoot(), [shown](auto& widget) { return widget.GetControl().GetParam() == shown; });
-    ASSERT_NE(button, nullptr);
-    const Core::C2DPoint centre = TestSupport::ScreenCentre(*button);
-    m_pointer->Click(centre.x, centre.y);
-    CNativeWindow* window = nullptr;
-    ASSERT_TRUE(m_loop.RunUntil(
-        [&] {
-            window = OwnedWindow("Macro Controls");
-            return window != nullptr && window->GetBackendWindow() != 0 && m_backend.IsWindowShown(window->GetBackendWindow());
-        },
-        30s));
-    (void)m_loop.RunUntil([] { return false; }, 300ms); // let it lay out and paint
+    CNativeWindow* window = OpenFromConsole(shown, "Macro Controls");
+    ASSERT_NE(window, nullptr) << "the macro window never showed";
     Core::C2DPoint at;
     ASSERT_TRUE(FindByTooltip(*window, "Macro control 1: moves", at));
     const double gainBefore = gain.GetValue();
@@ -777,19 +777,8 @@ TEST_F(ConsoleX11, AMacroControlLearnsTheControllerThatDrivesItFromItsLearnSwitc
     ASSERT_NE(shown, nullptr);
     ASSERT_NE(learn, nullptr);
     ASSERT_NE(macro, nullptr);
-    auto* button = TestSupport::FindLightWidget<DataModel::GUIWidgets::CGUIImageParamButton>(
-        ConsoleRoot(), [shown](auto& widget) { return widget.GetControl().GetParam() == shown; });
-    ASSERT_NE(button, nullptr);
-    const Core::C2DPoint centre = TestSupport::ScreenCentre(*button);
-    m_pointer->Click(centre.x, centre.y);
-    CNativeWindow* window = nullptr;
-    ASSERT_TRUE(m_loop.RunUntil(
-        [&] {
-            window = OwnedWindow("Macro Controls");
-            return window != nullptr && window->GetBackendWindow() != 0 && m_backend.IsWindowShown(window->GetBackendWindow());
-        },
-        30s));
-    (void)m_loop.RunUntil([] { return false; }, 300ms); // let it lay out and paint
+    CNativeWindow* window = OpenFromConsole(shown, "Macro Controls");
+    ASSERT_NE(window, nullptr) << "the macro window never showed";
     Core::C2DPoint at;
     ASSERT_TRUE(FindByTooltip(*window, "MIDI learn: the next controller you move drives macro control 1", at));
     m_pointer->Click(at.x, at.y);
