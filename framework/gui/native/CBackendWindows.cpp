@@ -5,8 +5,8 @@
 #include "framework/gui/native/GUIUtilities.h"
 #include "framework/gui/native/INativeBackend.h"
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 
 namespace Vesk::GUI::Native {
 

@@ -213,7 +213,8 @@ protected:
         const bool opened = m_loop.RunUntil(
             [&] {
                 window = OwnedWindow(title);
-                return window != nullptr && window->GetBackendWindow() != 0 && m_backend.IsWindowShown(window->GetBackendWindow());
+                return window != nullptr && window->GetBackendWindow() != 0 &&
+                       m_backend.IsWindowShown(window->GetBackendWindow());
             },
             30s);
         if (!opened)
