@@ -20,6 +20,7 @@ void CDriftEstimator::RestartTrend() noexcept
 {
     m_meter.Reset();
     m_fitsBeyond = 0;
+    m_candidateDrift = 0.0;
     m_engaged = false;
     m_applied = 1.0;
 }
@@ -53,6 +54,16 @@ bool CDriftEstimator::DecideEngaged() noexcept
 {
     if (m_engaged || m_age < kWarmUpSeconds || m_fitsBeyond < kEngageFits)
         return false;
+    const double drift = m_meter.GetDrift();
+    const bool confirmed = m_candidateDrift != 0.0 && drift * m_candidateDrift > 0.0 &&
+                           std::fabs(drift - m_candidateDrift) <= 0.5 * std::fabs(m_candidateDrift);
+    if (!confirmed) {
+        // This window's figure waits for the next, fresh window to tell the same.
+        m_candidateDrift = drift;
+        m_meter.Reset();
+        m_fitsBeyond = 0;
+        return false;
+    }
     m_engaged = true;
     TakeOffMeasuredDrift();
     return true;

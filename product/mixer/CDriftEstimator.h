@@ -24,8 +24,10 @@ struct CReadTiming {
 //
 // The correction is applied only once a drift is measured from the timing of arrivals and reads
 // (CClockDriftMeter): a steady rate difference over a long window that stands out of the
-// measure's own uncertainty at kEngageFits segments in a row, so that stalls of the machine or of
-// the receiver's thread, which move the buffered level for a while, never count. Until then the
+// measure's own uncertainty at kEngageFits segments in a row, and again in a fresh window with the
+// same sign and within half of the first figure, so that stalls of the machine or of the
+// receiver's thread, which move the buffered level for a while, and a slow change of the machine's
+// scheduling delays, which a single window takes for a drift, never count. Until then the
 // ratio applied is exactly 1, so the receiver copies samples unchanged; from then on the
 // correction holds until the estimator starts again (a failed read, a flush, "Drift Comp"
 // switched).
@@ -74,6 +76,8 @@ private:
 
     CClockDriftMeter m_meter;
     int m_fitsBeyond = 0;
+    // The drift a first window told, which a second, fresh window must confirm (0: none yet).
+    double m_candidateDrift = 0.0;
     bool m_engaged = false;
     double m_applied = 1.0;
     double m_fast = 0.0;
