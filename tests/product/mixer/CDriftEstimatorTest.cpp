@@ -97,8 +97,18 @@ public:
         int receiverOnly = 0;   // per minute
         double longestMs = 0.0; // each lasts up to this long
     };
+    // A slow change of the delays the machine's scheduling adds to every arrival: from
+    // beginSeconds on, the delay grows by ms over seconds, then stays.
+    struct DelayChange {
+        double beginSeconds = 0.0;
+        double seconds = 1.0;
+        double ms = 0.0;
+        double At(double t) const { return 0.001 * ms * std::clamp((t - beginSeconds) / seconds, 0.0, 1.0); }
+    };
 
-    CSimulatedLink(double ppm, const Stalls& stalls, double seconds) : m_ppm(ppm), m_seconds(seconds)
+    CSimulatedLink(double ppm, const Stalls& stalls, double seconds) : CSimulatedLink(ppm, stalls, seconds, DelayChange{}) {}
+    CSimulatedLink(double ppm, const Stalls& stalls, double seconds, const DelayChange& change)
+        : m_ppm(ppm), m_seconds(seconds), m_change(change)
     {
         AddStalls(m_machine, stalls.machine, stalls.longestMs);
         AddStalls(m_receiver, stalls.receiverOnly, stalls.longestMs);
@@ -182,7 +192,7 @@ private:
     {
         if (m_arrival < 0.0) {
             const double leaves = Held(double(m_sent) * kLinkBlock / kLinkRate / (1.0 + m_ppm * 1e-6), m_machine);
-            const double crossed = std::max(m_lastArrival, leaves + 0.020 + 0.010 * (Random() - 0.5));
+            const double crossed = std::max(m_lastArrival, leaves + 0.020 + 0.010 * (Random() - 0.5) + m_change.At(leaves));
             m_arrival = Held(crossed, m_machine);
             m_lastArrival = m_arrival;
         }
@@ -191,6 +201,7 @@ private:
 
     double m_ppm;
     double m_seconds;
+    DelayChange m_change;
     std::vector<Stall> m_machine;
     std::vector<Stall> m_receiver;
     uint64_t m_seed = 0x5eed;
@@ -231,6 +242,33 @@ TEST(CDriftEstimator, CorrectsASteadyDriftOnlyAndNoStallOfTheMachine)
         }
         EXPECT_NEAR(estimator.GetAppliedRatio(), 1.0 - c.ppm * 1e-6, 20e-6);
         EXPECT_NEAR(link.Level(), CSimulatedLink::kSteadyLevel, 960.0) << "the correction holds the level";
+    }
+}
+
+// A change of the machine's delays over about one measuring window reads as a drift to that
+// window alone; the next window does not confirm it, so two ends on one clock stay uncorrected.
+// A real drift under the same change is still corrected.
+TEST(CDriftEstimator, ASlowChangeOfTheMachinesDelaysIsNoDrift)
+{
+    struct Case {
+        double ppm;
+        CSimulatedLink::DelayChange change;
+        bool corrected;
+    };
+    for (const Case c : {Case{0.0, {8.0, 20.0, 0.6}, false}, Case{0.0, {8.0, 20.0, -0.6}, false},
+                         Case{0.0, {30.0, 15.0, 0.5}, false}, Case{100.0, {8.0, 20.0, 0.6}, true}}) {
+        SCOPED_TRACE(testing::Message() << c.ppm << " ppm, the delay changing by " << c.change.ms << " ms over "
+                                        << c.change.seconds << " s from " << c.change.beginSeconds << " s");
+        CDriftEstimator estimator;
+        CSimulatedLink link(c.ppm, {}, 180.0, c.change);
+        const int64_t correctedBlocks = link.Run(estimator);
+        ASSERT_EQ(link.underruns, 0);
+        EXPECT_EQ(estimator.IsDriftMeasured(), c.corrected);
+        if (c.corrected) {
+            EXPECT_NEAR(estimator.GetAppliedRatio(), 1.0 - c.ppm * 1e-6, 20e-6);
+        } else {
+            EXPECT_EQ(correctedBlocks, 0) << "a ratio other than exactly 1 was applied";
+        }
     }
 }
 
