@@ -99,6 +99,7 @@ void BM_GraphOverhead64EmptyTasks(benchmark::State& state)
     for (auto _ : state)
         ranHere += scheduler.Run();
     state.counters["ranByCaller"] = benchmark::Counter(static_cast<double>(ranHere) / state.iterations());
+    state.counters["threads"] = pool.GetThreadCount();
 }
 BENCHMARK(BM_GraphOverhead64EmptyTasks)->Arg(0)->Arg(1)->Arg(4)->Arg(8)->Arg(31)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

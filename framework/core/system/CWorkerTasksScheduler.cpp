@@ -83,6 +83,7 @@ void CWorkerTasksScheduler::OnTaskFinished(ScheduledWorkerTask* task)
 {
     if (OnCallerThread()) {
         task->m_finishedRun.store(CurrentRun(), std::memory_order_relaxed);
+        ++m_ranByCaller;
         return;
     }
     task->m_finishedRun.store(CurrentRun(), std::memory_order_seq_cst);
@@ -107,10 +108,9 @@ void CWorkerTasksScheduler::WaitUntil(Predicate done)
     m_callerWaiting.store(false, std::memory_order_relaxed);
 }
 
-int CWorkerTasksScheduler::RunLeftRuns(uint64_t run, std::chrono::steady_clock::time_point started)
+void CWorkerTasksScheduler::RunLeftRuns(uint64_t run, std::chrono::steady_clock::time_point started)
 {
     const bool homesHadTheirTime = std::chrono::steady_clock::now() - started >= kHomeGrace;
-    int ran = 0;
     // Only tasks released in this run can have a run left: the others' flags,
     // which workers are about to write, are not read for nothing.
     const int ready = m_readyCount.load(std::memory_order_acquire);
@@ -118,10 +118,11 @@ int CWorkerTasksScheduler::RunLeftRuns(uint64_t run, std::chrono::steady_clock::
         ScheduledWorkerTask* task = m_readySlots[static_cast<size_t>(i)].load(std::memory_order_acquire);
         if (task == nullptr || !task->m_enabled || task->m_finishedRun.load(std::memory_order_relaxed) == run)
             continue;
-        if (homesHadTheirTime ? task->m_poolTask->RunIfPendingNow() : task->m_poolTask->RunIfPending())
-            ++ran;
+        if (homesHadTheirTime)
+            task->m_poolTask->RunIfPendingNow();
+        else
+            task->m_poolTask->RunIfPending();
     }
-    return ran;
 }
 
 int CWorkerTasksScheduler::Run(IScheduledRunObserver* observer)
@@ -131,6 +132,7 @@ int CWorkerTasksScheduler::Run(IScheduledRunObserver* observer)
         return 0;
     const auto started = std::chrono::steady_clock::now();
     m_readyCount.store(0, std::memory_order_relaxed);
+    m_ranByCaller = 0;
     // 64 bits: the numbers never come round again.
     const uint64_t run = m_run.load(std::memory_order_relaxed) + 1;
     m_callerThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
@@ -151,12 +153,11 @@ int CWorkerTasksScheduler::Run(IScheduledRunObserver* observer)
             task->m_poolTask->Trigger();
         } else {
             for (ScheduledWorkerTask* successor : task->m_successors)
-                successor->SignalPredecessorDone();
+                successor->SignalPredecessorDone(nullptr);
         }
     }
 
     // Take every ready task in turn: run it here unless a worker has taken it.
-    int ranHere = 0;
     for (int next = 0; next < total; ++next) {
         std::atomic<ScheduledWorkerTask*>& slot = m_readySlots[static_cast<size_t>(next)];
         ScheduledWorkerTask* task = slot.load(std::memory_order_acquire);
@@ -164,12 +165,12 @@ int CWorkerTasksScheduler::Run(IScheduledRunObserver* observer)
             WaitUntil([&] {
                 if ((task = slot.load(std::memory_order_seq_cst)) != nullptr)
                     return true;
-                ranHere += RunLeftRuns(run, started);
+                RunLeftRuns(run, started);
                 return (task = slot.load(std::memory_order_seq_cst)) != nullptr;
             });
         }
-        if (task->m_enabled && task->m_poolTask->RunIfPending())
-            ++ranHere;
+        if (task->m_enabled)
+            task->m_poolTask->RunIfPending();
     }
     // Then wait until the workers' runs have ended (each task's own flag: no
     // counter that every worker would have to write), telling the observer of
@@ -178,10 +179,10 @@ int CWorkerTasksScheduler::Run(IScheduledRunObserver* observer)
     // other work or gone to sleep.
     for (ScheduledWorkerTask* task : m_allTasks) {
         if (task->m_enabled && task->m_finishedRun.load(std::memory_order_acquire) != run) {
-            WaitUntil([&ranHere, this, task, run, started] {
+            WaitUntil([this, task, run, started] {
                 if (task->m_finishedRun.load(std::memory_order_seq_cst) == run)
                     return true;
-                ranHere += RunLeftRuns(run, started);
+                RunLeftRuns(run, started);
                 return task->m_finishedRun.load(std::memory_order_seq_cst) == run;
             });
         }
@@ -191,7 +192,7 @@ int CWorkerTasksScheduler::Run(IScheduledRunObserver* observer)
 
     for (int i = 0; i < total; ++i)
         m_readySlots[static_cast<size_t>(i)].store(nullptr, std::memory_order_relaxed);
-    return ranHere;
+    return m_ranByCaller;
 }
 
 } // namespace Vesk::System

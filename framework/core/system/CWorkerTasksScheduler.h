@@ -37,6 +37,8 @@ public:
     void ClearDependencies();
 
     // Runs every task once; returns how many the calling thread ran itself.
+    // A thread that releases a task runs it next itself (no hand-over); the
+    // other tasks it releases at once go to the pool.
     // The observer (none when null) hears of the tasks' ends in their order.
     int Run(IScheduledRunObserver* observer = nullptr);
 
@@ -54,8 +56,8 @@ private:
     // left to its home worker is taken once that worker turns to other work
     // or sleeps, or once the run has waited kHomeGrace since it started: a
     // home that looks for work but takes nothing has lost its processor for
-    // the moment); returns how many ran.
-    int RunLeftRuns(uint64_t run, std::chrono::steady_clock::time_point started);
+    // the moment).
+    void RunLeftRuns(uint64_t run, std::chrono::steady_clock::time_point started);
     // byCaller: published by the calling thread for itself.
     void Publish(ScheduledWorkerTask* task, bool byCaller);
     // The number of the run in progress (read by the threads that run tasks).
@@ -79,6 +81,8 @@ private:
     // Raised by the calling thread at the start of every run.
     alignas(64) std::atomic<uint64_t> m_run{0};
     std::atomic<std::thread::id> m_callerThread{};
+    // Enabled tasks the calling thread has run in this run (its own count).
+    int m_ranByCaller = 0;
     CWorkerThreadsPool* m_pool;
 };
 

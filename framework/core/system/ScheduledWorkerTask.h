@@ -22,7 +22,9 @@ public:
     ScheduledWorkerTask(const ScheduledWorkerTask&) = delete;
     ScheduledWorkerTask& operator=(const ScheduledWorkerTask&) = delete;
 
-    // Runs the work when enabled, then releases the successors.
+    // Runs the work when enabled, then releases the successors; the first
+    // successor this releases runs here next (and so on down the chain), the
+    // others go to the pool.
     void Execute() override;
 
     // A disabled task is skipped; its successors are released as if it had run.
@@ -36,8 +38,13 @@ private:
     friend class CWorkerTasksScheduler;
 
     ScheduledWorkerTask(Core::ICommand* work, bool owned, CWorkerTasksScheduler* scheduler);
-    // A predecessor is done; the thread that completes the count releases the task.
-    void SignalPredecessorDone();
+    // Runs this task once (when enabled) and releases its successors; returns
+    // the successor that the calling thread runs next (null for none).
+    ScheduledWorkerTask* RunAndRelease();
+    // A predecessor is done; the thread that completes the count releases the
+    // task: into *next when that is empty (the releasing thread runs it next),
+    // else to the pool (next null: always to the pool).
+    void SignalPredecessorDone(ScheduledWorkerTask** next);
 
     bool m_enabled = true;
     // Nobody waits on it: the scheduler follows the runs through the flags below.

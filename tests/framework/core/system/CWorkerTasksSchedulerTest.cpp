@@ -151,6 +151,39 @@ TEST(CWorkerTasksSchedulerTest, DisabledTaskReleasesItsSuccessors)
     }
 }
 
+// A thread that releases a task runs it next itself, down the whole chain:
+// each link runs once per run, after the one before, and the caller counts
+// the links it ran that way.
+TEST(CWorkerTasksSchedulerTest, ALongChainRunsInOrder)
+{
+    constexpr int kLinks = 300;
+    for (int threads : {0, 3}) {
+        CWorkerThreadsPool pool(threads, -1.0f);
+        CWorkerTasksScheduler scheduler(&pool);
+        std::vector<int> runs(kLinks, 0);
+        std::atomic<int> orderErrors{0};
+        ScheduledWorkerTask* previous = nullptr;
+        for (int i = 0; i < kLinks; ++i) {
+            auto* task = scheduler.AddTask(new CFunctionCommand([&runs, &orderErrors, i] {
+                                               if (i > 0 && runs[i - 1] != runs[i] + 1)
+                                                   orderErrors++;
+                                               runs[i]++;
+                                           }),
+                                           true);
+            scheduler.AddDependency(previous, task);
+            previous = task;
+        }
+        for (int run = 1; run <= 20; ++run) {
+            const int ranHere = scheduler.Run();
+            if (threads == 0) {
+                EXPECT_EQ(ranHere, kLinks);
+            }
+            ASSERT_EQ(runs[kLinks - 1], run) << threads;
+        }
+        EXPECT_EQ(orderErrors.load(), 0) << threads;
+    }
+}
+
 TEST(CWorkerTasksSchedulerTest, AfterClearDependenciesEveryTaskIsARoot)
 {
     CWorkerThreadsPool pool(0, -1.0f);
