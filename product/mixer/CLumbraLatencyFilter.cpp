@@ -76,25 +76,53 @@ void CLumbraLatencyFilter::SetLatency(int32_t samples)
             ring.Clear();
 }
 
+void CLumbraLatencyFilter::SumByChannel(const CProcessData& data, int32_t n) noexcept
+{
+    const int32_t perBus = m_channelsPerBus;
+    for (int32_t c = 0; c < perBus; ++c) {
+        const float* first = data.inputs->GetAt(c).GetSamples();
+        float* out = data.outputs->GetAt(c).GetSamplesForWriting();
+        if (out != first)
+            std::copy(first, first + n, out);
+        // The busses in input order, as the frame loop adds them.
+        for (int32_t m = perBus + c; m < m_totalInputs; m += perBus) {
+            const float* in = data.inputs->GetAt(m).GetSamples();
+            Ring& ring = m_rings[static_cast<size_t>(m - perBus)];
+            for (int32_t s = 0; s < n; ++s) {
+                ring.Write(in[s]);
+                out[s] += ring.Read(m_delay);
+            }
+        }
+    }
+}
+
 void CLumbraLatencyFilter::ProcessAudio(const CProcessData& data) noexcept
 {
     const int32_t inputs = GetInputsCount();
     const int32_t outputs = GetOutputsCount();
     if (!PrepareBlockStreams(*this, m_work, data, inputs, outputs))
         return;
+    const int32_t n = std::max(data.samplesCount, 0);
     Ring* rings = m_rings.data();
     const int32_t ringsCount = static_cast<int32_t>(m_rings.size());
     const int32_t perBus = m_channelsPerBus;
+    if (inputs == m_totalInputs && outputs == perBus && ringsCount == inputs - perBus && CanRunByChannel(data, inputs, outputs)) {
+        SumByChannel(data, n);
+        FinishBlock(*this, data);
+        return;
+    }
     const int32_t delay = m_delay;
-    RunFrames(m_work, inputs, outputs, std::max(data.samplesCount, 0),
-              [rings, ringsCount, perBus, delay, inputs](float* frame, auto) {
-                  for (int32_t j = 0; j < ringsCount; ++j) {
-                      rings[j].Write(frame[perBus + j]);
-                      frame[perBus + j] = rings[j].Read(delay);
-                  }
-                  for (int32_t m = perBus; m < inputs; ++m)
-                      frame[m % perBus] += frame[m];
-              });
+    RunFrames(m_work, inputs, outputs, n, [rings, ringsCount, perBus, delay, inputs](float* frame, auto) {
+        for (int32_t j = 0; j < ringsCount; ++j) {
+            rings[j].Write(frame[perBus + j]);
+            frame[perBus + j] = rings[j].Read(delay);
+        }
+        for (int32_t m = perBus, c = 0; m < inputs; ++m) {
+            frame[c] += frame[m];
+            if (++c == perBus)
+                c = 0;
+        }
+    });
     FinishBlock(*this, data);
 }
 

@@ -146,6 +146,42 @@ TEST(LumbraLatencyFilter, ASetupKeepsTheRingsSizedForTheCurrentDelay)
     EXPECT_EQ(ClickAt(RunClick(*filter, 2, 5120)[0]), 5000);
 }
 
+// The outputs on their own buffers, in place on the first bus's inputs, and the first output on
+// a delayed input's buffer (which the filter reads frame by frame): the same delayed sums, block
+// after block.
+TEST(LumbraLatencyFilter, EveryBufferLayoutGivesTheSameDelayedSums)
+{
+    enum class ELayout { kApart, kInPlace, kOnADelayedInput };
+    std::vector<std::vector<float>> results;
+    for (ELayout layout : {ELayout::kApart, ELayout::kInPlace, ELayout::kOnADelayedInput}) {
+        auto filter = SetUpFilter();
+        filter->SetLatency(37);
+        Block block(4, 2, kBlock);
+        if (layout == ELayout::kInPlace) {
+            block.OutStream(0).SetSamples(block.in[0].data(), kBlock);
+            block.OutStream(1).SetSamples(block.in[1].data(), kBlock);
+        } else if (layout == ELayout::kOnADelayedInput) {
+            block.OutStream(0).SetSamples(block.in[2].data(), kBlock);
+        }
+        std::vector<float> result;
+        for (int b = 0; b < 4; ++b) {
+            block.FillSines(b * kBlock);
+            filter->Process(block.data);
+            for (int c = 0; c < 2; ++c) {
+                const float* out = block.OutStream(c).GetSamples();
+                result.insert(result.end(), out, out + kBlock);
+            }
+        }
+        results.push_back(result);
+    }
+    EXPECT_EQ(results[1], results[0]);
+    EXPECT_EQ(results[2], results[0]);
+    // Behind the delay, the first output is the first bus plus the second bus 37 samples late.
+    Block sines(4, 2, 4 * kBlock);
+    sines.FillSines();
+    EXPECT_EQ(results[0][2 * kBlock + 5], sines.in[0][kBlock + 5] + sines.in[2][kBlock + 5 - 37]);
+}
+
 TEST(LumbraLatencyFilter, ACloneStartsWithoutRingsOrDelayUntilSetUp)
 {
     auto filter = SetUpFilter();
