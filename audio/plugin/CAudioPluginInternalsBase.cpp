@@ -503,7 +503,10 @@ void CAudioPluginInternalsBase::OnCurrentPresetMoved(int bank, int indexInBank)
 void CAudioPluginInternalsBase::OnPresetRequestTick()
 {
     if (m_features.presetRequestsOnMainThread && m_mainThread != nullptr) {
-        (void)m_mainThread->Post(&m_applyPresetRequestCommand, false);
+        // Only a waiting request or step is handed over: an idle program's main thread is not
+        // woken at every tick to find nothing.
+        if (HasPendingPresetWork())
+            (void)m_mainThread->Post(&m_applyPresetRequestCommand, false);
         return;
     }
     // The timer thread is also the thread that runs the plug-in model's work, which a state change
@@ -516,6 +519,16 @@ void CAudioPluginInternalsBase::OnPresetRequestTick()
         m_stateLock.Unlock();
     }
     m_stateChangeLock.Unlock();
+}
+
+bool CAudioPluginInternalsBase::HasPendingPresetWork()
+{
+    // The MIDI control is read under the state lock; a busy state lets the main thread look.
+    if (!m_stateLock.TryLock())
+        return true;
+    const bool pending = m_midiControl != nullptr && m_midiControl->HasPresetWork();
+    m_stateLock.Unlock();
+    return pending;
 }
 
 void CAudioPluginInternalsBase::ApplyPendingPresetRequest()

@@ -369,6 +369,8 @@ public:
     void ApplyPendingPresetRequest();
 
 private:
+    // Timer thread: whether the MIDI control holds a program change or a step to apply.
+    [[nodiscard]] bool HasPendingPresetWork();
     // Construction steps.
     void BuildBypassInfo();
     void BuildPrivateParams();
