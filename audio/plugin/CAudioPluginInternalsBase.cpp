@@ -268,12 +268,8 @@ void CAudioPluginInternalsBase::RegisterTimers()
 {
     const bool hasInputObjects = m_inputStrings.GetCount() > 0 || m_inputCurves.GetCount() > 0 ||
                                  m_inputSurfaces.GetCount() > 0 || m_inputCustomProperties.GetCount() > 0;
-    if (hasInputObjects) {
-        m_timers->AddTimer(kCleanupPeriodMs, &m_cleanupCommand);
-        m_cleanupRegistered = true;
-    }
+    m_cleanupRegistered = hasInputObjects;
     m_timers->AddTimer(kIdlePeriodMs, &m_idleCommand);
-    m_timers->AddTimer(kPresetRequestPeriodMs, &m_presetRequestCommand);
     m_timersRegistered = true;
 }
 
@@ -363,12 +359,8 @@ void CAudioPluginInternalsBase::DisconnectAll()
         handler->DropTicket();
         handler->SetTargetFactory(nullptr);
     }
-    if (m_cleanupRegistered)
-        m_timers->RemoveTimer(&m_cleanupCommand, false);
-    if (m_timersRegistered) {
+    if (m_timersRegistered)
         m_timers->RemoveTimer(&m_idleCommand, false);
-        m_timers->RemoveTimer(&m_presetRequestCommand, false);
-    }
     m_cleanupRegistered = m_timersRegistered = false;
     m_mainThread = nullptr;
     m_outputsUpdated = nullptr;
@@ -498,6 +490,14 @@ void CAudioPluginInternalsBase::OnCurrentPresetMoved(int bank, int indexInBank)
 {
     if (m_midiControl != nullptr)
         m_midiControl->SetCurrentPreset(bank, indexInBank);
+}
+
+void CAudioPluginInternalsBase::OnIdleTick()
+{
+    OnIdleTimer();
+    OnPresetRequestTick();
+    if (m_cleanupRegistered && (++m_timerTicks & 1u) == 0)
+        OnCleanupTimer();
 }
 
 void CAudioPluginInternalsBase::OnPresetRequestTick()

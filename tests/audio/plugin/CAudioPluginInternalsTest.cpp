@@ -119,8 +119,8 @@ TEST_F(CAudioPluginInternalsTest, LongNamesAreCutTo255Characters)
 TEST_F(CAudioPluginInternalsTest, CleanupTimerOnlyWithInputObjectsAndTeardownIsRepeatable)
 {
     Build(2, false);
-    // The idle and the preset-request timers.
-    EXPECT_EQ(timers.GetTimerCount(), 2);
+    // One timer for the idle take-over, the preset requests and the clean-up.
+    EXPECT_EQ(timers.GetTimerCount(), 1);
     internals->DisconnectAll();
     EXPECT_EQ(timers.GetTimerCount(), 0);
     EXPECT_EQ(destroyed, 1);
@@ -129,7 +129,7 @@ TEST_F(CAudioPluginInternalsTest, CleanupTimerOnlyWithInputObjectsAndTeardownIsR
     EXPECT_EQ(destroyed, 1);
 
     Build(2, true);
-    EXPECT_EQ(timers.GetTimerCount(), 3);
+    EXPECT_EQ(timers.GetTimerCount(), 1);
     internals->GetInputStrings().GetFactory(0).SetValue("changed");
     timers.Tick();
     internals.reset();
@@ -361,7 +361,7 @@ TEST_F(CAudioPluginInternalsTest, CustomPropertyValuesGetTheAudioInitRecord)
     // Never prepared: sample rate 0 and block size 0.
     EXPECT_EQ(value().sampleRate, 0.0);
     EXPECT_EQ(value().maxBlockSize, 0);
-    EXPECT_EQ(timers.GetTimerCount(), 3);
+    EXPECT_EQ(timers.GetTimerCount(), 1);
     Prepare(512);
     EXPECT_EQ(value().sampleRate, kRate);
     EXPECT_EQ(value().maxBlockSize, 512);
