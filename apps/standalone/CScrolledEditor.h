@@ -38,6 +38,7 @@ public:
     void Close() override;
     void SetZoom(double factor) override { m_editor.SetZoom(factor); }
     void Idle() override { m_editor.Idle(); }
+    [[nodiscard]] bool WantsIdle() const override { return m_editor.WantsIdle(); }
 
 private:
     // The pane takes the window's content size, the document the editor's.

@@ -268,12 +268,8 @@ void CAudioPluginInternalsBase::RegisterTimers()
 {
     const bool hasInputObjects = m_inputStrings.GetCount() > 0 || m_inputCurves.GetCount() > 0 ||
                                  m_inputSurfaces.GetCount() > 0 || m_inputCustomProperties.GetCount() > 0;
-    if (hasInputObjects) {
-        m_timers->AddTimer(kCleanupPeriodMs, &m_cleanupCommand);
-        m_cleanupRegistered = true;
-    }
+    m_cleanupRegistered = hasInputObjects;
     m_timers->AddTimer(kIdlePeriodMs, &m_idleCommand);
-    m_timers->AddTimer(kPresetRequestPeriodMs, &m_presetRequestCommand);
     m_timersRegistered = true;
 }
 
@@ -363,12 +359,8 @@ void CAudioPluginInternalsBase::DisconnectAll()
         handler->DropTicket();
         handler->SetTargetFactory(nullptr);
     }
-    if (m_cleanupRegistered)
-        m_timers->RemoveTimer(&m_cleanupCommand, false);
-    if (m_timersRegistered) {
+    if (m_timersRegistered)
         m_timers->RemoveTimer(&m_idleCommand, false);
-        m_timers->RemoveTimer(&m_presetRequestCommand, false);
-    }
     m_cleanupRegistered = m_timersRegistered = false;
     m_mainThread = nullptr;
     m_outputsUpdated = nullptr;
@@ -500,10 +492,21 @@ void CAudioPluginInternalsBase::OnCurrentPresetMoved(int bank, int indexInBank)
         m_midiControl->SetCurrentPreset(bank, indexInBank);
 }
 
+void CAudioPluginInternalsBase::OnIdleTick()
+{
+    OnIdleTimer();
+    OnPresetRequestTick();
+    if (m_cleanupRegistered && (++m_timerTicks & 1u) == 0)
+        OnCleanupTimer();
+}
+
 void CAudioPluginInternalsBase::OnPresetRequestTick()
 {
     if (m_features.presetRequestsOnMainThread && m_mainThread != nullptr) {
-        (void)m_mainThread->Post(&m_applyPresetRequestCommand, false);
+        // Only a waiting request or step is handed over: an idle program's main thread is not
+        // woken at every tick to find nothing.
+        if (HasPendingPresetWork())
+            (void)m_mainThread->Post(&m_applyPresetRequestCommand, false);
         return;
     }
     // The timer thread is also the thread that runs the plug-in model's work, which a state change
@@ -516,6 +519,16 @@ void CAudioPluginInternalsBase::OnPresetRequestTick()
         m_stateLock.Unlock();
     }
     m_stateChangeLock.Unlock();
+}
+
+bool CAudioPluginInternalsBase::HasPendingPresetWork()
+{
+    // The MIDI control is read under the state lock; a busy state lets the main thread look.
+    if (!m_stateLock.TryLock())
+        return true;
+    const bool pending = m_midiControl != nullptr && m_midiControl->HasPresetWork();
+    m_stateLock.Unlock();
+    return pending;
 }
 
 void CAudioPluginInternalsBase::ApplyPendingPresetRequest()

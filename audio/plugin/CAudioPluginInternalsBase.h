@@ -77,12 +77,15 @@ public:
     using CParams = CMIDIControl::CInputParams;
     using COutputParams = CMIDIControl::COutputParams;
     static constexpr int kMaxNameLength = 255;
+    // One timer of this period runs the idle take-over and the preset requests at every tick
+    // and the clean-up at every second one, so that an idle instance wakes its timer thread 20
+    // times a second rather than 50.
     static constexpr int kIdlePeriodMs = 50;
-    static constexpr int kCleanupPeriodMs = 100;
+    static constexpr int kCleanupPeriodMs = 2 * kIdlePeriodMs;
     static constexpr int kIdleTakeOverMs = 1500;
     // Room of the loopback MIDI buffer; the DSP core's loopback events beyond it are dropped.
     static constexpr int kLoopbackCapacity = 4096;
-    static constexpr int kPresetRequestPeriodMs = 50;
+    static constexpr int kPresetRequestPeriodMs = kIdlePeriodMs;
     // The state document's version as written; readers accept every older one.
     static constexpr int32_t kStateVersion = 4;
     using CPresetsTree = CPluginPresets::CPresetsTree;
@@ -360,8 +363,8 @@ public:
     // Any thread: whether a display name changed since the last call.
     [[nodiscard]] bool TakeDisplayNameChanged() { return m_steering.TakeDisplayNameChanged(); }
 
-    // Timer thread (the shared message-loop thread): the 50 ms idle take-over and the 100 ms
-    // clean-up of replaced input values.
+    // Timer thread (the shared message-loop thread): the idle take-over at every tick and the
+    // clean-up of replaced input values at every second one.
     void OnIdleTimer();
     void OnCleanupTimer();
     // The preset-request timer's work (on the timer thread, or posted to the main thread): loads
@@ -369,6 +372,8 @@ public:
     void ApplyPendingPresetRequest();
 
 private:
+    // Timer thread: whether the MIDI control holds a program change or a step to apply.
+    [[nodiscard]] bool HasPendingPresetWork();
     // Construction steps.
     void BuildBypassInfo();
     void BuildPrivateParams();
@@ -434,8 +439,8 @@ private:
     void OnStateChanged();
     void OnStateChangedNoHostUpdate() { m_stateChangedEvent.Notify(); }
     void OnInputObjectChanged() { m_blockInputs.MarkInputChanged(); }
-    void OnIdleTick() { OnIdleTimer(); }
-    void OnCleanupTick() { OnCleanupTimer(); }
+    // The one timer's tick (timer thread).
+    void OnIdleTick();
     void OnPresetRequestTick();
     void RemoveInputListeners();
     // The table of what the interface reads, and its observable values.
@@ -561,12 +566,11 @@ private:
                                                                           &CAudioPluginInternalsBase::OnStateChangedNoHostUpdate};
     Core::TCommand<CAudioPluginInternalsBase> m_inputChangedCommand{this, &CAudioPluginInternalsBase::OnInputObjectChanged};
     Core::TCommand<CAudioPluginInternalsBase> m_idleCommand{this, &CAudioPluginInternalsBase::OnIdleTick};
-    Core::TCommand<CAudioPluginInternalsBase> m_cleanupCommand{this, &CAudioPluginInternalsBase::OnCleanupTick};
-    Core::TCommand<CAudioPluginInternalsBase> m_presetRequestCommand{this, &CAudioPluginInternalsBase::OnPresetRequestTick};
     Core::TCommand<CAudioPluginInternalsBase> m_applyPresetRequestCommand{this,
                                                                           &CAudioPluginInternalsBase::ApplyPendingPresetRequest};
-    bool m_cleanupRegistered = false;
+    std::atomic<bool> m_cleanupRegistered{false}; // read by the timer's ticks
     bool m_timersRegistered = false;
+    uint32_t m_timerTicks = 0; // timer thread
 
     // The block frame.
     CProcessingGate m_processingLock;

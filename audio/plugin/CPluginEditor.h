@@ -18,6 +18,7 @@ public:
     void Close() override { m_gui.Close(); }
     void SetZoom(double factor) override { (void)m_gui.SetZoom(factor); }
     void Idle() override {}
+    [[nodiscard]] bool WantsIdle() const override { return false; }
 
 private:
     ICustomPluginGUI& m_gui;

@@ -19,6 +19,9 @@ public:
     virtual void SetZoom(double factor) = 0;
     // Called regularly by hosts that give the editor time. Main thread.
     virtual void Idle() = 0;
+    // Whether Idle does anything: a window of ours gives idle time only to an editor that uses
+    // it, and otherwise keeps no timer for it. Main thread.
+    [[nodiscard]] virtual bool WantsIdle() const = 0;
     virtual ~IPluginEditor() = default;
 };
 

@@ -76,25 +76,82 @@ void CLumbraLatencyFilter::SetLatency(int32_t samples)
             ring.Clear();
 }
 
+namespace {
+
+// out[s] += in[s] delayed by delay samples through the ring, as Write then Read(delay) per
+// sample does. While the delay and the block fit the ring together, no write of the block
+// reaches a sample the block still reads, so the block goes in with two copies at most and
+// comes out in two plain runs.
+void AddDelayed(CLumbraLatencyFilter::Ring& ring, const float* in, float* out, int32_t n, int32_t delay) noexcept
+{
+    const int32_t size = ring.GetMask() + 1;
+    if (delay + n > size) {
+        for (int32_t s = 0; s < n; ++s) {
+            ring.Write(in[s]);
+            out[s] += ring.Read(delay);
+        }
+        return;
+    }
+    float* data = ring.GetData();
+    const int32_t start = (ring.GetWritePosition() + 1) & ring.GetMask();
+    const int32_t tail = std::min(n, size - start);
+    std::copy(in, in + tail, data + start);
+    std::copy(in + tail, in + n, data);
+    ring.SetWritePosition(start + n - 1);
+    const int32_t from = (start - delay) & ring.GetMask();
+    const int32_t run = std::min(n, size - from);
+    const float* __restrict source = data + from;
+    float* __restrict target = out;
+    for (int32_t s = 0; s < run; ++s)
+        target[s] += source[s];
+    target = out + run;
+    for (int32_t s = 0; s < n - run; ++s)
+        target[s] += data[s];
+}
+
+} // namespace
+
+void CLumbraLatencyFilter::SumByChannel(const CProcessData& data, int32_t n) noexcept
+{
+    const int32_t perBus = m_channelsPerBus;
+    for (int32_t c = 0; c < perBus; ++c) {
+        const float* first = data.inputs->GetAt(c).GetSamples();
+        float* out = data.outputs->GetAt(c).GetSamplesForWriting();
+        if (out != first)
+            std::copy(first, first + n, out);
+        // The busses in input order, as the frame loop adds them.
+        for (int32_t m = perBus + c; m < m_totalInputs; m += perBus)
+            AddDelayed(m_rings[static_cast<size_t>(m - perBus)], data.inputs->GetAt(m).GetSamples(), out, n, m_delay);
+    }
+}
+
 void CLumbraLatencyFilter::ProcessAudio(const CProcessData& data) noexcept
 {
     const int32_t inputs = GetInputsCount();
     const int32_t outputs = GetOutputsCount();
     if (!PrepareBlockStreams(*this, m_work, data, inputs, outputs))
         return;
+    const int32_t n = std::max(data.samplesCount, 0);
     Ring* rings = m_rings.data();
     const int32_t ringsCount = static_cast<int32_t>(m_rings.size());
     const int32_t perBus = m_channelsPerBus;
+    if (inputs == m_totalInputs && outputs == perBus && ringsCount == inputs - perBus && CanRunByChannel(data, inputs, outputs)) {
+        SumByChannel(data, n);
+        FinishBlock(*this, data);
+        return;
+    }
     const int32_t delay = m_delay;
-    RunFrames(m_work, inputs, outputs, std::max(data.samplesCount, 0),
-              [rings, ringsCount, perBus, delay, inputs](float* frame, auto) {
-                  for (int32_t j = 0; j < ringsCount; ++j) {
-                      rings[j].Write(frame[perBus + j]);
-                      frame[perBus + j] = rings[j].Read(delay);
-                  }
-                  for (int32_t m = perBus; m < inputs; ++m)
-                      frame[m % perBus] += frame[m];
-              });
+    RunFrames(m_work, inputs, outputs, n, [rings, ringsCount, perBus, delay, inputs](float* frame, auto) {
+        for (int32_t j = 0; j < ringsCount; ++j) {
+            rings[j].Write(frame[perBus + j]);
+            frame[perBus + j] = rings[j].Read(delay);
+        }
+        for (int32_t m = perBus, c = 0; m < inputs; ++m) {
+            frame[c] += frame[m];
+            if (++c == perBus)
+                c = 0;
+        }
+    });
     FinishBlock(*this, data);
 }
 

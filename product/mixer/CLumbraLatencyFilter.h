@@ -58,6 +58,10 @@ public:
 private:
     // Gives every ring of another size fresh, silent storage of the size; true when any changed.
     bool SizeRings(int32_t size);
+    // The block channel by channel on plain buffers (each output in place on its own input or
+    // apart from every input): the same sums in the same order as the frame loop, without a
+    // frame's gather and scatter.
+    void SumByChannel(const CProcessData& data, int32_t n) noexcept;
 
     TChannelWorkArrays<float> m_work;
     int32_t m_channelsPerBus;

@@ -1,6 +1,7 @@
 #include "audio/dsp/filters/CPeakMeter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <mutex>
 
@@ -61,9 +62,9 @@ double ToDecibels(double v, double floor)
 CPeakMeter::CPeakMeter(const Create& create)
     : m_processInfo(create.channels, 0), m_peaks(static_cast<size_t>(std::max(0, create.channels))),
       m_holds(static_cast<size_t>(std::max(0, create.channels))), m_resetWhenInactive(create.resetWhenInactive),
-      m_snapshot(static_cast<size_t>(2 * std::max(0, create.channels))), m_floor(create.floor), m_ceiling(create.ceiling),
-      m_peakMaxCeiling(create.peakMaxCeiling), m_outputValues(4 * std::max(0, create.channels)),
-      m_builtChannels(std::max(0, create.channels))
+      m_snapshot(static_cast<size_t>(2 * std::max(0, create.channels))), m_floor(create.floor),
+      m_floorLinear(std::pow(10.0, create.floor * 0.05)), m_ceiling(create.ceiling), m_peakMaxCeiling(create.peakMaxCeiling),
+      m_outputValues(4 * std::max(0, create.channels)), m_builtChannels(std::max(0, create.channels))
 {
     AssignParamInfos(m_inputParams, MeterParamInfos());
     const CParamInfo peak(kParamContinuous, "Peak", "dB", nullptr, WholeNumbers("%+.1f"), create.floor, create.ceiling,
@@ -84,7 +85,7 @@ CPeakMeter::CPeakMeter(const CPeakMeter& other)
       m_holdAttackCoefficient(other.m_holdAttackCoefficient), m_meterHoldLength(other.m_meterHoldLength),
       m_holdFallLength(other.m_holdFallLength), m_holds(other.m_holds), m_clipReset(other.m_clipReset),
       m_maxReset(other.m_maxReset), m_resetWhenInactive(other.m_resetWhenInactive), m_snapshot(other.m_snapshot),
-      m_currentHalf(other.m_currentHalf), m_floor(other.m_floor), m_ceiling(other.m_ceiling),
+      m_currentHalf(other.m_currentHalf), m_floor(other.m_floor), m_floorLinear(other.m_floorLinear), m_ceiling(other.m_ceiling),
       m_peakMaxCeiling(other.m_peakMaxCeiling), m_outputValues(other.m_outputValues), m_channels(other.m_channels),
       m_builtChannels(other.m_builtChannels), m_rate(other.m_rate)
 {
@@ -181,18 +182,45 @@ void CPeakMeter::SetInputProperties(const IConstFilterProperties& properties) no
         m_buffer.GetWorkerTask()->Trigger();
 }
 
+namespace {
+
+// Whether the first n samples of a stream (those it has) are all zero, either sign; the bits
+// are or-ed without a branch so that the plain case vectorises.
+bool HoldsZerosOnly(const IAudioStream& stream, int32_t n)
+{
+    const float* samples = stream.GetSamples();
+    const int32_t count = std::min(n, stream.GetSamplesCount());
+    if (samples == nullptr || count <= 0)
+        return true;
+    const int32_t stride = stream.GetStride();
+    if (stride == 0)
+        return (std::bit_cast<uint32_t>(samples[0]) & 0x7fffffffu) == 0;
+    uint32_t bits = 0;
+    if (stride == 1) {
+        for (int32_t i = 0; i < count; ++i)
+            bits |= std::bit_cast<uint32_t>(samples[i]);
+    } else {
+        for (int32_t i = 0; i < count; ++i)
+            bits |= std::bit_cast<uint32_t>(samples[static_cast<int64_t>(i) * stride]);
+    }
+    return (bits & 0x7fffffffu) == 0;
+}
+
+} // namespace
+
 void CPeakMeter::MeasureBlock(const IAudioStreamVector& inputs, int32_t n)
 {
     if (n < 1)
         return;
-    const double floorLinear = std::pow(10.0, m_floor * 0.05);
+    const double floorLinear = m_floorLinear;
     const int32_t channels = std::min<int32_t>(static_cast<int32_t>(m_peaks.size()), inputs.GetCount());
     for (int32_t c = 0; c < channels; ++c) {
         const IAudioStream& stream = inputs.GetAt(c);
         CChannelPeak& peak = m_peaks[c];
         CChannelHold& hold = m_holds[c];
-        // A silent meter that already rests at the floor costs nothing.
-        if (stream.IsSilent() && peak.value <= floorLinear && hold.value <= floorLinear)
+        // A silent meter that already rests at the floor costs nothing: a stream flagged silent,
+        // or one whose block holds zeros only (an idle device's input).
+        if (peak.value <= floorLinear && hold.value <= floorLinear && (stream.IsSilent() || HoldsZerosOnly(stream, n)))
             continue;
         const float* samples = stream.GetSamples();
         const int32_t stride = stream.GetStride();

@@ -110,6 +110,7 @@ private:
     std::vector<CMeterSnapshot> m_snapshot;
     int32_t m_currentHalf = 0;
     double m_floor = -60.0;
+    double m_floorLinear = 0.001; // the floor as a linear magnitude
     double m_ceiling = 0.0;
     double m_peakMaxCeiling = 0.0;
     CParamsValues m_outputValues;

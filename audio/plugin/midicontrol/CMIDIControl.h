@@ -78,6 +78,11 @@ public:
     // Preset timer: the preset and bank steps asked by the triggers since the last call.
     [[nodiscard]] int TakePresetSteps() noexcept { return m_presetSteps.exchange(0); }
     [[nodiscard]] int TakeBankSteps() noexcept { return m_bankSteps.exchange(0); }
+    // Whether a program change or a step waits for the preset timer. Any thread.
+    [[nodiscard]] bool HasPresetWork() const noexcept
+    {
+        return m_requestPending.load() != 0 || m_presetSteps.load() != 0 || m_bankSteps.load() != 0;
+    }
 
     // The MIDI value last seen or sent for an input parameter on a channel (1-16); -1 for none.
     [[nodiscard]] int GetInputMIDIValue(int param, int channel) const noexcept;

@@ -183,8 +183,10 @@ void CAudioPluginSkinGUI::Attach()
         RefreshHistoryActions();
     }
     if (m_connections.midiController != nullptr) {
+        // On the skin's timers, which run only while the editor's window is on screen: a hidden,
+        // minimised or offscreen editor keeps no 50 ms tick for the last MIDI message.
         m_ccMessageProxy = std::make_unique<CConstMIDICCMessageTimerProxy>(m_connections.midiController->GetLastMessage(),
-                                                                           m_skinWidget.GetTimerProvider());
+                                                                           m_skinWidget.GetTimerSerializer());
         CreateTriggerMenuItems();
     }
     if (m_connections.presets != nullptr)

@@ -31,6 +31,7 @@ public:
     // Whether the unit took the factor (only units with the extension do).
     [[nodiscard]] bool ApplyZoom(double factor);
     void Idle() override;
+    [[nodiscard]] bool WantsIdle() const override { return true; }
     [[nodiscard]] bool IsOpen() const { return m_view != nullptr; }
 
 private:

@@ -148,8 +148,10 @@ bool CPluginEditorWindow::CWindowEvents::OnCreate(const GUI::IWindowCreateEvent&
             m_window.FitToEditor();
     }
     RemoveIdle();
-    m_idle = new Core::TCommand<CWindowEvents>(this, &CWindowEvents::OnIdle);
-    m_window.GetTimerProvider().AddTimer(kIdlePeriodMs, m_idle);
+    if (m_window.m_editor != nullptr && m_window.m_editor->WantsIdle()) {
+        m_idle = new Core::TCommand<CWindowEvents>(this, &CWindowEvents::OnIdle);
+        m_window.GetTimerProvider().AddTimer(kIdlePeriodMs, m_idle);
+    }
     return opened;
 }
 

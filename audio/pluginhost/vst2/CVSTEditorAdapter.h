@@ -27,6 +27,7 @@ public:
     // False when the plug-in has no private extension or refuses the factor.
     [[nodiscard]] bool Zoom(double factor);
     void Idle() override;
+    [[nodiscard]] bool WantsIdle() const override { return true; }
 
     // For the host callback.
     void StopSizePolling() { m_pollSize = false; }

@@ -36,6 +36,7 @@ public:
     // Whether the plug-in took the zoom factor (only Lumbra's own plug-ins do).
     [[nodiscard]] bool ApplyZoom(double factor);
     void Idle() override {}
+    [[nodiscard]] bool WantsIdle() const override { return false; }
 
 private:
     Steinberg::tresult OnResizeView(Steinberg::IPlugView* view, Steinberg::ViewRect* newSize) override;

@@ -42,9 +42,11 @@ struct CAudioPluginInternalsTest : ::testing::Test {
     std::unique_ptr<CMTCaptureParams> params;
 
     void Build(int paramCount = 2, bool withString = false, const char* name = "App",
-               const DataModel::Objects::IDynamicPropertyValue* customDefault = nullptr, bool selfPlugin = false)
+               const DataModel::Objects::IDynamicPropertyValue* customDefault = nullptr, bool selfPlugin = false,
+               System::IThreadInvoker* mainThread = nullptr)
     {
         CAudioPluginCreationRecord record;
+        record.features.presetRequestsOnMainThread = mainThread != nullptr;
         auto* core = new CFakeDSPCore(paramCount, withString, &destroyed);
         if (customDefault != nullptr)
             core->AddCustomProperty(*customDefault, selfPlugin);
@@ -53,6 +55,7 @@ struct CAudioPluginInternalsTest : ::testing::Test {
         services.timers = &timers;
         services.modelThread = &modelThread;
         services.clock = &clock;
+        services.mainThread = mainThread;
         internals = std::make_unique<CAudioPluginInternalsBase>(record, config, name, services);
         const auto& infos = internals->GetInputParamsInfo();
         params = std::make_unique<CMTCaptureParams>(infos.GetCount());
@@ -116,8 +119,8 @@ TEST_F(CAudioPluginInternalsTest, LongNamesAreCutTo255Characters)
 TEST_F(CAudioPluginInternalsTest, CleanupTimerOnlyWithInputObjectsAndTeardownIsRepeatable)
 {
     Build(2, false);
-    // The idle and the preset-request timers.
-    EXPECT_EQ(timers.GetTimerCount(), 2);
+    // One timer for the idle take-over, the preset requests and the clean-up.
+    EXPECT_EQ(timers.GetTimerCount(), 1);
     internals->DisconnectAll();
     EXPECT_EQ(timers.GetTimerCount(), 0);
     EXPECT_EQ(destroyed, 1);
@@ -126,12 +129,34 @@ TEST_F(CAudioPluginInternalsTest, CleanupTimerOnlyWithInputObjectsAndTeardownIsR
     EXPECT_EQ(destroyed, 1);
 
     Build(2, true);
-    EXPECT_EQ(timers.GetTimerCount(), 3);
+    EXPECT_EQ(timers.GetTimerCount(), 1);
     internals->GetInputStrings().GetFactory(0).SetValue("changed");
     timers.Tick();
     internals.reset();
     EXPECT_EQ(timers.GetTimerCount(), 0);
     EXPECT_EQ(destroyed, 2);
+}
+
+// With preset requests on the main thread (the program's way), the preset timer posts only a
+// waiting program change: at rest the main thread is not woken at every tick.
+TEST_F(CAudioPluginInternalsTest, ThePresetTimerPostsToTheMainThreadOnlyAWaitingRequest)
+{
+    TestSupport::CQueueInvoker mainThread;
+    Build(2, false, "App", nullptr, false, &mainThread);
+    for (int i = 0; i < 5; ++i)
+        timers.Tick();
+    EXPECT_EQ(mainThread.GetPostCount(), 0);
+    CMIDIControl& control = *internals->GetMIDIControl();
+    control.SetProgramChangeChannel(0);
+    MIDI::CMIDIEvent scratch;
+    (void)control.HandleMIDIInputEvent(PluginTest::MakeEvent(0xC0, 3, 0), scratch);
+    timers.Tick();
+    EXPECT_GE(mainThread.GetPostCount(), 1);
+    EXPECT_GE(mainThread.RunPending(), 1);
+    EXPECT_FALSE(control.HasPresetWork()) << "the posted command took the request";
+    const int posts = mainThread.GetPostCount();
+    timers.Tick();
+    EXPECT_EQ(mainThread.GetPostCount(), posts);
 }
 
 TEST_F(CAudioPluginInternalsTest, InstancesStartFromTheGlobalMIDISettingsExceptTheSelfBuiltInChannel)
@@ -336,7 +361,7 @@ TEST_F(CAudioPluginInternalsTest, CustomPropertyValuesGetTheAudioInitRecord)
     // Never prepared: sample rate 0 and block size 0.
     EXPECT_EQ(value().sampleRate, 0.0);
     EXPECT_EQ(value().maxBlockSize, 0);
-    EXPECT_EQ(timers.GetTimerCount(), 3);
+    EXPECT_EQ(timers.GetTimerCount(), 1);
     Prepare(512);
     EXPECT_EQ(value().sampleRate, kRate);
     EXPECT_EQ(value().maxBlockSize, 512);

@@ -48,10 +48,10 @@ TEST_F(CConcreteInternalsTest, BuiltInEffectInstancesShareTheirConfigurationUnti
     auto first = std::make_unique<CSharedAudioPluginInternals>(Record(), "Builtin", 4, Services());
     auto second = std::make_unique<CSharedAudioPluginInternals>(Record(), "Builtin", 4, Services());
     EXPECT_EQ(&first->GetConfig(), &second->GetConfig());
-    // Each instance: the idle and the preset-request timers.
-    EXPECT_EQ(timers.GetTimerCount(), 4);
-    first.reset();
+    // Each instance: one timer (idle take-over, preset requests, clean-up).
     EXPECT_EQ(timers.GetTimerCount(), 2);
+    first.reset();
+    EXPECT_EQ(timers.GetTimerCount(), 1);
     second.reset();
     EXPECT_EQ(timers.GetTimerCount(), 0);
     EXPECT_FALSE(System::PathExists(folders.temp.Sub("docs").c_str())) << "flag 4 creates no user folder";

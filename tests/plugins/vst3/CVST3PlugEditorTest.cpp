@@ -28,6 +28,7 @@ public:
     void Close() override { ++closes; }
     void SetZoom(double) override {}
     void Idle() override { ++idles; }
+    [[nodiscard]] bool WantsIdle() const override { return true; }
 
     Vesk::Audio::Plugin::ICustomPluginGUI::CSize size{300, 200};
     Vesk::Core::CEventProvider sizeEvents;

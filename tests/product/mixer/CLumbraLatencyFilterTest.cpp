@@ -146,6 +146,45 @@ TEST(LumbraLatencyFilter, ASetupKeepsTheRingsSizedForTheCurrentDelay)
     EXPECT_EQ(ClickAt(RunClick(*filter, 2, 5120)[0]), 5000);
 }
 
+// The outputs on their own buffers, in place on the first bus's inputs, and the first output on
+// a delayed input's buffer (which the filter reads frame by frame): the same delayed sums, block
+// after block, for a short delay, one whose blocks wrap around the ring and one too long to
+// share the ring with a block.
+TEST(LumbraLatencyFilter, EveryBufferLayoutGivesTheSameDelayedSums)
+{
+    enum class ELayout { kApart, kInPlace, kOnADelayedInput };
+    constexpr int kBlocks = 40;
+    for (int delay : {37, 937, 1000}) {
+        std::vector<std::vector<float>> results;
+        for (ELayout layout : {ELayout::kApart, ELayout::kInPlace, ELayout::kOnADelayedInput}) {
+            auto filter = SetUpFilter();
+            filter->SetLatency(delay);
+            Block block(4, 2, kBlock);
+            if (layout == ELayout::kInPlace) {
+                block.OutStream(0).SetSamples(block.in[0].data(), kBlock);
+                block.OutStream(1).SetSamples(block.in[1].data(), kBlock);
+            } else if (layout == ELayout::kOnADelayedInput) {
+                block.OutStream(0).SetSamples(block.in[2].data(), kBlock);
+            }
+            std::vector<float> result;
+            for (int b = 0; b < kBlocks; ++b) {
+                block.FillSines(b * kBlock);
+                filter->Process(block.data);
+                const float* out = block.OutStream(0).GetSamples();
+                result.insert(result.end(), out, out + kBlock);
+            }
+            results.push_back(result);
+        }
+        EXPECT_EQ(results[1], results[0]) << delay;
+        EXPECT_EQ(results[2], results[0]) << delay;
+        // The first output is the first bus plus the second bus delay samples late.
+        Block sines(4, 2, kBlocks * kBlock);
+        sines.FillSines();
+        for (int k = delay; k < kBlocks * kBlock; ++k)
+            ASSERT_EQ(results[0][k], sines.in[0][k] + sines.in[2][k - delay]) << delay << " " << k;
+    }
+}
+
 TEST(LumbraLatencyFilter, ACloneStartsWithoutRingsOrDelayUntilSetUp)
 {
     auto filter = SetUpFilter();

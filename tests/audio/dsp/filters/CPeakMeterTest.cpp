@@ -158,6 +158,25 @@ TEST_F(PeakMeterTest, MaxPeakResetAndSilence)
     EXPECT_NEAR(Out(meter, 6), -12.0412, 1e-3);
 }
 
+// A meter resting at the floor skips blocks of zeros (either sign), but never one with a sample
+// of sound, wherever in the block it sits.
+TEST_F(PeakMeterTest, AMeterAtRestStillReadsASingleSampleAmongZeros)
+{
+    struct Case {
+        int at;
+        float value;
+    };
+    for (const Case& sound : {Case{0, -0.5f}, Case{300, 0.5f}, Case{511, 0.5f}}) {
+        CPeakMeter meter(Make(2));
+        SetUpMeter(meter, {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0});
+        Feed(meter, 512, [](int) { return -0.0f; });
+        EXPECT_EQ(Out(meter, 2), -60.0);
+        Feed(meter, 512, [&](int k) { return k == sound.at ? sound.value : -0.0f; });
+        EXPECT_NEAR(Out(meter, 2), -6.0206, 1e-3) << sound.at;
+        EXPECT_NEAR(Out(meter, 6), -6.0206, 1e-3) << sound.at;
+    }
+}
+
 TEST_F(PeakMeterTest, TailOfTheDefaults)
 {
     CPeakMeter meter(Make(2));

@@ -21,6 +21,8 @@
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeView.h"
 #include "framework/gui/native/CNativeWindow.h"
+#include "tests/audio/plugin/MIDITestEvents.h"
+#include "tests/support/CFunctionCommand.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/gui/CRecordingMessageBoxes.h"
 #include "tests/support/gui/CScriptedPanels.h"
@@ -223,6 +225,36 @@ TEST_F(EditorMenus, WithProgramChangeDisabledLabelsAreUnnumberedAndTheSendItemsU
     // With program change on, the send items follow the controller.
     m_channel.SetValue(3);
     EXPECT_NE(PresetsMenu().find("  Send Bank Select Events [x]\n  Send Program Change Events [x]\n"), std::string::npos);
+    m_editor.SetConnections(nullptr);
+}
+
+// The last MIDI message the editor shows (MIDI learn, the settings windows) follows the skin's
+// timers, which stop while the window is not on screen, instead of ticking on the window's own
+// run loop: a message received meanwhile arrives once the timers run again.
+TEST_F(EditorMenus, TheLastMIDIMessageTicksWithTheSkinsTimers)
+{
+    Audio::Plugin::CMIDIController controller(0, 0);
+    m_connections.midiController = &controller;
+    ConnectAndOpen();
+    Audio::Plugin::CConstMIDICCMessageTimerProxy* messages = nullptr;
+    m_windows.onDialog = [&](Audio::Plugin::SSettingsDialogRequest& request) {
+        messages = request.messages;
+        return false;
+    };
+    m_editor.FindAction("Global Settings...")->Execute();
+    ASSERT_NE(messages, nullptr);
+    int received = 0;
+    TestSupport::CFunctionCommand onReceived([&] { ++received; });
+    messages->GetReceivedEventProvider()->AddListenerRef(onReceived);
+    System::CTimerSerializer& timers = m_editor.GetSkinWidget().GetTimerSerializer();
+    timers.SetEnabled(false);
+    controller.GetLastMessage().ReceiveEvent(Audio::Plugin::PluginTest::MakeEvent(0xB0, 7, 100));
+    GUI::Native::CNativeLoop& loop = GUI::Native::CNativeLoop::Main();
+    (void)loop.RunUntil([&] { return received > 0; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(received, 0) << "no tick while the skin's timers stand still";
+    timers.SetEnabled(true);
+    EXPECT_TRUE(loop.RunUntil([&] { return received > 0; }, std::chrono::seconds(10)));
+    messages->GetReceivedEventProvider()->RemoveListenerRef(onReceived);
     m_editor.SetConnections(nullptr);
 }
 

@@ -117,6 +117,21 @@ TEST_F(PluginEditorWindowTest, OpensTheEditorInItsContentViewAndFollowsTheEditor
     EXPECT_TRUE(m_loop.RunUntil([&] { return editor.idles >= 2; }, std::chrono::seconds(20))) << "idle every 50 ms";
 }
 
+// The program's own skinned editor does nothing with idle time: its window keeps no timer that
+// wakes the program 20 times a second for it.
+TEST_F(PluginEditorWindowTest, AnEditorThatWantsNoIdleTimeGetsNone)
+{
+    CFakeEditor editor;
+    editor.wantsIdle = false;
+    CFakeEditor hosted;
+    CPluginEditorWindow window;
+    CPluginEditorWindow other;
+    ASSERT_TRUE(window.SetEditor(&editor, nullptr, nullptr));
+    ASSERT_TRUE(other.SetEditor(&hosted, nullptr, nullptr));
+    EXPECT_TRUE(m_loop.RunUntil([&] { return hosted.idles >= 3; }, std::chrono::seconds(20)));
+    EXPECT_EQ(editor.idles, 0);
+}
+
 TEST_F(PluginEditorWindowTest, EscapeClosesOnlyTheNativeWindowAndTheEditorShowsAgainInTheNext)
 {
     CFakeEditor editor;

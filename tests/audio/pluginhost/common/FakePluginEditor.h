@@ -46,6 +46,7 @@ public:
     }
     void SetZoom(double factor) override { zoom = factor; }
     void Idle() override { ++idles; }
+    [[nodiscard]] bool WantsIdle() const override { return wantsIdle; }
     void Resize(int32_t width, int32_t height)
     {
         size = {width, height};
@@ -59,6 +60,7 @@ public:
     bool opens = true;
     int closes = 0;
     int idles = 0;
+    bool wantsIdle = true;
     double zoom = 0.0;
     // Where opens and closes are written, named (null: nowhere).
     std::string* journal = nullptr;
