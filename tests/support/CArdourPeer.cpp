@@ -47,32 +47,46 @@ local function run_samples(n)
     sleep(0.1)
   end
 end
--- A second of audio for the change to settle (a plug-in may ramp a restored value), then the
--- highest block peak of each further second (the falling peak display reads low between the
--- crests of a slow sine) until two seconds in a row agree, at most ten (a loaded machine's engine
--- and a compressor's envelope may need more than a few to settle).
+-- The highest block peak of each channel of the meter over the next second, once a tenth of a
+-- second has let a change of the meter's point take effect.
+local function peaks(meter, channels)
+  run_samples(4800)
+  meter:reset_max()
+  run_samples(48000)
+  local midi, levels = meter:input_streams():n_midi(), {}
+  for c = 0, channels - 1 do levels[c] = meter:meter_level(midi + c, ARDOUR.MeterType.MeterMaxPeak) end
+  return levels
+end
+-- A second of audio for the change to settle (a plug-in may ramp a restored value), then windows
+-- of a second at the track's input and a second after its fader (the meter's usual point), until
+-- two windows in a row agree, at most ten (a loaded machine's engine and a compressor's envelope
+-- may need more than a few to settle). The input's level goes with the outputs': the device's sine
+-- has a period that varies from run to run, and a short one misses its crest between samples, by
+-- 0.1 dB and more, at the input and the output alike.
 local function meters(tag, route)
   local meter = route:peak_meter()
-  local midi = meter:input_streams():n_midi()
-  local audio = meter:input_streams():n_audio()
+  local channels = meter:input_streams():n_audio()
   run_samples(48000)
-  local levels, settled, windows = {}, false, 0
+  local levels, input, settled, windows = {}, nil, false, 0
   for window = 1, 10 do
-    meter:reset_max()
-    run_samples(48000)
-    settled = window > 1
+    route:set_meter_point(ARDOUR.MeterPoint.MeterInput)
+    local entering = peaks(meter, 1)[0]
+    route:set_meter_point(ARDOUR.MeterPoint.MeterPostFader)
+    local leaving = peaks(meter, channels)
+    settled = window > 1 and math.abs(entering - input) <= 0.01
     windows = window
-    for c = 0, audio - 1 do
-      local level = meter:meter_level(midi + c, ARDOUR.MeterType.MeterMaxPeak)
-      if levels[c] == nil or math.abs(level - levels[c]) > 0.01 then settled = false end
-      levels[c] = level
+    for c = 0, channels - 1 do
+      if levels[c] == nil or math.abs(leaving[c] - levels[c]) > 0.01 then settled = false end
+      levels[c] = leaving[c]
     end
-    -- Each window's first level, for the report of a test that fails.
-    print(string.format("window %s %d %.4f", tag, window, levels[0]))
+    input = entering
+    -- Each window's input and first output level, for the report of a test that fails.
+    print(string.format("window %s %d %.4f %.4f", tag, window, input, levels[0]))
     if settled then break end
   end
   print(string.format("windows %s %d %s", tag, windows, settled and "settled" or "unsettled"))
-  for c = 0, audio - 1 do
+  print(string.format("%s-input %.4f", tag, input))
+  for c = 0, channels - 1 do
     print(string.format("%s %d %.4f", tag, c, levels[c]))
   end
 end
@@ -213,6 +227,8 @@ CArdourPeer::SSessionRun CArdourPeer::PlayOnTrack(const std::string& plugin, con
             run.error = line.substr(6);
         } else if ((tag == "meter" || tag == "reloaded") && (words >> channel >> reading)) {
             (tag == "meter" ? run.meters : run.reloadedMeters).push_back(std::strtod(reading.c_str(), nullptr));
+        } else if ((tag == "meter-input" || tag == "reloaded-input") && (words >> reading)) {
+            (tag == "meter-input" ? run.input : run.reloadedInput) = std::strtod(reading.c_str(), nullptr);
         } else if (tag == "param" && (words >> reading)) {
             run.reloadedParam = std::strtod(reading.c_str(), nullptr);
             run.reloaded = true;

@@ -20,15 +20,19 @@ public:
     static constexpr int kSeconds = 120;
 
     // What the session script read: the track's peak meter per audio channel once it settled
-    // (windows counted in the audio the engine processed), the parameter after saving and
-    // reloading the project, and the meter again after reloading.
+    // (windows counted in the audio the engine processed) and the peak of the sine at the
+    // track's input in the same windows, the parameter after saving and reloading the project,
+    // and both meters again after reloading. Peaks are in dBFS; a plug-in's gain is the output's
+    // peak less the input's, since the device's sine may miss its crest between samples.
     struct SSessionRun {
         CTimedChild::SResult child;
         std::string error;
         std::vector<double> meters;
+        double input = 0.0;
         double reloadedParam = 0.0;
         bool reloaded = false;
         std::vector<double> reloadedMeters;
+        double reloadedInput = 0.0;
     };
 
     CArdourPeer();

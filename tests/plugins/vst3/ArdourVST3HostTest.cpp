@@ -20,6 +20,7 @@ namespace {
 
 using TestSupport::CArdourPeer;
 using TestSupport::CTimedChild;
+using TestSupport::kDummySineLevel;
 
 struct SHostedCase {
     const char* label;
@@ -139,13 +140,17 @@ TEST_P(ArdourVST3HostTest, ATrackMetersWhatOurHostMeasuresAndTheReloadedProjectK
     ASSERT_FALSE(ours.empty());
     // The parameter moved the level away from the sine's own -18 dBFS, so a host that ignored it,
     // or a plug-in that passed its input through, would not match.
-    EXPECT_GT(std::fabs(ours[0] + 18.0), 3.0) << ours[0];
-    EXPECT_NEAR(run.meters[0], ours[0], 0.1) << run.child.Describe();
+    EXPECT_GT(std::fabs(ours[0] - kDummySineLevel), 3.0) << ours[0];
+    // The gains agree: the peer's sine may miss its crest between samples, by as much at the input.
+    EXPECT_NEAR(run.input, kDummySineLevel, 1.0) << "the peer's sine reached the track\n" << run.child.Describe();
+    EXPECT_NEAR(run.meters[0] - run.input, ours[0] - kDummySineLevel, 0.1) << run.child.Describe();
 
     ASSERT_TRUE(run.reloaded) << run.child.Describe();
     EXPECT_NEAR(run.reloadedParam, hosted.value, 1e-4);
     ASSERT_FALSE(run.reloadedMeters.empty()) << run.child.Describe();
-    EXPECT_NEAR(run.reloadedMeters[0], ours[0], 0.1) << "the reloaded project sounds as the saved one\n" << run.child.Describe();
+    EXPECT_NEAR(run.reloadedMeters[0] - run.reloadedInput, ours[0] - kDummySineLevel, 0.1)
+        << "the reloaded project sounds as the saved one\n"
+        << run.child.Describe();
 }
 
 INSTANTIATE_TEST_SUITE_P(Plugins, ArdourVST3HostTest, ::testing::ValuesIn(Cases()),

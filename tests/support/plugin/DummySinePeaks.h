@@ -15,6 +15,8 @@ namespace Vesk::TestSupport {
 
 inline constexpr int kDummySineBlock = 256;
 inline constexpr double kDummySineRate = 48000.0;
+// The sine's level, dBFS.
+inline constexpr double kDummySineLevel = -18.0;
 
 // Prepares and starts the processor, runs the sine, stops it.
 inline std::vector<double> DummySinePeaks(Audio::Plugin::IAudioProcessor& processor, int inputs, int outputs)
@@ -26,7 +28,7 @@ inline std::vector<double> DummySinePeaks(Audio::Plugin::IAudioProcessor& proces
     processor.Prepare(setup, kDummySineRate);
     processor.Start();
     CTestStreams in(inputs, kDummySineBlock), out(outputs, kDummySineBlock);
-    const double amplitude = std::pow(10.0, -18.0 / 20.0);
+    const double amplitude = std::pow(10.0, kDummySineLevel / 20.0);
     std::vector<float> peaks(static_cast<size_t>(outputs), 0.0f);
     const int blocks = static_cast<int>(2 * kDummySineRate) / kDummySineBlock;
     int64_t n = 0;

@@ -1,19 +1,21 @@
 #pragma once
 // A private JACK server for device tests: `jackd --no-realtime -n <name> -d dummy -r 48000
-// -p 256`, its name unique to this process, reachable by clients through JACK_DEFAULT_SERVER
-// (set here, with JACK_NO_START_SERVER so that no client starts a server of its own). The
-// destructor ends it with SIGTERM and, when it has not gone within five seconds, SIGKILL; a test
-// that aborts takes its server with it (the server would otherwise hold the test's output open and
-// keep CTest waiting until its time-out).
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
+// -p 256`, reachable by clients through JACK_DEFAULT_SERVER (set here, with JACK_NO_START_SERVER
+// so that no client starts a server of its own). The destructor ends it with SIGTERM and, when it
+// has not gone within five seconds, SIGKILL; a test that aborts takes its server with it (the
+// server would otherwise hold the test's output open and keep CTest waiting until its time-out).
+//
+// JACK keeps the servers of a machine in a registry of eight places, and a server that did not
+// end cleanly (killed, or crashed) keeps its place until a server of the same name starts: a name
+// of its own for every test process would leave the registry full after a few such ends, and no
+// test of the machine could start a server. So the names come from a small pool
+// ("lumbra-test-0" to "lumbra-test-15"), and Start takes the first one, from this process's own,
+// whose server answers; a name another test's live server holds makes jackd end at once.
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "audio/io/IAudioSystem.h"
 #include "tests/support/WaitFor.h"
@@ -22,7 +24,9 @@ namespace Vesk::TestSupport::Standalone {
 
 class CJackServer {
 public:
-    CJackServer() : m_name("lumbra-test-" + std::to_string(getpid())) { UseThisServer(m_name); }
+    static constexpr int kNames = 16;
+
+    CJackServer() : m_name(PoolName(0)) { UseThisServer(m_name); }
     ~CJackServer() { Stop(); }
     CJackServer(const CJackServer&) = delete;
     CJackServer& operator=(const CJackServer&) = delete;
@@ -34,43 +38,19 @@ public:
         setenv("JACK_NO_START_SERVER", "1", 1);
     }
 
-    [[nodiscard]] bool Start()
-    {
-        const char* argv[] = {"jackd", "--no-realtime", "-n", m_name.c_str(), "-d", "dummy", "-r", "48000", "-p", "256", nullptr};
-        const pid_t parent = getpid();
-        m_pid = fork();
-        if (m_pid == 0) {
-            // Only calls a forked child of a threaded process may make.
-            (void)prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (getppid() != parent)
-                _exit(127);
-            execvp("jackd", const_cast<char* const*>(argv));
-            _exit(127);
-        }
-        return m_pid > 0;
-    }
-
-    void Stop()
-    {
-        if (m_pid <= 0)
-            return;
-        kill(m_pid, SIGTERM);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        int status = 0;
-        while (waitpid(m_pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                kill(m_pid, SIGKILL);
-                waitpid(m_pid, &status, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        m_pid = -1;
-    }
+    // Starts a server on the first name of the pool whose server comes up and answers a client
+    // within the time limit, and points this process's clients at it; false when none did.
+    [[nodiscard]] bool Start(std::chrono::seconds limit = std::chrono::seconds(30));
+    void Stop();
 
     const std::string& GetName() const { return m_name; }
 
 private:
+    // The pool's name at the place after this process's own one.
+    static std::string PoolName(int offset) { return "lumbra-test-" + std::to_string((getpid() + offset) % kNames); }
+    // Starts jackd on m_name; false when it ended before a client could open on it.
+    bool StartOnName(std::chrono::steady_clock::time_point deadline);
+
     std::string m_name;
     pid_t m_pid = -1;
 };
