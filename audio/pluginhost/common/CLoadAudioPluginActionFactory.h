@@ -11,7 +11,7 @@ namespace Vesk::Audio::PluginHost {
 // Makes the load-plug-in actions of a skin GUI ("load_plugin_action", "PluginHost::ShowPluginMenu"):
 // each gets the factory's undo capture, state-changed command and scan support (none owned, each
 // may be null; Clone copies them), its configuration from the element's attributes and the scan
-// folder decisions it shares among the actions alive at once (those of one skin load). Main thread.
+// folder decisions it shares among the actions of one pass over the skin. Main thread.
 class CLoadAudioPluginActionFactory : public AppEngine::CBaseCustomActionFactory {
 public:
     CLoadAudioPluginActionFactory(Core::ICapture* undoCapture, Core::ICommand* stateChanged,
@@ -34,10 +34,16 @@ public:
         return action;
     }
 
+    // The actions of a pass (the pre-parse makes and drops one at a time) share a fresh set.
+    void OnPassStart() override { m_passVerdicts = std::make_shared<CScanFolderVerdicts>(); }
+
 private:
-    // The set the living actions share; a fresh one once they are all gone (the skin unloaded).
+    // The set of the current pass; for a factory never told of passes, the set the living actions
+    // share, a fresh one once they are all gone (the skin unloaded).
     std::shared_ptr<CScanFolderVerdicts> ShareVerdicts()
     {
+        if (m_passVerdicts != nullptr)
+            return m_passVerdicts;
         std::shared_ptr<CScanFolderVerdicts> verdicts = m_verdicts.lock();
         if (verdicts == nullptr) {
             verdicts = std::make_shared<CScanFolderVerdicts>();
@@ -50,6 +56,7 @@ private:
     Core::ICommand* m_stateChanged;
     IPluginScanSupport* m_scanSupport;
     std::weak_ptr<CScanFolderVerdicts> m_verdicts;
+    std::shared_ptr<CScanFolderVerdicts> m_passVerdicts;
 };
 
 } // namespace Vesk::Audio::PluginHost

@@ -584,6 +584,36 @@ TEST_F(LoadAudioPluginAction, ScanFolderDecidedOncePerSkinLoad)
     }
 }
 
+// A pre-parse makes, connects and drops one action at a time: the actions of one pass share the
+// decision all the same, and the next pass decides afresh.
+TEST_F(LoadAudioPluginAction, ScanFolderDecidedOncePerPass)
+{
+    TestSupport::CTempFolder data;
+    TestSupport::CTempFolder elsewhere;
+    std::filesystem::create_directory_symlink(elsewhere.GetPath(), data.Sub("Scan"));
+    CFakeScanSupport support(data.GetPath());
+    CLoadAudioPluginActionFactory shared(&undo, &stateChanged, &support);
+    factory = &shared;
+    const std::string folder = data.Sub("Scan");
+    shared.OnPassStart();
+    for (int i = 0; i < 3; ++i) {
+        auto one = Make({{"scanner_output_path", folder}});
+        EXPECT_TRUE(Connect(*one));
+        EXPECT_EQ(one->GetScanAction(), nullptr);
+        one->Disconnect();
+    }
+    EXPECT_EQ(Errors().size(), 3u);
+    EXPECT_EQ(support.rootsAsked, 1);
+    std::filesystem::remove(folder);
+    data.MakeFolder("Scan");
+    shared.OnPassStart();
+    auto next = Make({{"scanner_output_path", folder}});
+    EXPECT_TRUE(Connect(*next));
+    EXPECT_NE(next->GetScanAction(), nullptr);
+    EXPECT_EQ(support.rootsAsked, 2);
+    next->Disconnect();
+}
+
 TEST_F(LoadAudioPluginAction, ExtraMenuActionsKeepTheirPositions)
 {
     PublishParam("check0", 1.0);
