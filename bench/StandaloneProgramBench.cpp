@@ -39,9 +39,18 @@ using VeskExt::StandAlonePlugin::CPluginApplication;
 constexpr int kBlock = 256;
 constexpr double kRate = 48000.0;
 
+// One set of run folders for every benchmark of the process, whatever their order: the product
+// keeps the user folders it found first, so a fresh set per benchmark would put the skin's scan
+// folder outside them and stop the program's start at an error box.
+const Bench::CStandaloneRunFolders& RunFolders()
+{
+    static const Bench::CStandaloneRunFolders folders("StandaloneProgramBench");
+    return folders;
+}
+
 void BM_ProgramStartToFirstBlock(benchmark::State& state)
 {
-    const Bench::CStandaloneRunFolders folders("StandaloneProgramBench");
+    (void)RunFolders();
     GUI::Native::COffscreenBackend backend;
     GUI::Native::CBackendWindows windows(backend, GUI::Native::CNativeLoop::Main());
     // The first start pays for what a process sets up once (PortAudio, fonts, shared settings).
@@ -70,7 +79,7 @@ void BM_ProgramStartToFirstBlock(benchmark::State& state)
 
 void BM_PlainCoreConstructPrepareAndFirstBlock(benchmark::State& state)
 {
-    const Bench::CStandaloneRunFolders folders("StandaloneProgramBench");
+    (void)RunFolders();
     const Audio::Plugin::CPackageInfo packageInfo(ProductEntry::GetPackageInfo());
     std::vector<std::vector<float>> samples(4, std::vector<float>(kBlock, 0.0f));
     Audio::DSP::CAudioStream views[4] = {
@@ -158,7 +167,7 @@ private:
 // time per block is the iteration time.
 void RunCoreOnDriver(benchmark::State& state, Audio::IO::IAudioSystem& system, const char* driver, const char* device)
 {
-    const Bench::CStandaloneRunFolders folders("StandaloneProgramBench");
+    (void)RunFolders();
     TestMIDI::FakePortMidi portMidi;
     Audio::MIDIIO::CMIDISystem midiSystem(&portMidi);
     const Audio::Plugin::CPackageInfo packageInfo(ProductEntry::GetPackageInfo());

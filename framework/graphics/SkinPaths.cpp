@@ -85,11 +85,20 @@ bool ResolveSkinPath(const std::string& skinFolder, const std::string& name, std
 
 bool LeadsBelow(const std::string& folder, const std::string& path)
 {
-    std::string realFolder;
+    return LeadsBelowOneOf({folder}, path);
+}
+
+bool LeadsBelowOneOf(const std::vector<std::string>& folders, const std::string& path)
+{
     std::string realPath;
-    if (!RealForm(folder, realFolder) || !RealForm(path, realPath))
+    if (folders.empty() || !RealForm(path, realPath))
         return false;
-    return realFolder == "/" ? realPath.size() > 1 : IsInside(realFolder, realPath);
+    for (const std::string& folder : folders) {
+        std::string realFolder;
+        if (RealForm(folder, realFolder) && (realFolder == "/" ? realPath.size() > 1 : IsInside(realFolder, realPath)))
+            return true;
+    }
+    return false;
 }
 
 } // namespace Vesk::Graphics

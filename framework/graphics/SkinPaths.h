@@ -3,6 +3,7 @@
 #include "framework/core/core/IMessageLog.h"
 
 #include <string>
+#include <vector>
 
 namespace Vesk::Graphics {
 
@@ -20,5 +21,8 @@ namespace Vesk::Graphics {
 // their existing part resolved. False for a relative path or folder, for a path that climbs
 // above "/" and for one that cannot be resolved. Any thread.
 [[nodiscard]] bool LeadsBelow(const std::string& folder, const std::string& path);
+// Whether the path leads strictly below one of the folders, as LeadsBelow tells for each; the path
+// is resolved once. Any thread.
+[[nodiscard]] bool LeadsBelowOneOf(const std::vector<std::string>& folders, const std::string& path);
 
 } // namespace Vesk::Graphics

@@ -1,8 +1,10 @@
 #include "framework/math/CFormulaParser.h"
 
+#include <cstdint>
 #include <memory>
 
 #include "framework/math/CBinaryFunctionFormulaBuilder.h"
+#include "framework/math/CConstant.h"
 #include "framework/math/CConstantFormulaBuilder.h"
 #include "framework/math/CFunctionFormulaBuilder.h"
 #include "framework/math/CParametrizedBinaryFunctionFormulaBuilder.h"
@@ -55,10 +57,48 @@ TIParametrizedFunction<I>* BuildParametrized(const char* formula, Names... names
     }
 }
 
+// The most digits of a number, and the most numbers, that ReadWholeNumberSum reads: such numbers
+// are exact as doubles, and such sums stay far inside the builders' limits (length, tree depth).
+constexpr int kMaxSumDigits = 15;
+constexpr int kMaxSumTerms = 64;
+
+// A sum of whole numbers without spaces ("997+4-1", what a skin's templates and repeats write most),
+// read without the generated parser: its value is what the built formula gives, the numbers added
+// and taken from the left. False for any other text, which the parser reads.
+bool ReadWholeNumberSum(const char* text, double& value)
+{
+    int terms = 0;
+    double sum = 0.0;
+    char sign = '+';
+    for (const char* at = text;; ++at) {
+        std::int64_t number = 0;
+        int digits = 0;
+        for (; *at >= '0' && *at <= '9'; ++at, ++digits) {
+            if (digits == kMaxSumDigits)
+                return false;
+            number = number * 10 + (*at - '0');
+        }
+        if (digits == 0 || ++terms > kMaxSumTerms)
+            return false;
+        const auto term = static_cast<double>(number);
+        sum = terms == 1 ? term : sign == '+' ? sum + term : sum - term;
+        if (*at == '\0') {
+            value = sum;
+            return true;
+        }
+        if (*at != '+' && *at != '-')
+            return false;
+        sign = *at;
+    }
+}
+
 } // namespace
 
 IConstant* CFormulaParser::ParseConstant(const char* formula) const
 {
+    double sum = 0.0;
+    if (formula != nullptr && ReadWholeNumberSum(formula, sum))
+        return new CConstant(sum);
     CConstantFormulaBuilder builder;
     return Build<IConstant>(builder, formula);
 }

@@ -18,7 +18,6 @@
 #include "framework/appengine/widgets/CGUISysStringFineEditDialog.h"
 #include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/containers/NamedAttributeReaders.h"
-#include "framework/core/system/CRootPathList.h"
 #include "framework/core/system/IThreadInvoker.h"
 #include "framework/core/system/ITimerProvider.h"
 #include "framework/core/system/Paths.h"
@@ -320,9 +319,9 @@ void CLoadAudioPluginAction::ConnectScanAction(AppEngine::IAppModelConnect& mode
     if (folder.empty() || m_scanSupport == nullptr)
         return;
     if (m_scanAction == nullptr) {
-        System::CRootPathList roots;
-        m_scanSupport->GetScanOutputRoots(roots);
-        if (!AppEngine::ActionAttributes::IsInsideRoots(roots, folder)) {
+        if (m_scanVerdicts == nullptr)
+            m_scanVerdicts = std::make_shared<CScanFolderVerdicts>();
+        if (!m_scanVerdicts->IsAllowed(*m_scanSupport, folder)) {
             LogError((folder + ": Scan output folder refused (outside the data folders).").c_str());
             return;
         }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "audio/pluginhost/common/CPostGuard.h"
+#include "audio/pluginhost/common/CScanFolderVerdicts.h"
 #include "audio/pluginhost/common/IPluginAdmissionListener.h"
 #include "framework/appengine/actions/CBaseCustomAction.h"
 #include "framework/core/core/C2DPoint.h"
@@ -158,6 +159,9 @@ public:
     // actions over the attributes named "load_save_" + name (made through their factories with
     // the log) and the shared file menu of their folders.
     void CreateLoadSave(const Containers::IConstNamedAttributes& attributes, Core::IMessageLog* log);
+    // Set-up (the factory): the decisions on scan output folders that the actions of one skin
+    // load share; without them the action decides alone.
+    void ShareScanFolderVerdicts(std::shared_ptr<CScanFolderVerdicts> verdicts) { m_scanVerdicts = std::move(verdicts); }
 
     // Pops the slot menu up over the skin widget (nothing unless the slot property and the
     // sample rate are bound); the chosen command runs before it returns. Main thread.
@@ -404,6 +408,7 @@ private:
     System::ITimerProvider* m_timers = nullptr;
     std::unique_ptr<DataModel::Objects::CCustomPropertyDelayLoadHandler> m_delayHandler;
     std::unique_ptr<AppEngine::ICustomAction> m_scanAction;
+    std::shared_ptr<CScanFolderVerdicts> m_scanVerdicts;
     std::unique_ptr<CAdmissionListener> m_admission;
     CPluginPathGate* m_admissionGate = nullptr;
     std::unique_ptr<AppEngine::ICustomAction> m_saveDialog;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "audio/pluginhost/common/CLoadAudioPluginAction.h"
 #include "framework/appengine/actions/CBaseCustomActionFactory.h"
 #include "framework/core/containers/IConstNamedAttributes.h"
@@ -8,7 +10,8 @@ namespace Vesk::Audio::PluginHost {
 
 // Makes the load-plug-in actions of a skin GUI ("load_plugin_action", "PluginHost::ShowPluginMenu"):
 // each gets the factory's undo capture, state-changed command and scan support (none owned, each
-// may be null; Clone copies them) and its configuration from the element's attributes. Main thread.
+// may be null; Clone copies them), its configuration from the element's attributes and the scan
+// folder decisions it shares among the actions of one pass over the skin. Main thread.
 class CLoadAudioPluginActionFactory : public AppEngine::CBaseCustomActionFactory {
 public:
     CLoadAudioPluginActionFactory(Core::ICapture* undoCapture, Core::ICommand* stateChanged,
@@ -25,15 +28,35 @@ public:
     {
         auto* action = new CLoadAudioPluginAction(m_undoCapture, m_stateChanged, m_scanSupport,
                                                   CLoadAudioPluginAction::SConfig::Read(attributes));
+        action->ShareScanFolderVerdicts(ShareVerdicts());
         if (attributes.GetValue("load_save_object_id") != nullptr)
             action->CreateLoadSave(attributes, GetMessageLog());
         return action;
     }
 
+    // The actions of a pass (the pre-parse makes and drops one at a time) share a fresh set.
+    void OnPassStart() override { m_passVerdicts = std::make_shared<CScanFolderVerdicts>(); }
+
 private:
+    // The set of the current pass; for a factory never told of passes, the set the living actions
+    // share, a fresh one once they are all gone (the skin unloaded).
+    std::shared_ptr<CScanFolderVerdicts> ShareVerdicts()
+    {
+        if (m_passVerdicts != nullptr)
+            return m_passVerdicts;
+        std::shared_ptr<CScanFolderVerdicts> verdicts = m_verdicts.lock();
+        if (verdicts == nullptr) {
+            verdicts = std::make_shared<CScanFolderVerdicts>();
+            m_verdicts = verdicts;
+        }
+        return verdicts;
+    }
+
     Core::ICapture* m_undoCapture;
     Core::ICommand* m_stateChanged;
     IPluginScanSupport* m_scanSupport;
+    std::weak_ptr<CScanFolderVerdicts> m_verdicts;
+    std::shared_ptr<CScanFolderVerdicts> m_passVerdicts;
 };
 
 } // namespace Vesk::Audio::PluginHost

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "framework/core/system/Paths.h"
 #include "framework/graphics/SkinPaths.h"
@@ -98,11 +100,11 @@ void PrepareDefaultFolder(GUI::Dialogs::CFileDialog& dialog, const std::string& 
 
 bool IsInsideRoots(const System::CRootPathList& roots, const std::string& path)
 {
-    for (int index = 0; index < roots.GetCount(); ++index) {
-        if (Graphics::LeadsBelow(roots.GetRootPath(index), path))
-            return true;
-    }
-    return false;
+    std::vector<std::string> folders;
+    folders.reserve(static_cast<std::size_t>(roots.GetCount()));
+    for (int index = 0; index < roots.GetCount(); ++index)
+        folders.emplace_back(roots.GetRootPath(index) != nullptr ? roots.GetRootPath(index) : "");
+    return Graphics::LeadsBelowOneOf(folders, path);
 }
 
 bool ConfineFile(const Graphics::CSkinFileAccess& access, const System::CRootPathList* trustedRoots, Graphics::ESkinFileUse use,

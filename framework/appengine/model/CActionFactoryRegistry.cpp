@@ -43,6 +43,14 @@ void CActionFactoryRegistry::CopyActionFactories(const CActionFactoryRegistry& s
     }
 }
 
+void CActionFactoryRegistry::NotifyPassStart() const
+{
+    for (const auto& [name, entry] : m_entries) {
+        if (entry->factory.Get() != nullptr)
+            entry->factory->OnPassStart();
+    }
+}
+
 void CActionFactoryRegistry::ExportCustomActionFactories(ICustomAppModel& target) const
 {
     for (const auto& [name, entry] : m_entries) {

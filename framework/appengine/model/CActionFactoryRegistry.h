@@ -39,6 +39,8 @@ public:
     void CopyActionFactories(const CActionFactoryRegistry& source);
     // Registers every factory with the target as a custom type, not owned.
     void ExportCustomActionFactories(ICustomAppModel& target) const;
+    // Tells every factory that a pass begins.
+    void NotifyPassStart() const;
     [[nodiscard]] const SActionFactoryEntry* Find(const char* name) const;
     [[nodiscard]] std::size_t GetCount() const { return m_entries.size(); }
     void Clear() { m_entries.clear(); }

@@ -186,6 +186,13 @@ void CSkinModelFactory::ApplyDefines()
         m_parser->SetDefine(names->GetValue(), values->GetValue());
 }
 
+void CSkinModelFactory::StartPass()
+{
+    ApplyDefines();
+    m_customActions.NotifyPassStart();
+    m_builtInActions.NotifyPassStart();
+}
+
 void CSkinModelFactory::LogInfo(const char* text) const
 {
     if (m_log != nullptr)
@@ -204,7 +211,7 @@ bool CSkinModelFactory::RunPreParsePass(const char* path)
     m_parser->SetRootElementName("MODEL");
     LogInfo("Pre-Parsing the model...");
     RegisterPreParseElements();
-    ApplyDefines();
+    StartPass();
     m_preParsedFormulas.Clear();
     m_preParsed = m_parser->ParseFile(path);
     return m_preParsed;
@@ -230,7 +237,7 @@ bool CSkinModelFactory::ParseModel(const char* path, bool preParse)
     m_parser->ResetHandlers();
     m_parser->SetRootElementName("MODEL");
     RegisterModelElements();
-    ApplyDefines();
+    StartPass();
     const bool parsed = m_parser->ParseFile(path);
     m_preParsedFormulas.Clear();
     if (!parsed) {

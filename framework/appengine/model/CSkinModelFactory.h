@@ -94,6 +94,8 @@ public:
     void RegisterModelElements();
     void RegisterPreParseElements();
     void ApplyDefines();
+    // The start of every pass: the defines applied, the action factories told.
+    void StartPass();
     [[nodiscard]] bool PreParseModel(const char* path);
     // Pre-parses first when wanted and not done yet; without a pre-parse every identifier is required.
     [[nodiscard]] bool ParseModel(const char* path, bool preParse);

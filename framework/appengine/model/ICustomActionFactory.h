@@ -21,6 +21,9 @@ public:
     virtual void SetMessageLog(Core::IMessageLog* log) = 0;
     // A new action (owned by the caller), or null when the attributes allow none.
     [[nodiscard]] virtual ICustomAction* CreateAction(const Containers::IConstNamedAttributes& attributes) = 0;
+    // A pass over a skin begins (its pre-parse or its build): what the factory remembered for the
+    // actions of the pass before is no longer to be relied on.
+    virtual void OnPassStart() {}
     virtual ~ICustomActionFactory() = default;
 };
 

@@ -99,7 +99,7 @@ bool CSkinUIFactory::RunPreParsePass(const char* path, const char* text, const c
     (void)m_parser->SetStartElementHandler(kSkinElement,
                                            new Core::TArgReturnCommand<CSkinUIFactory, bool, const IConstNamedAttributes&>(
                                                this, &CSkinUIFactory::OnSkinPreParseStart));
-    m_handler.GetModelFactory().ApplyDefines();
+    m_handler.GetModelFactory().StartPass();
     return Parse(path, text);
 }
 
@@ -115,7 +115,7 @@ bool CSkinUIFactory::RunBuildPass(const char* path, const char* text, CModelStat
     (void)m_parser->SetEndElementHandler(kSkinElement,
                                          new Core::TReturnCommand<CSkinUIFactory, bool>(this, &CSkinUIFactory::OnSkinEnd));
     CSkinModelFactory& model = m_handler.GetModelFactory();
-    model.ApplyDefines();
+    model.StartPass();
     model.SetModelStateToLoad(state);
     const bool parsed = Parse(path, text);
     model.SetModelStateToLoad(nullptr);

@@ -34,8 +34,7 @@ auto FindEntry(Map& values, const char* name)
 
 CNamedAttributes::CNamedAttributes(const CNamedAttributes& other) : INamedAttributes()
 {
-    for (const auto& entry : other.m_values)
-        SetValue(entry.first, entry.second);
+    CopyEntries(other);
 }
 
 CNamedAttributes::CNamedAttributes(const IConstNamedAttributes& other)
@@ -47,8 +46,7 @@ CNamedAttributes& CNamedAttributes::operator=(const CNamedAttributes& other)
 {
     if (this != &other) {
         Clear();
-        for (const auto& entry : other.m_values)
-            SetValue(entry.first, entry.second);
+        CopyEntries(other);
     }
     return *this;
 }
@@ -67,8 +65,21 @@ CNamedAttributes::~CNamedAttributes()
     Clear();
 }
 
+// The entries of another set into this empty one, in the other's order: its names are distinct
+// and none is empty, so none is looked for first.
+void CNamedAttributes::CopyEntries(const CNamedAttributes& other)
+{
+    for (const auto& entry : other.m_values)
+        m_values.emplace(Core::DuplicateText(entry.first), Core::DuplicateText(entry.second));
+    m_initials = other.m_initials;
+}
+
 void CNamedAttributes::CopyFrom(const IConstNamedAttributes& other)
 {
+    if (const auto* same = dynamic_cast<const CNamedAttributes*>(&other)) {
+        CopyEntries(*same);
+        return;
+    }
     std::unique_ptr<IConstValueIterator<const char*>> names(other.NewNamesIterator());
     std::unique_ptr<IConstValueIterator<const char*>> values(other.NewValuesIterator());
     if (!names || !values)

@@ -31,6 +31,7 @@ public:
 
 private:
     void CopyFrom(const IConstNamedAttributes& other);
+    void CopyEntries(const CNamedAttributes& other);
     static std::uint64_t InitialBit(const char* name) { return std::uint64_t{1} << (static_cast<unsigned char>(name[0]) & 63u); }
 
     Map m_values;

@@ -103,8 +103,14 @@ TEST_F(SkinPathsTest, APathLeadsBelowAFolderOnlyWhereItReallyLies)
         {"/", skin, true},
         {"/", "/../etc/passwd", false},
     };
-    for (const auto& c : cases)
+    const std::string nowhere = m_folder.Sub("none");
+    for (const auto& c : cases) {
         EXPECT_EQ(LeadsBelow(c.folder, c.path), c.below) << c.folder << " " << c.path;
+        // Among folders it lies below none of, the path still lies below the one it does.
+        EXPECT_EQ(LeadsBelowOneOf({"relative", nowhere, c.folder, nowhere}, c.path), c.below) << c.folder << " " << c.path;
+    }
+    EXPECT_FALSE(LeadsBelowOneOf({}, skin + "/knob.png"));
+    EXPECT_FALSE(LeadsBelowOneOf({"relative", nowhere}, skin + "/knob.png"));
 }
 
 } // namespace

@@ -99,6 +99,36 @@ TEST(CFormulaParserTest, ConstantBuilds)
     }
 }
 
+// Sums of whole numbers (what skins write most) are read without the generated parser: each gives
+// what the same sum written with spaces, which the parser reads, gives; what is not such a sum is
+// still the parser's (a sign after an operator, a missing number, a sum too deep for the builders).
+TEST(CFormulaParserTest, WholeNumberSumsAsTheParserReadsThem)
+{
+    std::string ones = "1";
+    for (int i = 1; i < 64; ++i)
+        ones += "+1";
+    const std::string sums[] = {
+        "997+4-1", "0-5", "007+1", "1-2-3", "999999999999999+1", "9999999999999999+1", "12345678901234567890-1", "5", ones};
+    const CFormulaParser parser;
+    for (const std::string& sum : sums) {
+        std::string spaced;
+        for (char c : sum)
+            spaced += c == '+' || c == '-' ? std::string(" ") + c + " " : std::string(1, c);
+        std::unique_ptr<IConstant> direct(parser.ParseConstant(sum.c_str()));
+        std::unique_ptr<IConstant> parsed(parser.ParseConstant(spaced.c_str()));
+        ASSERT_NE(direct, nullptr) << sum;
+        ASSERT_NE(parsed, nullptr) << spaced;
+        EXPECT_EQ(direct->GetValue(), parsed->GetValue()) << sum;
+    }
+    EXPECT_EQ(std::unique_ptr<IConstant>(parser.ParseConstant("1+-2"))->GetValue(), -1.0);
+    EXPECT_EQ(std::unique_ptr<IConstant>(parser.ParseConstant("-1+2"))->GetValue(), 1.0);
+    std::string tooDeep = "1";
+    for (int i = 1; i < 300; ++i)
+        tooDeep += "+1";
+    for (const std::string& refused : {std::string("1+"), std::string("+1"), std::string("1++2"), std::string("1-"), tooDeep})
+        EXPECT_EQ(std::unique_ptr<IConstant>(parser.ParseConstant(refused.c_str())), nullptr) << refused;
+}
+
 // Every builder rejects these; a rejected build returns null and leaks nothing.
 TEST(CFormulaParserTest, RejectedFormulas)
 {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <thread>
 
 #include "audio/pluginhost/common/CLoadAudioPluginActionFactory.h"
@@ -136,8 +137,9 @@ protected:
         });
         for (const auto& [key, value] : extra)
             attributes.SetValue(key, value.c_str());
-        CLoadAudioPluginActionFactory factory(&undo, &stateChanged, scanSupport);
-        return std::unique_ptr<CLoadAudioPluginAction>(dynamic_cast<CLoadAudioPluginAction*>(factory.CreateAction(attributes)));
+        CLoadAudioPluginActionFactory own(&undo, &stateChanged, scanSupport);
+        CLoadAudioPluginActionFactory& maker = factory != nullptr ? *factory : own;
+        return std::unique_ptr<CLoadAudioPluginAction>(dynamic_cast<CLoadAudioPluginAction*>(maker.CreateAction(attributes)));
     }
     // The fake plug-in now in the slot (owned by the slot value's holder).
     CFakeAudioPlugin& Load()
@@ -152,6 +154,8 @@ protected:
     int runsInside = 0;
     TestSupport::CFunctionCommand stateChanged{[this] { ++(undo.IsCapturing() ? runsInside : runsOutside); }};
     IPluginScanSupport* scanSupport = nullptr;
+    // The factory of every Make (not owned); null: a factory of its own for each action.
+    CLoadAudioPluginActionFactory* factory = nullptr;
     DataModel::Objects::CCaptureParam* alive = nullptr;
     DataModel::Objects::CCaptureCustomProperty* slot = nullptr;
     DataModel::Objects::CCaptureString* name = nullptr;
@@ -495,7 +499,11 @@ TEST_F(LoadAudioPluginAction, CommandsPostedBeforeDisconnectDoNothing)
 class CFakeScanSupport : public IPluginScanSupport {
 public:
     explicit CFakeScanSupport(std::string root) : m_root(std::move(root)) {}
-    void GetScanOutputRoots(System::CRootPathList& roots) const override { roots.AddFromText(m_root.c_str(), ';'); }
+    void GetScanOutputRoots(System::CRootPathList& roots) const override
+    {
+        ++rootsAsked;
+        roots.AddFromText(m_root.c_str(), ';');
+    }
     AppEngine::ICustomAction* CreateScanAction(const char* outputFolder) override
     {
         folders.emplace_back(outputFolder);
@@ -504,6 +512,7 @@ public:
 
     std::vector<std::string> folders;
     AppEngine::Testing::SProbeJournal probe;
+    mutable int rootsAsked = 0;
 
 private:
     std::string m_root;
@@ -535,6 +544,74 @@ TEST_F(LoadAudioPluginAction, ScanOutputFolderConfinedToTheDataFolders)
     }
     EXPECT_EQ(support.folders.size(), 1u);
     action.reset(); // its scan action records into support
+}
+
+// Every slot of a skin names the same scan folder: the actions of one load decide it once, each
+// refusal is still reported by its own action, and a skin loaded again (its actions gone) decides
+// afresh, so a folder that was a link out of the data folders and is now a folder inside them passes.
+TEST_F(LoadAudioPluginAction, ScanFolderDecidedOncePerSkinLoad)
+{
+    TestSupport::CTempFolder data;
+    TestSupport::CTempFolder elsewhere;
+    std::filesystem::create_directory_symlink(elsewhere.GetPath(), data.Sub("Scan"));
+    CFakeScanSupport support(data.GetPath());
+    CLoadAudioPluginActionFactory shared(&undo, &stateChanged, &support);
+    factory = &shared;
+    const std::string folder = data.Sub("Scan");
+    {
+        auto first = Make({{"scanner_output_path", folder}});
+        auto second = Make({{"scanner_output_path", folder}});
+        EXPECT_TRUE(Connect(*first));
+        EXPECT_TRUE(Connect(*second));
+        EXPECT_EQ(first->GetScanAction(), nullptr);
+        EXPECT_EQ(second->GetScanAction(), nullptr);
+        const std::string refusal = folder + ": Scan output folder refused (outside the data folders).";
+        EXPECT_EQ(Errors(), (std::vector<std::string>{refusal, refusal}));
+        EXPECT_EQ(support.rootsAsked, 1);
+        first->Disconnect();
+        second->Disconnect();
+    }
+    std::filesystem::remove(folder);
+    data.MakeFolder("Scan");
+    log.Clear();
+    {
+        auto again = Make({{"scanner_output_path", folder}});
+        EXPECT_TRUE(Connect(*again));
+        EXPECT_NE(again->GetScanAction(), nullptr);
+        EXPECT_TRUE(Errors().empty());
+        EXPECT_EQ(support.rootsAsked, 2);
+        again->Disconnect();
+    }
+}
+
+// A pre-parse makes, connects and drops one action at a time: the actions of one pass share the
+// decision all the same, and the next pass decides afresh.
+TEST_F(LoadAudioPluginAction, ScanFolderDecidedOncePerPass)
+{
+    TestSupport::CTempFolder data;
+    TestSupport::CTempFolder elsewhere;
+    std::filesystem::create_directory_symlink(elsewhere.GetPath(), data.Sub("Scan"));
+    CFakeScanSupport support(data.GetPath());
+    CLoadAudioPluginActionFactory shared(&undo, &stateChanged, &support);
+    factory = &shared;
+    const std::string folder = data.Sub("Scan");
+    shared.OnPassStart();
+    for (int i = 0; i < 3; ++i) {
+        auto one = Make({{"scanner_output_path", folder}});
+        EXPECT_TRUE(Connect(*one));
+        EXPECT_EQ(one->GetScanAction(), nullptr);
+        one->Disconnect();
+    }
+    EXPECT_EQ(Errors().size(), 3u);
+    EXPECT_EQ(support.rootsAsked, 1);
+    std::filesystem::remove(folder);
+    data.MakeFolder("Scan");
+    shared.OnPassStart();
+    auto next = Make({{"scanner_output_path", folder}});
+    EXPECT_TRUE(Connect(*next));
+    EXPECT_NE(next->GetScanAction(), nullptr);
+    EXPECT_EQ(support.rootsAsked, 2);
+    next->Disconnect();
 }
 
 TEST_F(LoadAudioPluginAction, ExtraMenuActionsKeepTheirPositions)

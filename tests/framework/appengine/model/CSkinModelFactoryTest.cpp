@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/appengine/actions/CBaseCustomActionFactory.h"
 #include "framework/appengine/model/CSkinModelFactory.h"
 #include "framework/appengine/model/ICustomAction.h"
 #include "framework/appengine/parser/CSkinParser.h"
@@ -136,6 +137,32 @@ TEST(CSkinModelFactoryTest, NamedConstantsInBothPasses)
     fixture.parser.ExpandText("$_VSML_VERSION_$", expanded);
     EXPECT_STREQ(expanded, "9");
     delete[] expanded;
+}
+
+// Every pass tells the action factories it begins, those of the host and the built-in ones.
+TEST(CSkinModelFactoryTest, EveryPassTellsTheActionFactories)
+{
+    class CPassCounter : public CBaseCustomActionFactory {
+    public:
+        explicit CPassCounter(int& passes) : m_passes(passes) {}
+        ICustomActionFactory* Clone() const override { return new CPassCounter(m_passes); }
+        ICustomAction* CreateAction(const Containers::IConstNamedAttributes&) override { return nullptr; }
+        void OnPassStart() override { ++m_passes; }
+
+    private:
+        int& m_passes;
+    };
+    SFactoryFixture fixture;
+    int custom = 0;
+    int builtIn = 0;
+    ASSERT_TRUE(fixture.factory->RegisterCustomActionFactory("counted", new CPassCounter(custom), true));
+    ASSERT_TRUE(fixture.factory->RegisterBuiltInActionFactory("counted_too", new CPassCounter(builtIn), true));
+    const std::string path = fixture.Write("<MODEL/>");
+    ASSERT_TRUE(fixture.factory->PreParseModel(path.c_str()));
+    EXPECT_EQ(custom, 1);
+    ASSERT_TRUE(fixture.factory->ParseModel(path.c_str(), true));
+    EXPECT_EQ(custom, 2);
+    EXPECT_EQ(builtIn, 2);
 }
 
 TEST(CSkinModelFactoryTest, PreParseThenParseBuildsOnlyRequiredObjects)

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace Vesk::Containers;
 using Vesk::Core::CCharString;
@@ -42,6 +44,17 @@ TEST(CNamedAttributes, StoresOwnedCopies)
     EXPECT_TRUE(names->IsEnd()); // past the end until First
     names->First();
     EXPECT_FALSE(names->IsEnd());
+}
+
+// The names, sorted.
+static std::vector<std::string> Names(const CNamedAttributes& attributes)
+{
+    std::vector<std::string> names;
+    std::unique_ptr<IConstValueIterator<const char*>> each(attributes.NewNamesIterator());
+    for (each->First(); !each->IsEnd(); each->Next())
+        names.emplace_back(each->GetValue());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // Lookups walk a small map and hash in a large one, and skip names whose first byte no held name
@@ -76,6 +89,21 @@ TEST(CNamedAttributes, FindsNamesInSmallAndLargeMaps)
         attributes.SetValue("!", "mark");
         EXPECT_STREQ(attributes.GetValue("!"), "mark");
         EXPECT_EQ(attributes.GetValue("a"), nullptr);
+
+        // Copies (of the set itself and through its interface, made and assigned) hold the same
+        // names, find them and skip the same absent ones.
+        const CNamedAttributes copy(attributes);
+        CNamedAttributes assigned;
+        assigned.SetValue("old", "gone");
+        assigned = static_cast<const IConstNamedAttributes&>(attributes);
+        for (const CNamedAttributes* each : {&copy, static_cast<const CNamedAttributes*>(&assigned)}) {
+            EXPECT_EQ(each->GetCount(), attributes.GetCount());
+            EXPECT_EQ(Names(*each), Names(attributes));
+            EXPECT_STREQ(each->GetValue("!"), "mark");
+            EXPECT_STREQ(each->GetValue("name0"), "zero");
+            EXPECT_EQ(each->GetValue("a"), nullptr);
+            EXPECT_EQ(each->GetValue("old"), nullptr);
+        }
 
         attributes.Clear();
         EXPECT_EQ(attributes.GetValue("name1"), nullptr);
