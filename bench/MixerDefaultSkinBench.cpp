@@ -23,17 +23,31 @@
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/gui/CRecordingMessageBoxes.h"
+#include "tests/support/gui/CScriptedPanels.h"
 
 using namespace Vesk;
 
 namespace {
 
+// Empty user folders for the whole run: the product keeps the folders it was first made with for
+// the life of the process (and refuses others as outside its data folders).
+struct SUserFolders {
+    TestSupport::CTempFolder folder;
+    TestSupport::CScopedEnvironment documents{"XDG_DOCUMENTS_DIR", folder.Sub("documents").c_str()};
+    TestSupport::CScopedEnvironment config{"XDG_CONFIG_HOME", folder.Sub("config").c_str()};
+
+    static SUserFolders& Get()
+    {
+        static SUserFolders folders;
+        return folders;
+    }
+};
+
 // The product's mixer plug-in over empty user folders, and an offscreen window for its editor.
 struct SMixerEditor {
-    SMixerEditor()
-        : documents("XDG_DOCUMENTS_DIR", folder.Sub("documents").c_str()),
-          config("XDG_CONFIG_HOME", folder.Sub("config").c_str()), window(&content)
+    SMixerEditor() : window(&content)
     {
+        (void)SUserFolders::Get();
         if (ProductEntry::RegisterProductFactory())
             plugin.reset(static_cast<Audio::Plugin::IAudioPlugin*>(
                 Runtime::CreateObject(ProductEntry::kClassId, Audio::Plugin::IAudioPlugin::InterfaceId)));
@@ -48,10 +62,9 @@ struct SMixerEditor {
         return static_cast<Audio::Plugin::CAudioPluginSkinGUI*>(internals.GetCustomGUI());
     }
 
-    TestSupport::CTempFolder folder;
-    TestSupport::CScopedEnvironment documents;
-    TestSupport::CScopedEnvironment config;
     TestSupport::CRecordingMessageBoxes boxes;
+    // A failed load asks for another skin: the question is answered with cancel.
+    TestSupport::CScriptedPanels panels;
     std::unique_ptr<Audio::Plugin::IAudioPlugin> plugin;
     GUI::Native::CNativeView content;
     GUI::Native::CNativeWindow window;
@@ -84,7 +97,7 @@ void BM_LoadTheMixersDefaultSkinIntoTheOpenEditor(benchmark::State& state)
     SMixerEditor setup;
     Audio::Plugin::CAudioPluginSkinGUI* editor = setup.Editor();
     if (editor == nullptr || !setup.plugin->GetEditor()->Open(&setup.content)) {
-        state.SkipWithError("no editor: the data folder holds no default skin");
+        state.SkipWithError(("no editor: the data folder holds no default skin " + setup.boxes.GetText()).c_str());
         return;
     }
     bool loaded = true;
