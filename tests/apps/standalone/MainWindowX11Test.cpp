@@ -35,6 +35,7 @@
 #include "tests/support/CXvfbServer.h"
 #include "tests/support/appengine/ShownSkinWidget.h"
 #include "tests/support/gui/CRecordingMessageBoxes.h"
+#include "tests/support/gui/CutTexts.h"
 #include "tests/support/midi/FakePortMidi.h"
 #include "tests/support/plugin/CFixtureDefaultSkin.h"
 #include "tests/support/standalone/CFakeAudioDevices.h"
@@ -462,6 +463,13 @@ TEST_F(MainWindowX11OnALaptop, TheFirstWindowLeavesRoomForAFrameAndAPanelAndScro
     EXPECT_EQ(cairo_surface_write_to_png(pixels, png.c_str()), CAIRO_STATUS_SUCCESS);
     std::printf("The main window on a 1366 x 768 screen: %s\n", png.c_str());
     cairo_surface_destroy(pixels);
+
+    // The program's own texts (the master's recording file among them) are whole, or their
+    // tooltip holds them whole.
+    auto& main = *static_cast<GUI::Native::CNativeWindow*>(m_lumbra->GetEditorWindow().GetNativeHandle());
+    auto& skin = static_cast<Audio::Plugin::CAudioPluginSkinGUI&>(*m_lumbra->GetCore().GetInternals().GetCustomGUI());
+    int cut = 0;
+    EXPECT_EQ(TestSupport::CutTextsWithoutTheirTooltip(*skin.GetSkinWidget().GetLightWidget(), *main.GetContentView(), cut), "");
 }
 
 TEST_F(MainWindowX11OnALaptop, TheFirstWindowOpensInTheWorkAreaTheWindowManagerTells)

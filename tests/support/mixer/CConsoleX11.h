@@ -44,6 +44,7 @@
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/gui/CRecordingMessageBoxes.h"
 #include "tests/support/gui/CScriptedPanels.h"
+#include "tests/support/gui/CutTexts.h"
 #include "tests/support/gui/FindLightWidget.h"
 #include "tests/support/mixer/CMixerEditor.h"
 #include "tests/support/plugin/CPluginStereoBlock.h"
@@ -287,22 +288,6 @@ inline void CollectControls(GUI::ILightWidget& widget, std::vector<GUI::ILightWi
         return;
     for (children->First(); !children->IsEnd(); children->Next())
         CollectControls(children->GetValue(), controls, depth + 1);
-}
-
-// The tooltip the views under a point of the screen give, as the pointer resting there would see
-// it: the deepest view holding the point answers; null for none.
-inline const char* ToolTipAtScreen(GUI::Native::CNativeView& view, double x, double y)
-{
-    for (auto it = view.GetSubviews().rbegin(); it != view.GetSubviews().rend(); ++it) {
-        if (const char* text = ToolTipAtScreen(**it, x, y))
-            return text;
-    }
-    double localX = x, localY = y;
-    view.FromScreen(localX, localY);
-    const auto frame = view.GetFrame();
-    if (localX < 0 || localY < 0 || localX >= frame.width || localY >= frame.height)
-        return nullptr;
-    return view.ToolTipAt(localX, localY);
 }
 
 // The first point of the window (row by row, in steps of a few pixels) whose tooltip holds the

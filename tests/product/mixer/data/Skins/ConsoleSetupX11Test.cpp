@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "framework/graphics/CTextDrawer.h"
 #include "tests/support/mixer/CConsoleX11.h"
 
 using namespace Vesk;
@@ -39,21 +38,6 @@ protected:
     static const DataModel::IConstCaptureParam* ParamOf(CGUISysParamCheckBox& box) { return box.GetControl().GetParam(); }
     static const DataModel::IConstCaptureParam* ParamOf(CGUISysParamTextEditBox& box) { return box.GetTextControl().GetParam(); }
 };
-
-// Every text drawn under the root and shown on the screen, with its drawer.
-void CollectTexts(GUI::ILightWidget& widget, std::vector<std::pair<GUI::ILightWidget*, Graphics::CTextDrawer*>>& texts,
-                  int depth = 0)
-{
-    if (!widget.IsVisibleOnScreen() || depth > 64)
-        return;
-    if (auto* drawer = dynamic_cast<Graphics::CTextDrawer*>(&widget.GetGraphics()))
-        texts.emplace_back(&widget, drawer);
-    std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget>> children(widget.CreateChildIterator());
-    if (children == nullptr)
-        return;
-    for (children->First(); !children->IsEnd(); children->Next())
-        CollectTexts(children->GetValue(), texts, depth + 1);
-}
 
 } // namespace
 
@@ -134,22 +118,9 @@ TEST_F(ConsoleSetupX11, EveryTextIsWholeOrItsTooltipShowsItWhole)
         EXPECT_TRUE(m_loop.RunUntil([&] { return display->GetValue() == 1.0; }, 10s)) << cell;
     }
     (void)m_loop.RunUntil([] { return false; }, 500ms); // laid out and painted
-    std::vector<std::pair<GUI::ILightWidget*, Graphics::CTextDrawer*>> texts;
-    CollectTexts(ConsoleRoot(), texts);
-    ASSERT_GT(texts.size(), 100u);
-    std::string cut;
     int checked = 0;
-    for (const auto& [widget, drawer] : texts) {
-        const std::string text = drawer->GetText();
-        if (text.empty() || !drawer->WasCut())
-            continue;
-        ++checked;
-        const Core::C2DPoint centre = TestSupport::ScreenCentre(*widget);
-        const char* tip = TestSupport::ToolTipAtScreen(*Native().GetContentView(), centre.x, centre.y);
-        if (tip == nullptr || std::string(tip).find(text) == std::string::npos)
-            cut += "\"" + text + "\" at " + std::to_string(centre.x) + "," + std::to_string(centre.y) +
-                   " (tooltip: " + (tip != nullptr ? tip : "none") + ")\n";
-    }
+    const std::string cut = TestSupport::CutTextsWithoutTheirTooltip(ConsoleRoot(), *Native().GetContentView(), checked);
     WriteScreen("console-texts-x11.png");
+    EXPECT_GT(checked, 0) << "the walk reached the console's long texts";
     EXPECT_TRUE(cut.empty()) << "cut without their whole text in a tooltip (" << checked << " cut in all):\n" << cut;
 }
