@@ -26,8 +26,8 @@ namespace {
 
 using GUI::Native::CNativeLoop;
 using GUI::Native::CNativeWindow;
-using TestSupport::CollectControls;
 using TestSupport::Centre;
+using TestSupport::CollectControls;
 using TestSupport::CollectWidgets;
 using TestSupport::FindByTooltip;
 using TestSupport::Messages;
