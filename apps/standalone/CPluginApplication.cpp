@@ -5,6 +5,7 @@
 #include <string>
 
 #include "apps/standalone/CAppPrefsWindow.h"
+#include "apps/standalone/MainWindowFit.h"
 #include "apps/standalone/engine/portaudio/CAudioSystem.h"
 #include "audio/plugin/CAudioPluginCreationRecord.h"
 #include "audio/plugin/CAudioPluginInternals.h"
@@ -14,6 +15,7 @@
 #include "framework/gui/dialogs/CSplashScreen.h"
 #include "framework/gui/menus/CMenu.h"
 #include "framework/gui/native/CBackendWindows.h"
+#include "framework/gui/native/CMenuBar.h"
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeMenu.h"
 #include "framework/gui/native/CNativeWindow.h"
@@ -223,9 +225,23 @@ void CPluginApplication::LoadUserInterface()
         m_scrolledEditor = std::make_unique<CScrolledEditor>(m_editorWindow, *editor,
                                                              [this](Core::CColor& color) { return GetSkinBackground(color); });
     (void)m_editorWindow.SetEditor(m_scrolledEditor.get(), &m_core->GetProductInfo(), nullptr);
-    m_editorWindow.CenterOnScreen();
+    FitIntoWorkArea();
     ShowMenuBar();
     m_editorWindow.Show(true);
+}
+
+// The first window takes the editor's size where the screen's work area holds it, and opens
+// smaller (scrolling the editor) on a small screen.
+void CPluginApplication::FitIntoWorkArea()
+{
+    SScreenArea area{0, 0, GUI::Native::INativeBackend::kDefaultScreenWidth, GUI::Native::INativeBackend::kDefaultScreenHeight};
+    if (GUI::Native::CBackendWindows* windows = GUI::Native::CBackendWindows::GetCurrent())
+        area.known = windows->GetBackend().GetWorkArea(area.x, area.y, area.width, area.height);
+    const int menuBar = m_mainMenu ? static_cast<int>(GUI::Native::CMenuBar::kHeight) : 0;
+    const SWindowPlace place = FitMainWindow(m_editorWindow.GetSize(), menuBar, area);
+    if (place.size.width != m_editorWindow.GetSize().width || place.size.height != m_editorWindow.GetSize().height)
+        m_editorWindow.SetSize(place.size);
+    (void)m_editorWindow.SetPosition({place.x, place.y});
 }
 
 bool CPluginApplication::GetSkinBackground(Core::CColor& color)

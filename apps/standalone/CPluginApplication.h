@@ -102,6 +102,7 @@ private:
     // Null takes the menu away.
     static void InstallMainMenu(Vesk::GUI::IApplication& application, Vesk::GUI::IMenu* menu);
     void LoadUserInterface();
+    void FitIntoWorkArea();
     // The colour of the skin's background, around the editor in a window larger than it.
     bool GetSkinBackground(Vesk::Core::CColor& color);
     void ShowMenuBar();

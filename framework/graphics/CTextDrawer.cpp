@@ -1,5 +1,7 @@
 #include "framework/graphics/CTextDrawer.h"
 
+#include <utility>
+
 #include "framework/core/system/CaseConversion.h"
 #include "framework/graphics/DrawTextInBox.h"
 #include "framework/graphics/DrawingFunctions.h"
@@ -149,6 +151,13 @@ Core::C2DSize CTextDrawer::GetTextBoxSize()
     return ComputeTextBoxSize(m_extents, m_placement);
 }
 
+bool CTextDrawer::WasCut()
+{
+    if (m_fitMode != kFitNone)
+        return m_shortened;
+    return GetTextBoxSize().width > GetSize().width;
+}
+
 void CTextDrawer::FitSizeToText()
 {
     if (!m_autoWidth && !m_autoHeight)
@@ -198,8 +207,12 @@ void CTextDrawer::Draw(IDrawSurface& surface)
     SetSourceColor(surface, m_textColor, m_opacity);
     surface.GetFont().SetFont(m_font.get());
     std::string text = GetTransformedText();
-    if (m_fitMode != kFitNone)
-        text = Shorten(surface, text);
+    m_shortened = false;
+    if (m_fitMode != kFitNone) {
+        std::string shortened = Shorten(surface, text);
+        m_shortened = shortened != text;
+        text = std::move(shortened);
+    }
     const char* source = m_source.GetValue();
     const Geometry::Rectangle<double>* extents = nullptr;
     if (text == (source ? source : "")) {

@@ -51,6 +51,10 @@ public:
     void SetTextTransform(int transform);
     // The size the text needs (measured without a surface at the backing scale).
     Core::C2DSize GetTextBoxSize();
+    // The whole text (after the case transform), and whether the last drawing cut it at the box:
+    // shortened by the fit mode, or, without one, wider than the box.
+    [[nodiscard]] std::string GetText() const { return GetTransformedText(); }
+    [[nodiscard]] bool WasCut();
     void FitSizeToText();
 
 private:
@@ -73,6 +77,7 @@ private:
     double m_backingScale = 1.0;
     Geometry::Rectangle<double> m_extents;
     bool m_extentsDirty = true;
+    bool m_shortened = false;
 };
 
 } // namespace Vesk::Graphics

@@ -4,6 +4,11 @@
 #include "framework/gui/controls/ControlPainting.h"
 #include "framework/gui/native/CNativeView.h"
 #include <algorithm>
+#include <cairo.h>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace Vesk::GUI::Widgets {
 
@@ -16,13 +21,52 @@ constexpr double kRight = 13.0;
 constexpr double kBottom = 22.0;
 constexpr double kTabTop = 6.0;
 constexpr double kTabHeight = 24.0;
-constexpr double kMaxTabWidth = 110.0;
+// The room on either side of a tab's label.
+constexpr double kTabPadding = 8.0;
+constexpr const char* kEllipsis = "\u2026";
 constexpr Core::CColor kBackground{236, 236, 236};
 constexpr Core::CColor kPanel{246, 246, 246};
 constexpr Core::CColor kTab{225, 225, 225};
 constexpr Core::CColor kSelectedTab{58, 118, 214};
 constexpr Core::CColor kBorder{160, 160, 160};
 constexpr Core::CColor kText{20, 20, 20};
+
+// The widest a tab may be so that tabs of those natural widths fill no more than the row: the
+// narrower ones keep their width, the wider ones share what is left (no limit when all fit).
+double WidestTab(std::vector<double> natural, double row)
+{
+    std::sort(natural.begin(), natural.end());
+    double left = row;
+    for (size_t i = 0; i < natural.size(); ++i) {
+        const double share = left / static_cast<double>(natural.size() - i);
+        if (natural[i] > share)
+            return std::max(0.0, share);
+        left -= natural[i];
+    }
+    return std::numeric_limits<double>::infinity();
+}
+
+// The text whole where it fits the room in the selected font, else its longest start (whole
+// characters) that fits with an ellipsis after it.
+std::string Shorten(cairo_t* cr, const std::string& text, double room)
+{
+    if (MeasureText(cr, text.c_str(), text.size()) <= room)
+        return text;
+    std::string start = text;
+    while (!start.empty()) {
+        // The last character goes: its continuation bytes, then the byte that leads it.
+        while (!start.empty()) {
+            const auto byte = static_cast<unsigned char>(start.back());
+            start.pop_back();
+            if ((byte & 0xC0) != 0x80)
+                break;
+        }
+        const std::string shortened = start + kEllipsis;
+        if (MeasureText(cr, shortened.c_str(), shortened.size()) <= room)
+            return shortened;
+    }
+    return kEllipsis;
+}
 
 } // namespace
 
@@ -51,6 +95,7 @@ bool CTabWidget::CreateInWidget(IWidget* parent)
 void CTabWidget::OnDestroy()
 {
     m_delegate = nullptr;
+    RemoveTabTips();
     m_items.clear();
     m_shown = -1;
     CWidget::OnDestroy();
@@ -86,7 +131,68 @@ void CTabWidget::PlaceContainers()
                 page->SetSize(pageSize);
         }
     }
+    LayOutTabs();
     InvalidateAll();
+}
+
+void CTabWidget::LayOutTabs()
+{
+    RemoveTabTips();
+    Native::CNativeView* view = GetView();
+    if (!view || m_items.empty())
+        return;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    SelectControlFont(cr, nullptr);
+    std::vector<double> natural;
+    for (const CItem& item : m_items)
+        natural.push_back(MeasureText(cr, item.label.c_str(), item.label.size()) + 2.0 * kTabPadding);
+    const double widest = WidestTab(natural, GetContentRect().width);
+    double x = kLeft;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        CItem& item = m_items[i];
+        item.x = x;
+        item.width = std::min(natural[i], widest);
+        item.shown = Shorten(cr, item.label, item.width - 2.0 * kTabPadding);
+        x += item.width;
+        if (item.shown == item.label)
+            continue;
+        const double y = view->IsFlipped() ? kTabTop : view->GetFrame().height - kTabTop - kTabHeight;
+        item.tip = view->AddToolTipRect({item.x, y, item.width, kTabHeight}, this, reinterpret_cast<void*>(i));
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
+void CTabWidget::RemoveTabTips()
+{
+    Native::CNativeView* view = GetView();
+    for (CItem& item : m_items) {
+        if (view && item.tip >= 0)
+            view->RemoveToolTip(item.tip);
+        item.tip = -1;
+    }
+}
+
+const char* CTabWidget::StringForToolTip(Native::CNativeView*, int64_t, double, double, void* userData)
+{
+    const auto index = reinterpret_cast<uintptr_t>(userData);
+    return index < m_items.size() ? m_items[index].label.c_str() : nullptr;
+}
+
+CTabWidget::STabBox CTabWidget::GetTabBox(int index) const
+{
+    if (index < 0 || index >= GetTabCount() || m_items[static_cast<size_t>(index)].width <= 0.0)
+        return {};
+    const CItem& item = m_items[static_cast<size_t>(index)];
+    return {item.x, kTabTop, item.width, kTabHeight};
+}
+
+const char* CTabWidget::GetShownTabLabel(int index) const
+{
+    if (index < 0 || index >= GetTabCount() || m_items[static_cast<size_t>(index)].width <= 0.0)
+        return nullptr;
+    return m_items[static_cast<size_t>(index)].shown.c_str();
 }
 
 void CTabWidget::SelectItem(int index)
@@ -122,7 +228,9 @@ void CTabWidget::AddTab(IWidget* page, const char* label, int, int)
             return;
     }
     auto* pageView = static_cast<Native::CNativeView*>(page->GetNativeHandle());
-    CItem item{label ? label : "", std::make_unique<Native::CNativeView>()};
+    CItem item;
+    item.label = label ? label : "";
+    item.container = std::make_unique<Native::CNativeView>();
     item.container->SetFlipped(true);
     view->AddSubview(item.container.get());
     if (pageView)
@@ -140,6 +248,7 @@ void CTabWidget::RemoveAllTabs()
     if (!GetView())
         return;
     m_delegate = nullptr;
+    RemoveTabTips();
     m_items.clear();
     m_shown = -1;
     m_delegate = m_delegateTarget.get();
@@ -171,12 +280,11 @@ int CTabWidget::TabAt(const Core::C2DPoint& point) const
 {
     if (m_items.empty() || point.y < kTabTop || point.y >= kTabTop + kTabHeight)
         return -1;
-    const double width = std::min(kMaxTabWidth, GetContentRect().width / static_cast<double>(m_items.size()));
-    const double offset = point.x - kLeft;
-    if (offset < 0.0 || width <= 0.0)
-        return -1;
-    const int index = static_cast<int>(offset / width);
-    return index < GetTabCount() ? index : -1;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (point.x >= m_items[i].x && point.x < m_items[i].x + m_items[i].width)
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 void CTabWidget::OnPress(const Core::C2DPoint& point)
@@ -201,13 +309,12 @@ void CTabWidget::OnDraw(const Native::ViewDrawContext& context)
     if (m_items.empty())
         return;
     SelectControlFont(cr, nullptr);
-    const double width = std::min(kMaxTabWidth, rect.width / static_cast<double>(m_items.size()));
     for (size_t i = 0; i < m_items.size(); ++i) {
         const bool selected = static_cast<int>(i) == m_shown;
-        const ControlBox tab{kLeft + width * static_cast<double>(i), kTabTop, width, kTabHeight};
+        const ControlBox tab{m_items[i].x, kTabTop, m_items[i].width, kTabHeight};
         DrawBezel(cr, tab, kRoundedBezel, selected ? kSelectedTab : kTab, kBorder);
         SetColor(cr, selected ? Core::CColor{255, 255, 255} : kText);
-        DrawTextLine(cr, m_items[i].label.c_str(), {tab.x + 4.0, tab.y, tab.width - 8.0, tab.height}, 1);
+        DrawTextLine(cr, m_items[i].shown.c_str(), {tab.x + kTabPadding, tab.y, tab.width - 2.0 * kTabPadding, tab.height}, 1);
     }
 }
 

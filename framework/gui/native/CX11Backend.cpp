@@ -235,17 +235,6 @@ bool CX11Backend::GetWindowOrigin(NativeWindowId window, int& x, int& y)
            0;
 }
 
-void CX11Backend::GetScreenSize(int& width, int& height)
-{
-    if (!m_display) {
-        INativeBackend::GetScreenSize(width, height);
-        return;
-    }
-    int const screen = DefaultScreen(m_display);
-    width = DisplayWidth(m_display, screen);
-    height = DisplayHeight(m_display, screen);
-}
-
 // Owner events: what happens over a window of ours reaches that window as usual; everything else
 // (a press on the desktop or on another program) comes to the grabbing window.
 bool CX11Backend::GrabInput(NativeWindowId window)

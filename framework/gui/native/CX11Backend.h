@@ -66,6 +66,8 @@ public:
     void SetWindowKind(NativeWindowId window, ENativeWindowKind kind, NativeWindowId owner) override;
     [[nodiscard]] bool GetWindowOrigin(NativeWindowId window, int& x, int& y) override;
     void GetScreenSize(int& width, int& height) override;
+    // From the root window's _NET_WORKAREA for the current desktop, kept on the screen.
+    [[nodiscard]] bool GetWorkArea(int& x, int& y, int& width, int& height) override;
     bool GrabInput(NativeWindowId window) override;
     void ReleaseInput() override;
 

@@ -70,6 +70,15 @@ public:
         width = kDefaultScreenWidth;
         height = kDefaultScreenHeight;
     }
+    // The part of the screen the window manager leaves to windows (the screen without its panels
+    // and docks), top-left origin, in pixels; false (and the whole screen) when the window system
+    // does not tell.
+    [[nodiscard]] virtual bool GetWorkArea(int& x, int& y, int& width, int& height)
+    {
+        x = y = 0;
+        GetScreenSize(width, height);
+        return false;
+    }
     // While a pop-up menu is open, every pointer and key event of the application goes through
     // that window (presses outside all windows of ours too); false when the grab was refused.
     virtual bool GrabInput(NativeWindowId /*window*/) { return false; }

@@ -6,6 +6,7 @@
 // not cover with the skin's background.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "apps/standalone/CPluginApplication.h"
+#include "apps/standalone/MainWindowFit.h"
 #include "apps/standalone/prefs/CPrefsWindow.h"
 #include "audio/midi/CMIDISystem.h"
 #include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
@@ -33,6 +35,7 @@
 #include "tests/support/CXvfbServer.h"
 #include "tests/support/appengine/ShownSkinWidget.h"
 #include "tests/support/gui/CRecordingMessageBoxes.h"
+#include "tests/support/gui/CutTexts.h"
 #include "tests/support/midi/FakePortMidi.h"
 #include "tests/support/plugin/CFixtureDefaultSkin.h"
 #include "tests/support/standalone/CFakeAudioDevices.h"
@@ -40,6 +43,7 @@
 // Last: Xlib's macros would clash with the headers above.
 #include "tests/support/gui/X11WindowGrab.h"
 #include "tests/support/gui/X11WindowProperties.h"
+#include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 
 namespace {
@@ -54,8 +58,9 @@ class MainWindowX11 : public testing::Test {
 protected:
     void SetUp() override
     {
-        // The size of screen the windows are centred on: the main window fits whatever skin it shows.
-        m_server.SetScreenSize(1920, 1080);
+        // The size of screen the windows are centred on: by default one the main window shows the
+        // whole skin on.
+        m_server.SetScreenSize(m_screenWidth, m_screenHeight);
         if (!m_server.Start())
             GTEST_SKIP() << m_server.GetFailure();
         m_display.emplace("DISPLAY", m_server.GetDisplayName().c_str());
@@ -178,6 +183,8 @@ protected:
         Press(toX, toY, false);
     }
 
+    int m_screenWidth = 1920;
+    int m_screenHeight = 1080;
     TestSupport::CXvfbServer m_server;
     TestSupport::CTempFolder m_folder;
     const TestSupport::CScopedEnvironment m_config{"XDG_CONFIG_HOME", m_folder.Sub("config").c_str()};
@@ -204,6 +211,9 @@ TEST_F(MainWindowX11, TheMainWindowIsAnX11WindowWithTheCoresEditorInIt)
     auto& window = m_lumbra->GetEditorWindow();
     EXPECT_EQ(window.GetEditorParent(), reinterpret_cast<void*>(static_cast<uintptr_t>(m_window)))
         << "editors get the X11 window id";
+    const Audio::Plugin::ICustomPluginGUI::CSize editor = m_lumbra->GetCore().GetEditor()->GetSize();
+    EXPECT_EQ(m_size.width, editor.width) << "a large screen shows the whole skin";
+    EXPECT_EQ(m_size.height, editor.height);
     Pump(std::chrono::milliseconds(300)); // let it paint
     cairo_surface_t* pixels = TestSupport::GrabX11Window(m_connection, m_window, m_size.width, m_size.height);
     ASSERT_NE(pixels, nullptr);
@@ -403,6 +413,73 @@ TEST_F(MainWindowX11, AMinusTwelveDBToneOnTheInputsLightsTheMetersAndSilenceLets
         lit = CountLit(Grab());
     }
     EXPECT_LE(lit, litAtRest);
+}
+
+// A laptop's screen of 1366 x 768: the first main window fits it with a window manager's frame and
+// a desktop panel (below the panel where the window manager tells the work area), and scrolls the
+// whole skin.
+class MainWindowX11OnALaptop : public MainWindowX11 {
+protected:
+    MainWindowX11OnALaptop()
+    {
+        m_screenWidth = 1366;
+        m_screenHeight = 768;
+    }
+    // The window manager's word: the root window's _NET_WORKAREA (one desktop).
+    void TellWorkArea(long x, long y, long width, long height)
+    {
+        Display* display = XOpenDisplay(m_server.GetDisplayName().c_str());
+        ASSERT_NE(display, nullptr);
+        const long area[] = {x, y, width, height};
+        XChangeProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_WORKAREA", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(area), 4);
+        XSync(display, False);
+        XCloseDisplay(display);
+    }
+    // The X11 window's place and size on the screen.
+    XWindowAttributes Attributes()
+    {
+        XWindowAttributes attributes{};
+        EXPECT_NE(XGetWindowAttributes(m_connection, static_cast<::Window>(m_window), &attributes), 0);
+        return attributes;
+    }
+};
+
+TEST_F(MainWindowX11OnALaptop, TheFirstWindowLeavesRoomForAFrameAndAPanelAndScrollsTheSkin)
+{
+    Start();
+    const XWindowAttributes window = Attributes();
+    EXPECT_LE(window.width + VeskExt::StandAlonePlugin::kFrameWidth, 1366);
+    EXPECT_LE(window.height + VeskExt::StandAlonePlugin::kFrameHeight + VeskExt::StandAlonePlugin::kPanelRoom, 768);
+    EXPECT_GE(window.x, 0);
+    EXPECT_GE(window.y, 0);
+    const Audio::Plugin::ICustomPluginGUI::CSize editor = m_lumbra->GetCore().GetEditor()->GetSize();
+    EXPECT_EQ(m_size.width, std::min(editor.width, 1366 - VeskExt::StandAlonePlugin::kFrameWidth));
+    EXPECT_LT(m_size.height, editor.height) << "the skin scrolls in the window";
+    Pump(std::chrono::milliseconds(300));
+    cairo_surface_t* pixels = TestSupport::GrabX11Window(m_connection, m_window, window.width, window.height);
+    ASSERT_NE(pixels, nullptr);
+    const std::string png = testing::TempDir() + "lumbra-main-window-1366x768.png";
+    EXPECT_EQ(cairo_surface_write_to_png(pixels, png.c_str()), CAIRO_STATUS_SUCCESS);
+    std::printf("The main window on a 1366 x 768 screen: %s\n", png.c_str());
+    cairo_surface_destroy(pixels);
+
+    // The program's own texts (the master's recording file among them) are whole, or their
+    // tooltip holds them whole.
+    auto& main = *static_cast<GUI::Native::CNativeWindow*>(m_lumbra->GetEditorWindow().GetNativeHandle());
+    auto& skin = static_cast<Audio::Plugin::CAudioPluginSkinGUI&>(*m_lumbra->GetCore().GetInternals().GetCustomGUI());
+    int cut = 0;
+    EXPECT_EQ(TestSupport::CutTextsWithoutTheirTooltip(*skin.GetSkinWidget().GetLightWidget(), *main.GetContentView(), cut), "");
+}
+
+TEST_F(MainWindowX11OnALaptop, TheFirstWindowOpensInTheWorkAreaTheWindowManagerTells)
+{
+    TellWorkArea(0, 27, 1366, 741); // a panel of 27 pixels at the top
+    Start();
+    const XWindowAttributes window = Attributes();
+    EXPECT_GE(window.y, 27) << "below the panel";
+    EXPECT_LE(window.y + window.height + VeskExt::StandAlonePlugin::kFrameHeight, 768);
+    EXPECT_EQ(window.height, 741 - VeskExt::StandAlonePlugin::kFrameHeight) << "the area's whole height";
 }
 
 } // namespace

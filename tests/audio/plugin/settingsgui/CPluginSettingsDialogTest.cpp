@@ -105,6 +105,27 @@ TEST(PluginSettingsDialog, LabelsTheTabsAndSplitsTheRows)
     DrainLoop();
 }
 
+// Every tab shows its label whole, also with the most tabs the dialog makes.
+TEST(PluginSettingsDialog, EveryTabsLabelIsWhole)
+{
+    for (const int count : {64, 300}) {
+        SCOPED_TRACE(count);
+        SDialogData data(count, count);
+        auto dialog = data.Make(true);
+        ASSERT_TRUE(dialog->CreateNative(nullptr));
+        const std::vector<std::string>& labels = dialog->GetTabLabels();
+        ASSERT_EQ(dialog->GetTabs().GetTabCount(), static_cast<int>(labels.size()));
+        for (int i = 0; i < dialog->GetTabs().GetTabCount(); ++i)
+            EXPECT_STREQ(dialog->GetTabs().GetShownTabLabel(i), labels[static_cast<size_t>(i)].c_str());
+        if (count == 300) {
+            dialog->UpdateNow();
+            EXPECT_TRUE(TestSupport::WriteWindowPNG(*dialog, "plugin-settings-dialog-most-tabs.png"));
+        }
+        dialog->Destroy();
+        DrainLoop();
+    }
+}
+
 TEST(PluginSettingsDialog, WithoutGeneralTheInitialTabCountsFromTheFirstInputPage)
 {
     SDialogData data(10, 10);

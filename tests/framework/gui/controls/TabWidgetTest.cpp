@@ -1,6 +1,7 @@
 // The tab widget: the stored and the shown selection, the user's choices through the delegate,
 // removal without recording, the content insets with and without a view, pages sized to the
-// content area, and the focus leaving a page that is switched away.
+// content area, the focus leaving a page that is switched away, and labels that are shown whole
+// where the row has room, else shortened with the whole label in the tab's tooltip.
 #include "framework/datamodel/CCaptureText.h"
 #include "framework/gui/controls/CTabWidget.h"
 #include "framework/gui/controls/CTextEditBoxBase.h"
@@ -8,6 +9,8 @@
 #include "tests/support/gui/CControlTestWindow.h"
 #include "tests/support/gui/CFilledWidget.h"
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace Vesk;
 using namespace Vesk::GUI;
@@ -36,12 +39,13 @@ protected:
         m_parent.SetSize({300, 250});
         EXPECT_TRUE(m_parent.CreateIn(m_window.Content()));
     }
-    // A press on the tab at the index (tabs start 10 points in, 6 down; the row is 24 high).
-    void PressTab(int index, int count)
+    // A press inside the tab at the index (its left end; the row is 24 high).
+    void PressTab(int index)
     {
-        const double width = std::min(110.0, 177.0 / count);
-        (void)m_window.Mouse(ENativeEventType::LeftMouseDown, 10 + width * index + 5, 15);
-        (void)m_window.Mouse(ENativeEventType::LeftMouseUp, 10 + width * index + 5, 15);
+        const CTabWidget::STabBox box = m_tabs.GetTabBox(index);
+        ASSERT_GT(box.width, 0.0);
+        (void)m_window.Mouse(ENativeEventType::LeftMouseDown, box.x + 5, box.y + 9);
+        (void)m_window.Mouse(ENativeEventType::LeftMouseUp, box.x + 5, box.y + 9);
     }
     TestSupport::CControlTestWindow m_window{300, 250};
     TestSupport::CFilledWidget m_parent;
@@ -79,15 +83,15 @@ TEST_F(TabWidget, UserChoicesAreRecordedAlsoAfterRemovingAllTabs)
     m_tabs.RemoveAllTabs(); // empty: the delegate stays attached
     m_tabs.AddTab(&m_pages[0], "One");
     m_tabs.AddTab(&m_pages[1], "Two");
-    PressTab(1, 2);
+    PressTab(1);
     EXPECT_EQ(m_tabs.GetSelectedTab(), 1);
     m_tabs.RemoveAllTabs();
     EXPECT_EQ(m_tabs.GetTabCount(), 0);
     EXPECT_EQ(m_tabs.GetSelectedTab(), 1) << "the removal's own selection changes are not recorded";
     m_tabs.AddTab(&m_pages[0], "One");
     m_tabs.AddTab(&m_pages[1], "Two");
-    PressTab(1, 2);
-    PressTab(0, 2);
+    PressTab(1);
+    PressTab(0);
     EXPECT_EQ(m_tabs.GetSelectedTab(), 0);
 }
 
@@ -140,4 +144,48 @@ TEST_F(TabWidget, SwitchingTabsTakesTheFocusFromTheHiddenPage)
     m_window.Type("x");
     EXPECT_STREQ(text.GetValue(), "abc");
     box.Destroy();
+}
+
+// The tab widget is 200 wide: its row (177) holds three short labels whole, side by side; two long
+// ones and a short one do not fit, and the long ones share the room the short one leaves.
+TEST_F(TabWidget, LabelsShowWholeWhereTheRowHasRoomElseShortenedWithTheirTooltip)
+{
+    ASSERT_TRUE(m_tabs.CreateInWidget(&m_parent));
+    struct Case {
+        std::vector<std::string> labels;
+        std::vector<bool> whole;
+    };
+    const Case cases[] = {
+        {{"One", "Two", "Three"}, {true, true, true}},
+        {{"Control Input", "In", "Control Output"}, {false, true, false}},
+    };
+    auto* view = static_cast<Native::CNativeView*>(m_tabs.GetNativeHandle());
+    ASSERT_NE(view, nullptr);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.labels.front());
+        m_tabs.RemoveAllTabs();
+        for (size_t i = 0; i < test.labels.size(); ++i)
+            m_tabs.AddTab(&m_pages[i], test.labels[i].c_str());
+        double right = 10.0;
+        for (int i = 0; i < m_tabs.GetTabCount(); ++i) {
+            const std::string& label = test.labels[static_cast<size_t>(i)];
+            const CTabWidget::STabBox box = m_tabs.GetTabBox(i);
+            EXPECT_DOUBLE_EQ(box.x, right) << label << ": the tabs stand side by side";
+            right = box.x + box.width;
+            const std::string shown = m_tabs.GetShownTabLabel(i);
+            const double y = view->IsFlipped() ? box.y + 9 : view->GetFrame().height - box.y - 9;
+            const char* tip = view->ToolTipAt(box.x + box.width / 2, y);
+            if (test.whole[static_cast<size_t>(i)]) {
+                EXPECT_EQ(shown, label);
+                EXPECT_EQ(tip, nullptr) << label << ": a whole label needs no tooltip";
+            } else {
+                EXPECT_NE(shown, label);
+                EXPECT_EQ(shown.substr(shown.size() - 3), "\u2026") << shown;
+                EXPECT_EQ(label.rfind(shown.substr(0, shown.size() - 3), 0), 0u) << shown << ": the label's start";
+                ASSERT_NE(tip, nullptr) << label;
+                EXPECT_STREQ(tip, label.c_str());
+            }
+        }
+        EXPECT_LE(right, 10.0 + 177.0 + 0.001) << "the row holds every tab";
+    }
 }

@@ -46,11 +46,23 @@ void RoundedRectangle(cairo_t* cr, double x, double y, double w, double h, doubl
     cairo_close_path(cr);
 }
 
-// Text centred on (x, y), bold sans of the given size.
-void CentredText(cairo_t* cr, const char* text, double x, double y, double size)
+// Selects bold sans of the given size, made smaller where the text would be wider than the room:
+// no label is cut at its picture's edge.
+void SelectFittedFont(cairo_t* cr, const char* text, double size, double room)
 {
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text, &extents);
+    const double width = std::max(extents.x_advance, extents.x_bearing + extents.width);
+    if (width > room && width > 0.0)
+        cairo_set_font_size(cr, size * room / width);
+}
+
+// Text centred on (x, y), bold sans of the given size, at most room wide.
+void CentredText(cairo_t* cr, const char* text, double x, double y, double size, double room)
+{
+    SelectFittedFont(cr, text, size, room);
     cairo_text_extents_t extents;
     cairo_text_extents(cr, text, &extents);
     cairo_move_to(cr, x - extents.width / 2 - extents.x_bearing, y - extents.height / 2 - extents.y_bearing);
@@ -230,7 +242,8 @@ void DrawSwitch(const char* name, int width, int height, const char* label, cons
             cairo_set_source_rgb(cr, 0.78, 0.80, 0.82);
         else
             cairo_set_source_rgb(cr, 0.08, 0.08, 0.08);
-        CentredText(cr, f == 0 && offLabel != nullptr ? offLabel : label, width / 2.0, y + height / 2.0, height * 0.5);
+        CentredText(cr, f == 0 && offLabel != nullptr ? offLabel : label, width / 2.0, y + height / 2.0, height * 0.5,
+                    width - 4.0);
     }
     cairo_destroy(cr);
     Save(surface, name);
@@ -269,7 +282,7 @@ void DrawButton(const char* name, int width, int height, const char* label)
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
     cairo_set_source_rgb(cr, 0.88, 0.89, 0.90);
-    CentredText(cr, label, width / 2.0, height / 2.0, height * 0.5);
+    CentredText(cr, label, width / 2.0, height / 2.0, height * 0.5, width - 4.0);
     cairo_destroy(cr);
     Save(surface, name);
 }
@@ -411,8 +424,7 @@ void DrawRecordingLight(const char* name, int width, int height)
     cairo_arc(cr, height / 2.0, height / 2.0, height * 0.3, 0, 2 * kPi);
     cairo_fill(cr);
     cairo_set_source_rgb(cr, 0.95, 0.40, 0.36);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, height * 0.55);
+    SelectFittedFont(cr, "RECORDING", height * 0.55, width - height - 3.0);
     cairo_text_extents_t extents;
     cairo_text_extents(cr, "RECORDING", &extents);
     cairo_move_to(cr, height + 2, height / 2.0 - extents.height / 2 - extents.y_bearing);
