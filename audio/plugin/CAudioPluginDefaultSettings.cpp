@@ -31,14 +31,6 @@ char* NewText(const char* text)
     return copy;
 }
 
-// min and max of a default setting: the parameter's values at positions 0 and 1.
-void SetRangeFromInfo(IMIDICCSetting& setting, const DataModel::Objects::IConstParamInfo& info)
-{
-    const DataModel::Objects::IParamPositionMapper* mapper = info.GetPositionMapper();
-    setting.SetMin(mapper != nullptr ? mapper->PositionToValue(0.0) : info.GetMin());
-    setting.SetMax(mapper != nullptr ? mapper->PositionToValue(1.0) : info.GetMax());
-}
-
 // (channel, controller) of step k of the run (1, 0), (1, 1) ... (16, 127), then again.
 void SetRunStep(IMIDICCSetting& setting, int step)
 {
@@ -53,14 +45,18 @@ CAudioPluginDefaultSettings::CAudioPluginDefaultSettings(const IAudioPluginDataP
 {
 }
 
-void CAudioPluginDefaultSettings::CopyInfos(const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& from,
-                                            CParamInfos& to)
+void CAudioPluginDefaultSettings::TakeRanges(const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& from,
+                                             CRanges& to)
 {
     const int count = std::min(from.GetCount(), kMaxCCSettings);
     to.clear();
     to.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        to.emplace_back(from.GetAt(i));
+    for (int i = 0; i < count; ++i) {
+        const DataModel::Objects::IConstParamInfo& info = from.GetAt(i);
+        const DataModel::Objects::IParamPositionMapper* mapper = info.GetPositionMapper();
+        to.push_back(mapper != nullptr ? SRange{mapper->PositionToValue(0.0), mapper->PositionToValue(1.0)}
+                                       : SRange{info.GetMin(), info.GetMax()});
+    }
 }
 
 void CAudioPluginDefaultSettings::SetParamsInfo(const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& inputs,
@@ -68,24 +64,26 @@ void CAudioPluginDefaultSettings::SetParamsInfo(const Containers::IConstVector<D
 {
     {
         const Lock guard(m_inputLock);
-        CopyInfos(inputs, m_inputInfos);
-        m_inputSettings.GetVector().SetCount(static_cast<int>(m_inputInfos.size()), true);
+        TakeRanges(inputs, m_inputRanges);
+        m_inputSettings.GetVector().SetCount(static_cast<int>(m_inputRanges.size()), true);
         MakeDefaultInputCCSettings(m_inputSettings);
     }
     const Lock guard(m_outputLock);
-    CopyInfos(outputs, m_outputInfos);
-    m_outputSettings.GetVector().SetCount(static_cast<int>(m_outputInfos.size()), true);
+    TakeRanges(outputs, m_outputRanges);
+    m_outputSettings.GetVector().SetCount(static_cast<int>(m_outputRanges.size()), true);
     MakeDefaultOutputCCSettings(m_outputSettings);
 }
 
 void CAudioPluginDefaultSettings::MakeDefaultInputCCSettings(Containers::IVector<IMIDICCSetting>& settings) const
 {
-    const int count = std::min(static_cast<int>(m_inputInfos.size()), settings.GetCount());
+    const int count = std::min(static_cast<int>(m_inputRanges.size()), settings.GetCount());
     for (int i = 0; i < count; ++i) {
         IMIDICCSetting& setting = settings.GetAt(i);
         setting.SetMIDIEnabled(false);
         setting.SetAutomationEnabled(true);
-        SetRangeFromInfo(setting, m_inputInfos[static_cast<std::size_t>(i)]);
+        const SRange& range = m_inputRanges[static_cast<std::size_t>(i)];
+        setting.SetMin(range.min);
+        setting.SetMax(range.max);
         if (count < 128) {
             setting.SetChannel(0);
             setting.SetNumber(i);
@@ -97,12 +95,14 @@ void CAudioPluginDefaultSettings::MakeDefaultInputCCSettings(Containers::IVector
 
 void CAudioPluginDefaultSettings::MakeDefaultOutputCCSettings(Containers::IVector<IMIDICCSetting>& settings) const
 {
-    const int count = std::min(static_cast<int>(m_outputInfos.size()), settings.GetCount());
+    const int count = std::min(static_cast<int>(m_outputRanges.size()), settings.GetCount());
     for (int i = 0; i < count; ++i) {
         IMIDICCSetting& setting = settings.GetAt(i);
         setting.SetMIDIEnabled(false);
         setting.SetAutomationEnabled(false);
-        SetRangeFromInfo(setting, m_outputInfos[static_cast<std::size_t>(i)]);
+        const SRange& range = m_outputRanges[static_cast<std::size_t>(i)];
+        setting.SetMin(range.min);
+        setting.SetMax(range.max);
         SetRunStep(setting, i + 1);
     }
 }

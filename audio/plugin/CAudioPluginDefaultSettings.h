@@ -66,9 +66,14 @@ public:
     Core::IEventProvider& GetMidiOutEvents() override { return m_midiOutEvents; }
 
 private:
-    using CParamInfos = std::vector<DataModel::Objects::CParamInfo>;
+    // A parameter's values at positions 0 and 1: all a default setting takes from it.
+    struct SRange {
+        double min = 0.0;
+        double max = 0.0;
+    };
+    using CRanges = std::vector<SRange>;
 
-    static void CopyInfos(const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& from, CParamInfos& to);
+    static void TakeRanges(const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& from, CRanges& to);
     // Resets skin, CC settings and refresh rate to their defaults.
     void Reset();
     [[nodiscard]] bool ReadSkinFile(const Serialization::IReadDataStream& stream);
@@ -86,8 +91,8 @@ private:
     System::CMTEventProvider m_reservedEvents;
     System::CMTEventProvider m_refreshRateEvents;
     System::CMTEventProvider m_midiOutEvents;
-    CParamInfos m_inputInfos;
-    CParamInfos m_outputInfos;
+    CRanges m_inputRanges;
+    CRanges m_outputRanges;
     mutable System::CCriticalSection m_inputLock;
     mutable System::CCriticalSection m_outputLock;
     mutable System::CCriticalSection m_skinLock;
