@@ -1,11 +1,11 @@
 #include "framework/graphics/CNanoSVGImage.h"
 
 #include "framework/core/system/RegularFiles.h"
+#include "framework/graphics/CRsvgLibrary.h"
 #include "framework/graphics/IDrawSurface.h"
 
 #include <cstdio>
 #include <cstring>
-#include <librsvg/rsvg.h>
 
 namespace Vesk::Graphics {
 
@@ -15,16 +15,16 @@ constexpr double kDotsPerInch = 96.0;
 // The largest side an SVG image may state, in pixels.
 constexpr double kMaxSide = 65536.0;
 
-bool ReadSize(RsvgHandle* handle, double& width, double& height)
+bool ReadSize(const CRsvgLibrary& rsvg, RsvgHandle* handle, double& width, double& height)
 {
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height)) {
+    if (!rsvg.getIntrinsicSizeInPixels(handle, &width, &height)) {
         gboolean hasWidth = FALSE;
         gboolean hasHeight = FALSE;
         gboolean hasViewBox = FALSE;
         RsvgLength w;
         RsvgLength h;
         RsvgRectangle viewBox{};
-        rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &w, &hasHeight, &h, &hasViewBox, &viewBox);
+        rsvg.getIntrinsicDimensions(handle, &hasWidth, &w, &hasHeight, &h, &hasViewBox, &viewBox);
         if (!hasViewBox)
             return false;
         width = viewBox.width;
@@ -35,12 +35,12 @@ bool ReadSize(RsvgHandle* handle, double& width, double& height)
 
 } // namespace
 
-CNanoSVGImage* CNanoSVGImage::Adopt(RsvgHandle* handle)
+CNanoSVGImage* CNanoSVGImage::Adopt(const CRsvgLibrary& rsvg, RsvgHandle* handle)
 {
     if (!handle)
         return nullptr;
-    auto* image = new CNanoSVGImage(handle);
-    if (!ReadSize(handle, image->m_width, image->m_height)) {
+    auto* image = new CNanoSVGImage(rsvg, handle);
+    if (!ReadSize(rsvg, handle, image->m_width, image->m_height)) {
         delete image;
         return nullptr;
     }
@@ -52,30 +52,36 @@ CNanoSVGImage* CNanoSVGImage::LoadFromFile(const char* path)
     // A FIFO or a device would block the reader or never end.
     if (!path || !System::IsRegularFile(path))
         return nullptr;
+    const CRsvgLibrary* rsvg = CRsvgLibrary::Get();
+    if (!rsvg)
+        return nullptr;
     GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(path, &error);
+    RsvgHandle* handle = rsvg->newFromFile(path, &error);
     if (error)
         g_error_free(error);
     if (handle)
-        rsvg_handle_set_dpi(handle, kDotsPerInch);
-    return Adopt(handle);
+        rsvg->setDpi(handle, kDotsPerInch);
+    return Adopt(*rsvg, handle);
 }
 
 CNanoSVGImage* CNanoSVGImage::LoadFromText(const char* text, const Core::CColor& currentColor)
 {
     if (!text)
         return nullptr;
+    const CRsvgLibrary* rsvg = CRsvgLibrary::Get();
+    if (!rsvg)
+        return nullptr;
     GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text), std::strlen(text), &error);
+    RsvgHandle* handle = rsvg->newFromData(reinterpret_cast<const guint8*>(text), std::strlen(text), &error);
     if (error)
         g_error_free(error);
     if (!handle)
         return nullptr;
-    rsvg_handle_set_dpi(handle, kDotsPerInch);
+    rsvg->setDpi(handle, kDotsPerInch);
     char style[64];
     std::snprintf(style, sizeof style, "svg { color: #%02x%02x%02x; }", currentColor.r, currentColor.g, currentColor.b);
-    rsvg_handle_set_stylesheet(handle, reinterpret_cast<const guint8*>(style), std::strlen(style), nullptr);
-    return Adopt(handle);
+    rsvg->setStylesheet(handle, reinterpret_cast<const guint8*>(style), std::strlen(style), nullptr);
+    return Adopt(*rsvg, handle);
 }
 
 CNanoSVGImage::~CNanoSVGImage()
@@ -92,7 +98,7 @@ void CNanoSVGImage::Draw(IDrawSurface& surface) const
     GError* error = nullptr;
     cairo_save(context);
     cairo_new_path(context);
-    rsvg_handle_render_document(m_handle, context, &viewport, &error);
+    m_rsvg.renderDocument(m_handle, context, &viewport, &error);
     cairo_restore(context);
     if (error)
         g_error_free(error);

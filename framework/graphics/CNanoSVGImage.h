@@ -7,6 +7,8 @@ typedef struct _RsvgHandle RsvgHandle;
 
 namespace Vesk::Graphics {
 
+class CRsvgLibrary;
+
 // An SVG image parsed by librsvg (units "px", 96 dots per inch). Documents are outside input:
 // librsvg keeps its parser limits, an image without a usable size or larger than the bitmap cap
 // on a side is refused, and text documents have no base, so they load no external files.
@@ -26,9 +28,10 @@ public:
     void Draw(IDrawSurface& surface) const override;
 
 private:
-    explicit CNanoSVGImage(RsvgHandle* handle) : m_handle(handle) {}
-    static CNanoSVGImage* Adopt(RsvgHandle* handle);
+    CNanoSVGImage(const CRsvgLibrary& rsvg, RsvgHandle* handle) : m_rsvg(rsvg), m_handle(handle) {}
+    static CNanoSVGImage* Adopt(const CRsvgLibrary& rsvg, RsvgHandle* handle);
 
+    const CRsvgLibrary& m_rsvg;
     RsvgHandle* m_handle;
     double m_width = 0;
     double m_height = 0;

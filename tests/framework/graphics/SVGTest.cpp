@@ -5,8 +5,15 @@
 #include "tests/support/CTempFolder.h"
 #include "tests/support/graphics/CInvalidationCounter.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace Vesk;
 using namespace Vesk::Graphics;
@@ -96,6 +103,47 @@ TEST(SVGRasterizerTest, SizesRoundAndHostileDocumentsAreRefused)
     TestSupport::CTempFolder folder;
     folder.WriteFile("broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"5\"");
     EXPECT_EQ(RasterizeSVGFile(folder.Sub("broken.svg").c_str(), nullptr, 1.0), nullptr);
+}
+
+bool IsRsvgMapped()
+{
+    void* library = dlopen("librsvg-2.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (library != nullptr)
+        dlclose(library);
+    return library != nullptr;
+}
+
+// In a fresh process: librsvg is not mapped until an image needs it, then the first images,
+// made on several threads at once, all load.
+[[noreturn]] void LoadFirstImagesOnThreadsAndExit()
+{
+    if (IsRsvgMapped())
+        _exit(2);
+    constexpr int kThreads = 4;
+    std::atomic<int> waiting{kThreads};
+    std::atomic<int> loaded{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            waiting.fetch_sub(1);
+            while (waiting.load() > 0) {
+            }
+            const std::string text = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(t + 1) +
+                                     "\" height=\"2\"><rect width=\"1\" height=\"1\"/></svg>";
+            std::unique_ptr<CNanoSVGImage> image(CNanoSVGImage::LoadFromText(text.c_str(), Core::CColor()));
+            if (image && image->GetWidth() == t + 1 && image->GetHeight() == 2)
+                loaded.fetch_add(1);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    _exit(loaded.load() != kThreads ? 3 : IsRsvgMapped() ? 0 : 4);
+}
+
+TEST(CNanoSVGImageTest, LibraryIsBoundAtTheFirstImageFromAnyThread)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(LoadFirstImagesOnThreadsAndExit(), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
