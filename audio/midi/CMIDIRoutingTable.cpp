@@ -165,8 +165,9 @@ bool CMIDIRoutingTable::AddConnection(const MIDIConnection& connection)
                 return IsSlotInput(c) && c.destinationIndex == connection.destinationIndex;
             });
     }
-    m_connections.push_back(connection);
-    SortConnections();
+    // The list is always sorted: the new connection goes after its equals, where the stable sort
+    // of the whole list would put it.
+    m_connections.insert(std::upper_bound(m_connections.begin(), m_connections.end(), connection), connection);
     if (replaced)
         UpdateAssembly();
     return true;
