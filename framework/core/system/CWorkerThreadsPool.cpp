@@ -146,6 +146,24 @@ private:
     alignas(64) std::atomic<bool> m_picking{false};
 };
 
+// Holds the pool's writers lock. Letting go of it starts the worker that a worker asked for
+// while the lock was held: that worker could not take the lock and does not try again.
+class CWorkerThreadsPool::CWritersHold {
+public:
+    explicit CWritersHold(CWorkerThreadsPool& pool) : m_pool(pool) { m_pool.m_writersLock.Lock(); }
+    ~CWritersHold()
+    {
+        m_pool.m_writersLock.Unlock();
+        m_pool.StartWantedWorker();
+    }
+
+    CWritersHold(const CWritersHold&) = delete;
+    CWritersHold& operator=(const CWritersHold&) = delete;
+
+private:
+    CWorkerThreadsPool& m_pool;
+};
+
 // ---- pool ----
 
 CWorkerThreadsPool::CWorkerThreadsPool(int maxThreads, float priority) : m_priority(priority), m_realtimeWorkers(priority >= 1.0f)
@@ -163,7 +181,7 @@ CWorkerThreadsPool::~CWorkerThreadsPool()
 {
     std::unique_ptr<TaskArray> tasks;
     {
-        std::lock_guard<CCriticalSection> writers(m_writersLock);
+        CWritersHold writers(*this);
         StopThreads(); // joins: a run in progress ends first; no worker picks any more
         if (m_tasks) {
             for (int i = 0; i < m_tasks->used; ++i) {
@@ -173,6 +191,7 @@ CWorkerThreadsPool::~CWorkerThreadsPool()
         }
         tasks.reset(m_tasks);
         m_tasks = nullptr;
+        PublishTaskCounts();
     }
     sem_destroy(&m_wakeSemaphore);
 }
@@ -211,7 +230,7 @@ IWaitablePoolWorkerTask* CWorkerThreadsPool::NewWaitableTask(Core::ICommand* com
 
 void CWorkerThreadsPool::SetWorkgroup(const CWorkgroupHandle& workgroup)
 {
-    std::lock_guard<CCriticalSection> writers(m_writersLock);
+    CWritersHold writers(*this);
     std::lock_guard<CCriticalSection> lock(m_workgroupLock);
     if (workgroup != m_workgroup) {
         m_workgroup = workgroup;
@@ -250,29 +269,11 @@ CWorkgroupHandle CWorkerThreadsPool::GetWantedWorkgroup()
     return m_workgroup;
 }
 
-int CWorkerThreadsPool::GetMaxThreads() const
-{
-    std::lock_guard<CCriticalSection> writers(m_writersLock);
-    return m_threads.allocated;
-}
-
-int CWorkerThreadsPool::GetThreadCount() const
-{
-    std::lock_guard<CCriticalSection> writers(m_writersLock);
-    return m_threads.used;
-}
-
 // The task array changes only under the writers lock.
-int CWorkerThreadsPool::GetTaskCount() const
+void CWorkerThreadsPool::PublishTaskCounts()
 {
-    std::lock_guard<CCriticalSection> writers(m_writersLock);
-    return m_tasks ? m_tasks->used : 0;
-}
-
-int CWorkerThreadsPool::GetTaskCapacity() const
-{
-    std::lock_guard<CCriticalSection> writers(m_writersLock);
-    return m_tasks ? m_tasks->allocated : 0;
+    m_taskCount.store(m_tasks ? m_tasks->used : 0, std::memory_order_release);
+    m_taskCapacity.store(m_tasks ? m_tasks->allocated : 0, std::memory_order_release);
 }
 
 void CWorkerThreadsPool::LockSwap()
@@ -292,7 +293,7 @@ void CWorkerThreadsPool::UnlockSwap()
 void CWorkerThreadsPool::Register(CWorkerTask* task)
 {
     std::unique_ptr<TaskArray> oldArray; // freed after the writers lock is released
-    std::lock_guard<CCriticalSection> writers(m_writersLock);
+    CWritersHold writers(*this);
     const int count = m_tasks ? m_tasks->used : 0;
     task->m_index.store(count, std::memory_order_relaxed);
     if (!m_tasks || m_tasks->used == m_tasks->allocated) {
@@ -313,6 +314,7 @@ void CWorkerThreadsPool::Register(CWorkerTask* task)
         m_tasks->used = count + 1;
         UnlockSwap();
     }
+    PublishTaskCounts();
     // The first task starts the first worker; the others start as runs need them.
     if (m_threads.used == 0 && m_threads.allocated > 0)
         StartThreadLocked();
@@ -322,37 +324,61 @@ void CWorkerThreadsPool::StartThreadLocked()
 {
     auto* thread = new CPoolWorkerThread(this, m_threads.used);
     m_threads.data[m_threads.used++] = thread;
-    m_threadCount.store(m_threads.used, std::memory_order_relaxed);
+    m_threadCount.store(m_threads.used, std::memory_order_release);
     // A real-time pool's workers set their scheduling themselves, once running.
     thread->Start(m_realtimeWorkers ? -1.0f : m_priority);
+}
+
+bool CWorkerThreadsPool::IsShortOfWorkers() const
+{
+    // A worker that sleeps, spins or has not started yet is free to take the next run (the
+    // wake-ups reach it).
+    const int started = m_threadCount.load(std::memory_order_relaxed);
+    if (started >= m_threads.allocated)
+        return false;
+    for (int place = 0; place < started; ++place) {
+        if (m_slots[place].state.load(std::memory_order_seq_cst) != kBusy)
+            return false;
+    }
+    return true;
 }
 
 void CWorkerThreadsPool::StartWorkerIfNoneIsFree()
 {
     // Read without the lock first: once the pool has grown this costs one load, and while it
-    // grows a look at the workers' states. A worker that sleeps, spins or has not started yet
-    // is free to take the next run (the wake-ups reach it).
-    const int started = m_threadCount.load(std::memory_order_relaxed);
-    if (started >= m_threads.allocated)
+    // grows a look at the workers' states.
+    if (!IsShortOfWorkers())
         return;
-    for (int place = 0; place < started; ++place) {
-        if (m_slots[place].state.load(std::memory_order_seq_cst) != kBusy)
+    m_startWanted.store(true, std::memory_order_seq_cst);
+    StartWantedWorker();
+}
+
+void CWorkerThreadsPool::StartWantedWorker()
+{
+    // Never waits for the lock: whoever holds it (a task coming or going, the pool stopping)
+    // may itself be waiting for this worker. The ask is raised before the lock is tried, and
+    // the holder lets go of the lock before it reads the ask: either this takes the lock, or
+    // the holder sees the ask (the fences order the lock's word against the ask).
+    for (;;) {
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        if (!m_startWanted.load(std::memory_order_seq_cst))
             return;
+        if (!m_writersLock.TryLock())
+            return;
+        // Asked for again while this held the lock: looked at once more after letting go.
+        if (m_startWanted.exchange(false, std::memory_order_seq_cst) && IsShortOfWorkers()) {
+            const int tasks = m_tasks ? m_tasks->used : 0;
+            if (m_threads.used < tasks)
+                StartThreadLocked();
+        }
+        m_writersLock.Unlock();
     }
-    // Never waits: whoever holds the lock (a task coming or going, the pool stopping) may itself
-    // be waiting for this worker.
-    std::unique_lock<CCriticalSection> writers(m_writersLock, std::try_to_lock);
-    if (!writers.owns_lock())
-        return;
-    const int tasks = m_tasks ? m_tasks->used : 0;
-    if (m_threads.used < tasks && m_threads.used < m_threads.allocated)
-        StartThreadLocked();
 }
 
 void CWorkerThreadsPool::Unregister(CWorkerTask* task)
 {
     std::unique_ptr<TaskArray> detached; // freed after the writers lock is released
-    std::lock_guard<CCriticalSection> writers(m_writersLock);
+    CWritersHold writers(*this);
     const int index = task->m_index.load(std::memory_order_relaxed);
     if (!m_tasks || index < 0 || index >= m_tasks->used || m_tasks->data[index] != task)
         return;
@@ -367,6 +393,7 @@ void CWorkerThreadsPool::Unregister(CWorkerTask* task)
         }
         --m_tasks->used;
     }
+    PublishTaskCounts();
     // The tasks that moved show their pending runs at their new places (a
     // trigger that read an old index marks the old place, which is harmless).
     if (m_tasks) {
@@ -822,7 +849,7 @@ void CWorkerThreadsPool::StopThreads()
         m_threads.data[i] = nullptr;
     }
     m_threads.used = 0;
-    m_threadCount.store(0, std::memory_order_relaxed);
+    m_threadCount.store(0, std::memory_order_release);
 }
 
 // ---- tasks ----

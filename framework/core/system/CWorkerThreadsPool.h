@@ -23,11 +23,13 @@ namespace Vesk::System {
 // starts one, and a worker that takes a run while no other worker is free
 // (asleep, spinning or being woken) starts one more, up to the number of tasks
 // and the maximum, so a pool of many idle tasks keeps one thread; all stop when
-// the last task goes. Only as many of them spin
-// for work between runs as there were runs in flight at once lately (or the
-// workers that are a task's home, when there are more of those), and only
-// while a burst of runs is under way: a worker that ran a single task after a
-// long idle (a task triggered once per block, say) sleeps at once.
+// the last task goes. A start that a worker cannot make at once (another thread
+// holds the pool's lock) is made by that thread when it lets go of the lock.
+// Only as many of them spin for work between runs as there were runs in flight
+// at once lately (or the workers that are a task's home, when there are more
+// of those), and only while a burst of runs is under way: a worker that ran a
+// single task after a long idle (a task triggered once per block, say) sleeps
+// at once.
 //
 // A task keeps running on the same worker (its home) while that worker is
 // looking for work: its data stays in that processor's caches, and a task that
@@ -81,11 +83,13 @@ public:
     static int SharedPoolMaxThreads(int logicalProcessors) { return logicalProcessors < 2 ? 0 : logicalProcessors - 1; }
     static int SharedDefaultPoolMaxThreads(int logicalProcessors) { return logicalProcessors < 1 ? 1 : logicalProcessors; }
 
-    int GetMaxThreads() const;
-    int GetThreadCount() const;
-    int GetTaskCount() const;
+    // Any thread: reads, without the writers lock (a worker that wants to start
+    // another must never find it taken by someone only looking).
+    int GetMaxThreads() const { return m_threads.allocated; }
+    int GetThreadCount() const { return m_threadCount.load(std::memory_order_acquire); }
+    int GetTaskCount() const { return m_taskCount.load(std::memory_order_acquire); }
     // Capacity of the task array (0 without tasks).
-    int GetTaskCapacity() const;
+    int GetTaskCapacity() const { return m_taskCapacity.load(std::memory_order_acquire); }
     // Workers spinning for work at this moment, and how many may. Any thread.
     int GetSpinningCount() const { return m_spinners.load(std::memory_order_seq_cst); }
     int GetSpinBudget() const { return m_spinBudget.load(std::memory_order_seq_cst); }
@@ -107,6 +111,7 @@ private:
     };
     using TaskArray = Array<CWorkerTask*>;
 
+    class CWritersHold;
     void Register(CWorkerTask* task);
     void Unregister(CWorkerTask* task);
     // Writers lock held.
@@ -114,6 +119,14 @@ private:
     // A worker that has taken a run starts another one when no worker is free to take the
     // next run (never waits for the writers lock).
     void StartWorkerIfNoneIsFree();
+    // Starts the worker asked for (m_startWanted) when the writers lock is free and still
+    // no worker is free; else leaves the ask to the lock's holder, which calls this again
+    // when it lets go (CWritersHold). Workers and set-up threads, never the audio thread.
+    void StartWantedWorker();
+    // Every started worker is busy with a run, and the maximum is not reached.
+    bool IsShortOfWorkers() const;
+    // The mirrors of the task array's size for the getters (writers lock held).
+    void PublishTaskCounts();
     bool RunNextTask(CPoolWorkerThread* worker);
     // The pickers set counted when the run they took was counted in flight.
     CWorkerTask* PickTask(int worker, bool ownOnly, bool& counted);
@@ -190,6 +203,14 @@ private:
     Array<CPoolWorkerThread*> m_threads;
     // m_threads.used, for the workers' look without the lock.
     std::atomic<int> m_threadCount{0};
+    // The task array's used and allocated sizes, for the getters.
+    std::atomic<int> m_taskCount{0};
+    std::atomic<int> m_taskCapacity{0};
+    // Set by a worker that found no worker free, before it tries the writers lock; whoever
+    // holds the lock then looks again once it lets go, so a start asked for while the lock
+    // was taken (by a task coming or going, or by a worker starting the previous thread) is
+    // never lost. Written only while the pool grows.
+    alignas(64) std::atomic<bool> m_startWanted{false};
     // What each worker place (the index of its thread) is doing, and how many
     // tasks have it as their home. Places of threads not started or stopped
     // read as away. Sized for the maximum number of threads, so workers and

@@ -105,6 +105,41 @@ TEST(CWorkerThreadsPoolTest, ThreadsStartAsRunsNeedThemUpToTheTasksAndTheMaximum
     EXPECT_EQ(pool.GetTaskCount(), 1);
 }
 
+// A worker that finds every worker busy starts one more without waiting for the lock that
+// tasks coming and going take. A start it cannot make while another thread holds that lock
+// is made once the holder lets go: the held runs below keep every started worker busy for
+// good, so a start left undone would leave the pool short for as long as they last.
+TEST(CWorkerThreadsPoolTest, AStartAskedForWhileTasksComeAndGoIsNotLost)
+{
+    constexpr int kMaxThreads = 7;
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        CWorkerThreadsPool pool(kMaxThreads, -1.0f);
+        CEvent open(false);
+        CFunctionCommand hold([&] { open.Wait(-1); });
+        CFunctionCommand idle([] {});
+        std::vector<std::unique_ptr<IPoolWorkerTask>> tasks;
+        for (int i = 0; i <= kMaxThreads; ++i)
+            tasks.emplace_back(pool.NewTask(&hold, false));
+        std::atomic<bool> churning{true};
+        std::thread churn([&] {
+            // Adding and removing a task that never runs holds the lock most of the time.
+            for (int i = 0; i < 20000 && churning.load(); ++i)
+                std::unique_ptr<IPoolWorkerTask>(pool.NewTask(&idle, false)).reset();
+        });
+        for (auto& task : tasks)
+            task->Trigger();
+        const bool grown = WaitFor([&] { return pool.GetThreadCount() == kMaxThreads; }, std::chrono::seconds(10));
+        churning = false;
+        churn.join();
+        // The churn is over: nothing but the pool itself could start a thread from here on.
+        EXPECT_TRUE(grown || WaitFor([&] { return pool.GetThreadCount() == kMaxThreads; }, std::chrono::seconds(2)))
+            << pool.GetThreadCount() << " of " << kMaxThreads << " started";
+        open.Set();
+        tasks.clear();
+    }
+}
+
 TEST(CWorkerThreadsPoolTest, TaskArrayGrowsToTwiceCountPlusTwo)
 {
     CWorkerThreadsPool pool(0, -1.0f);
