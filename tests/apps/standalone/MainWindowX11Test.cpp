@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,7 @@
 #include "framework/appengine/widgets/CGUIImageParamButton.h"
 #include "framework/core/system/Paths.h"
 #include "framework/gui/application/CApplication.h"
+#include "framework/gui/dialogs/CSplashScreen.h"
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CMenuBar.h"
 #include "framework/gui/native/CNativeLoop.h"
@@ -104,6 +106,7 @@ protected:
         CPluginApplication::CServices services;
         services.audioSystem = &m_audio;
         services.midiSystem = &m_midiSystem;
+        services.startSteps = m_startSteps;
         m_lumbra = std::make_unique<CPluginApplication>(std::move(services));
         ASSERT_TRUE(m_lumbra->OnStart(m_application));
         auto& window = m_lumbra->GetEditorWindow();
@@ -201,6 +204,7 @@ protected:
     GUI::CApplication m_application{nullptr, nullptr};
     TestSupport::CRecordingMessageBoxes m_boxes{1};
     std::unique_ptr<CPluginApplication> m_lumbra;
+    std::function<void(const char*)> m_startSteps;
     Display* m_connection = nullptr;
     unsigned long m_window = 0;
     Core::C2DSize m_size{};
@@ -233,6 +237,11 @@ TEST_F(MainWindowX11, TheSplashScreenShowsFirstAndGoesOnceTheMainWindowIsUp)
     ASSERT_NE(watcher, nullptr);
     XSelectInput(watcher, DefaultRootWindow(watcher), SubstructureNotifyMask);
     XSync(watcher, False);
+    std::string splashType;
+    m_startSteps = [&](const char*) {
+        auto* native = static_cast<GUI::Native::CNativeWindow*>(m_lumbra->GetSplashScreen()->GetNativeHandle());
+        splashType = TestSupport::WindowType(watcher, static_cast<::Window>(native->GetBackendWindow()));
+    };
     Start();
     XSync(watcher, False);
     struct SCreated {
@@ -280,6 +289,7 @@ TEST_F(MainWindowX11, TheSplashScreenShowsFirstAndGoesOnceTheMainWindowIsUp)
             EXPECT_EQ(c.y, (m_screenHeight - 160) / 3);
         }
     EXPECT_EQ(m_lumbra->GetSplashScreen(), nullptr);
+    EXPECT_EQ(splashType, "_NET_WM_WINDOW_TYPE_SPLASH") << "the window manager gives it no frame";
 }
 
 // Where a control of the skin stands in the main window's content (the program's own view).
