@@ -29,15 +29,30 @@ namespace {
 using namespace Vesk;
 using Clock = std::chrono::steady_clock;
 
-// Waits for the next window mapped on the screen; false after the time limit.
-bool WaitForMappedWindow(Display* display, std::chrono::seconds limit)
+// The program's main window's title.
+constexpr const char* kMainWindowTitle = "Tarnwick's Lumbra";
+
+// Whether the window is titled so.
+bool HasTitle(Display* display, ::Window window, const char* title)
+{
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) == 0 || name == nullptr)
+        return false;
+    const bool same = std::string(name) == title;
+    XFree(name);
+    return same;
+}
+
+// Waits for the next window mapped on the screen (with a title: the next window of that title);
+// false after the time limit.
+bool WaitForMappedWindow(Display* display, std::chrono::seconds limit, const char* title)
 {
     const auto end = Clock::now() + limit;
     while (Clock::now() < end) {
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == MapNotify)
+            if (event.type == MapNotify && (title == nullptr || HasTitle(display, event.xmap.window, title)))
                 return true;
         }
         pollfd descriptor{ConnectionNumber(display), POLLIN, 0};
@@ -46,8 +61,9 @@ bool WaitForMappedWindow(Display* display, std::chrono::seconds limit)
     return false;
 }
 
-// Starts the program under the server once per iteration and times it to its first window.
-void MeasureFirstWindow(benchmark::State& state, const std::string& program)
+// Starts the program under the server once per iteration and times it to its first window
+// (with a title: to its first window of that title).
+void MeasureFirstWindow(benchmark::State& state, const std::string& program, const char* title = nullptr)
 {
     const Bench::CStandaloneRunFolders folders("Lumbra");
     TestSupport::CXvfbServer server;
@@ -70,14 +86,18 @@ void MeasureFirstWindow(benchmark::State& state, const std::string& program)
     posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     for (auto _ : state) {
-        char* const arguments[] = {const_cast<char*>(program.c_str()), nullptr};
+        // A timed run asks nothing: a question at start (the device of the set-up missing) waits
+        // for nobody, and the main window comes after it where the splash screen shows.
+        char seconds[] = "--seconds";
+        char limit[] = "60";
+        char* const arguments[] = {const_cast<char*>(program.c_str()), title != nullptr ? seconds : nullptr, limit, nullptr};
         pid_t child = -1;
         const auto start = Clock::now();
         if (posix_spawn(&child, program.c_str(), &quiet, nullptr, arguments, environ) != 0) {
             state.SkipWithError(("cannot start " + program).c_str());
             break;
         }
-        const bool shown = WaitForMappedWindow(watcher, std::chrono::seconds(60));
+        const bool shown = WaitForMappedWindow(watcher, std::chrono::seconds(60), title);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         kill(child, SIGKILL);
         int status = 0;
@@ -108,9 +128,27 @@ void BM_ReferenceProgramStartToFirstWindow(benchmark::State& state)
     MeasureFirstWindow(state, reference);
 }
 
+// The main window, which comes after the splash screen where one shows.
+void BM_ProgramStartToMainWindow(benchmark::State& state)
+{
+    MeasureFirstWindow(state, LUMBRA_PROGRAM, kMainWindowTitle);
+}
+
+void BM_ReferenceProgramStartToMainWindow(benchmark::State& state)
+{
+    const char* reference = std::getenv("LUMBRA_REFERENCE_PROGRAM");
+    if (reference == nullptr || *reference == '\0') {
+        state.SkipWithError("LUMBRA_REFERENCE_PROGRAM names no program");
+        return;
+    }
+    MeasureFirstWindow(state, reference, kMainWindowTitle);
+}
+
 } // namespace
 
 BENCHMARK(BM_ReferenceProgramStartToFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ProgramStartToFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ReferenceProgramStartToFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ProgramStartToFirstWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ReferenceProgramStartToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ProgramStartToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

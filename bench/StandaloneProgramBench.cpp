@@ -1,10 +1,10 @@
 // The standalone program. Start-up: constructing the application and starting it (engine
-// initialisation, the core of the mixer, its editor with the mixer's default skin in the main
-// window on the offscreen back end, the set-up file, the engine on the device-less driver) until
-// the first block is processed, against constructing the same core and preparing and
-// running one block of it in a plain program. Per block: the core's processing time in the
-// engine's callback on JACK's dummy driver (a private server, 48 kHz, 256 frames) against the
-// same on the driver "None". Manual time: the mean start-up, the median block.
+// initialisation, the core of the mixer, the splash screen, the set-up file, the engine on the
+// device-less driver, and the editor with the mixer's default skin in the main window on the
+// offscreen back end where it comes before the engine) until the first block is processed, against constructing the same core and
+// preparing and running one block of it in a plain program. Per block: the core's processing time in the engine's callback on
+// JACK's dummy driver (a private server, 48 kHz, 256 frames) against the same on the driver "None". Manual time: the mean
+// start-up, the median block.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -48,6 +48,36 @@ const Bench::CStandaloneRunFolders& RunFolders()
     return folders;
 }
 
+// The moment the program's first block has been processed, seen from a thread of its own: the
+// start goes on after it (the user interface loads after the engine starts when the splash
+// screen shows).
+class CFirstBlockWatch {
+public:
+    ~CFirstBlockWatch()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    // Main thread; the program outlives Wait.
+    void Watch(CPluginApplication& program)
+    {
+        m_thread = std::thread([this, &program] {
+            while (program.GetEngine().GetAudioCallback().GetProcessedFrames() == 0)
+                std::this_thread::yield();
+            m_processed = Clock::now();
+        });
+    }
+    Clock::time_point Wait()
+    {
+        m_thread.join();
+        return m_processed;
+    }
+
+private:
+    std::thread m_thread;
+    Clock::time_point m_processed;
+};
+
 void BM_ProgramStartToFirstBlock(benchmark::State& state)
 {
     (void)RunFolders();
@@ -63,12 +93,12 @@ void BM_ProgramStartToFirstBlock(benchmark::State& state)
     }
     for (auto _ : state) {
         GUI::CApplication application(nullptr, nullptr);
+        CFirstBlockWatch watch;
         const auto start = Clock::now();
         auto program = std::make_unique<CPluginApplication>();
+        watch.Watch(*program);
         (void)program->OnStart(application);
-        while (program->GetEngine().GetAudioCallback().GetProcessedFrames() == 0)
-            std::this_thread::yield();
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        state.SetIterationTime(std::chrono::duration<double>(watch.Wait() - start).count());
         if (!program->IsConfigured())
             state.SkipWithError("the set-up file was not read");
         application.RemoveQuitListeners();

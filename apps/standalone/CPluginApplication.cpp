@@ -103,7 +103,7 @@ CPluginApplication::CPluginApplication(CServices services)
       m_redo(&m_core->GetInternals().GetUndoHistory(), &Serialization::IHistoryManager::Redo,
              &Serialization::IHistoryManager::CanRedo, &Serialization::IHistoryManager::GetRedoStateEventProvider),
       m_prefsFactory(services.prefsWindow ? std::move(services.prefsWindow) : DefaultPrefsFactory()),
-      m_unattended(services.unattended)
+      m_unattended(services.unattended), m_startSteps(std::move(services.startSteps))
 {
     m_undo.GetInfoRecord().SetName("Undo");
     m_redo.GetInfoRecord().SetName("Redo");
@@ -127,8 +127,7 @@ bool CPluginApplication::OnStart(GUI::IApplication& application)
     // SIGTERM and SIGINT end the run as Quit does, from the main loop.
     m_quitSignals = std::make_unique<CQuitSignals>(GUI::Native::CNativeLoop::Main(), [&application] { application.Quit(); });
     ReadRunOptions(application);
-    GUI::Dialogs::CSplashScreen splash;
-    const bool splashShown = ShowSplash(splash);
+    const bool splashShown = ShowSplash();
     m_engine.SetProcessor(m_core->GetProcessor());
     // The program's JACK client (and so its ports) carries the program's name.
     if (&m_engine.GetAudioSystem() == &Audio::IOPortAudioImpl::GetAudioSystem())
@@ -147,7 +146,7 @@ bool CPluginApplication::OnStart(GUI::IApplication& application)
     InstallMainMenu(application, m_mainMenu.get());
     m_configured = m_prefsWindow->LoadSetupFile();
     if (splashShown)
-        splash.SetMessage("Starting audio engine...");
+        SayStartStep("Starting audio engine...");
     m_engine.OpenAudio(false);
     m_engine.Start();
     m_prefsWindow->NoteStartSettings();
@@ -155,10 +154,10 @@ bool CPluginApplication::OnStart(GUI::IApplication& application)
     if (!m_configured)
         AskToConfigure();
     if (splashShown) {
-        splash.SetMessage("Loading user interface...");
+        SayStartStep("Loading user interface...");
         LoadUserInterface();
     }
-    splash.Destroy();
+    m_splash.reset();
     StartRunMonitor(application);
     return true;
 }
@@ -183,20 +182,31 @@ void CPluginApplication::StartRunMonitor(GUI::IApplication& application)
             std::fprintf(stderr, "Lumbra: \"%s\" is not a preset that could be opened\n", file.c_str());
 }
 
-bool CPluginApplication::ShowSplash(GUI::Dialogs::CSplashScreen& splash)
+bool CPluginApplication::ShowSplash()
 {
+    auto splash = std::make_unique<GUI::Dialogs::CSplashScreen>();
     const Audio::Plugin::CAudioPluginDllFilePaths paths(&m_packageInfo);
     const std::string folder = paths.GetDataFolder() != nullptr ? paths.GetDataFolder() : "";
     std::error_code error;
     if (folder.empty() || !std::filesystem::is_directory(folder, error))
         return false;
-    if (!splash.LoadImage((std::filesystem::path(folder) / kSplashImage).c_str(), kSplashScale))
+    if (!splash->LoadImage((std::filesystem::path(folder) / kSplashImage).c_str(), kSplashScale))
         return false;
-    splash.SetInfoText(ProductEntry::GetProductInfo().GetVersion());
-    splash.Show(true);
-    splash.SetMessage("Loading application...");
-    splash.SetMessage("Loading audio engine...");
+    splash->SetInfoText(ProductEntry::GetProductInfo().GetVersion());
+    if (!splash->CreateNative(nullptr))
+        return false;
+    splash->Show(true);
+    m_splash = std::move(splash);
+    SayStartStep("Loading application...");
+    SayStartStep("Loading audio engine...");
     return true;
+}
+
+void CPluginApplication::SayStartStep(const char* step)
+{
+    m_splash->SetMessage(step);
+    if (m_startSteps)
+        m_startSteps(step);
 }
 
 void CPluginApplication::BuildMenus(GUI::IApplication& application)

@@ -3,7 +3,9 @@
 // plug-in core as a plug-in format would, shows the core's editor in the main window, creates the
 // preferences window and the menus, and runs start-up and shutdown in their order: the set-up
 // file is read before the engine starts (a missing one brings the "Configure Audio Interface?"
-// question) and written at quit before the engine stops. Main thread (every operation).
+// question) and written at quit before the engine stops. With the data folder's splash image the
+// splash screen says the start's steps and the user interface loads after the engine starts (and
+// after the question); without it the user interface loads first. Main thread (every operation).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,6 +57,8 @@ public:
         // Whether nobody answers questions; unset: decided by the run (no window on a display, or
         // a timed run).
         std::optional<bool> unattended;
+        // Hears each step of the start that the splash screen says, once it says it.
+        std::function<void(const char* step)> startSteps;
     };
 
     static constexpr const char* kInstanceName = "App";
@@ -89,6 +93,9 @@ public:
     [[nodiscard]] Vesk::Audio::PluginHost::CPluginEditorWindow& GetEditorWindow() { return m_editorWindow; }
     [[nodiscard]] IPrefsWindow* GetPrefsWindow() const { return m_prefsWindow.get(); }
     [[nodiscard]] Vesk::GUI::IMenu* GetMainMenu() const { return m_mainMenu.get(); }
+    // The splash screen while start-up shows it; null before and after, and in a start without
+    // the data folder's splash image.
+    [[nodiscard]] Vesk::GUI::Dialogs::CSplashScreen* GetSplashScreen() const { return m_splash.get(); }
     // Whether start-up read the set-up file.
     [[nodiscard]] bool IsConfigured() const { return m_configured; }
 
@@ -97,7 +104,9 @@ private:
     using CPrefsAction = Vesk::DataModel::Objects::TActionWrapper<IPrefsWindow>;
 
     // False when the data folder has no splash image (nothing is shown then).
-    bool ShowSplash(Vesk::GUI::Dialogs::CSplashScreen& splash);
+    bool ShowSplash();
+    // Writes the step into the splash screen's status line.
+    void SayStartStep(const char* step);
     void BuildMenus(Vesk::GUI::IApplication& application);
     // Null takes the menu away.
     static void InstallMainMenu(Vesk::GUI::IApplication& application, Vesk::GUI::IMenu* menu);
@@ -134,6 +143,8 @@ private:
     std::unique_ptr<CRunMonitor> m_runMonitor;
     std::unique_ptr<CQuitSignals> m_quitSignals;
     std::optional<bool> m_unattended;
+    std::function<void(const char*)> m_startSteps;
+    std::unique_ptr<Vesk::GUI::Dialogs::CSplashScreen> m_splash;
     CRunMonitor::COptions m_runOptions;
     CUserNotices m_notices{false};
     Vesk::GUI::IApplication* m_application = nullptr;

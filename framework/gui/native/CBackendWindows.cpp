@@ -85,6 +85,11 @@ NativeWindowId CBackendWindows::AddWindow(CNativeWindow& window, int width, int 
 
 void CBackendWindows::DeclareDialog(CNativeWindow& window)
 {
+    // A panel without a title or buttons is a splash screen: the window manager gives it no frame.
+    if (window.GetStyleMask() == WindowStyleMask::kUtilityWindow && !window.GetOwner() && !window.GetParentWindow()) {
+        SetWindowKind(window, ENativeWindowKind::kSplash, nullptr);
+        return;
+    }
     if (!window.GetOwner() && !window.GetParentWindow() && m_mainWindow && m_mainWindow != &window &&
         m_dispatcher.FindWindow(m_mainWindow->GetBackendWindow()) == m_mainWindow)
         window.SetOwner(m_mainWindow);

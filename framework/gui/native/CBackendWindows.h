@@ -52,8 +52,8 @@ public:
     [[nodiscard]] CToolTipPresenter& GetToolTips() { return *m_toolTips; }
 
 private:
-    // A titled window's kind: a dialog of its owner (the main window when it has none), else a
-    // window of its own.
+    // A framed window's kind: a dialog of its owner (the main window when it has none), else a
+    // window of its own; a panel without a title or buttons is a splash screen.
     void DeclareDialog(CNativeWindow& window);
 
     INativeBackend& m_backend;

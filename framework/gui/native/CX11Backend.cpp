@@ -34,6 +34,7 @@ const char* WindowTypeName(ENativeWindowKind kind)
     case ENativeWindowKind::kDropDownMenu: return "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU";
     case ENativeWindowKind::kToolTip: return "_NET_WM_WINDOW_TYPE_TOOLTIP";
     case ENativeWindowKind::kPopup: return "_NET_WM_WINDOW_TYPE_UTILITY";
+    case ENativeWindowKind::kSplash: return "_NET_WM_WINDOW_TYPE_SPLASH";
     case ENativeWindowKind::kNormal: break;
     }
     return "_NET_WM_WINDOW_TYPE_NORMAL";

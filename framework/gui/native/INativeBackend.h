@@ -13,9 +13,10 @@ namespace Vesk::GUI::Native {
 
 class CNativeCursor;
 
-// What a window is to the window manager: a main window, a dialog (kept above its owner), or one of
-// the pop-ups it leaves alone (a menu, the list of a drop-down, a tooltip, a value entry).
-enum class ENativeWindowKind { kNormal, kDialog, kPopupMenu, kDropDownMenu, kToolTip, kPopup };
+// What a window is to the window manager: a main window, a dialog (kept above its owner), one of
+// the pop-ups it leaves alone (a menu, the list of a drop-down, a tooltip, a value entry), or the
+// start-up splash screen (no frame).
+enum class ENativeWindowKind { kNormal, kDialog, kPopupMenu, kDropDownMenu, kToolTip, kPopup, kSplash };
 
 class INativeBackend {
 public:

@@ -1,19 +1,29 @@
 // The standalone application's start-up and shutdown on the offscreen back end, with fake audio and
 // MIDI systems: the first-run question, the preferences it opens, the set-up file read before the
-// engine starts and written before it stops, the Edit menu and opening preset files.
+// engine starts and written before it stops, the Edit menu and opening preset files. With the
+// data folder's splash image the splash screen says the steps and the editor opens after the
+// engine runs; without it the editor opens first.
 #include "apps/standalone/CPluginApplication.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "apps/standalone/CAppPrefsWindow.h"
+#include "apps/standalone/engine/portaudio/CAudioSystem.h"
 #include "apps/standalone/prefs/CPrefsWindow.h"
 #include "audio/midi/CMIDISystem.h"
+#include "audio/plugin/paths/DataFolders.h"
 #include "framework/gui/application/CApplication.h"
+#include "framework/gui/dialogs/CSplashScreen.h"
 #include "framework/gui/menus/IMenu.h"
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeLoop.h"
@@ -67,6 +77,47 @@ private:
     std::vector<std::string>& m_log;
 };
 
+// The data folder's splash image put aside while alive, and back after.
+class CWithoutSplashImage {
+public:
+    CWithoutSplashImage()
+        : m_path(std::string(Audio::Plugin::GetModuleDataFolder().GetString()) + "/Resources/splash.png"),
+          m_aside(m_path + ".aside")
+    {
+        m_moved = std::rename(m_path.c_str(), m_aside.c_str()) == 0;
+    }
+    ~CWithoutSplashImage()
+    {
+        if (m_moved)
+            (void)std::rename(m_aside.c_str(), m_path.c_str());
+    }
+    CWithoutSplashImage(const CWithoutSplashImage&) = delete;
+    CWithoutSplashImage& operator=(const CWithoutSplashImage&) = delete;
+    [[nodiscard]] bool IsAside() const { return m_moved; }
+
+private:
+    std::string m_path;
+    std::string m_aside;
+    bool m_moved = false;
+};
+
+// The boxes recorded, each also written into a log with what the application is doing then.
+class CLoggingMessageBoxes : public TestSupport::CRecordingMessageBoxes {
+public:
+    CLoggingMessageBoxes(int answer, std::function<void(const std::string&)> log)
+        : CRecordingMessageBoxes(answer), m_log(std::move(log))
+    {
+    }
+    int OnMessageBox(const GUI::MessageBoxDescription& description) override
+    {
+        m_log(description.messageText != nullptr ? description.messageText : "");
+        return CRecordingMessageBoxes::OnMessageBox(description);
+    }
+
+private:
+    std::function<void(const std::string&)> m_log;
+};
+
 class PluginApplicationTest : public testing::Test {
 protected:
     PluginApplicationTest()
@@ -76,10 +127,10 @@ protected:
     }
 
     // An application on the fakes; with a log, its preferences are the recording ones.
-    std::unique_ptr<CPluginApplication> Make(std::vector<std::string>* log)
+    std::unique_ptr<CPluginApplication> Make(std::vector<std::string>* log, CPluginApplication::CServices services = {})
     {
-        CPluginApplication::CServices services;
-        services.audioSystem = &m_audio;
+        if (services.audioSystem == nullptr)
+            services.audioSystem = &m_audio;
         services.midiSystem = &m_midiSystem;
         // Someone answers the questions (the message boxes are recorded).
         services.unattended = false;
@@ -334,6 +385,97 @@ TEST_F(PluginApplicationTest, ARunWithoutADisplayAsksNothing)
     auto* prefs = dynamic_cast<VeskExt::StandAlonePlugin::CAppPrefsWindow*>(application->GetPrefsWindow());
     ASSERT_NE(prefs, nullptr);
     EXPECT_FALSE(prefs->GetWindow().IsCreated());
+    EXPECT_EQ(Quit(*application), 0);
+}
+
+// What the application does at a moment of its start: the engine running or not, the core's
+// editor open in the main window or not.
+std::string StartState(CPluginApplication& application)
+{
+    return std::string(application.GetEngine().IsAudioRunning() ? "engine running" : "engine stopped") +
+           (application.GetEditorWindow().GetEditor() != nullptr ? ", editor open" : ", no editor");
+}
+
+// The start in its two orders, on the first run (the question answered "Cancel"): with the data
+// folder's splash image the splash screen says each step, and the editor opens after the engine
+// started and after the question; without the image the editor opens first and nothing is said.
+TEST_F(PluginApplicationTest, TheSplashImageMovesTheUserInterfaceAfterTheEngineStartAndTheQuestion)
+{
+    struct Case {
+        const char* name;
+        bool withImage;
+        std::vector<std::string> log;
+    };
+    const std::vector<Case> cases = {
+        {"with the splash image",
+         true,
+         {"Loading application...: engine stopped, no editor", "Loading audio engine...: engine stopped, no editor", "load",
+          "Starting audio engine...: engine stopped, no editor", "Configure Audio Interface?: engine running, no editor",
+          "Loading user interface...: engine running, no editor", "save (running)", "close"}},
+        {"without it", false, {"load", "Configure Audio Interface?: engine running, editor open", "save (running)", "close"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<CWithoutSplashImage> noImage;
+        if (!c.withImage) {
+            noImage.emplace();
+            ASSERT_TRUE(noImage->IsAside()) << "the data folder ships the splash image";
+        }
+        std::remove(SetupPath().c_str());
+        std::vector<std::string> log;
+        CPluginApplication* started = nullptr;
+        CPluginApplication::CServices services;
+        services.startSteps = [&](const char* step) {
+            ASSERT_NE(started->GetSplashScreen(), nullptr);
+            EXPECT_STREQ(started->GetSplashScreen()->GetMessageWidget().GetTextValue().GetValue(), step);
+            log.push_back(std::string(step) + ": " + StartState(*started));
+        };
+        auto application = Make(&log, std::move(services));
+        started = application.get();
+        {
+            CLoggingMessageBoxes boxes(kCancel,
+                                       [&](const std::string& title) { log.push_back(title + ": " + StartState(*started)); });
+            EXPECT_TRUE(application->OnStart(m_application));
+        }
+        EXPECT_EQ(application->GetSplashScreen(), nullptr) << "the splash screen goes at the end of the start";
+        EXPECT_NE(application->GetEditorWindow().GetEditor(), nullptr);
+        EXPECT_TRUE(application->GetEditorWindow().IsShown());
+        EXPECT_EQ(Quit(*application), 0);
+        EXPECT_EQ(log, c.log);
+    }
+}
+
+// With the splash image the engine runs on its own before the user interface loads: on the
+// device-less driver its first block is processed while the main window has no editor yet.
+TEST_F(PluginApplicationTest, WithTheSplashImageTheFirstBlockIsProcessedBeforeTheEditorOpens)
+{
+    const std::string path = CPrefsWindow::MakeSetupFilePath(&ProductEntry::GetPackageInfo());
+    m_folder.WriteFile(
+        path.substr(m_folder.GetPath().size() + 1),
+        R"(<Config configIndex="0" subSystemName="None" inputDeviceName="Input" outputDeviceName="Output")"
+        R"( bufferSize="256" sampleRate="48000" tempo="120" timeSigTop="4" timeSigBottom="4">)"
+        R"(<audioInputsMap itemCount="2" item0="0" item1="1"/><audioOutputsMap itemCount="2" item0="0" item1="1"/>)"
+        R"(</Config>)");
+    CPluginApplication* started = nullptr;
+    bool processedBeforeEditor = false;
+    CPluginApplication::CServices services;
+    services.audioSystem = &Audio::IOPortAudioImpl::GetAudioSystem();
+    services.startSteps = [&](const char* step) {
+        if (std::string(step) != "Loading user interface...")
+            return;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (started->GetEngine().GetAudioCallback().GetProcessedFrames() == 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::yield();
+        processedBeforeEditor =
+            started->GetEngine().GetAudioCallback().GetProcessedFrames() > 0 && started->GetEditorWindow().GetEditor() == nullptr;
+    };
+    auto application = Make(nullptr, std::move(services));
+    started = application.get();
+    TestSupport::CRecordingMessageBoxes boxes(kCancel);
+    EXPECT_TRUE(application->OnStart(m_application));
+    EXPECT_TRUE(application->IsConfigured()) << boxes.GetText();
+    EXPECT_TRUE(processedBeforeEditor);
+    EXPECT_NE(application->GetEditorWindow().GetEditor(), nullptr);
     EXPECT_EQ(Quit(*application), 0);
 }
 

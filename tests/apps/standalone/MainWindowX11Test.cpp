@@ -3,7 +3,8 @@
 // as a PNG for a person to look at. With the mixer's default skin and a tone on the inputs of a
 // fake audio device, the meters of the window light up. Resized from outside (as a window manager
 // does), the window keeps every control within the mouse's reach and fills what the console does
-// not cover with the skin's background.
+// not cover with the skin's background. The splash screen shows first and goes once the main
+// window is up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +26,7 @@
 #include "framework/appengine/widgets/CGUIImageParamButton.h"
 #include "framework/core/system/Paths.h"
 #include "framework/gui/application/CApplication.h"
+#include "framework/gui/dialogs/CSplashScreen.h"
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CMenuBar.h"
 #include "framework/gui/native/CNativeLoop.h"
@@ -103,6 +106,7 @@ protected:
         CPluginApplication::CServices services;
         services.audioSystem = &m_audio;
         services.midiSystem = &m_midiSystem;
+        services.startSteps = m_startSteps;
         m_lumbra = std::make_unique<CPluginApplication>(std::move(services));
         ASSERT_TRUE(m_lumbra->OnStart(m_application));
         auto& window = m_lumbra->GetEditorWindow();
@@ -200,6 +204,7 @@ protected:
     GUI::CApplication m_application{nullptr, nullptr};
     TestSupport::CRecordingMessageBoxes m_boxes{1};
     std::unique_ptr<CPluginApplication> m_lumbra;
+    std::function<void(const char*)> m_startSteps;
     Display* m_connection = nullptr;
     unsigned long m_window = 0;
     Core::C2DSize m_size{};
@@ -221,6 +226,70 @@ TEST_F(MainWindowX11, TheMainWindowIsAnX11WindowWithTheCoresEditorInIt)
     EXPECT_EQ(cairo_surface_write_to_png(pixels, png.c_str()), CAIRO_STATUS_SUCCESS);
     std::printf("The main window's pixels: %s\n", png.c_str());
     cairo_surface_destroy(pixels);
+}
+
+// The splash screen of the program's data folder comes on the screen first, centred, at the
+// picture's shown size, and goes once the main window is up.
+TEST_F(MainWindowX11, TheSplashScreenShowsFirstAndGoesOnceTheMainWindowIsUp)
+{
+    UseFakeDevice();
+    Display* watcher = XOpenDisplay(m_server.GetDisplayName().c_str());
+    ASSERT_NE(watcher, nullptr);
+    XSelectInput(watcher, DefaultRootWindow(watcher), SubstructureNotifyMask);
+    XSync(watcher, False);
+    std::string splashType;
+    m_startSteps = [&](const char*) {
+        auto* native = static_cast<GUI::Native::CNativeWindow*>(m_lumbra->GetSplashScreen()->GetNativeHandle());
+        splashType = TestSupport::WindowType(watcher, static_cast<::Window>(native->GetBackendWindow()));
+    };
+    Start();
+    XSync(watcher, False);
+    struct SCreated {
+        ::Window window;
+        int x, y, width, height;
+    };
+    std::vector<SCreated> created;
+    std::vector<std::string> order;
+    auto name = [&](::Window window) -> std::string {
+        if (window == static_cast<::Window>(m_window))
+            return "main";
+        for (const SCreated& c : created)
+            if (c.window == window && c.width == 320 && c.height == 160)
+                return "splash";
+        return "other";
+    };
+    // The windows are made small and then take their size and place.
+    std::vector<XEvent> events;
+    while (XPending(watcher) > 0) {
+        events.emplace_back();
+        XNextEvent(watcher, &events.back());
+        if (events.back().type == CreateNotify)
+            created.push_back({events.back().xcreatewindow.window, 0, 0, 0, 0});
+    }
+    for (const XEvent& event : events)
+        for (SCreated& c : created)
+            if (event.type == ConfigureNotify && event.xconfigure.window == c.window)
+                c = {c.window, event.xconfigure.x, event.xconfigure.y, event.xconfigure.width, event.xconfigure.height};
+    for (const XEvent& event : events) {
+        if (event.type == MapNotify)
+            order.push_back("map " + name(event.xmap.window));
+        else if (event.type == DestroyNotify && name(event.xdestroywindow.window) == "splash")
+            order.push_back("destroy splash");
+    }
+    XCloseDisplay(watcher);
+    const std::vector<std::string> expected = {"map splash", "map main", "destroy splash"};
+    std::vector<std::string> seen;
+    for (const std::string& step : order)
+        if (step != "map other")
+            seen.push_back(step);
+    EXPECT_EQ(seen, expected);
+    for (const SCreated& c : created)
+        if (name(c.window) == "splash") {
+            EXPECT_EQ(c.x, (m_screenWidth - 320) / 2) << "centred";
+            EXPECT_EQ(c.y, (m_screenHeight - 160) / 3);
+        }
+    EXPECT_EQ(m_lumbra->GetSplashScreen(), nullptr);
+    EXPECT_EQ(splashType, "_NET_WM_WINDOW_TYPE_SPLASH") << "the window manager gives it no frame";
 }
 
 // Where a control of the skin stands in the main window's content (the program's own view).
