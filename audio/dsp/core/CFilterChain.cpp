@@ -126,6 +126,16 @@ inline void CutMap(Containers::TVectorMapper<IAudioStream, IAudioStreams>& map, 
         map.SetCount(count);
 }
 
+// Whether the first count streams (all there are, when fewer) hold silence.
+bool AreFirstStreamsSilent(const IAudioStreams& streams, int32_t count) noexcept
+{
+    const int32_t n = std::min(count, static_cast<int32_t>(streams.GetCount()));
+    for (int32_t j = 0; j < n; ++j)
+        if (!IsStreamSilent(streams.GetAt(j), kSilenceThreshold))
+            return false;
+    return true;
+}
+
 } // namespace
 
 void CFilterChain::PrepareScratch(int32_t n)
@@ -306,7 +316,9 @@ bool CFilterChain::RunChildIfNeeded(const CProcessData& data, int32_t i, int32_t
     } else {
         childData.outputs = data.outputs;
     }
-    childData.inputs = data.inputs;
+    // The chain's inputs are silent here. Absent inputs are silence to every child too, and only
+    // they let a composite child skip: one given input streams runs on them.
+    childData.inputs = nullptr;
     CTransportInfoAdapter shifted(data.transport);
     if (latency != 0 && data.transport) {
         shifted.SetOffset(-latency, GetSampleRate());
@@ -325,7 +337,9 @@ bool CFilterChain::RunChildIfNeeded(const CProcessData& data, int32_t i, int32_t
             ClearStream(m_outputMap.GetAt(j), n);
     }
     AddChildLatency(item, latency, sum);
-    return ran && cout > 0;
+    // A child that ran but left silence (a sender passing its silent input through, say) hands
+    // the next ones silence again: they are asked whether they need to run, as the first was.
+    return ran && cout > 0 && !AreFirstStreamsSilent(*childData.outputs, cout);
 }
 
 bool CFilterChain::ProcessIfNeeded(const CProcessData& data) noexcept

@@ -251,8 +251,21 @@ void CFileRecorder::OnReset()
     }
 }
 
+bool CFileRecorder::NeedsProcessing(const CProcessData& data) const noexcept
+{
+    const bool playing = data.transport != nullptr && data.transport->IsPlaying();
+    if (IsWanted(m_mode, m_playing) || IsWanted(m_mode, playing) || data.offline != m_offline ||
+        m_fileOpen.load(std::memory_order_acquire))
+        return true;
+    return TFilterShell<CFileRecorder>::NeedsProcessing(data);
+}
+
 void CFileRecorder::OnProcessSkipped(int32_t samples) noexcept
 {
+    // A transport that moved on while the recorder was skipped leaves no position to start from:
+    // a take started now takes the next run's.
+    if (m_playing)
+        m_nextBlockPosition = -1;
     if (samples <= 0 || !(IsWanted(m_mode, m_playing) || m_fileOpen.load(std::memory_order_acquire)))
         return;
     // The skipped span is recorded as silence, in chunks no longer than a block so that the

@@ -54,7 +54,11 @@ public:
 
     static constexpr CFilterProductRow kProduct{"File Recorder", "1.0"};
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
-    bool IsGenerating() const override { return true; }
+    // Audio thread: no allocation, no lock. A skipped span is recorded as silence without a run
+    // (OnProcessSkipped), so the recorder runs on silence only while a take is wanted (by the
+    // block's transport or the last one seen) or its file is open, and when the offline mode
+    // changes.
+    bool NeedsProcessing(const CProcessData& data) const noexcept override;
     void OnSetupChanged(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void OnReset() override;
     void OnProcessSkipped(int32_t samples) noexcept override;

@@ -5,6 +5,7 @@
 
 #include "audio/dsp/core/CFilterBypassManager.h"
 #include "audio/dsp/core/CFilterChain.h"
+#include "audio/dsp/core/CFilterParallelizer.h"
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/filters/CChannelsSelector.h"
@@ -141,6 +142,35 @@ TEST(FilterChain, SilentChainOfElapsedTailsStaysSilentAndSkipsItsChildren)
     EXPECT_TRUE(out.GetAt(1).IsSilent());
     EXPECT_EQ(Child(chain, 0).calls.processAudio, 0);
     EXPECT_EQ(Child(chain, 1).calls.processAudio, 0);
+}
+
+// A silent block as the plug-in core hands it over (silent input streams, not absent ones): a
+// child that runs but leaves silence (a sender passing its input through) hands the next ones
+// silence again, so idle ones are skipped, composites included; one that leaves audio makes the
+// rest run on it.
+TEST(FilterChain, ChildrenAfterAChildThatLeftSilenceAreAskedWhetherTheyNeedToRun)
+{
+    struct CCase {
+        const char* label;
+        float generated;
+        int expectedRuns;
+    };
+    for (const CCase& c : {CCase{"silence", 0.0f, 0}, CCase{"audio", 0.25f, 1}}) {
+        CFilterChain chain(3);
+        chain.AddFilter(new CTestGeneratorFilter(2, c.generated), true);
+        auto* parallel = new CFilterParallelizer(1);
+        parallel->AddFilter(new CTestGainFilter(2, 1.0), true);
+        chain.AddFilter(parallel, true);
+        chain.AddFilter(new CTestGainFilter(2, 1.0), true);
+        SetUpChain(chain);
+        CTestStreams in(2, 64);
+        CTestStreams out(2, 64);
+        EXPECT_TRUE(chain.ProcessIfNeeded(Block(&in, &out, 64))) << c.label;
+        EXPECT_EQ(Child(chain, 0).calls.processAudio, 1) << c.label;
+        EXPECT_EQ(dynamic_cast<CTestFilter&>(*parallel->GetChildFilter(0)).calls.processAudio, c.expectedRuns) << c.label;
+        EXPECT_EQ(Child(chain, 2).calls.processAudio, c.expectedRuns) << c.label;
+        EXPECT_EQ(out.Read(1)[5], c.generated) << c.label;
+    }
 }
 
 TEST(FilterChain, EmptyChainLeavesOutputsAlone)

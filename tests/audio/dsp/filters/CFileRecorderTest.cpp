@@ -152,7 +152,6 @@ TEST_F(FileRecorderTest, DescribesItself)
     ASSERT_EQ(recorder.GetOutputStringsInfo().GetCount(), 2);
     EXPECT_STREQ(recorder.GetOutputStringsInfo().GetAt(0).GetName(), "File Path");
     EXPECT_STREQ(recorder.GetOutputStringsInfo().GetAt(1).GetName(), "Status");
-    EXPECT_TRUE(recorder.IsGenerating());
     Vesk::Core::CCharString stamp;
     CFileRecorder::FormatRecordingTimestamp(stamp);
     EXPECT_TRUE(std::regex_match(stamp.GetString(), std::regex(R"(\d{4}-\d\d-\d\d \d\d-\d\d-\d\d)")));
@@ -213,6 +212,43 @@ TEST_F(FileRecorderTest, ArmRecordsOnlyWhileTheTransportPlays)
     ASSERT_EQ(Recordings().size(), 1u);
     // Without a transport position there would be no "bext"; with one there is.
     EXPECT_EQ(Bytes(Recordings()[0]).size(), 704u + 64 * 8);
+}
+
+// Silent blocks: a recorder with no take wanted is skipped, armed ones included while the
+// transport stands; a take (started by the transport or "On") records every silent block.
+TEST_F(FileRecorderTest, SilentBlocksRunTheRecorderOnlyWhileATakeIsWanted)
+{
+    struct CStopped : CTestTransport {
+        bool IsPlaying() const override { return playing; }
+        bool playing = false;
+    } transport;
+    CFileRecorder recorder(Record());
+    SetUpFilter(recorder, true);
+    CTestStreams none(0, 64);
+    CProcessData data;
+    data.outputs = &none;
+    data.samplesCount = 64;
+    data.transport = &transport;
+    data.offline = true;
+    EXPECT_FALSE(recorder.ProcessIfNeeded(data)) << "off";
+    SetProperties(recorder, 1.0);
+    EXPECT_FALSE(recorder.ProcessIfNeeded(data)) << "armed, transport stopped";
+    EXPECT_TRUE(Recordings().empty());
+    transport.playing = true;
+    EXPECT_TRUE(recorder.ProcessIfNeeded(data)) << "armed, transport playing";
+    EXPECT_TRUE(recorder.IsFileOpen());
+    EXPECT_TRUE(recorder.ProcessIfNeeded(data));
+    transport.playing = false;
+    SetProperties(recorder, 2.0);
+    EXPECT_TRUE(recorder.ProcessIfNeeded(data)) << "on, transport stopped";
+    SetProperties(recorder, 0.0);
+    (void)recorder.ProcessIfNeeded(data);
+    EXPECT_FALSE(recorder.IsFileOpen());
+    EXPECT_FALSE(recorder.ProcessIfNeeded(data)) << "off again";
+    ASSERT_EQ(Recordings().size(), 1u);
+    // The three silent blocks of the take, with the time reference.
+    const std::vector<uint8_t> b = Bytes(Recordings()[0]);
+    EXPECT_EQ(b.size(), 704u + 3 * 64 * 8);
 }
 
 TEST_F(FileRecorderTest, WithoutTransportThereIsNoTimeReference)
