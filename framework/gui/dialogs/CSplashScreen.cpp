@@ -65,6 +65,10 @@ void CSplashScreen::SetInfoText(const char* text)
 void CSplashScreen::SetText(LightWidgets::CTextLightWidget& widget, const char* text)
 {
     widget.GetTextValue().SetValue(text);
+    // The whole panel, not only the line: a window manager maps the splash after it framed it,
+    // so what was drawn before may never have reached the screen, and the owner's work keeps
+    // the loop (and its expose events) waiting until start-up ends.
+    m_imageAdapter.InvalidateAll();
     m_imageAdapter.UpdateNow();
 }
 

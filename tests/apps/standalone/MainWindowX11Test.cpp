@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "apps/standalone/CPluginApplication.h"
@@ -38,6 +39,7 @@
 #include "tests/support/CXvfbServer.h"
 #include "tests/support/appengine/ShownSkinWidget.h"
 #include "tests/support/gui/CRecordingMessageBoxes.h"
+#include "tests/support/gui/CWindowManagerPeer.h"
 #include "tests/support/gui/CutTexts.h"
 #include "tests/support/midi/FakePortMidi.h"
 #include "tests/support/plugin/CFixtureDefaultSkin.h"
@@ -290,6 +292,50 @@ TEST_F(MainWindowX11, TheSplashScreenShowsFirstAndGoesOnceTheMainWindowIsUp)
         }
     EXPECT_EQ(m_lumbra->GetSplashScreen(), nullptr);
     EXPECT_EQ(splashType, "_NET_WM_WINDOW_TYPE_SPLASH") << "the window manager gives it no frame";
+}
+
+// Under a window manager the splash is mapped only once the manager has framed it, after the
+// program drew its first status line: every later status line still shows the whole picture,
+// not a white panel with a line of text on it.
+TEST_F(MainWindowX11, UnderAWindowManagerTheSplashShowsItsPictureWhileTheProgramStarts)
+{
+    TestSupport::CWindowManagerPeer manager;
+    if (!manager.Start(m_server.GetDisplayName()))
+        GTEST_SKIP() << manager.GetFailure();
+    UseFakeDevice();
+    Display* watcher = XOpenDisplay(m_server.GetDisplayName().c_str());
+    ASSERT_NE(watcher, nullptr);
+    bool mapped = false;
+    int white = -1;
+    int total = 0;
+    m_startSteps = [&](const char* step) {
+        auto* native = static_cast<GUI::Native::CNativeWindow*>(m_lumbra->GetSplashScreen()->GetNativeHandle());
+        const auto splash = static_cast<::Window>(native->GetBackendWindow());
+        if (std::string(step) == "Starting audio engine...") {
+            // The manager maps the splash on its own; the program's loop is not needed for it.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!mapped && std::chrono::steady_clock::now() < until) {
+                XWindowAttributes attributes{};
+                mapped = XGetWindowAttributes(watcher, splash, &attributes) != 0 && attributes.map_state == IsViewable;
+                if (!mapped)
+                    std::this_thread::yield();
+            }
+        } else if (std::string(step) == "Loading user interface..." && mapped) {
+            cairo_surface_t* pixels = TestSupport::GrabX11Window(watcher, splash, 320, 160);
+            if (pixels == nullptr)
+                return;
+            white = 0;
+            for (int y = 0; y < 160; ++y)
+                for (int x = 0; x < 320; ++x, ++total)
+                    white += TestSupport::PixelAt(pixels, x, y) == 0xffffffu ? 1 : 0;
+            cairo_surface_destroy(pixels);
+        }
+    };
+    Start();
+    XCloseDisplay(watcher);
+    ASSERT_TRUE(mapped) << "the window manager mapped the splash";
+    ASSERT_GE(white, 0) << "the splash's pixels were read";
+    EXPECT_LT(white, total / 10) << white << " of " << total << " pixels are white";
 }
 
 // Where a control of the skin stands in the main window's content (the program's own view).
