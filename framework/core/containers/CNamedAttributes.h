@@ -1,15 +1,20 @@
 #pragma once
 #include "framework/core/containers/INamedAttributes.h"
-#include "framework/core/coreutilities/CCharEquals.h"
-#include "framework/core/coreutilities/CCharHash.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace Vesk::Containers {
 
 // Names mapped to texts: the attributes of markup elements and the serialization context of data
 // streams. Names and values are owned copies; an empty name is never stored; a value may be null.
+// Names are walked in the order they were first set. The texts live in a few blocks of the set's
+// own (a copy makes one), so that a copy costs two allocations however many entries it holds; a
+// text stays where it is until its value changes or the set is cleared; a removal may move them all.
 class CNamedAttributes : public virtual INamedAttributes {
 public:
     CNamedAttributes() = default;
@@ -27,14 +32,38 @@ public:
     void Clear() override;
     std::int32_t GetCount() const override;
 
-    using Map = std::unordered_map<const char*, char*, CoreUtilities::CCharHash, CoreUtilities::CCharEquals>;
+    // One name and its value; first and second as the iterator accessors of pairs read them.
+    struct SEntry {
+        const char* first;
+        const char* second;
+        bool ownedValue; // second was made with new[] on its own, not in the blocks
+    };
 
 private:
+    struct SBlock;
+    struct SBlockDelete {
+        void operator()(SBlock* block) const;
+    };
+    using Index = std::unordered_map<std::string_view, std::size_t>;
+
     void CopyFrom(const IConstNamedAttributes& other);
     void CopyEntries(const CNamedAttributes& other);
+    std::size_t Find(const char* name) const;
+    const char* Store(const char* text, std::size_t length);
+    void Append(const char* name, const char* value);
+    void ReplaceValue(SEntry& entry, const char* value);
+    void ReleaseValues();
+    void IndexEntries();
+    void Compact();
     static std::uint64_t InitialBit(const char* name) { return std::uint64_t{1} << (static_cast<unsigned char>(name[0]) & 63u); }
 
-    Map m_values;
+    std::vector<SEntry> m_entries;
+    // The blocks holding the names and the values, newest first; never moved while held.
+    std::unique_ptr<SBlock, SBlockDelete> m_blocks;
+    // Bytes of the blocks' texts that no entry uses any more (removed entries).
+    std::size_t m_unused = 0;
+    // Position of every entry by name, kept only past a handful of entries.
+    std::unique_ptr<Index> m_index;
     // A bit for the first byte (modulo 64) of every name held, left set when a name goes: a name
     // whose bit is clear is absent, as most names the skin handlers ask for are.
     std::uint64_t m_initials = 0;
