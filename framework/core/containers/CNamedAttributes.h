@@ -38,6 +38,8 @@ public:
         const char* second;
         bool ownedValue; // second was made with new[] on its own, not in the blocks
     };
+    // The entries in order, for walks that need no iterator objects.
+    const std::vector<SEntry>& GetEntries() const { return m_entries; }
 
 private:
     struct SBlock;
