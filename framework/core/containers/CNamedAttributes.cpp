@@ -29,6 +29,17 @@ std::size_t TextBytes(const char* text)
     return text != nullptr ? std::strlen(text) + 1 : 0;
 }
 
+// FNV-1a of a name, and its length.
+std::uint32_t HashName(const char* name, std::size_t& length)
+{
+    std::uint32_t hash = 2166136261u;
+    const char* at = name;
+    for (; *at != '\0'; ++at)
+        hash = (hash ^ static_cast<unsigned char>(*at)) * 16777619u;
+    length = static_cast<std::size_t>(at - name);
+    return hash;
+}
+
 } // namespace
 
 struct CNamedAttributes::SBlock {
@@ -103,10 +114,20 @@ void CNamedAttributes::CopyEntries(const CNamedAttributes& other)
     for (const SEntry& entry : other.m_entries) {
         const char* name = Store(entry.first, TextBytes(entry.first) - 1);
         const char* value = entry.second != nullptr ? Store(entry.second, TextBytes(entry.second) - 1) : nullptr;
-        m_entries.push_back({name, value, false});
+        m_entries.push_back({name, value, entry.hash, false});
     }
     m_initials = other.m_initials;
-    IndexEntries();
+    m_slots = other.m_slots;
+}
+
+void CNamedAttributes::Reserve(const CNamedAttributes& like)
+{
+    std::size_t bytes = 0;
+    for (const SEntry& entry : like.m_entries)
+        bytes += TextBytes(entry.first) + TextBytes(entry.second);
+    m_entries.reserve(m_entries.size() + like.m_entries.size());
+    if (bytes > 0 && (m_blocks == nullptr || m_blocks->size - m_blocks->used < bytes))
+        m_blocks.reset(SBlock::Make(std::max(bytes, kFirstBlockBytes), m_blocks.release()));
 }
 
 void CNamedAttributes::CopyFrom(const IConstNamedAttributes& other)
@@ -128,13 +149,19 @@ std::size_t CNamedAttributes::Find(const char* name) const
 {
     if ((m_initials & InitialBit(name)) == 0)
         return kNotFound;
-    if (m_index != nullptr) {
-        const auto found = m_index->find(std::string_view(name));
-        return found != m_index->end() ? found->second : kNotFound;
+    std::size_t length = 0;
+    const std::uint32_t hash = HashName(name, length);
+    if (!m_slots.empty()) {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t slot = hash & mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
+            const SEntry& entry = m_entries[m_slots[slot] - 1];
+            if (entry.hash == hash && std::strcmp(entry.first, name) == 0)
+                return m_slots[slot] - 1;
+        }
+        return kNotFound;
     }
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        const char* held = m_entries[i].first;
-        if (held[0] == name[0] && std::strcmp(held, name) == 0)
+        if (m_entries[i].hash == hash && std::strcmp(m_entries[i].first, name) == 0)
             return i;
     }
     return kNotFound;
@@ -158,12 +185,14 @@ const char* CNamedAttributes::Store(const char* text, std::size_t length)
 
 void CNamedAttributes::Append(const char* name, const char* value)
 {
-    const char* storedName = Store(name, std::strlen(name));
+    std::size_t length = 0;
+    const std::uint32_t hash = HashName(name, length);
+    const char* storedName = Store(name, length);
     const char* storedValue = value != nullptr ? Store(value, std::strlen(value)) : nullptr;
-    m_entries.push_back({storedName, storedValue, false});
+    m_entries.push_back({storedName, storedValue, hash, false});
     m_initials |= InitialBit(name);
-    if (m_index != nullptr)
-        m_index->emplace(std::string_view(storedName), m_entries.size() - 1);
+    if (m_entries.size() > kScanLimit && m_entries.size() * 2 <= m_slots.size())
+        IndexEntry(m_entries.size() - 1);
     else if (m_entries.size() > kScanLimit)
         IndexEntries();
 }
@@ -198,16 +227,24 @@ void CNamedAttributes::ReleaseValues()
 
 void CNamedAttributes::IndexEntries()
 {
-    if (m_entries.size() <= kScanLimit) {
-        m_index.reset();
+    m_slots.clear();
+    if (m_entries.size() <= kScanLimit)
         return;
-    }
-    if (m_index == nullptr)
-        m_index = std::make_unique<Index>();
-    m_index->clear();
-    m_index->reserve(m_entries.size());
+    std::size_t size = 32;
+    while (size < m_entries.size() * 4)
+        size *= 2;
+    m_slots.assign(size, 0);
     for (std::size_t i = 0; i < m_entries.size(); ++i)
-        m_index->emplace(std::string_view(m_entries[i].first), i);
+        IndexEntry(i);
+}
+
+void CNamedAttributes::IndexEntry(std::size_t position)
+{
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t slot = m_entries[position].hash & mask;
+    while (m_slots[slot] != 0)
+        slot = (slot + 1) & mask;
+    m_slots[slot] = static_cast<std::uint32_t>(position + 1);
 }
 
 // The texts in use into one new block, the old blocks dropped.
@@ -217,7 +254,7 @@ void CNamedAttributes::Compact()
     ReleaseValues();
     m_entries.swap(compact.m_entries);
     m_blocks.swap(compact.m_blocks);
-    m_index.swap(compact.m_index);
+    m_slots.swap(compact.m_slots);
     m_unused = 0;
     compact.m_entries.clear(); // the swapped-out entries own nothing any more
 }
@@ -269,15 +306,8 @@ void CNamedAttributes::RemoveValue(const char* name)
     m_unused += TextBytes(entry.first) + (entry.ownedValue ? 0 : TextBytes(entry.second));
     if (entry.ownedValue)
         delete[] entry.second;
-    if (m_index != nullptr)
-        m_index->erase(std::string_view(entry.first));
     m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(found));
-    if (m_entries.size() <= kScanLimit) {
-        m_index.reset();
-    } else {
-        for (std::size_t i = found; i < m_entries.size(); ++i)
-            (*m_index)[std::string_view(m_entries[i].first)] = i;
-    }
+    IndexEntries();
     std::size_t inUse = 0;
     for (SBlock* block = m_blocks.get(); block != nullptr; block = block->next)
         inUse += block->used;
@@ -291,7 +321,7 @@ void CNamedAttributes::Clear()
     ReleaseValues();
     m_entries.clear();
     m_blocks.reset();
-    m_index.reset();
+    m_slots.clear();
     m_unused = 0;
     m_initials = 0;
 }

@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace Vesk::Containers {
@@ -36,17 +34,19 @@ public:
     struct SEntry {
         const char* first;
         const char* second;
-        bool ownedValue; // second was made with new[] on its own, not in the blocks
+        std::uint32_t hash; // of the name
+        bool ownedValue;    // second was made with new[] on its own, not in the blocks
     };
     // The entries in order, for walks that need no iterator objects.
     const std::vector<SEntry>& GetEntries() const { return m_entries; }
+    // Room for the entries and the texts of another set, made before entries like its are added.
+    void Reserve(const CNamedAttributes& like);
 
 private:
     struct SBlock;
     struct SBlockDelete {
         void operator()(SBlock* block) const;
     };
-    using Index = std::unordered_map<std::string_view, std::size_t>;
 
     void CopyFrom(const IConstNamedAttributes& other);
     void CopyEntries(const CNamedAttributes& other);
@@ -56,6 +56,7 @@ private:
     void ReplaceValue(SEntry& entry, const char* value);
     void ReleaseValues();
     void IndexEntries();
+    void IndexEntry(std::size_t position);
     void Compact();
     static std::uint64_t InitialBit(const char* name) { return std::uint64_t{1} << (static_cast<unsigned char>(name[0]) & 63u); }
 
@@ -64,8 +65,9 @@ private:
     std::unique_ptr<SBlock, SBlockDelete> m_blocks;
     // Bytes of the blocks' texts that no entry uses any more (removed entries).
     std::size_t m_unused = 0;
-    // Position of every entry by name, kept only past a handful of entries.
-    std::unique_ptr<Index> m_index;
+    // Past a handful of entries, an open-addressing index by name hash: positions plus one (0 =
+    // free), at most half full, a power of two long; a copy copies it as it is.
+    std::vector<std::uint32_t> m_slots;
     // A bit for the first byte (modulo 64) of every name held, left set when a name goes: a name
     // whose bit is clear is absent, as most names the skin handlers ask for are.
     std::uint64_t m_initials = 0;
