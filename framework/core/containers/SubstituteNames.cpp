@@ -79,6 +79,20 @@ ESubstitution CollectSubstitutions(const IConstNamedAttributes& names, char deli
     return changed.empty() ? ESubstitution::kUnchanged : ESubstitution::kReplaced;
 }
 
+// The collected substitutions stored back under their names, and their length given.
+ESubstitution StoreSubstitutions(ESubstitution result, INamedAttributes& attributes,
+                                 const std::vector<std::pair<std::string, std::string>>& changed, std::size_t length,
+                                 std::size_t* produced)
+{
+    if (result != ESubstitution::kReplaced)
+        return result;
+    for (const auto& entry : changed)
+        attributes.SetValue(entry.first.c_str(), entry.second.c_str());
+    if (produced != nullptr)
+        *produced = length;
+    return result;
+}
+
 } // namespace
 
 ESubstitution SubstituteNames(const IConstNamedAttributes& names, Core::CCharString& text, char delimiter)
@@ -94,39 +108,72 @@ ESubstitution SubstituteNames(const IConstNamedAttributes& names, Core::CCharStr
 ESubstitution SubstituteAttributeNames(const IConstNamedAttributes& names, INamedAttributes& attributes, char delimiter,
                                        std::size_t* produced)
 {
+    if (auto* flat = dynamic_cast<CNamedAttributes*>(&attributes))
+        return SubstituteAttributeNames(names, *flat, delimiter, produced);
     if (produced != nullptr)
         *produced = 0;
     if (attributes.GetCount() == 0)
         return ESubstitution::kUnchanged;
     std::vector<std::pair<std::string, std::string>> changed;
     std::size_t length = 0;
-    ESubstitution result = ESubstitution::kUnchanged;
-    if (const auto* flat = dynamic_cast<const CNamedAttributes*>(&attributes)) {
-        result = CollectSubstitutions(
-            names, delimiter,
-            [flat](const auto& each) {
-                for (const CNamedAttributes::SEntry& entry : flat->GetEntries())
-                    each(entry.first, entry.second);
-            },
-            changed, length);
-    } else {
-        result = CollectSubstitutions(
-            names, delimiter,
-            [&attributes](const auto& each) {
-                std::unique_ptr<IConstValueIterator<const char*>> keys(attributes.NewNamesIterator());
-                std::unique_ptr<IConstValueIterator<const char*>> values(attributes.NewValuesIterator());
-                for (keys->First(), values->First(); !keys->IsEnd() && !values->IsEnd(); keys->Next(), values->Next())
-                    each(keys->GetValue(), values->GetValue());
-            },
-            changed, length);
+    const ESubstitution result = CollectSubstitutions(
+        names, delimiter,
+        [&attributes](const auto& each) {
+            std::unique_ptr<IConstValueIterator<const char*>> keys(attributes.NewNamesIterator());
+            std::unique_ptr<IConstValueIterator<const char*>> values(attributes.NewValuesIterator());
+            for (keys->First(), values->First(); !keys->IsEnd() && !values->IsEnd(); keys->Next(), values->Next())
+                each(keys->GetValue(), values->GetValue());
+        },
+        changed, length);
+    return StoreSubstitutions(result, attributes, changed, length, produced);
+}
+
+ESubstitution SubstituteAttributeNames(const IConstNamedAttributes& names, CNamedAttributes& attributes, char delimiter,
+                                       std::size_t* produced)
+{
+    if (produced != nullptr)
+        *produced = 0;
+    if (attributes.GetCount() == 0)
+        return ESubstitution::kUnchanged;
+    std::vector<std::pair<std::string, std::string>> changed;
+    std::size_t length = 0;
+    const ESubstitution result = CollectSubstitutions(
+        names, delimiter,
+        [&attributes](const auto& each) {
+            for (const CNamedAttributes::SEntry& entry : attributes.GetEntries())
+                each(entry.first, entry.second);
+        },
+        changed, length);
+    return StoreSubstitutions(result, attributes, changed, length, produced);
+}
+
+ESubstitution SubstituteAttributeNamesInto(const IConstNamedAttributes& names, const CNamedAttributes& from,
+                                           CNamedAttributes& into, char delimiter, std::size_t* produced)
+{
+    if (produced != nullptr)
+        *produced = 0;
+    into.Reserve(from);
+    std::string output;
+    std::string candidate;
+    std::size_t length = 0;
+    bool replaced = false;
+    for (const CNamedAttributes::SEntry& entry : from.GetEntries()) {
+        const char* value = entry.second;
+        if (value != nullptr && std::strchr(value, delimiter) != nullptr) {
+            const ESubstitution result = SubstituteInto(names, value, delimiter, output, candidate);
+            if (result == ESubstitution::kTooLong)
+                return result;
+            if (result == ESubstitution::kReplaced) {
+                length += output.size();
+                replaced = true;
+                value = output.c_str();
+            }
+        }
+        into.SetValue(entry.first, value);
     }
-    if (result != ESubstitution::kReplaced)
-        return result;
-    for (const auto& entry : changed)
-        attributes.SetValue(entry.first.c_str(), entry.second.c_str());
     if (produced != nullptr)
         *produced = length;
-    return result;
+    return replaced ? ESubstitution::kReplaced : ESubstitution::kUnchanged;
 }
 
 } // namespace Vesk::Containers
