@@ -149,20 +149,22 @@ std::size_t CNamedAttributes::Find(const char* name) const
 {
     if ((m_initials & InitialBit(name)) == 0)
         return kNotFound;
-    std::size_t length = 0;
-    const std::uint32_t hash = HashName(name, length);
-    if (!m_slots.empty()) {
-        const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t slot = hash & mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
-            const SEntry& entry = m_entries[m_slots[slot] - 1];
-            if (entry.hash == hash && std::strcmp(entry.first, name) == 0)
-                return m_slots[slot] - 1;
+    if (m_slots.empty()) {
+        // A handful of entries: their first bytes tell most of them apart without a hash.
+        for (std::size_t i = 0; i < m_entries.size(); ++i) {
+            const char* held = m_entries[i].first;
+            if (held[0] == name[0] && std::strcmp(held, name) == 0)
+                return i;
         }
         return kNotFound;
     }
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].hash == hash && std::strcmp(m_entries[i].first, name) == 0)
-            return i;
+    std::size_t length = 0;
+    const std::uint32_t hash = HashName(name, length);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = hash & mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
+        const SEntry& entry = m_entries[m_slots[slot] - 1];
+        if (entry.hash == hash && std::strcmp(entry.first, name) == 0)
+            return m_slots[slot] - 1;
     }
     return kNotFound;
 }
