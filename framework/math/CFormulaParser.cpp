@@ -57,48 +57,93 @@ TIParametrizedFunction<I>* BuildParametrized(const char* formula, Names... names
     }
 }
 
-// The most digits of a number, and the most numbers, that ReadWholeNumberSum reads: such numbers
-// are exact as doubles, and such sums stay far inside the builders' limits (length, tree depth).
-constexpr int kMaxSumDigits = 15;
-constexpr int kMaxSumTerms = 64;
+// The most digits of a number, the most numbers and the most parentheses open at once that
+// CWholeNumberArithmetic reads: such numbers are exact as doubles, and such formulas stay far inside
+// the parse's and the builders' limits (length, nesting, tree depth).
+constexpr int kMaxDirectDigits = 15;
+constexpr int kMaxDirectNumbers = 64;
+constexpr int kMaxDirectNesting = 8;
 
-// A sum of whole numbers without spaces ("997+4-1", what a skin's templates and repeats write most),
-// read without the generated parser: its value is what the built formula gives, the numbers added
-// and taken from the left. False for any other text, which the parser reads.
-bool ReadWholeNumberSum(const char* text, double& value)
-{
-    int terms = 0;
-    double sum = 0.0;
-    char sign = '+';
-    for (const char* at = text;; ++at) {
-        std::int64_t number = 0;
-        int digits = 0;
-        for (; *at >= '0' && *at <= '9'; ++at, ++digits) {
-            if (digits == kMaxSumDigits)
-                return false;
-            number = number * 10 + (*at - '0');
-        }
-        if (digits == 0 || ++terms > kMaxSumTerms)
+// Arithmetic of whole numbers with +, -, * and parentheses, without spaces or signs ("997+4-1",
+// "73+32*(7-1)": what a skin's templates and repeats write most), read without the generated
+// parser. Its value is what the built formula gives: the same operations on doubles in the same
+// order, products before sums and each level from the left. Any other text is left to the parser.
+class CWholeNumberArithmetic {
+public:
+    static bool Read(const char* text, double& value)
+    {
+        CWholeNumberArithmetic reader(text);
+        return reader.Expression(value) && *reader.m_at == '\0';
+    }
+
+private:
+    explicit CWholeNumberArithmetic(const char* text) : m_at(text) {}
+
+    bool Expression(double& value)
+    {
+        if (!Term(value))
             return false;
-        const auto term = static_cast<double>(number);
-        sum = terms == 1 ? term : sign == '+' ? sum + term : sum - term;
-        if (*at == '\0') {
-            value = sum;
+        while (*m_at == '+' || *m_at == '-') {
+            const char operation = *m_at++;
+            double term = 0.0;
+            if (!Term(term))
+                return false;
+            value = operation == '+' ? value + term : value - term;
+        }
+        return true;
+    }
+
+    bool Term(double& value)
+    {
+        if (!Factor(value))
+            return false;
+        while (*m_at == '*') {
+            ++m_at;
+            double factor = 0.0;
+            if (!Factor(factor))
+                return false;
+            value = value * factor;
+        }
+        return true;
+    }
+
+    bool Factor(double& value)
+    {
+        if (*m_at == '(') {
+            if (++m_depth > kMaxDirectNesting)
+                return false;
+            ++m_at;
+            if (!Expression(value) || *m_at != ')')
+                return false;
+            ++m_at;
+            --m_depth;
             return true;
         }
-        if (*at != '+' && *at != '-')
+        std::int64_t number = 0;
+        int digits = 0;
+        for (; *m_at >= '0' && *m_at <= '9'; ++m_at, ++digits) {
+            if (digits == kMaxDirectDigits)
+                return false;
+            number = number * 10 + (*m_at - '0');
+        }
+        if (digits == 0 || ++m_numbers > kMaxDirectNumbers)
             return false;
-        sign = *at;
+        value = static_cast<double>(number);
+        return true;
     }
-}
+
+    const char* m_at;
+    int m_numbers = 0;
+    int m_depth = 0;
+};
 
 } // namespace
 
 IConstant* CFormulaParser::ParseConstant(const char* formula) const
 {
-    double sum = 0.0;
-    if (formula != nullptr && ReadWholeNumberSum(formula, sum))
-        return new CConstant(sum);
+    double value = 0.0;
+    if (formula != nullptr && CWholeNumberArithmetic::Read(formula, value))
+        return new CConstant(value);
     CConstantFormulaBuilder builder;
     return Build<IConstant>(builder, formula);
 }

@@ -127,8 +127,9 @@ bool CParsedTemplateNodeInstance::Continue(const Containers::CNamedAttributes& p
 {
     if (!m_pending && !m_started) {
         m_started = true;
-        Containers::CNamedAttributes attributes(m_node->GetAttributes());
-        if (Containers::SubstituteAttributeNames(parameters, attributes, '$') == Containers::ESubstitution::kTooLong) {
+        Containers::CNamedAttributes attributes;
+        if (Containers::SubstituteAttributeNamesInto(parameters, m_node->GetAttributes(), attributes, '$') ==
+            Containers::ESubstitution::kTooLong) {
             m_handler->OnElementTooLong(m_node->GetName().c_str());
             return true; // left out, with its content
         }

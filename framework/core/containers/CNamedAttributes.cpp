@@ -4,10 +4,10 @@
 #include "framework/core/containers/TStdPairFirstValueAccess.h"
 #include "framework/core/containers/TStdPairSecondValueAccess.h"
 #include "framework/core/core/CCharString.h"
-#include "framework/core/coreutilities/OwnedNameMap.h"
 
+#include <algorithm>
 #include <cstring>
-#include <memory>
+#include <new>
 
 namespace Vesk::Containers {
 
@@ -17,20 +17,55 @@ namespace {
 // an element has a handful of attributes and most names its handlers ask for are absent, which
 // the first byte tells at once.
 constexpr std::size_t kScanLimit = 8;
+// The blocks made for texts added one at a time: the first, and the most a later one doubles to.
+constexpr std::size_t kFirstBlockBytes = 256;
+constexpr std::size_t kLargestGrownBlockBytes = 64 * 1024;
+// Texts of removed entries are dropped once they pass both this and the texts in use.
+constexpr std::size_t kUnusedFloor = 4096;
+constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
 
-template <class Map>
-auto FindEntry(Map& values, const char* name)
+std::size_t TextBytes(const char* text)
 {
-    if (values.size() > kScanLimit)
-        return values.find(name);
-    for (auto entry = values.begin(); entry != values.end(); ++entry) {
-        if (entry->first[0] == name[0] && std::strcmp(entry->first, name) == 0)
-            return entry;
-    }
-    return values.end();
+    return text != nullptr ? std::strlen(text) + 1 : 0;
+}
+
+// FNV-1a of a name, and its length.
+std::uint32_t HashName(const char* name, std::size_t& length)
+{
+    std::uint32_t hash = 2166136261u;
+    const char* at = name;
+    for (; *at != '\0'; ++at)
+        hash = (hash ^ static_cast<unsigned char>(*at)) * 16777619u;
+    length = static_cast<std::size_t>(at - name);
+    return hash;
 }
 
 } // namespace
+
+struct CNamedAttributes::SBlock {
+    SBlock* next;
+    std::size_t size;
+    std::size_t used;
+    char* Text() { return reinterpret_cast<char*>(this + 1); }
+
+    static SBlock* Make(std::size_t size, SBlock* next)
+    {
+        auto* block = static_cast<SBlock*>(::operator new(sizeof(SBlock) + size));
+        block->next = next;
+        block->size = size;
+        block->used = 0;
+        return block;
+    }
+};
+
+void CNamedAttributes::SBlockDelete::operator()(SBlock* block) const
+{
+    while (block != nullptr) {
+        SBlock* next = block->next;
+        ::operator delete(block);
+        block = next;
+    }
+}
 
 CNamedAttributes::CNamedAttributes(const CNamedAttributes& other) : INamedAttributes()
 {
@@ -62,16 +97,37 @@ CNamedAttributes& CNamedAttributes::operator=(const IConstNamedAttributes& other
 
 CNamedAttributes::~CNamedAttributes()
 {
-    Clear();
+    ReleaseValues();
 }
 
-// The entries of another set into this empty one, in the other's order: its names are distinct
-// and none is empty, so none is looked for first.
+// The entries of another set into this empty one, in the other's order, with all their texts in
+// one block: its names are distinct and none is empty, so none is looked for first.
 void CNamedAttributes::CopyEntries(const CNamedAttributes& other)
 {
-    for (const auto& entry : other.m_values)
-        m_values.emplace(Core::DuplicateText(entry.first), Core::DuplicateText(entry.second));
+    if (other.m_entries.empty())
+        return;
+    std::size_t bytes = 0;
+    for (const SEntry& entry : other.m_entries)
+        bytes += TextBytes(entry.first) + TextBytes(entry.second);
+    m_blocks.reset(SBlock::Make(bytes, m_blocks.release()));
+    m_entries.reserve(other.m_entries.size());
+    for (const SEntry& entry : other.m_entries) {
+        const char* name = Store(entry.first, TextBytes(entry.first) - 1);
+        const char* value = entry.second != nullptr ? Store(entry.second, TextBytes(entry.second) - 1) : nullptr;
+        m_entries.push_back({name, value, entry.hash, false});
+    }
     m_initials = other.m_initials;
+    m_slots = other.m_slots;
+}
+
+void CNamedAttributes::Reserve(const CNamedAttributes& like)
+{
+    std::size_t bytes = 0;
+    for (const SEntry& entry : like.m_entries)
+        bytes += TextBytes(entry.first) + TextBytes(entry.second);
+    m_entries.reserve(m_entries.size() + like.m_entries.size());
+    if (bytes > 0 && (m_blocks == nullptr || m_blocks->size - m_blocks->used < bytes))
+        m_blocks.reset(SBlock::Make(std::max(bytes, kFirstBlockBytes), m_blocks.release()));
 }
 
 void CNamedAttributes::CopyFrom(const IConstNamedAttributes& other)
@@ -88,63 +144,193 @@ void CNamedAttributes::CopyFrom(const IConstNamedAttributes& other)
         SetValue(names->GetValue(), values->GetValue());
 }
 
+// The position of a held name, or kNotFound.
+std::size_t CNamedAttributes::Find(const char* name) const
+{
+    if ((m_initials & InitialBit(name)) == 0)
+        return kNotFound;
+    if (m_slots.empty()) {
+        // A handful of entries: their first bytes tell most of them apart without a hash.
+        for (std::size_t i = 0; i < m_entries.size(); ++i) {
+            const char* held = m_entries[i].first;
+            if (held[0] == name[0] && std::strcmp(held, name) == 0)
+                return i;
+        }
+        return kNotFound;
+    }
+    std::size_t length = 0;
+    const std::uint32_t hash = HashName(name, length);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = hash & mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
+        const SEntry& entry = m_entries[m_slots[slot] - 1];
+        if (entry.hash == hash && std::strcmp(entry.first, name) == 0)
+            return m_slots[slot] - 1;
+    }
+    return kNotFound;
+}
+
+// A copy of length bytes of text and a terminator in the blocks. The text may lie in the blocks
+// already: blocks never move, so it stays readable while a new one is made.
+const char* CNamedAttributes::Store(const char* text, std::size_t length)
+{
+    const std::size_t bytes = length + 1;
+    if (m_blocks == nullptr || m_blocks->size - m_blocks->used < bytes) {
+        const std::size_t grown = m_blocks != nullptr ? std::min(m_blocks->size * 2, kLargestGrownBlockBytes) : 0;
+        m_blocks.reset(SBlock::Make(std::max({grown, kFirstBlockBytes, bytes}), m_blocks.release()));
+    }
+    char* copy = m_blocks->Text() + m_blocks->used;
+    std::memcpy(copy, text, length);
+    copy[length] = '\0';
+    m_blocks->used += bytes;
+    return copy;
+}
+
+void CNamedAttributes::Append(const char* name, const char* value)
+{
+    std::size_t length = 0;
+    const std::uint32_t hash = HashName(name, length);
+    const char* storedName = Store(name, length);
+    const char* storedValue = value != nullptr ? Store(value, std::strlen(value)) : nullptr;
+    m_entries.push_back({storedName, storedValue, hash, false});
+    m_initials |= InitialBit(name);
+    if (m_entries.size() > kScanLimit && m_entries.size() * 2 <= m_slots.size())
+        IndexEntry(m_entries.size() - 1);
+    else if (m_entries.size() > kScanLimit)
+        IndexEntries();
+}
+
+// A value no longer than the one held is written over it (it may be a part of it); a longer one
+// gets an allocation of its own.
+void CNamedAttributes::ReplaceValue(SEntry& entry, const char* value)
+{
+    if (value != nullptr && entry.second != nullptr) {
+        const std::size_t length = std::strlen(value);
+        if (length <= std::strlen(entry.second)) {
+            char* held = const_cast<char*>(entry.second);
+            std::memmove(held, value, length);
+            held[length] = '\0';
+            return;
+        }
+    }
+    char* copy = Core::DuplicateText(value);
+    if (entry.ownedValue)
+        delete[] entry.second;
+    entry.second = copy;
+    entry.ownedValue = copy != nullptr;
+}
+
+void CNamedAttributes::ReleaseValues()
+{
+    for (const SEntry& entry : m_entries) {
+        if (entry.ownedValue)
+            delete[] entry.second;
+    }
+}
+
+void CNamedAttributes::IndexEntries()
+{
+    m_slots.clear();
+    if (m_entries.size() <= kScanLimit)
+        return;
+    std::size_t size = 32;
+    while (size < m_entries.size() * 4)
+        size *= 2;
+    m_slots.assign(size, 0);
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+        IndexEntry(i);
+}
+
+void CNamedAttributes::IndexEntry(std::size_t position)
+{
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t slot = m_entries[position].hash & mask;
+    while (m_slots[slot] != 0)
+        slot = (slot + 1) & mask;
+    m_slots[slot] = static_cast<std::uint32_t>(position + 1);
+}
+
+// The texts in use into one new block, the old blocks dropped.
+void CNamedAttributes::Compact()
+{
+    CNamedAttributes compact(*this);
+    ReleaseValues();
+    m_entries.swap(compact.m_entries);
+    m_blocks.swap(compact.m_blocks);
+    m_slots.swap(compact.m_slots);
+    m_unused = 0;
+    compact.m_entries.clear(); // the swapped-out entries own nothing any more
+}
+
 const char* CNamedAttributes::GetValue(const char* name) const
 {
-    if (name == nullptr || (m_initials & InitialBit(name)) == 0)
+    if (name == nullptr)
         return nullptr;
-    const auto found = FindEntry(m_values, name);
-    return found != m_values.end() ? found->second : nullptr;
+    const std::size_t found = Find(name);
+    return found != kNotFound ? m_entries[found].second : nullptr;
 }
 
 IConstValueIterator<const char*>* CNamedAttributes::NewNamesIterator() const
 {
-    return new TStdConstValueIterator<const char*, Map, TStdPairFirstValueAccess<const char*>>(m_values);
+    return new TStdConstValueIterator<const char*, std::vector<SEntry>, TStdPairFirstValueAccess<const char*>>(m_entries);
 }
 
 IConstValueIterator<const char*>* CNamedAttributes::NewValuesIterator() const
 {
-    return new TStdConstValueIterator<const char*, Map, TStdPairSecondValueAccess<const char*>>(m_values);
+    return new TStdConstValueIterator<const char*, std::vector<SEntry>, TStdPairSecondValueAccess<const char*>>(m_entries);
 }
 
 void CNamedAttributes::SetValue(const char* name, const char* value)
 {
     if (name == nullptr)
         return;
-    const auto found = (m_initials & InitialBit(name)) != 0 ? FindEntry(m_values, name) : m_values.end();
-    if (found != m_values.end()) {
+    const std::size_t found = Find(name);
+    if (found != kNotFound) {
+        SEntry& entry = m_entries[found];
         // The same text again (a define set for every element) keeps its copy.
-        if (found->second == value || (found->second != nullptr && value != nullptr && std::strcmp(found->second, value) == 0))
+        if (entry.second == value || (entry.second != nullptr && value != nullptr && std::strcmp(entry.second, value) == 0))
             return;
-        char* copy = Core::DuplicateText(value);
-        delete[] found->second;
-        found->second = copy;
+        ReplaceValue(entry, value);
         return;
     }
     if (name[0] == '\0')
         return;
-    char* key = Core::DuplicateText(name);
-    m_values.emplace(key, Core::DuplicateText(value));
-    m_initials |= InitialBit(name);
+    Append(name, value);
 }
 
 void CNamedAttributes::RemoveValue(const char* name)
 {
-    CoreUtilities::RemoveOwnedName(m_values, name, [](char* value) { delete[] value; });
+    if (name == nullptr)
+        return;
+    const std::size_t found = Find(name);
+    if (found == kNotFound)
+        return;
+    const SEntry& entry = m_entries[found];
+    m_unused += TextBytes(entry.first) + (entry.ownedValue ? 0 : TextBytes(entry.second));
+    if (entry.ownedValue)
+        delete[] entry.second;
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(found));
+    IndexEntries();
+    std::size_t inUse = 0;
+    for (SBlock* block = m_blocks.get(); block != nullptr; block = block->next)
+        inUse += block->used;
+    inUse -= m_unused;
+    if (m_unused > kUnusedFloor && m_unused > inUse)
+        Compact();
 }
 
 void CNamedAttributes::Clear()
 {
-    for (auto& entry : m_values) {
-        delete[] entry.first;
-        delete[] entry.second;
-    }
-    m_values.clear();
+    ReleaseValues();
+    m_entries.clear();
+    m_blocks.reset();
+    m_slots.clear();
+    m_unused = 0;
     m_initials = 0;
 }
 
 std::int32_t CNamedAttributes::GetCount() const
 {
-    return static_cast<std::int32_t>(m_values.size());
+    return static_cast<std::int32_t>(m_entries.size());
 }
 
 } // namespace Vesk::Containers

@@ -1,15 +1,18 @@
 #pragma once
 #include "framework/core/containers/INamedAttributes.h"
-#include "framework/core/coreutilities/CCharEquals.h"
-#include "framework/core/coreutilities/CCharHash.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <memory>
+#include <vector>
 
 namespace Vesk::Containers {
 
 // Names mapped to texts: the attributes of markup elements and the serialization context of data
 // streams. Names and values are owned copies; an empty name is never stored; a value may be null.
+// Names are walked in the order they were first set. The texts live in a few blocks of the set's
+// own (a copy makes one), so that a copy costs two allocations however many entries it holds; a
+// text stays where it is until its value changes or the set is cleared; a removal may move them all.
 class CNamedAttributes : public virtual INamedAttributes {
 public:
     CNamedAttributes() = default;
@@ -27,14 +30,44 @@ public:
     void Clear() override;
     std::int32_t GetCount() const override;
 
-    using Map = std::unordered_map<const char*, char*, CoreUtilities::CCharHash, CoreUtilities::CCharEquals>;
+    // One name and its value; first and second as the iterator accessors of pairs read them.
+    struct SEntry {
+        const char* first;
+        const char* second;
+        std::uint32_t hash; // of the name
+        bool ownedValue;    // second was made with new[] on its own, not in the blocks
+    };
+    // The entries in order, for walks that need no iterator objects.
+    const std::vector<SEntry>& GetEntries() const { return m_entries; }
+    // Room for the entries and the texts of another set, made before entries like its are added.
+    void Reserve(const CNamedAttributes& like);
 
 private:
+    struct SBlock;
+    struct SBlockDelete {
+        void operator()(SBlock* block) const;
+    };
+
     void CopyFrom(const IConstNamedAttributes& other);
     void CopyEntries(const CNamedAttributes& other);
+    std::size_t Find(const char* name) const;
+    const char* Store(const char* text, std::size_t length);
+    void Append(const char* name, const char* value);
+    void ReplaceValue(SEntry& entry, const char* value);
+    void ReleaseValues();
+    void IndexEntries();
+    void IndexEntry(std::size_t position);
+    void Compact();
     static std::uint64_t InitialBit(const char* name) { return std::uint64_t{1} << (static_cast<unsigned char>(name[0]) & 63u); }
 
-    Map m_values;
+    std::vector<SEntry> m_entries;
+    // The blocks holding the names and the values, newest first; never moved while held.
+    std::unique_ptr<SBlock, SBlockDelete> m_blocks;
+    // Bytes of the blocks' texts that no entry uses any more (removed entries).
+    std::size_t m_unused = 0;
+    // Past a handful of entries, an open-addressing index by name hash: positions plus one (0 =
+    // free), at most half full, a power of two long; a copy copies it as it is.
+    std::vector<std::uint32_t> m_slots;
     // A bit for the first byte (modulo 64) of every name held, left set when a name goes: a name
     // whose bit is clear is absent, as most names the skin handlers ask for are.
     std::uint64_t m_initials = 0;

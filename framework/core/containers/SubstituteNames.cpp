@@ -1,6 +1,6 @@
 #include "framework/core/containers/SubstituteNames.h"
 
-#include "framework/core/containers/INamedAttributes.h"
+#include "framework/core/containers/CNamedAttributes.h"
 
 #include <cstring>
 #include <memory>
@@ -21,16 +21,15 @@ bool AppendWithinCap(std::string& output, const char* from, std::size_t length)
     return true;
 }
 
-} // namespace
-
-ESubstitution SubstituteNames(const IConstNamedAttributes& names, Core::CCharString& text, char delimiter)
+// The substitution of source into output (cleared first), candidate being room for the names
+// looked for; output is complete only when kReplaced is returned.
+ESubstitution SubstituteInto(const IConstNamedAttributes& names, const char* source, char delimiter, std::string& output,
+                             std::string& candidate)
 {
-    const char* source = text.GetString();
+    output.clear();
     const char* open = delimiter != '\0' ? std::strchr(source, delimiter) : nullptr;
     if (open == nullptr)
         return ESubstitution::kUnchanged;
-    std::string output;
-    std::string candidate;
     const char* copiedUpTo = source;
     bool replaced = false;
     for (const char* close = std::strchr(open + 1, delimiter); close != nullptr;
@@ -49,40 +48,132 @@ ESubstitution SubstituteNames(const IConstNamedAttributes& names, Core::CCharStr
     }
     if (!replaced)
         return ESubstitution::kUnchanged;
-    if (!AppendWithinCap(output, copiedUpTo, std::strlen(copiedUpTo)) || !text.SetString(output.c_str()))
+    if (!AppendWithinCap(output, copiedUpTo, std::strlen(copiedUpTo)))
         return ESubstitution::kTooLong;
     return ESubstitution::kReplaced;
 }
 
+// The substitutions of the values that name a candidate, collected (storing a value while the
+// entries are walked is not allowed); each entry gives its name and value to the walk.
+template <class Walk>
+ESubstitution CollectSubstitutions(const IConstNamedAttributes& names, char delimiter, Walk walk,
+                                   std::vector<std::pair<std::string, std::string>>& changed, std::size_t& length)
+{
+    std::string output;
+    std::string candidate;
+    ESubstitution verdict = ESubstitution::kUnchanged;
+    walk([&](const char* name, const char* value) {
+        if (verdict == ESubstitution::kTooLong || value == nullptr || std::strchr(value, delimiter) == nullptr)
+            return;
+        const ESubstitution result = SubstituteInto(names, value, delimiter, output, candidate);
+        if (result == ESubstitution::kTooLong) {
+            verdict = result;
+        } else if (result == ESubstitution::kReplaced) {
+            length += output.size();
+            changed.emplace_back(name, std::move(output));
+            output = std::string();
+        }
+    });
+    if (verdict == ESubstitution::kTooLong)
+        return verdict;
+    return changed.empty() ? ESubstitution::kUnchanged : ESubstitution::kReplaced;
+}
+
+// The collected substitutions stored back under their names, and their length given.
+ESubstitution StoreSubstitutions(ESubstitution result, INamedAttributes& attributes,
+                                 const std::vector<std::pair<std::string, std::string>>& changed, std::size_t length,
+                                 std::size_t* produced)
+{
+    if (result != ESubstitution::kReplaced)
+        return result;
+    for (const auto& entry : changed)
+        attributes.SetValue(entry.first.c_str(), entry.second.c_str());
+    if (produced != nullptr)
+        *produced = length;
+    return result;
+}
+
+} // namespace
+
+ESubstitution SubstituteNames(const IConstNamedAttributes& names, Core::CCharString& text, char delimiter)
+{
+    std::string output;
+    std::string candidate;
+    const ESubstitution result = SubstituteInto(names, text.GetString(), delimiter, output, candidate);
+    if (result == ESubstitution::kReplaced && !text.SetString(output.c_str()))
+        return ESubstitution::kTooLong;
+    return result;
+}
+
 ESubstitution SubstituteAttributeNames(const IConstNamedAttributes& names, INamedAttributes& attributes, char delimiter,
+                                       std::size_t* produced)
+{
+    if (auto* flat = dynamic_cast<CNamedAttributes*>(&attributes))
+        return SubstituteAttributeNames(names, *flat, delimiter, produced);
+    if (produced != nullptr)
+        *produced = 0;
+    if (attributes.GetCount() == 0)
+        return ESubstitution::kUnchanged;
+    std::vector<std::pair<std::string, std::string>> changed;
+    std::size_t length = 0;
+    const ESubstitution result = CollectSubstitutions(
+        names, delimiter,
+        [&attributes](const auto& each) {
+            std::unique_ptr<IConstValueIterator<const char*>> keys(attributes.NewNamesIterator());
+            std::unique_ptr<IConstValueIterator<const char*>> values(attributes.NewValuesIterator());
+            for (keys->First(), values->First(); !keys->IsEnd() && !values->IsEnd(); keys->Next(), values->Next())
+                each(keys->GetValue(), values->GetValue());
+        },
+        changed, length);
+    return StoreSubstitutions(result, attributes, changed, length, produced);
+}
+
+ESubstitution SubstituteAttributeNames(const IConstNamedAttributes& names, CNamedAttributes& attributes, char delimiter,
                                        std::size_t* produced)
 {
     if (produced != nullptr)
         *produced = 0;
     if (attributes.GetCount() == 0)
         return ESubstitution::kUnchanged;
-    // Collected first: storing a value while the iterators walk is not allowed.
-    std::vector<std::pair<Core::CCharString, Core::CCharString>> changed;
+    std::vector<std::pair<std::string, std::string>> changed;
     std::size_t length = 0;
-    std::unique_ptr<IConstValueIterator<const char*>> keys(attributes.NewNamesIterator());
-    std::unique_ptr<IConstValueIterator<const char*>> values(attributes.NewValuesIterator());
-    for (keys->First(), values->First(); !keys->IsEnd() && !values->IsEnd(); keys->Next(), values->Next()) {
-        if (values->GetValue() == nullptr || std::strchr(values->GetValue(), delimiter) == nullptr)
-            continue;
-        Core::CCharString value(values->GetValue());
-        const ESubstitution result = SubstituteNames(names, value, delimiter);
-        if (result == ESubstitution::kTooLong)
-            return result;
-        if (result == ESubstitution::kReplaced) {
-            length += static_cast<std::size_t>(value.GetLength());
-            changed.emplace_back(Core::CCharString(keys->GetValue()), std::move(value));
+    const ESubstitution result = CollectSubstitutions(
+        names, delimiter,
+        [&attributes](const auto& each) {
+            for (const CNamedAttributes::SEntry& entry : attributes.GetEntries())
+                each(entry.first, entry.second);
+        },
+        changed, length);
+    return StoreSubstitutions(result, attributes, changed, length, produced);
+}
+
+ESubstitution SubstituteAttributeNamesInto(const IConstNamedAttributes& names, const CNamedAttributes& from,
+                                           CNamedAttributes& into, char delimiter, std::size_t* produced)
+{
+    if (produced != nullptr)
+        *produced = 0;
+    into.Reserve(from);
+    std::string output;
+    std::string candidate;
+    std::size_t length = 0;
+    bool replaced = false;
+    for (const CNamedAttributes::SEntry& entry : from.GetEntries()) {
+        const char* value = entry.second;
+        if (value != nullptr && std::strchr(value, delimiter) != nullptr) {
+            const ESubstitution result = SubstituteInto(names, value, delimiter, output, candidate);
+            if (result == ESubstitution::kTooLong)
+                return result;
+            if (result == ESubstitution::kReplaced) {
+                length += output.size();
+                replaced = true;
+                value = output.c_str();
+            }
         }
+        into.SetValue(entry.first, value);
     }
-    for (const auto& entry : changed)
-        attributes.SetValue(entry.first.GetString(), entry.second.GetString());
     if (produced != nullptr)
         *produced = length;
-    return changed.empty() ? ESubstitution::kUnchanged : ESubstitution::kReplaced;
+    return replaced ? ESubstitution::kReplaced : ESubstitution::kUnchanged;
 }
 
 } // namespace Vesk::Containers

@@ -8,6 +8,7 @@
 
 namespace Vesk::Containers {
 
+class CNamedAttributes;
 class INamedAttributes;
 
 // The longest text one substitution may produce (1 MiB). Values feed each other (a value made of a
@@ -31,5 +32,12 @@ ESubstitution SubstituteNames(const IConstNamedAttributes& names, Core::CCharStr
 // no value is stored (kTooLong).
 ESubstitution SubstituteAttributeNames(const IConstNamedAttributes& names, INamedAttributes& attributes, char delimiter,
                                        std::size_t* produced = nullptr);
+// The same on the set the parser works on, walked without iterator objects.
+ESubstitution SubstituteAttributeNames(const IConstNamedAttributes& names, CNamedAttributes& attributes, char delimiter,
+                                       std::size_t* produced = nullptr);
+// What copying from into the empty into and then SubstituteAttributeNames on into gives, made
+// without storing a value twice. On kTooLong into holds what was made so far.
+ESubstitution SubstituteAttributeNamesInto(const IConstNamedAttributes& names, const CNamedAttributes& from,
+                                           CNamedAttributes& into, char delimiter, std::size_t* produced = nullptr);
 
 } // namespace Vesk::Containers

@@ -99,33 +99,52 @@ TEST(CFormulaParserTest, ConstantBuilds)
     }
 }
 
-// Sums of whole numbers (what skins write most) are read without the generated parser: each gives
-// what the same sum written with spaces, which the parser reads, gives; what is not such a sum is
-// still the parser's (a sign after an operator, a missing number, a sum too deep for the builders).
-TEST(CFormulaParserTest, WholeNumberSumsAsTheParserReadsThem)
+// Arithmetic of whole numbers with +, - and * and parentheses (what skins write most) is read
+// without the generated parser: each gives what the same formula written with spaces, which the
+// parser reads, gives (to the sign of a zero); what is not such a formula is still the parser's (a
+// sign after an operator, a missing number or parenthesis, a formula too deep for the builders).
+TEST(CFormulaParserTest, WholeNumberArithmeticAsTheParserReadsIt)
 {
     std::string ones = "1";
     for (int i = 1; i < 64; ++i)
         ones += "+1";
-    const std::string sums[] = {
-        "997+4-1", "0-5", "007+1", "1-2-3", "999999999999999+1", "9999999999999999+1", "12345678901234567890-1", "5", ones};
+    const std::string sums[] = {"997+4-1",
+                                "0-5",
+                                "007+1",
+                                "1-2-3",
+                                "999999999999999+1",
+                                "9999999999999999+1",
+                                "12345678901234567890-1",
+                                "5",
+                                ones,
+                                "73+32*(7-1)+4*(8-1)",
+                                "2+3*4-5*6*7",
+                                "(1+2)*(3-4)",
+                                "0*(1-2)",
+                                "999999999999999*999999999999999*3",
+                                "((((((((1+2))))))))*2",
+                                "(((((((((1+2)))))))))*2",
+                                "1-(2-(3-4))"};
     const CFormulaParser parser;
     for (const std::string& sum : sums) {
         std::string spaced;
         for (char c : sum)
-            spaced += c == '+' || c == '-' ? std::string(" ") + c + " " : std::string(1, c);
+            spaced += c == '+' || c == '-' || c == '*' ? std::string(" ") + c + " " : std::string(1, c);
         std::unique_ptr<IConstant> direct(parser.ParseConstant(sum.c_str()));
         std::unique_ptr<IConstant> parsed(parser.ParseConstant(spaced.c_str()));
         ASSERT_NE(direct, nullptr) << sum;
         ASSERT_NE(parsed, nullptr) << spaced;
         EXPECT_EQ(direct->GetValue(), parsed->GetValue()) << sum;
+        EXPECT_EQ(std::signbit(direct->GetValue()), std::signbit(parsed->GetValue())) << sum;
     }
     EXPECT_EQ(std::unique_ptr<IConstant>(parser.ParseConstant("1+-2"))->GetValue(), -1.0);
     EXPECT_EQ(std::unique_ptr<IConstant>(parser.ParseConstant("-1+2"))->GetValue(), 1.0);
     std::string tooDeep = "1";
     for (int i = 1; i < 300; ++i)
         tooDeep += "+1";
-    for (const std::string& refused : {std::string("1+"), std::string("+1"), std::string("1++2"), std::string("1-"), tooDeep})
+    for (const std::string& refused :
+         {std::string("1+"), std::string("+1"), std::string("1++2"), std::string("1-"), tooDeep, std::string("(1"),
+          std::string("1)"), std::string("()"), std::string("1*"), std::string("*1"), std::string("(1+)*2"), std::string("2(1)")})
         EXPECT_EQ(std::unique_ptr<IConstant>(parser.ParseConstant(refused.c_str())), nullptr) << refused;
 }
 

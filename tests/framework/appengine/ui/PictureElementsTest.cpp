@@ -96,7 +96,7 @@ TEST(SvgElement, WithoutAViewBoxTheDocumentTakesTheWidgetSizeLessTheMargins)
         << document;
     EXPECT_NE(document.find(R"(fill="red")"), std::string::npos) << "other attributes go onto the root";
     EXPECT_EQ(document.find(R"(width="40")"), std::string::npos);
-    EXPECT_NE(document.find("<rect height=\"10\" width=\"10\" y=\"0\" x=\"0\">\n</rect>"), std::string::npos) << document;
+    EXPECT_NE(document.find("<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\">\n</rect>"), std::string::npos) << document;
 }
 
 TEST(SvgElement, TheCurrentColourAndInnerMarkupAreExposedAndRedraw)
@@ -117,7 +117,7 @@ TEST(SvgElement, TheCurrentColourAndInnerMarkupAreExposedAndRedraw)
     ASSERT_NE(inner, nullptr);
     auto* string = inner->GetMemberAs<DataModel::ICaptureString>();
     ASSERT_NE(string, nullptr);
-    EXPECT_STREQ(string->GetValue(), "<circle fill=\"currentColor\" r=\"4\">\n</circle>\n");
+    EXPECT_STREQ(string->GetValue(), "<circle r=\"4\" fill=\"currentColor\">\n</circle>\n") << "in the markup's order";
     string->SetValue("<rect width=\"3\" height=\"3\"/>");
     EXPECT_STREQ(string->GetValue(), "<rect width=\"3\" height=\"3\"/>");
     EXPECT_STREQ(svg->GetInnerSVG(), "<rect width=\"3\" height=\"3\"/>");

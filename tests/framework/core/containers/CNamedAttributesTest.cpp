@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Vesk::Containers;
@@ -110,6 +112,83 @@ TEST(CNamedAttributes, FindsNamesInSmallAndLargeMaps)
         attributes.SetValue("name1", "again");
         EXPECT_STREQ(attributes.GetValue("name1"), "again");
         EXPECT_EQ(attributes.GetCount(), 1);
+    }
+}
+
+// The names and values in the order the set walks them.
+static std::vector<std::pair<std::string, std::string>> Entries(const CNamedAttributes& attributes)
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    std::unique_ptr<IConstValueIterator<const char*>> names(attributes.NewNamesIterator());
+    std::unique_ptr<IConstValueIterator<const char*>> values(attributes.NewValuesIterator());
+    for (names->First(), values->First(); !names->IsEnd() && !values->IsEnd(); names->Next(), values->Next())
+        entries.emplace_back(names->GetValue(), values->GetValue() != nullptr ? values->GetValue() : "<null>");
+    return entries;
+}
+
+// The store keeps the order names were first set in, through replaced values (shorter, longer,
+// null, a part of itself or of another entry), removals and copies; long values and many entries
+// (past the walk, the block sizes and the cap of one substituted value) read back whole.
+TEST(CNamedAttributes, KeepsOrderAndTextsThroughReplacementsRemovalsAndCopies)
+{
+    const std::string longValue(std::size_t(1) << 20, 'v');
+    struct SCase {
+        const char* what;
+        int extra;          // further entries "e<i>" set after the named ones
+        std::size_t length; // of the value of "long"
+    };
+    for (const SCase& c : {SCase{"few", 0, 3}, SCase{"past the walk", 20, 300}, SCase{"a long value", 3, longValue.size()},
+                           SCase{"many", 2000, 70000}}) {
+        SCOPED_TRACE(c.what);
+        CNamedAttributes attributes;
+        attributes.SetValue("b", "second");
+        attributes.SetValue("a", "first");
+        attributes.SetValue("long", longValue.substr(0, c.length).c_str());
+        for (int i = 0; i < c.extra; ++i)
+            attributes.SetValue(("e" + std::to_string(i)).c_str(), std::to_string(i).c_str());
+        attributes.SetValue("b", "2");                          // shorter: written over the held text
+        attributes.SetValue("a", "the first, longer");          // longer: a text of its own
+        attributes.SetValue("c", attributes.GetValue("a"));     // another entry's text
+        attributes.SetValue("a", attributes.GetValue("a") + 4); // a part of itself
+        attributes.SetValue("n", "x");
+        attributes.SetValue("n", nullptr);
+        attributes.SetValue("b", "2"); // the same again: nothing moves
+        EXPECT_EQ(attributes.GetCount(), 5 + c.extra);
+
+        std::vector<std::pair<std::string, std::string>> expected{
+            {"b", "2"}, {"a", "first, longer"}, {"long", longValue.substr(0, c.length)}};
+        for (int i = 0; i < c.extra; ++i)
+            expected.emplace_back("e" + std::to_string(i), std::to_string(i));
+        expected.emplace_back("c", "the first, longer");
+        expected.emplace_back("n", "<null>");
+        EXPECT_EQ(Entries(attributes), expected);
+
+        CNamedAttributes copy(attributes);
+        CNamedAttributes assigned;
+        assigned.SetValue("gone", "x");
+        assigned = attributes;
+        attributes.Clear();
+        for (CNamedAttributes* each : {&copy, &assigned}) {
+            EXPECT_EQ(Entries(*each), expected);
+            EXPECT_EQ(each->GetValue("gone"), nullptr);
+            for (int i = 0; i < c.extra; i += 97)
+                EXPECT_STREQ(each->GetValue(("e" + std::to_string(i)).c_str()), std::to_string(i).c_str());
+            EXPECT_EQ(std::strlen(each->GetValue("long")), c.length);
+        }
+
+        // Removing every other entry keeps the rest in order and found; names set again go last.
+        std::vector<std::pair<std::string, std::string>> kept;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            if (i % 2 == 0)
+                copy.RemoveValue(expected[i].first.c_str());
+            else
+                kept.push_back(expected[i]);
+        }
+        copy.SetValue("b", "back");
+        kept.emplace_back("b", "back");
+        EXPECT_EQ(Entries(copy), kept);
+        for (const auto& [name, value] : kept)
+            EXPECT_STREQ(copy.GetValue(name.c_str()), value == "<null>" ? nullptr : value.c_str()) << name;
     }
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace Vesk;
 
@@ -63,4 +65,42 @@ TEST(SubstituteNames, ResultsPastTheCapAreRefused)
     attributes.RemoveValue("b");
     EXPECT_EQ(Containers::SubstituteAttributeNames(names, attributes, '$', &produced), Containers::ESubstitution::kReplaced);
     EXPECT_EQ(produced, half.size());
+}
+
+// A substituted copy gives what a copy substituted in place gives (values, order, the verdict and
+// the length produced), through the interface and on the set itself, for values without
+// delimiters, null values, unknown names and a result past the cap.
+TEST(SubstituteNames, ASubstitutedCopyIsACopySubstitutedInPlace)
+{
+    Containers::CNamedAttributes names;
+    names.SetValue("W", "100");
+    names.SetValue("H", std::string(Containers::kMaxSubstitutedLength / 2, 'h').c_str());
+    const std::vector<std::vector<std::pair<const char*, const char*>>> sets = {
+        {},
+        {{"plain", "1"}, {"none", nullptr}},
+        {{"x", "$W$+4"}, {"plain", "7"}, {"unknown", "$Q$"}, {"y", "[$W$$W$]"}, {"none", nullptr}},
+        {{"a", "$H$"}, {"b", "$H$$H$!"}},
+    };
+    for (const auto& set : sets) {
+        Containers::CNamedAttributes from;
+        for (const auto& [name, value] : set)
+            from.SetValue(name, value);
+        Containers::CNamedAttributes inPlace(from);
+        std::size_t inPlaceProduced = 7;
+        const auto inPlaceResult = Containers::SubstituteAttributeNames(names, inPlace, '$', &inPlaceProduced);
+        Containers::CNamedAttributes copy;
+        std::size_t copyProduced = 7;
+        const auto copyResult = Containers::SubstituteAttributeNamesInto(names, from, copy, '$', &copyProduced);
+        EXPECT_EQ(copyResult, inPlaceResult) << set.size();
+        EXPECT_EQ(copyProduced, inPlaceProduced) << set.size();
+        if (copyResult == Containers::ESubstitution::kTooLong)
+            continue;
+        ASSERT_EQ(copy.GetCount(), inPlace.GetCount());
+        for (std::size_t i = 0; i < copy.GetEntries().size(); ++i) {
+            const auto& made = copy.GetEntries()[i];
+            const auto& expected = inPlace.GetEntries()[i];
+            EXPECT_STREQ(made.first, expected.first);
+            EXPECT_STREQ(made.second, expected.second) << made.first;
+        }
+    }
 }
