@@ -7,6 +7,10 @@
 // the process used per second of the window (1 s = one whole core), from /proc; the counters give
 // it in per cent of a core and the process's thread wake-ups per second.
 //
+// Beside them, the same measurement of a bare JACK client (two inputs copied to two outputs,
+// connected to the server's system ports as the program's are): what any client of this server
+// and period pays for its wake-ups alone, the floor under the program's figure headless.
+//
 // LUMBRA_PROGRAM names the program to measure (the build's own by default); with
 // LUMBRA_REFERENCE_PROGRAM set (another build, say), the same runs measure that one too, so that
 // the two are compared in one run of this program.
@@ -16,6 +20,7 @@
 #include <X11/Xutil.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <jack/jack.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -24,6 +29,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -301,6 +307,78 @@ void MeasureAtRest(benchmark::State& state, const std::string& program, EWay way
         XCloseDisplay(display);
 }
 
+// The bare client's process: copies its two inputs to its two outputs, every period.
+int CopyInputs(jack_nframes_t frames, void* ports)
+{
+    auto* port = static_cast<jack_port_t**>(ports);
+    for (int channel = 0; channel < 2; ++channel) {
+        const void* input = jack_port_get_buffer(port[channel], frames);
+        void* output = jack_port_get_buffer(port[2 + channel], frames);
+        std::memcpy(output, input, frames * sizeof(float));
+    }
+    return 0;
+}
+
+// In a child process of its own: the bare client on the private server until SIGTERM.
+[[noreturn]] void RunBareJackClient()
+{
+    jack_client_t* client = jack_client_open("bare", JackNoStartServer, nullptr);
+    if (client == nullptr)
+        _exit(1);
+    static jack_port_t* ports[4];
+    const char* names[] = {"in_1", "in_2", "out_1", "out_2"};
+    for (int i = 0; i < 4; ++i)
+        ports[i] = jack_port_register(client, names[i], JACK_DEFAULT_AUDIO_TYPE, i < 2 ? JackPortIsInput : JackPortIsOutput, 0);
+    if (jack_set_process_callback(client, CopyInputs, ports) != 0 || jack_activate(client) != 0)
+        _exit(1);
+    (void)jack_connect(client, "system:capture_1", "bare:in_1");
+    (void)jack_connect(client, "system:capture_2", "bare:in_2");
+    (void)jack_connect(client, "bare:out_1", "system:playback_1");
+    (void)jack_connect(client, "bare:out_2", "system:playback_2");
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTERM);
+    sigprocmask(SIG_BLOCK, &stop, nullptr);
+    int signal = 0;
+    (void)sigwait(&stop, &signal);
+    (void)jack_client_close(client);
+    _exit(0);
+}
+
+void BM_BareJackClientAtRest(benchmark::State& state)
+{
+    if (!Jack().IsUp()) {
+        state.SkipWithError("no JACK server");
+        return;
+    }
+    for (auto _ : state) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            (void)prctl(PR_SET_PDEATHSIG, SIGKILL);
+            setenv("JACK_DEFAULT_SERVER", Jack().GetName().c_str(), 1);
+            RunBareJackClient();
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
+        const double cpuBefore = ProcessCpuSeconds(pid);
+        const long long switchesBefore = ProcessSwitches(pid);
+        const auto start = Clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(kRestSeconds));
+        const double cpu = ProcessCpuSeconds(pid) - cpuBefore;
+        const long long switches = ProcessSwitches(pid) - switchesBefore;
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const bool alive = waitpid(pid, nullptr, WNOHANG) == 0;
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        if (!alive) {
+            state.SkipWithError("the bare client did not stay up");
+            break;
+        }
+        state.SetIterationTime(cpu / seconds);
+        state.counters["cpu_percent"] = 100.0 * cpu / seconds;
+        state.counters["wakeups_per_s"] = static_cast<double>(switches) / seconds;
+    }
+}
+
 std::string Program()
 {
     const char* named = std::getenv("LUMBRA_PROGRAM");
@@ -332,6 +410,7 @@ void WaysOfRest(benchmark::internal::Benchmark* benchmark)
 }
 
 BENCHMARK(BM_ProgramAtRest)->Apply(WaysOfRest);
+BENCHMARK(BM_BareJackClientAtRest)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 // Only with a reference program named.
 const bool kReferenceRegistered =
     !ReferenceProgram().empty() &&
