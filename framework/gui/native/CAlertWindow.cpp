@@ -5,6 +5,7 @@
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CairoColor.h"
+#include <algorithm>
 #include <cairo.h>
 #include <chrono>
 #include <cmath>
@@ -16,6 +17,11 @@ namespace {
 constexpr double kMargin = 16.0;
 constexpr double kIconSize = 40.0;
 constexpr double kButtonGap = 8.0;
+constexpr double kMessageSize = 14.0;
+constexpr double kMessageLine = 18.0;
+constexpr double kInformativeSize = 12.0;
+constexpr double kInformativeLine = 16.0;
+constexpr double kTextX = 2.0 * kMargin + kIconSize;
 
 int IconColor(int style)
 {
@@ -24,6 +30,30 @@ int IconColor(int style)
     case CAlertWindow::kInformationalStyle: return 0x3C78D2;
     default: return 0xE6B41E;
     }
+}
+
+size_t CountLines(const std::string& text)
+{
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+}
+
+// The widest of the text's lines, in the context's font and size.
+double WidestLine(cairo_t* cr, const std::string& text)
+{
+    double widest = 0.0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        widest = std::max(widest, Graphics::GetTextLineExtents(cr, text.data() + start, end - start).logical.width);
+        start = end + 1;
+    }
+    return widest;
+}
+
+// Where the informative text's first baseline stands: below every line of the message.
+double InformativeTop(const std::string& message)
+{
+    return kMargin + 40.0 + static_cast<double>(CountLines(message) - 1) * kMessageLine;
 }
 
 // The text's lines, one laid-out line each.
@@ -80,12 +110,11 @@ void CAlertWindow::CAlertView::DrawRect(const ViewDrawContext& context)
     cairo_fill(cr);
     if (m_font)
         cairo_set_font_face(cr, m_font->GetFace());
-    const double textX = 2.0 * kMargin + kIconSize;
     SetSourceRGB(cr, 0x000000);
-    cairo_set_font_size(cr, 14.0);
-    ShowLines(cr, m_alert.m_message, textX, kMargin + 14.0, 18.0);
-    cairo_set_font_size(cr, 12.0);
-    ShowLines(cr, m_alert.m_informative, textX, kMargin + 40.0, 16.0);
+    cairo_set_font_size(cr, kMessageSize);
+    ShowLines(cr, m_alert.m_message, kTextX, kMargin + 14.0, kMessageLine);
+    cairo_set_font_size(cr, kInformativeSize);
+    ShowLines(cr, m_alert.m_informative, kTextX, InformativeTop(m_alert.m_message), kInformativeLine);
     DrawButtons(cr);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
@@ -94,8 +123,9 @@ void CAlertWindow::CAlertView::DrawRect(const ViewDrawContext& context)
 void CAlertWindow::CAlertView::DrawButtons(cairo_t* cr)
 {
     const int count = m_alert.GetButtonCount();
+    const NativeRect size = GetFrame();
     for (int index = 0; index < count; ++index) {
-        const NativeRect frame = ButtonFrame(index, count);
+        const NativeRect frame = ButtonFrame(index, count, size.width, size.height);
         SetSourceRGB(cr, index == 0 ? 0x3064D2 : 0xFFFFFF);
         cairo_rectangle(cr, frame.x, frame.y, frame.width, frame.height);
         cairo_fill(cr);
@@ -110,9 +140,10 @@ bool CAlertWindow::CAlertView::HandleEvent(NativeEvent& event)
 {
     if (event.type == ENativeEventType::LeftMouseUp) {
         const double x = event.locationX;
-        const double y = GetFrame().height - 1.0 - event.locationY;
+        const NativeRect size = GetFrame();
+        const double y = size.height - 1.0 - event.locationY;
         for (int index = 0; index < m_alert.GetButtonCount(); ++index) {
-            if (ButtonFrame(index, m_alert.GetButtonCount()).Contains(x, y))
+            if (ButtonFrame(index, m_alert.GetButtonCount(), size.width, size.height).Contains(x, y))
                 m_alert.Press(index);
         }
     } else if (event.type == ENativeEventType::KeyDown && (event.characters[0] == '\r' || event.characters[0] == 3)) {
@@ -139,12 +170,39 @@ void CAlertWindow::AddButton(const char* title)
         m_buttons.emplace_back(title ? title : "");
 }
 
-NativeRect CAlertWindow::ButtonFrame(int index, int count)
+NativeRect CAlertWindow::ButtonFrame(int index, int count, double width, double height)
 {
     // The first button is the rightmost.
     (void)count;
-    const double right = kWidth - kMargin - static_cast<double>(index) * (kButtonWidth + kButtonGap);
-    return {right - kButtonWidth, kHeight - kMargin - kButtonHeight, kButtonWidth, kButtonHeight};
+    const double right = width - kMargin - static_cast<double>(index) * (kButtonWidth + kButtonGap);
+    return {right - kButtonWidth, height - kMargin - kButtonHeight, kButtonWidth, kButtonHeight};
+}
+
+NativeRect CAlertWindow::GetFrame() const
+{
+    return m_view->GetFrame();
+}
+
+void CAlertWindow::FitTexts()
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    Graphics::CNativeFont* font = Graphics::CNativeFont::CreateUIFont();
+    if (font)
+        cairo_set_font_face(cr, font->GetFace());
+    cairo_set_font_size(cr, kMessageSize);
+    double widest = WidestLine(cr, m_message);
+    cairo_set_font_size(cr, kInformativeSize);
+    widest = std::max(widest, WidestLine(cr, m_informative));
+    if (font)
+        font->Release();
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    const double width = std::clamp(std::ceil(kTextX + widest + kMargin), kWidth, kMaxWidth);
+    // The last informative line's descent, a gap, the buttons and the margin below them.
+    const double textBottom = InformativeTop(m_message) + static_cast<double>(CountLines(m_informative) - 1) * kInformativeLine;
+    const double height = std::max(kHeight, std::ceil(textBottom + kInformativeLine + kButtonHeight + kMargin));
+    m_view->SetFrame({0.0, 0.0, width, height});
 }
 
 void CAlertWindow::Press(int index)
@@ -157,12 +215,13 @@ void CAlertWindow::Press(int index)
 
 void CAlertWindow::Show()
 {
+    FitTexts();
     (void)m_window.MakeFirstResponder(m_view.get());
     m_window.MakeKeyWindow();
     m_backendWindows = CBackendWindows::GetCurrent();
     if (m_backendWindows)
-        m_backendWindow =
-            m_backendWindows->AddWindow(m_window, static_cast<int>(kWidth), static_cast<int>(kHeight), m_message.c_str());
+        m_backendWindow = m_backendWindows->AddWindow(m_window, static_cast<int>(GetFrame().width),
+                                                      static_cast<int>(GetFrame().height), m_message.c_str());
     m_window.SetShown(true);
     m_view->SetNeedsDisplay(true);
     (void)m_window.DisplayIfNeeded();

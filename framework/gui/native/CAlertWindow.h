@@ -25,8 +25,11 @@ public:
     static constexpr int kFirstButtonReturn = 1000;
     static constexpr int kTimedOut = -1;
     static constexpr int kMaxButtons = 4;
+    // The smallest size; a wider or longer text makes the alert as large as it needs, up to
+    // kMaxWidth (a longer line is cut there).
     static constexpr double kWidth = 420.0;
     static constexpr double kHeight = 150.0;
+    static constexpr double kMaxWidth = 800.0;
     static constexpr double kButtonWidth = 90.0;
     static constexpr double kButtonHeight = 24.0;
     // Alerts float above normal windows and panels.
@@ -49,12 +52,15 @@ public:
     int RunModal(CNativeLoop& loop, double timeoutSeconds);
     [[nodiscard]] CNativeWindow& GetWindow() { return m_window; }
 
-    // A button's rectangle in the window (top-left origin) among count buttons.
-    [[nodiscard]] static NativeRect ButtonFrame(int index, int count);
+    // A button's rectangle (top-left origin) among count buttons, in an alert of that size.
+    [[nodiscard]] static NativeRect ButtonFrame(int index, int count, double width = kWidth, double height = kHeight);
+    // The alert's size for its texts: at least kWidth by kHeight.
+    [[nodiscard]] NativeRect GetFrame() const;
 
 private:
     class CAlertView;
     void Press(int index);
+    void FitTexts();
     void Show();
     void Hide();
 

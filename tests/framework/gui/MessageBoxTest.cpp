@@ -1,6 +1,8 @@
 // Message boxes: which button answers, at most four buttons, Return presses the default, the
 // timeout answers -1, and the styles.
 #include "framework/gui/native/MessageBox.h"
+#include "framework/graphics/CairoText.h"
+#include "framework/graphics/native/CNativeFont.h"
 #include "framework/gui/native/CAlertWindow.h"
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeLoop.h"
@@ -158,4 +160,75 @@ TEST_F(MessageBoxes, AnInstalledRecorderTakesEveryBoxUntilRemoved)
     box.buttonCount = 1;
     PressWhenShown(0, 1);
     EXPECT_EQ(ShowMessageBox(box), 0);
+}
+
+// A text wider or longer than the smallest alert makes the alert as large as it needs (the
+// first-run question's second line was cut at the right edge of a fixed width), and its buttons
+// still answer where they are drawn; short texts keep the smallest size.
+TEST_F(MessageBoxes, TheAlertIsAsLargeAsItsTextsAndItsButtonsAnswerThere)
+{
+    const std::string longLine = "Do you want to open the audio preferences to set them up now?";
+    struct Case {
+        const char* name;
+        const char* message;
+        std::string informative;
+        bool larger;
+    };
+    const Case cases[] = {
+        {"short texts", "Save changes?", "Body", false},
+        {"the first-run question", "Configure Audio Interface?",
+         "The audio/MIDI interfaces have not been configured yet.\n" + longLine, true},
+        {"many lines", "Missing plug-ins", "One\nTwo\nThree\nFour\nFive\nSix\nSeven", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CAlertWindow alert;
+        alert.SetMessageText(c.message);
+        alert.SetInformativeText(c.informative.c_str());
+        alert.AddButton("Ok");
+        alert.AddButton("Cancel");
+        Native::NativeRect frame{};
+        int surfaceWidth = 0;
+        int surfaceHeight = 0;
+        m_loop.Post([&] {
+            frame = alert.GetFrame();
+            cairo_surface_t* surface = m_backend.GetWindowSurface(m_backend.GetNewestWindow());
+            surfaceWidth = surface != nullptr ? cairo_image_surface_get_width(surface) : 0;
+            surfaceHeight = surface != nullptr ? cairo_image_surface_get_height(surface) : 0;
+            const Native::NativeRect button = CAlertWindow::ButtonFrame(1, 2, frame.width, frame.height);
+            Native::NativeEvent event;
+            event.window = m_backend.GetNewestWindow();
+            event.type = ENativeEventType::LeftMouseDown;
+            event.clickCount = 1;
+            event.locationX = button.x + button.width / 2;
+            event.locationY = frame.height - 1 - (button.y + button.height / 2);
+            m_backend.PostEvent(event);
+            event.type = ENativeEventType::LeftMouseUp;
+            m_backend.PostEvent(event);
+        });
+        EXPECT_EQ(alert.RunModal(m_loop, 20), CAlertWindow::kFirstButtonReturn + 1) << "the second button answers";
+        EXPECT_EQ(surfaceWidth, static_cast<int>(frame.width)) << "the window has the alert's size";
+        EXPECT_EQ(surfaceHeight, static_cast<int>(frame.height));
+        if (!c.larger) {
+            EXPECT_EQ(frame.width, CAlertWindow::kWidth);
+            EXPECT_EQ(frame.height, CAlertWindow::kHeight);
+            continue;
+        }
+        EXPECT_GT(frame.width * frame.height, CAlertWindow::kWidth * CAlertWindow::kHeight);
+        if (c.informative.find(longLine) == std::string::npos)
+            continue;
+        // Every line of the informative text fits between the icon's column and the right margin.
+        cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+        cairo_t* cr = cairo_create(scratch);
+        Graphics::CNativeFont* font = Graphics::CNativeFont::CreateUIFont();
+        if (font != nullptr)
+            cairo_set_font_face(cr, font->GetFace());
+        cairo_set_font_size(cr, 12.0);
+        const double width = Graphics::GetTextLineExtents(cr, longLine.data(), longLine.size()).logical.width;
+        if (font != nullptr)
+            font->Release();
+        cairo_destroy(cr);
+        cairo_surface_destroy(scratch);
+        EXPECT_LE(72.0 + width + 16.0, frame.width);
+    }
 }
