@@ -222,9 +222,25 @@ void CAlertWindow::Show()
     if (m_backendWindows)
         m_backendWindow = m_backendWindows->AddWindow(m_window, static_cast<int>(GetFrame().width),
                                                       static_cast<int>(GetFrame().height), m_message.c_str());
+    if (m_backendWindows && m_backendWindow)
+        CenterOnScreen();
     m_window.SetShown(true);
     m_view->SetNeedsDisplay(true);
     (void)m_window.DisplayIfNeeded();
+}
+
+void CAlertWindow::CenterOnScreen()
+{
+    // As the toolkit's dialogs stand: across the middle, a third of the room above.
+    INativeBackend& backend = m_backendWindows->GetBackend();
+    int width = 0;
+    int height = 0;
+    backend.GetScreenSize(width, height);
+    const NativeRect frame = GetFrame();
+    if (width <= 0 || height <= 0)
+        return;
+    backend.MoveWindow(m_backendWindow, std::max(0, (width - static_cast<int>(frame.width)) / 2),
+                       std::max(0, (height - static_cast<int>(frame.height)) / 3));
 }
 
 void CAlertWindow::Hide()

@@ -61,6 +61,7 @@ private:
     class CAlertView;
     void Press(int index);
     void FitTexts();
+    void CenterOnScreen();
     void Show();
     void Hide();
 

@@ -164,7 +164,8 @@ TEST_F(MessageBoxes, AnInstalledRecorderTakesEveryBoxUntilRemoved)
 
 // A text wider or longer than the smallest alert makes the alert as large as it needs (the
 // first-run question's second line was cut at the right edge of a fixed width), and its buttons
-// still answer where they are drawn; short texts keep the smallest size.
+// still answer where they are drawn; short texts keep the smallest size. Each stands centred
+// across the screen, a third of the room above it.
 TEST_F(MessageBoxes, TheAlertIsAsLargeAsItsTextsAndItsButtonsAnswerThere)
 {
     const std::string longLine = "Do you want to open the audio preferences to set them up now?";
@@ -190,7 +191,10 @@ TEST_F(MessageBoxes, TheAlertIsAsLargeAsItsTextsAndItsButtonsAnswerThere)
         Native::NativeRect frame{};
         int surfaceWidth = 0;
         int surfaceHeight = 0;
+        int x = -1;
+        int y = -1;
         m_loop.Post([&] {
+            m_backend.GetWindowPosition(m_backend.GetNewestWindow(), x, y);
             frame = alert.GetFrame();
             cairo_surface_t* surface = m_backend.GetWindowSurface(m_backend.GetNewestWindow());
             surfaceWidth = surface != nullptr ? cairo_image_surface_get_width(surface) : 0;
@@ -209,6 +213,11 @@ TEST_F(MessageBoxes, TheAlertIsAsLargeAsItsTextsAndItsButtonsAnswerThere)
         EXPECT_EQ(alert.RunModal(m_loop, 20), CAlertWindow::kFirstButtonReturn + 1) << "the second button answers";
         EXPECT_EQ(surfaceWidth, static_cast<int>(frame.width)) << "the window has the alert's size";
         EXPECT_EQ(surfaceHeight, static_cast<int>(frame.height));
+        int screenWidth = 0;
+        int screenHeight = 0;
+        m_backend.GetScreenSize(screenWidth, screenHeight);
+        EXPECT_EQ(x, (screenWidth - static_cast<int>(frame.width)) / 2);
+        EXPECT_EQ(y, (screenHeight - static_cast<int>(frame.height)) / 3);
         if (!c.larger) {
             EXPECT_EQ(frame.width, CAlertWindow::kWidth);
             EXPECT_EQ(frame.height, CAlertWindow::kHeight);
