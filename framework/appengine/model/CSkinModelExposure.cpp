@@ -1,5 +1,6 @@
 #include "framework/appengine/model/CSkinModelExposure.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -40,6 +41,12 @@ std::string NormalForm(const std::string& identifier)
     return normal;
 }
 
+// Whether a rule is a wildcard pattern ("*" or "?" anywhere in it).
+bool IsPattern(std::string_view rule)
+{
+    return std::any_of(rule.begin(), rule.end(), [](char c) { return c == '*' || c == '?'; });
+}
+
 } // namespace
 
 CSkinModelExposure::CSkinModelExposure(bool includeParents) : m_includeParents(includeParents) {}
@@ -48,35 +55,45 @@ void CSkinModelExposure::Add(const char* rule)
 {
     if (rule == nullptr || *rule == '\0')
         return;
-    const std::string normal = ReplaceAll(rule, "[*]", "[]");
+    // Most rules hold no "[*]": they are read where they are, and their prefixes are views of them.
+    std::string replaced;
+    std::string_view normal(rule);
+    if (normal.find("[*]") != std::string_view::npos) {
+        replaced = ReplaceAll(rule, "[*]", "[]");
+        normal = replaced;
+    }
     if (!m_includeParents) {
         AddOne(normal);
         return;
     }
     // Every prefix that ends before a ".", then the whole rule.
-    for (std::size_t dot = normal.find('.'); dot != std::string::npos; dot = normal.find('.', dot + 1))
+    for (std::size_t dot = normal.find('.'); dot != std::string_view::npos; dot = normal.find('.', dot + 1))
         AddOne(normal.substr(0, dot));
     AddOne(normal);
     // Every prefix that ends just before a "[".
-    for (std::size_t open = normal.find('['); open != std::string::npos; open = normal.find('[', open + 1))
+    for (std::size_t open = normal.find('['); open != std::string_view::npos; open = normal.find('[', open + 1))
         AddOne(normal.substr(0, open));
 }
 
-void CSkinModelExposure::AddOne(const std::string& rule)
+void CSkinModelExposure::AddOne(std::string_view rule)
 {
     if (rule.empty())
         return;
-    if (rule.find_first_of("*?") != std::string::npos)
-        m_patterns.insert(rule);
+    if (IsPattern(rule))
+        m_patterns.emplace(rule);
     else
         AddExact(rule);
 }
 
 bool CSkinModelExposure::HasExact(std::string_view text) const
 {
+    return !m_exactSlots.empty() && HasExact(text, std::hash<std::string_view>()(text));
+}
+
+bool CSkinModelExposure::HasExact(std::string_view text, std::size_t hash) const
+{
     if (m_exactSlots.empty())
         return false;
-    const std::size_t hash = std::hash<std::string_view>()(text);
     const std::size_t mask = m_exactSlots.size() - 1;
     for (std::size_t slot = hash & mask; m_exactSlots[slot] != 0; slot = (slot + 1) & mask) {
         const std::size_t position = m_exactSlots[slot] - 1;
@@ -95,12 +112,13 @@ void CSkinModelExposure::IndexExact(std::size_t position)
     m_exactSlots[slot] = static_cast<std::uint32_t>(position + 1);
 }
 
-void CSkinModelExposure::AddExact(const std::string& text)
+void CSkinModelExposure::AddExact(std::string_view text)
 {
-    if (HasExact(text))
+    const std::size_t hash = std::hash<std::string_view>()(text);
+    if (HasExact(text, hash))
         return;
-    m_exact.push_back(text);
-    m_exactHashes.push_back(std::hash<std::string_view>()(text));
+    m_exact.emplace_back(text);
+    m_exactHashes.push_back(hash);
     if (m_exact.size() * 2 <= m_exactSlots.size()) {
         IndexExact(m_exact.size() - 1);
         return;

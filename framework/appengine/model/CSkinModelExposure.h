@@ -27,7 +27,7 @@ public:
     [[nodiscard]] bool GetIncludeParents() const { return m_includeParents; }
 
 private:
-    void AddOne(const std::string& rule);
+    void AddOne(std::string_view rule);
     // identifier: NUL-terminated (the wildcard match reads it as a C text).
     [[nodiscard]] bool Matches(std::string_view identifier) const;
 
@@ -35,7 +35,8 @@ private:
     // positions plus one (0 = free), at most half full, so that a lookup (most miss) probes a slot or
     // two with neither a division nor a visit to a text whose hash differs.
     [[nodiscard]] bool HasExact(std::string_view text) const;
-    void AddExact(const std::string& text);
+    [[nodiscard]] bool HasExact(std::string_view text, std::size_t hash) const;
+    void AddExact(std::string_view text);
     void IndexExact(std::size_t position);
 
     std::vector<std::string> m_exact;

@@ -36,6 +36,12 @@ constexpr int32_t kInformation = 2;
 
 bool ContainsDelimiter(const Containers::IConstNamedAttributes& attributes)
 {
+    if (const auto* flat = dynamic_cast<const Containers::CNamedAttributes*>(&attributes)) {
+        const auto& entries = flat->GetEntries();
+        return std::any_of(entries.begin(), entries.end(), [](const Containers::CNamedAttributes::SEntry& entry) {
+            return entry.second != nullptr && std::strchr(entry.second, '$') != nullptr;
+        });
+    }
     std::unique_ptr<Containers::IConstValueIterator<const char*>> values(attributes.NewValuesIterator());
     for (values->First(); !values->IsEnd(); values->Next()) {
         if (values->GetValue() != nullptr && std::strchr(values->GetValue(), '$') != nullptr)
@@ -373,6 +379,11 @@ bool CSkinParser::SpendReplayedElement(const Containers::IConstNamedAttributes& 
     if (!m_budget->Spend(CParseBudget::kReplayedElements, 1, m_log))
         return false;
     long long bytes = 0;
+    if (const auto* flat = dynamic_cast<const Containers::CNamedAttributes*>(&attributes)) {
+        for (const Containers::CNamedAttributes::SEntry& entry : flat->GetEntries())
+            bytes += Core::TextLength(entry.second);
+        return SpendProducedText(bytes);
+    }
     std::unique_ptr<Containers::IConstValueIterator<const char*>> values(attributes.NewValuesIterator());
     for (values->First(); !values->IsEnd(); values->Next())
         bytes += Core::TextLength(values->GetValue());
@@ -490,13 +501,16 @@ bool CSkinParser::StartRules(const char* name, const Containers::IConstNamedAttr
         return true;
     }
     // Most elements need neither a definition nor a substitution: they go on without a copy.
-    if (m_context.m_definitions.GetBaseType(name) == nullptr && !ContainsDelimiter(attributes)) {
+    const bool defined = m_context.m_definitions.GetBaseType(name) != nullptr;
+    if (!defined && !ContainsDelimiter(attributes)) {
         if (!CheckRoot(name, attributes)) {
             verdict = EStartVerdict::kDropped;
             return false;
         }
         return FinishStart(name, attributes, verdict);
     }
+    if (const auto* flat = dynamic_cast<const Containers::CNamedAttributes*>(&attributes); !defined && flat != nullptr)
+        return StartWithDefines(name, *flat, verdict);
     Containers::CNamedAttributes work(attributes);
     // Definitions chain without recursion: stored chains never loop.
     std::string current = name;
@@ -515,6 +529,28 @@ bool CSkinParser::StartRules(const char* name, const Containers::IConstNamedAttr
         return false;
     }
     return FinishStart(current.c_str(), work, verdict);
+}
+
+// An element that needs only the defines gets them as its attributes are copied.
+bool CSkinParser::StartWithDefines(const char* name, const Containers::CNamedAttributes& attributes, EStartVerdict& verdict)
+{
+    if (!CheckRoot(name, attributes)) {
+        verdict = EStartVerdict::kDropped;
+        return false;
+    }
+    Containers::CNamedAttributes work;
+    std::size_t produced = 0;
+    if (Containers::SubstituteAttributeNamesInto(m_context.m_defines, attributes, work, '$', &produced) ==
+        Containers::ESubstitution::kTooLong) {
+        OnElementTooLong(name);
+        verdict = EStartVerdict::kRefused;
+        return false;
+    }
+    if (!SpendProducedText(static_cast<long long>(produced))) {
+        verdict = EStartVerdict::kRefused;
+        return false;
+    }
+    return FinishStart(name, work, verdict);
 }
 
 bool CSkinParser::CheckRoot(const char* name, const Containers::IConstNamedAttributes& attributes)

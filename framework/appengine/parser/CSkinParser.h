@@ -198,6 +198,7 @@ private:
     bool DispatchEnd(const char* name);
     bool StartRules(const char* name, const Containers::IConstNamedAttributes& attributes, EStartVerdict& verdict);
     bool EndRules(const char* name);
+    bool StartWithDefines(const char* name, const Containers::CNamedAttributes& attributes, EStartVerdict& verdict);
     bool CheckRoot(const char* name, const Containers::IConstNamedAttributes& attributes);
     bool FinishStart(const char* name, const Containers::IConstNamedAttributes& attributes, EStartVerdict& verdict);
     bool RefuseStart(bool& reported, const std::string& reason);

@@ -51,19 +51,28 @@ std::string CSkinImageFileFinder::Find(const Containers::IConstNamedAttributes& 
         const std::string& path = ResolvedPath(attributes, step.attribute, skinFolder);
         if (path.empty())
             continue;
+        // The answer for this path and step is worked out once per load.
+        const auto [answer, added] = m_answers.try_emplace(SCandidateKey{&path, &step}, false);
+        if (!added && !answer->second)
+            continue;
         // The rest goes before the last dot of the path (a path without one is tried as it is).
         m_candidate = path;
         if (const std::size_t dot = m_candidate.rfind('.'); dot != std::string::npos)
             m_candidate.insert(dot, step.inserted);
-        if (IsFile(m_candidate, skinFolder))
+        if (!added || IsFile(m_candidate, skinFolder)) {
+            answer->second = true;
             return m_candidate;
+        }
     }
     return {};
 }
 
 void CSkinImageFileFinder::Clear()
 {
+    m_answers.clear();
     m_resolved.clear();
+    m_folderPaths = nullptr;
+    m_folderOfPaths.clear();
     m_listed.clear();
     m_names.clear();
     m_isFile.clear();
@@ -106,13 +115,16 @@ const CSkinImageFileFinder::SPlan& CSkinImageFileFinder::Plan(const std::vector<
 const std::string& CSkinImageFileFinder::ResolvedPath(const Containers::IConstNamedAttributes& attributes,
                                                       const std::string& name, const std::string& skinFolder)
 {
+    if (m_folderPaths == nullptr || m_folderOfPaths != skinFolder) {
+        m_folderPaths = &m_resolved[skinFolder];
+        m_folderOfPaths = skinFolder;
+    }
     const char* text = attributes.GetValue(name.c_str());
-    m_key.assign(skinFolder).push_back('\0');
-    m_key.append(text != nullptr ? text : "");
-    if (const auto known = m_resolved.find(m_key); known != m_resolved.end())
+    const std::string_view key = text != nullptr ? text : "";
+    if (const auto known = m_folderPaths->find(key); known != m_folderPaths->end())
         return known->second;
     const std::unique_ptr<char[]> path(Containers::GetAttributePath(attributes, name.c_str(), skinFolder.c_str()));
-    return m_resolved.emplace(m_key, path != nullptr ? std::string(path.get()) : std::string()).first->second;
+    return m_folderPaths->emplace(key, path != nullptr ? std::string(path.get()) : std::string()).first->second;
 }
 
 bool CSkinImageFileFinder::IsFile(const std::string& path, const std::string& skinFolder)

@@ -13,6 +13,7 @@
 // file system. The caller confines what is found, as every file a skin names. Main thread.
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -63,8 +64,32 @@ private:
     // The names in folder, or null when it is not listed (see above).
     const std::unordered_set<std::string>* Listing(const std::string& folder, const std::string& skinFolder);
 
+    struct STextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    using ResolvedPaths = std::unordered_map<std::string, std::string, STextHash, std::equal_to<>>;
+    // One candidate of a search: a resolved path (in m_resolved) and the step that extends it.
+    struct SCandidateKey {
+        const std::string* path;
+        const SStep* step;
+        bool operator==(const SCandidateKey&) const = default;
+    };
+    struct SCandidateHash {
+        std::size_t operator()(const SCandidateKey& key) const
+        {
+            return std::hash<const void*>()(key.path) * 31u + std::hash<const void*>()(key.step);
+        }
+    };
+
     std::unordered_map<std::string, SPlan> m_plans;
-    std::unordered_map<std::string, std::string> m_resolved;
+    // The resolved attribute paths by skin folder, then by attribute text; the folder of the last
+    // look-up and its paths, so that a load in one folder hashes only the texts.
+    std::unordered_map<std::string, ResolvedPaths> m_resolved;
+    ResolvedPaths* m_folderPaths = nullptr;
+    std::string m_folderOfPaths;
+    // Whether each candidate tried is a file (plans and resolved paths never move while held).
+    std::unordered_map<SCandidateKey, bool, SCandidateHash> m_answers;
     // Folders tried: their names, or no entry in m_names when they are not listed.
     std::unordered_map<std::string, bool> m_listed;
     std::unordered_map<std::string, std::unordered_set<std::string>> m_names;

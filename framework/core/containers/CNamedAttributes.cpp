@@ -4,6 +4,7 @@
 #include "framework/core/containers/TStdPairFirstValueAccess.h"
 #include "framework/core/containers/TStdPairSecondValueAccess.h"
 #include "framework/core/core/CCharString.h"
+#include "framework/core/core/VeskAssert.h"
 
 #include <algorithm>
 #include <cstring>
@@ -189,6 +190,17 @@ void CNamedAttributes::Append(const char* name, const char* value)
 {
     std::size_t length = 0;
     const std::uint32_t hash = HashName(name, length);
+    AppendHashed(name, length, hash, value);
+}
+
+void CNamedAttributes::AppendNew(const SEntry& entry, const char* value)
+{
+    VESK_ASSERT(entry.first != nullptr && entry.first[0] != '\0' && Find(entry.first) == kNotFound);
+    AppendHashed(entry.first, std::strlen(entry.first), entry.hash, value);
+}
+
+void CNamedAttributes::AppendHashed(const char* name, std::size_t length, std::uint32_t hash, const char* value)
+{
     const char* storedName = Store(name, length);
     const char* storedValue = value != nullptr ? Store(value, std::strlen(value)) : nullptr;
     m_entries.push_back({storedName, storedValue, hash, false});

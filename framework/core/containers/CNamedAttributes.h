@@ -41,6 +41,9 @@ public:
     const std::vector<SEntry>& GetEntries() const { return m_entries; }
     // Room for the entries and the texts of another set, made before entries like its are added.
     void Reserve(const CNamedAttributes& like);
+    // Adds the name of another set's entry with the given value, without looking for it: the set
+    // must not hold that name (a copy being made entry by entry).
+    void AppendNew(const SEntry& entry, const char* value);
 
 private:
     struct SBlock;
@@ -53,6 +56,7 @@ private:
     std::size_t Find(const char* name) const;
     const char* Store(const char* text, std::size_t length);
     void Append(const char* name, const char* value);
+    void AppendHashed(const char* name, std::size_t length, std::uint32_t hash, const char* value);
     void ReplaceValue(SEntry& entry, const char* value);
     void ReleaseValues();
     void IndexEntries();

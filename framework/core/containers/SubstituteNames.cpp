@@ -152,6 +152,8 @@ ESubstitution SubstituteAttributeNamesInto(const IConstNamedAttributes& names, c
 {
     if (produced != nullptr)
         *produced = 0;
+    // Into an empty set the names of from go without a look-up: they are distinct.
+    const bool empty = into.GetCount() == 0;
     into.Reserve(from);
     std::string output;
     std::string candidate;
@@ -169,7 +171,10 @@ ESubstitution SubstituteAttributeNamesInto(const IConstNamedAttributes& names, c
                 value = output.c_str();
             }
         }
-        into.SetValue(entry.first, value);
+        if (empty)
+            into.AppendNew(entry, value);
+        else
+            into.SetValue(entry.first, value);
     }
     if (produced != nullptr)
         *produced = length;

@@ -125,3 +125,22 @@ TEST(SkinImageFileFinder, ClearForgetsTheListings)
     finder.Clear();
     EXPECT_EQ(finder.FindCombined(attributes, {"image"}, {"_mask"}, folder.GetPath()), folder.Sub("knob_mask.png"));
 }
+
+TEST(SkinImageFileFinder, TheSameTextIsResolvedInEachSkinFolder)
+{
+    TestSupport::CTempFolder folder;
+    for (const char* file : {"a/knob.png", "a/knob_mask.png", "b/knob.png", "b/knob_mouse_mask.png"})
+        folder.WriteFile(file);
+    Containers::CNamedAttributes attributes;
+    attributes.SetValue("image", "knob.png");
+    AppEngine::CSkinImageFileFinder finder;
+    // Folders taken in turn, twice: each answer comes from its own folder, found or remembered.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const char* skin : {"a", "b"}) {
+            const std::string expected =
+                std::string(skin) == "a" ? folder.Sub("a/knob_mask.png") : folder.Sub("b/knob_mouse_mask.png");
+            EXPECT_EQ(finder.FindCombined(attributes, {"image"}, {"_mouse", "_mask"}, folder.Sub(skin)), expected)
+                << skin << ", pass " << pass;
+        }
+    }
+}
