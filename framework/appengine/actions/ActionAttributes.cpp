@@ -1,5 +1,6 @@
 #include "framework/appengine/actions/ActionAttributes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -33,6 +34,7 @@ void ReadRootPaths(const Containers::IConstNamedAttributes& attributes, System::
 std::vector<std::string> SplitList(const std::string& text, char separator)
 {
     std::vector<std::string> items;
+    items.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), separator)) + 1);
     std::string::size_type start = 0;
     for (;;) {
         const std::string::size_type end = text.find(separator, start);

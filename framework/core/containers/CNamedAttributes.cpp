@@ -154,7 +154,8 @@ std::size_t CNamedAttributes::Find(const char* name) const
         // A handful of entries: their first bytes tell most of them apart without a hash.
         for (std::size_t i = 0; i < m_entries.size(); ++i) {
             const char* held = m_entries[i].first;
-            if (held[0] == name[0] && std::strcmp(held, name) == 0)
+            // A held name is never empty: a first byte in common leaves a second one to read.
+            if (held[0] == name[0] && held[1] == name[1] && std::strcmp(held, name) == 0)
                 return i;
         }
         return kNotFound;
