@@ -85,6 +85,9 @@ bool IsFormatSupported(CAudioDevice* input, CAudioDevice* output, double sampleR
 {
     if (sampleRate == 0.0)
         return false;
+    for (CAudioDevice* device : {input, output})
+        if (device != nullptr && device->GetOwner() != nullptr && device->GetOwner()->HasLostServer())
+            return false;
     PaStreamParameters in;
     PaStreamParameters out;
     const bool hasIn = FullParameters(input, true, in);

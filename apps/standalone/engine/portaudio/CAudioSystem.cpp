@@ -60,10 +60,23 @@ std::string CAudioSystem::GetJackClientName() const
     return name;
 }
 
+bool CAudioSystem::HasLostServer() const
+{
+    for (const auto& subSystem : m_subSystems)
+        if (subSystem->HasLostServer())
+            return true;
+    return false;
+}
+
 bool CAudioSystem::Terminate()
 {
     if (!m_initialized)
         return true;
+    // PortAudio's JACK host API asserts when it deactivates and closes a client whose server is
+    // gone, and first waits minutes for every stream of it to stop: PortAudio is left initialised
+    // to the end of the process instead (its host APIs and the dropped streams, once per process).
+    if (HasLostServer())
+        return false;
     if (Pa_Terminate() != paNoError)
         return false;
     m_initialized = false;
