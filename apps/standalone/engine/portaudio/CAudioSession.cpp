@@ -211,7 +211,9 @@ void CAudioSession::WriteSilence(float* const* out, int32_t frames) noexcept
 
 double CAudioSession::GetTime()
 {
-    return m_stream != nullptr ? Pa_GetStreamTime(m_stream) : 0.0;
+    // A dropped JACK stream's time asks its client, which JACK frees once another client of the
+    // process opens on a new server.
+    return m_stream != nullptr && !WasDroppedByHost() ? Pa_GetStreamTime(m_stream) : 0.0;
 }
 
 void CAudioSession::SetAudioCallback(IO::IAudioIOCallback* callback)

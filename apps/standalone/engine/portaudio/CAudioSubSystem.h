@@ -27,8 +27,10 @@ public:
 
     // The host API's server went away under one of its streams (JACK): PortAudio's client of it
     // is dead for the rest of the process, since neither its streams nor the host API can be
-    // wound up any more without PortAudio asserting. No session opens on it from then on, and the
-    // audio system is not terminated. Any thread.
+    // wound up any more without PortAudio asserting (and JACK frees the dead client once another
+    // client of the process opens on a new server). Nothing asks the host API's client from then
+    // on: no session opens on it, no format is checked and the audio system is not terminated.
+    // Any thread.
     void MarkServerLost() { m_serverLost.store(true, std::memory_order_release); }
     [[nodiscard]] bool HasLostServer() const { return m_serverLost.load(std::memory_order_acquire); }
 

@@ -54,8 +54,9 @@ bool CAudioSystem::Initialize()
 std::string CAudioSystem::GetJackClientName() const
 {
     const char* name = nullptr;
-    // The text belongs to the JACK client; it is copied, never freed here.
-    if (!m_initialized || PaJack_GetClientName(&name) != paNoError || name == nullptr)
+    // The text belongs to the JACK client; it is copied, never freed here. A client whose server
+    // went away is not asked: JACK frees it once another client of the process opens.
+    if (!m_initialized || HasLostServer() || PaJack_GetClientName(&name) != paNoError || name == nullptr)
         return {};
     return name;
 }

@@ -73,44 +73,51 @@ struct CEngineOnJack {
     Core::TCommand<CEngineOnJack> heardStop{this, &CEngineOnJack::CountStop};
 };
 
+// Says what went wrong at once: a fault of the engine may next hang its clean-up until the time-out.
+std::string Failure(const std::string& text)
+{
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return text;
+}
+
 // The user's run: the engine plays on a server that then ends; the user starts a new server and
 // restarts the engine, then quits. Empty when all went as it should, else what did not.
 std::string LoseTheServerRestartAndQuit()
 {
     CJackServer server;
     if (!server.Start())
-        return "no JACK server started";
+        return Failure("no JACK server started");
     CAudioSystem system;
     if (!TestSupport::Standalone::WaitForJackSystemDevice(system, std::chrono::seconds(20)))
-        return "JACK's \"system\" device was not listed";
+        return Failure("JACK's \"system\" device was not listed");
     {
         CEngineOnJack fixture(system);
         fixture.engine.OpenAudio(false);
         fixture.engine.Start();
         if (!TestSupport::WaitFor([&] { return fixture.processor.frames.load() > 0; }, kNotice))
-            return "the engine did not play on JACK";
+            return Failure("the engine did not play on JACK");
         server.Stop();
         if (!fixture.PumpUntil([&] { return fixture.stops == 1; }))
-            return "the engine never heard that its device stopped (it says it is " +
-                   std::string(fixture.engine.IsAudioRunning() ? "running" : "stopped") + ")";
+            return Failure("the engine never heard that its device stopped (it says it is " +
+                           std::string(fixture.engine.IsAudioRunning() ? "running" : "stopped") + ")");
         if (fixture.engine.IsAudioRunning())
-            return "the engine still says it runs";
+            return Failure("the engine still says it runs");
         if (fixture.engine.GetDeviceProblem() != kStoppedText)
-            return "the engine said: " + fixture.engine.GetDeviceProblem();
+            return Failure("the engine said: " + fixture.engine.GetDeviceProblem());
         // A new server comes up and the user chooses "Restart Audio Engine": PortAudio cannot
         // reach it, and the engine says so instead of waiting or aborting.
         CJackServer again;
         if (!again.Start())
-            return "no second JACK server started";
+            return Failure("no second JACK server started");
         fixture.engine.Stop();
         fixture.engine.OpenAudio(false);
         fixture.engine.Start();
         if (fixture.engine.IsAudioRunning() || fixture.engine.GetDeviceProblem() != kLostText)
-            return "after the restart the engine said: " + fixture.engine.GetDeviceProblem();
+            return Failure("after the restart the engine said: " + fixture.engine.GetDeviceProblem());
         fixture.engine.CloseAudio();
     }
     if (system.Terminate())
-        return "PortAudio was wound up with a dead JACK client";
+        return Failure("PortAudio was wound up with a dead JACK client");
     return {};
 }
 
@@ -118,7 +125,8 @@ std::string LoseTheServerRestartAndQuit()
 {
     (void)alarm(kChildSeconds);
     const std::string failure = LoseTheServerRestartAndQuit();
-    std::fprintf(stderr, "%s\n", failure.empty() ? "quit cleanly" : failure.c_str());
+    if (failure.empty())
+        std::fprintf(stderr, "quit cleanly\n");
     std::exit(failure.empty() ? 0 : 1);
 }
 
