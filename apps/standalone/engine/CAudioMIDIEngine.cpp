@@ -417,8 +417,9 @@ void CAudioMIDIEngine::HandleDeviceStopped()
     const auto* session = dynamic_cast<const Audio::IOPortAudioImpl::CAudioSession*>(m_session.get());
     if (session == nullptr || !session->HasEndedOnItsOwn() || !m_running)
         return;
-    Stop();
+    // Said first: the state's listeners show the problem as the engine stops.
     SayDeviceStopped(session->WasDroppedByHost());
+    Stop();
     m_deviceStoppedEvent.Notify();
 }
 

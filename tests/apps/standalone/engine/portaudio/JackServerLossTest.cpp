@@ -49,9 +49,16 @@ struct CEngineOnJack {
         engine.SetInputDeviceName("system");
         engine.SetOutputDeviceName("system");
         engine.GetDeviceStoppedEvent()->AddListenerRef(heardStop);
+        engine.GetStateChangedEvent()->AddListenerRef(heardState);
     }
-    ~CEngineOnJack() { engine.GetDeviceStoppedEvent()->RemoveListenerRef(heardStop); }
+    ~CEngineOnJack()
+    {
+        engine.GetDeviceStoppedEvent()->RemoveListenerRef(heardStop);
+        engine.GetStateChangedEvent()->RemoveListenerRef(heardState);
+    }
     void CountStop() { ++stops; }
+    // What the preferences would show as the state changes.
+    void NoteState() { shownProblem = engine.GetDeviceProblem(); }
     // Runs what the engine posted to its main thread until the condition holds.
     template <class Condition>
     bool PumpUntil(Condition condition)
@@ -71,6 +78,8 @@ struct CEngineOnJack {
     CAudioMIDIEngine engine;
     int stops = 0;
     Core::TCommand<CEngineOnJack> heardStop{this, &CEngineOnJack::CountStop};
+    std::string shownProblem;
+    Core::TCommand<CEngineOnJack> heardState{this, &CEngineOnJack::NoteState};
 };
 
 // Says what went wrong at once: a fault of the engine may next hang its clean-up until the time-out.
@@ -104,6 +113,8 @@ std::string LoseTheServerRestartAndQuit()
             return Failure("the engine still says it runs");
         if (fixture.engine.GetDeviceProblem() != kStoppedText)
             return Failure("the engine said: " + fixture.engine.GetDeviceProblem());
+        if (fixture.shownProblem != kStoppedText)
+            return Failure("as its state changed the engine said: " + fixture.shownProblem);
         // A new server comes up and the user chooses "Restart Audio Engine": PortAudio cannot
         // reach it, and the engine says so instead of waiting or aborting.
         CJackServer again;
