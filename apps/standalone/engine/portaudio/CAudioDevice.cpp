@@ -81,13 +81,17 @@ IO::IAudioSession* CAudioDevice::OpenSession(int32_t bufferSize, int32_t inputCh
     return CAudioSession::Open(this, this, inputChannels, outputChannels, bufferSize, sampleRate);
 }
 
+bool CAudioDevice::HasLostServer() const
+{
+    return m_subSystem != nullptr && m_subSystem->HasLostServer();
+}
+
 bool IsFormatSupported(CAudioDevice* input, CAudioDevice* output, double sampleRate)
 {
     if (sampleRate == 0.0)
         return false;
-    for (CAudioDevice* device : {input, output})
-        if (device != nullptr && device->GetOwner() != nullptr && device->GetOwner()->HasLostServer())
-            return false;
+    if ((input != nullptr && input->HasLostServer()) || (output != nullptr && output->HasLostServer()))
+        return false;
     PaStreamParameters in;
     PaStreamParameters out;
     const bool hasIn = FullParameters(input, true, in);

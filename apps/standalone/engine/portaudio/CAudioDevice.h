@@ -36,6 +36,8 @@ public:
     [[nodiscard]] bool RunsOwnPeriod() const;
     // The host API's sub-system the device belongs to (null before Init).
     [[nodiscard]] CAudioSubSystem* GetOwner() const { return m_subSystem; }
+    // Whether the device's host API lost its server (see CAudioSubSystem::HasLostServer).
+    [[nodiscard]] bool HasLostServer() const;
     // The rate the device runs at by default (a JACK server's rate); 0 without information.
     [[nodiscard]] double GetDefaultSampleRate() const;
 

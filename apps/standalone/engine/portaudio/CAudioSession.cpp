@@ -57,9 +57,8 @@ CAudioSession* CAudioSession::Open(CAudioDevice* input, CAudioDevice* output, in
 {
     if (sampleRate == 0.0 || bufferSize <= 0)
         return nullptr;
-    for (CAudioDevice* device : {input, output})
-        if (device != nullptr && device->GetOwner() != nullptr && device->GetOwner()->HasLostServer())
-            return nullptr;
+    if ((input != nullptr && input->HasLostServer()) || (output != nullptr && output->HasLostServer()))
+        return nullptr;
     const double latency = bufferSize / sampleRate;
     PaStreamParameters in;
     PaStreamParameters out;
