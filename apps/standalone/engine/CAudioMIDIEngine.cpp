@@ -373,15 +373,20 @@ double CAudioMIDIEngine::GetIOLatencyMs() const
     return (m_session->GetInputLatency() + m_session->GetOutputLatency()) * 1000.0;
 }
 
-void CAudioMIDIEngine::RequestRestart()
+void CAudioMIDIEngine::PostOnce(std::atomic<int>& pending, Core::TCommand<CAudioMIDIEngine>& command)
 {
     int expected = 0;
-    if (!m_restartPending.compare_exchange_strong(expected, 1))
+    if (!pending.compare_exchange_strong(expected, 1))
         return;
     if (m_mainThread != nullptr)
-        (void)m_mainThread->Post(&m_restartCommand, false);
+        (void)m_mainThread->Post(&command, false);
     else
-        Restart();
+        command.Execute();
+}
+
+void CAudioMIDIEngine::RequestRestart()
+{
+    PostOnce(m_restartPending, m_restartCommand);
 }
 
 void CAudioMIDIEngine::Restart()
@@ -400,13 +405,7 @@ void CAudioMIDIEngine::WatchSessionEnd()
 
 void CAudioMIDIEngine::OnSessionEnded()
 {
-    int expected = 0;
-    if (!m_stopPending.compare_exchange_strong(expected, 1))
-        return;
-    if (m_mainThread != nullptr)
-        (void)m_mainThread->Post(&m_deviceStoppedCommand, false);
-    else
-        HandleDeviceStopped();
+    PostOnce(m_stopPending, m_deviceStoppedCommand);
 }
 
 void CAudioMIDIEngine::HandleDeviceStopped()

@@ -187,6 +187,9 @@ private:
     void ReadMIDISetup(const Vesk::Serialization::IReadDataStream& stream, bool inputs);
     void ReopenMIDIIfActive();
     void OnDeviceChanged() { m_deviceChangedEvent.Notify(); }
+    // Any thread: runs the command on the main thread (at once without a main-thread invoker)
+    // unless it is pending already; the command clears pending as it runs.
+    void PostOnce(std::atomic<int>& pending, Vesk::Core::TCommand<CAudioMIDIEngine>& command);
     // The session's watch thread: the stream ended without Stop; at most one handling is pending.
     void OnSessionEnded();
     // Main thread: stops the engine whose session ended and says why.
