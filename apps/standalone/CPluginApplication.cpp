@@ -94,7 +94,8 @@ std::unique_ptr<Audio::PluginHost::CProgramPluginGate> MakePluginGate(System::IT
 CPluginApplication::CPluginApplication() : CPluginApplication(CServices{}) {}
 
 CPluginApplication::CPluginApplication(CServices services)
-    : m_pluginGate(MakePluginGate(m_mainThread)), m_engine(services.audioSystem, services.midiSystem, services.mainThread),
+    : m_pluginGate(MakePluginGate(m_mainThread)),
+      m_engine(services.audioSystem, services.midiSystem, services.mainThread != nullptr ? services.mainThread : &m_mainThread),
       m_packageInfo(ProductEntry::GetPackageInfo()),
       m_core(std::make_unique<Audio::Plugin::CAudioPluginFromCore>(
           new Audio::Plugin::CAudioPluginInternals(MakeDescription(m_packageInfo, &m_engine), kInstanceName))),
@@ -113,6 +114,7 @@ CPluginApplication::CPluginApplication(CServices services)
 
 CPluginApplication::~CPluginApplication()
 {
+    m_engine.GetDeviceStoppedEvent()->RemoveListenerRef(m_deviceStoppedCommand);
     m_quitSignals.reset();
     m_prefsAction.reset();
     m_prefsWindow.reset();
@@ -133,6 +135,7 @@ bool CPluginApplication::OnStart(GUI::IApplication& application)
     if (&m_engine.GetAudioSystem() == &Audio::IOPortAudioImpl::GetAudioSystem())
         Audio::IOPortAudioImpl::GetAudioSystem().SetClientName(ProgramName(application));
     m_engine.Init();
+    m_engine.GetDeviceStoppedEvent()->AddListenerRef(m_deviceStoppedCommand);
     m_prefsWindow = m_prefsFactory(m_engine, &m_packageInfo, &m_core->GetInternals().GetMIDIController().GetLastMessage());
     m_prefsWindow->SetProblemReporter([this](const std::string& text) { m_notices.Tell("Settings Not Saved", text); });
     m_prefsAction = std::make_unique<CPrefsAction>(m_prefsWindow.get(), &IPrefsWindow::Open);

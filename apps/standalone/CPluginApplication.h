@@ -116,7 +116,8 @@ private:
     bool GetSkinBackground(Vesk::Core::CColor& color);
     void ShowMenuBar();
     void AskToConfigure();
-    // Why the chosen audio device does not run, told once at start; offers the rate it runs at.
+    // Why the chosen audio device does not run, told at start (offering the rate it runs at) and
+    // whenever the device stops under the running engine.
     void TellDeviceProblem();
     // The run options; whether the run is unattended.
     void ReadRunOptions(Vesk::GUI::IApplication& application);
@@ -149,6 +150,7 @@ private:
     CUserNotices m_notices{false};
     Vesk::GUI::IApplication* m_application = nullptr;
     bool m_configured = false;
+    Vesk::Core::TCommand<CPluginApplication> m_deviceStoppedCommand{this, &CPluginApplication::TellDeviceProblem};
 };
 
 } // namespace VeskExt::StandAlonePlugin

@@ -5,6 +5,7 @@
 
 #include "apps/standalone/engine/CDummyAudioSession.h"
 #include "apps/standalone/engine/CQuietDeviceProbe.h"
+#include "apps/standalone/engine/portaudio/CAudioSession.h"
 #include "apps/standalone/engine/portaudio/CAudioSystem.h"
 #include "audio/midi/CMIDISystem.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
@@ -277,6 +278,7 @@ void CAudioMIDIEngine::AdoptBufferSize()
 void CAudioMIDIEngine::PrepareForSession()
 {
     m_session->SetEventsCallback(this);
+    WatchSessionEnd();
     const System::CWorkgroupHandle workgroup = m_session->GetWorkgroup();
     if (!workgroup.IsEmpty()) {
         System::CWorkerThreadsPool::GetSharedPool()->SetWorkgroup(workgroup);
@@ -371,15 +373,20 @@ double CAudioMIDIEngine::GetIOLatencyMs() const
     return (m_session->GetInputLatency() + m_session->GetOutputLatency()) * 1000.0;
 }
 
-void CAudioMIDIEngine::RequestRestart()
+void CAudioMIDIEngine::PostOnce(std::atomic<int>& pending, Core::TCommand<CAudioMIDIEngine>& command)
 {
     int expected = 0;
-    if (!m_restartPending.compare_exchange_strong(expected, 1))
+    if (!pending.compare_exchange_strong(expected, 1))
         return;
     if (m_mainThread != nullptr)
-        (void)m_mainThread->Post(&m_restartCommand, false);
+        (void)m_mainThread->Post(&command, false);
     else
-        Restart();
+        command.Execute();
+}
+
+void CAudioMIDIEngine::RequestRestart()
+{
+    PostOnce(m_restartPending, m_restartCommand);
 }
 
 void CAudioMIDIEngine::Restart()
@@ -388,6 +395,31 @@ void CAudioMIDIEngine::Restart()
     (void)m_restartPending.compare_exchange_strong(expected, 0);
     OpenAudio(true);
     Start();
+}
+
+void CAudioMIDIEngine::WatchSessionEnd()
+{
+    if (auto* session = dynamic_cast<Audio::IOPortAudioImpl::CAudioSession*>(m_session.get()))
+        session->SetEndedHandler([this] { OnSessionEnded(); });
+}
+
+void CAudioMIDIEngine::OnSessionEnded()
+{
+    PostOnce(m_stopPending, m_deviceStoppedCommand);
+}
+
+void CAudioMIDIEngine::HandleDeviceStopped()
+{
+    int expected = 1;
+    (void)m_stopPending.compare_exchange_strong(expected, 0);
+    // The session may have been closed or replaced since its stream ended.
+    const auto* session = dynamic_cast<const Audio::IOPortAudioImpl::CAudioSession*>(m_session.get());
+    if (session == nullptr || !session->HasEndedOnItsOwn() || !m_running)
+        return;
+    // Said first: the state's listeners show the problem as the engine stops.
+    SayDeviceStopped(session->WasDroppedByHost());
+    Stop();
+    m_deviceStoppedEvent.Notify();
 }
 
 void CAudioMIDIEngine::Reconfigure()

@@ -83,6 +83,10 @@ public:
     void Restart();
     // Any thread.
     void OnAudioSessionEvent() override { RequestRestart(); }
+    // Told when the audio device stopped under the engine (its stream ended without Stop, as when
+    // the JACK server goes away): the engine has stopped itself and GetDeviceProblem says why.
+    // Notified on the main thread (on the session's watch thread without a main-thread invoker).
+    Vesk::Core::IEventProvider* GetDeviceStoppedEvent() { return &m_deviceStoppedEvent; }
 
     int32_t GetConfigIndex() const { return m_configIndex; }
     void SetConfigIndex(int32_t index);
@@ -183,11 +187,21 @@ private:
     void ReadMIDISetup(const Vesk::Serialization::IReadDataStream& stream, bool inputs);
     void ReopenMIDIIfActive();
     void OnDeviceChanged() { m_deviceChangedEvent.Notify(); }
+    // Any thread: runs the command on the main thread (at once without a main-thread invoker)
+    // unless it is pending already; the command clears pending as it runs.
+    void PostOnce(std::atomic<int>& pending, Vesk::Core::TCommand<CAudioMIDIEngine>& command);
+    // The session's watch thread: the stream ended without Stop; at most one handling is pending.
+    void OnSessionEnded();
+    // Main thread: stops the engine whose session ended and says why.
+    void HandleDeviceStopped();
+    void WatchSessionEnd();
     // CAudioMIDIEngineDevice.cpp.
     void FindDeviceProblem(Vesk::Audio::IO::IAudioSubSystem* subSystem);
     static double FindRunnableSampleRate(Vesk::Audio::IO::IAudioSubSystem& subSystem, Vesk::Audio::IO::IAudioDevice* input,
                                          Vesk::Audio::IO::IAudioDevice* output);
     void AdoptDevicePeriod();
+    void SayDeviceStopped(bool serverLost);
+    [[nodiscard]] std::string DescribeLostServer(const std::string& driver) const;
     Vesk::Audio::IO::IAudioDevice* ResolveDevice(int32_t& index, const std::string& name, bool input);
 
     Vesk::Audio::IO::IAudioSystem* m_audioSystem;
@@ -220,12 +234,15 @@ private:
     bool m_workgroupShared = false;
     Vesk::System::CMTEventProvider m_runningChangedEvent;
     Vesk::System::CMTEventProvider m_deviceChangedEvent;
+    Vesk::System::CMTEventProvider m_deviceStoppedEvent;
     Vesk::Core::CEventProvider m_sampleRateChangedEvent;
     Vesk::Core::CEventProvider m_bufferSizeChangedEvent;
     Vesk::Audio::IO::IAudioDevice* m_openedInput = nullptr;
     Vesk::Audio::IO::IAudioDevice* m_openedOutput = nullptr;
     Vesk::Core::TCommand<CAudioMIDIEngine> m_restartCommand{this, &CAudioMIDIEngine::Restart};
     std::atomic<int> m_restartPending{0};
+    Vesk::Core::TCommand<CAudioMIDIEngine> m_deviceStoppedCommand{this, &CAudioMIDIEngine::HandleDeviceStopped};
+    std::atomic<int> m_stopPending{0};
     std::string m_deviceProblem;
     double m_offeredSampleRate = 0.0;
 };

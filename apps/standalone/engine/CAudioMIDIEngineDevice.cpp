@@ -8,6 +8,7 @@
 #include "apps/standalone/engine/CAudioMIDIEngine.h"
 #include "apps/standalone/engine/portaudio/CAudioDevice.h"
 #include "apps/standalone/engine/portaudio/CAudioSession.h"
+#include "apps/standalone/engine/portaudio/CAudioSubSystem.h"
 
 namespace VeskExt::StandAlonePlugin {
 
@@ -73,6 +74,11 @@ void CAudioMIDIEngine::FindDeviceProblem(IAudioSubSystem* subSystem)
     if (m_session != nullptr)
         return;
     const std::string driver = Quoted(subSystem->GetName() != nullptr ? subSystem->GetName() : "");
+    if (const auto* portAudio = dynamic_cast<Audio::IOPortAudioImpl::CAudioSubSystem*>(subSystem);
+        portAudio != nullptr && portAudio->HasLostServer()) {
+        m_deviceProblem = DescribeLostServer(driver);
+        return;
+    }
     if (m_openedInput == nullptr && m_openedOutput == nullptr) {
         const std::string& wanted = !m_inputDeviceName.empty() ? m_inputDeviceName : m_outputDeviceName;
         m_deviceProblem = wanted.empty() ? "No audio device of " + driver + " is chosen."
@@ -88,6 +94,31 @@ void CAudioMIDIEngine::FindDeviceProblem(IAudioSubSystem* subSystem)
         return;
     }
     m_deviceProblem = "The audio device " + name + " could not be opened.";
+}
+
+std::string CAudioMIDIEngine::DescribeLostServer(const std::string& driver) const
+{
+    // PortAudio's client of the server that went away can neither be closed nor replaced within
+    // the process (see CAudioSubSystem::HasLostServer).
+    return "The audio driver " + driver + " lost its server and cannot connect to one again in this run: " +
+           (NamesJack(driver) ? "start a JACK server" : "bring the server back") + ", then quit and start the program again.";
+}
+
+void CAudioMIDIEngine::SayDeviceStopped(bool serverLost)
+{
+    IAudioSubSystem* subSystem = GetSelectedSubSystem();
+    const std::string driver = Quoted(subSystem != nullptr && subSystem->GetName() != nullptr ? subSystem->GetName() : "");
+    IAudioDevice* device = m_openedOutput != nullptr ? m_openedOutput : m_openedInput;
+    const std::string name = Quoted(device != nullptr && device->GetName() != nullptr ? device->GetName() : "");
+    m_offeredSampleRate = 0.0;
+    if (!serverLost) {
+        m_deviceProblem = "The audio device " + name +
+                          " stopped, and the engine with it. Choose \"Restart Audio Engine\" in Audio/MIDI Preferences to "
+                          "start it again.";
+        return;
+    }
+    m_deviceProblem = "The audio device " + name + " stopped: " + (NamesJack(driver) ? "the JACK server" : "its server") +
+                      " went away, and the engine has stopped. " + DescribeLostServer(driver);
 }
 
 void CAudioMIDIEngine::AdoptDevicePeriod()

@@ -81,9 +81,16 @@ IO::IAudioSession* CAudioDevice::OpenSession(int32_t bufferSize, int32_t inputCh
     return CAudioSession::Open(this, this, inputChannels, outputChannels, bufferSize, sampleRate);
 }
 
+bool CAudioDevice::HasLostServer() const
+{
+    return m_subSystem != nullptr && m_subSystem->HasLostServer();
+}
+
 bool IsFormatSupported(CAudioDevice* input, CAudioDevice* output, double sampleRate)
 {
     if (sampleRate == 0.0)
+        return false;
+    if ((input != nullptr && input->HasLostServer()) || (output != nullptr && output->HasLostServer()))
         return false;
     PaStreamParameters in;
     PaStreamParameters out;

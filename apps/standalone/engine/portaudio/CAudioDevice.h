@@ -34,6 +34,10 @@ public:
     // Whether the device runs a period of its own that a stream cannot choose (a JACK client:
     // the server's period). Such a stream takes the device's buffers as they come.
     [[nodiscard]] bool RunsOwnPeriod() const;
+    // The host API's sub-system the device belongs to (null before Init).
+    [[nodiscard]] CAudioSubSystem* GetOwner() const { return m_subSystem; }
+    // Whether the device's host API lost its server (see CAudioSubSystem::HasLostServer).
+    [[nodiscard]] bool HasLostServer() const;
     // The rate the device runs at by default (a JACK server's rate); 0 without information.
     [[nodiscard]] double GetDefaultSampleRate() const;
 

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "apps/standalone/engine/portaudio/CAudioDevice.h"
+#include "apps/standalone/engine/portaudio/CAudioSubSystem.h"
 #include "audio/dsp/core/CAudioStreams.h"
 
 namespace Vesk::Audio::IOPortAudioImpl {
@@ -42,7 +43,12 @@ CAudioSession::CAudioSession(CAudioDevice* input, CAudioDevice* output, int32_t 
 
 CAudioSession::~CAudioSession()
 {
-    if (m_stream != nullptr)
+    m_watch.Stop();
+    // A stream the host API dropped cannot be closed: PortAudio would first wait minutes for the
+    // stream to stop, then assert on JACK's refusal to unregister its ports on a server that is
+    // gone. It is left, with its host API, to the end of the process: a bounded leak, once per
+    // server loss.
+    if (m_stream != nullptr && !WasDroppedByHost())
         (void)Pa_CloseStream(m_stream);
 }
 
@@ -50,6 +56,8 @@ CAudioSession* CAudioSession::Open(CAudioDevice* input, CAudioDevice* output, in
                                    int32_t bufferSize, double sampleRate)
 {
     if (sampleRate == 0.0 || bufferSize <= 0)
+        return nullptr;
+    if ((input != nullptr && input->HasLostServer()) || (output != nullptr && output->HasLostServer()))
         return nullptr;
     const double latency = bufferSize / sampleRate;
     PaStreamParameters in;
@@ -69,6 +77,7 @@ CAudioSession* CAudioSession::Open(CAudioDevice* input, CAudioDevice* output, in
                       reinterpret_cast<PaStreamCallback*>(&CAudioSession::StreamCallback), session.get());
     if (error != paNoError)
         return nullptr;
+    (void)Pa_SetStreamFinishedCallback(stream, &CAudioSession::StreamFinished);
     session->SetOwnPeriod(ownPeriod);
     session->m_bufferSize = bufferSize;
     session->m_stream = stream;
@@ -96,6 +105,32 @@ int CAudioSession::StreamCallback(const void* input, void* output, unsigned long
     if (session->m_ownPeriod)
         session->PublishDeviceBuffer(out, length, IsPastItsPeriod(current, Pa_GetStreamTime(session->m_stream), length, rate));
     return goOn ? paContinue : paAbort;
+}
+
+void CAudioSession::StreamFinished(void* userData)
+{
+    static_cast<CAudioSession*>(userData)->m_finished.store(true, std::memory_order_release);
+}
+
+bool CAudioSession::IsStreamEnded() const
+{
+    return Pa_IsStreamActive(m_stream) == 0;
+}
+
+void CAudioSession::OnStreamEnded()
+{
+    // A stream that ends as PortAudio streams end (its callback asked to, or the host API wound
+    // it up after a device error) has told StreamFinished; JACK's server going away only makes
+    // the stream inactive.
+    const bool dropped = !m_finished.load(std::memory_order_acquire);
+    if (dropped)
+        for (CAudioDevice* device : {m_inputDevice, m_outputDevice})
+            if (device != nullptr && device->GetOwner() != nullptr)
+                device->GetOwner()->MarkServerLost();
+    m_dropped.store(dropped, std::memory_order_release);
+    m_ended.store(true, std::memory_order_release);
+    if (m_endedHandler)
+        m_endedHandler();
 }
 
 bool CAudioSession::IsPastItsPeriod(double start, double now, int32_t frames, double rate) noexcept
@@ -175,7 +210,9 @@ void CAudioSession::WriteSilence(float* const* out, int32_t frames) noexcept
 
 double CAudioSession::GetTime()
 {
-    return m_stream != nullptr ? Pa_GetStreamTime(m_stream) : 0.0;
+    // A dropped JACK stream's time asks its client, which JACK frees once another client of the
+    // process opens on a new server.
+    return m_stream != nullptr && !WasDroppedByHost() ? Pa_GetStreamTime(m_stream) : 0.0;
 }
 
 void CAudioSession::SetAudioCallback(IO::IAudioIOCallback* callback)
@@ -186,25 +223,40 @@ void CAudioSession::SetAudioCallback(IO::IAudioIOCallback* callback)
 
 bool CAudioSession::Start()
 {
-    return m_stream != nullptr && Pa_StartStream(m_stream) == paNoError;
+    if (m_stream == nullptr || WasDroppedByHost())
+        return false;
+    m_watch.Stop();
+    m_finished.store(false, std::memory_order_release);
+    m_ended.store(false, std::memory_order_release);
+    if (Pa_StartStream(m_stream) != paNoError)
+        return false;
+    m_watch.Start([this] { return IsStreamEnded(); }, [this] { OnStreamEnded(); });
+    return true;
 }
 
 bool CAudioSession::Stop()
 {
     if (m_stream == nullptr)
         return false;
+    m_watch.Stop();
+    // PortAudio would wait minutes for a dropped stream's callback to say it stopped.
+    if (WasDroppedByHost())
+        return true;
     const PaError error = Pa_StopStream(m_stream);
     return error == paNoError || error == paStreamIsStopped;
 }
 
 bool CAudioSession::Abort()
 {
-    return m_stream != nullptr && Pa_AbortStream(m_stream) == paNoError;
+    if (m_stream == nullptr)
+        return false;
+    m_watch.Stop();
+    return WasDroppedByHost() || Pa_AbortStream(m_stream) == paNoError;
 }
 
 bool CAudioSession::IsRunning() const
 {
-    return m_stream != nullptr && Pa_IsStreamStopped(m_stream) == 0;
+    return m_stream != nullptr && !HasEndedOnItsOwn() && Pa_IsStreamStopped(m_stream) == 0;
 }
 
 double CAudioSession::GetSampleRate() const

@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "apps/standalone/engine/portaudio/CStreamEndWatch.h"
 #include "audio/dsp/core/CAudioStream.h"
 #include "audio/io/IAudioSystem.h"
 #include "framework/core/system/CCriticalSection.h"
@@ -23,6 +25,12 @@ class CAudioDevice;
 // silence, never an old block, for a period the engine could not fill. The callback only
 // try-locks: while the main thread replaces the audio callback, the buffer is written silent
 // instead of waiting.
+//
+// A stream that ends without Stop (its device went away) is noticed by the session's watch
+// thread, which tells the handler set with SetEndedHandler. When the host API dropped the stream
+// itself (a JACK server that went away), PortAudio can neither stop nor close it any more: the
+// session then leaves it to the end of the process and marks its driver lost (see
+// CAudioSubSystem::HasLostServer).
 class CAudioSession : public IO::IAudioSession {
 public:
     // A session without a stream (Open attaches one); the stream views are sized here.
@@ -70,6 +78,15 @@ public:
     System::CWorkgroupHandle GetWorkgroup() const override { return {}; }
     double GetCPULoad() const override;
 
+    // Heard once, on the session's watch thread, when the stream ends without Stop or Abort (no
+    // blocking on the session there: the handler hands the news on). Main thread, before Start.
+    void SetEndedHandler(std::function<void()> handler) { m_endedHandler = std::move(handler); }
+    // Whether the stream ended without Stop or Abort. Any thread.
+    [[nodiscard]] bool HasEndedOnItsOwn() const { return m_ended.load(std::memory_order_acquire); }
+    // Whether the host API dropped the stream without ending it (JACK's server went away): the
+    // stream is then never stopped or closed through PortAudio. Any thread.
+    [[nodiscard]] bool WasDroppedByHost() const { return m_dropped.load(std::memory_order_acquire); }
+
     CAudioDevice* GetInputDevice() const { return m_inputDevice; }
     CAudioDevice* GetOutputDevice() const { return m_outputDevice; }
     // Whether the stream takes the device's own period (see CAudioDevice::RunsOwnPeriod).
@@ -84,7 +101,12 @@ public:
 private:
     static int StreamCallback(const void* input, void* output, unsigned long frames, const void* timeInfo,
                               unsigned long statusFlags, void* userData);
+    // PortAudio's thread, once the stream has wound up its callbacks. No allocation, no lock.
+    static void StreamFinished(void* userData);
     void WriteSilence(float* const* out, int32_t frames) noexcept;
+    // Watch thread: whether the stream ended without Stop, and what follows when it did.
+    bool IsStreamEnded() const;
+    void OnStreamEnded();
 
     PaStream* m_stream = nullptr;
     IO::IAudioIOCallback* m_callback = nullptr;
@@ -100,6 +122,12 @@ private:
     std::vector<std::vector<float>> m_staging;
     bool m_staged = false;
     std::atomic<int32_t> m_devicePeriod{0};
+    std::function<void()> m_endedHandler;
+    // Set by StreamFinished: the host API wound the stream up as PortAudio streams end.
+    std::atomic<bool> m_finished{false};
+    std::atomic<bool> m_ended{false};
+    std::atomic<bool> m_dropped{false};
+    CStreamEndWatch m_watch;
 };
 
 } // namespace Vesk::Audio::IOPortAudioImpl

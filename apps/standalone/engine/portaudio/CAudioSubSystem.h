@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -8,7 +9,8 @@
 
 namespace Vesk::Audio::IOPortAudioImpl {
 
-// One PortAudio host API and its devices, in the host API's order. Main thread.
+// One PortAudio host API and its devices, in the host API's order. Main thread, except the
+// lost-server mark (any thread).
 class CAudioSubSystem : public IO::IAudioSubSystem {
 public:
     CAudioSubSystem() = default;
@@ -22,6 +24,15 @@ public:
     bool IsSampleRateSupported(IO::IAudioDevice* input, IO::IAudioDevice* output, double sampleRate) override;
     IO::IAudioSession* OpenSession(IO::IAudioDevice* input, IO::IAudioDevice* output, int32_t bufferSize, int32_t inputChannels,
                                    int32_t outputChannels, double sampleRate) override;
+
+    // The host API's server went away under one of its streams (JACK): PortAudio's client of it
+    // is dead for the rest of the process, since neither its streams nor the host API can be
+    // wound up any more without PortAudio asserting (and JACK frees the dead client once another
+    // client of the process opens on a new server). Nothing asks the host API's client from then
+    // on: no session opens on it, no format is checked and the audio system is not terminated.
+    // Any thread.
+    void MarkServerLost() { m_serverLost.store(true, std::memory_order_release); }
+    [[nodiscard]] bool HasLostServer() const { return m_serverLost.load(std::memory_order_acquire); }
 
 private:
     class CDeviceList : public Containers::IVector<IO::IAudioDevice> {
@@ -39,6 +50,7 @@ private:
     CDeviceList m_deviceList{m_devices};
     const void* m_info = nullptr;
     int32_t m_hostApiIndex = -1;
+    std::atomic<bool> m_serverLost{false};
 };
 
 } // namespace Vesk::Audio::IOPortAudioImpl

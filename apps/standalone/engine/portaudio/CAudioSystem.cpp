@@ -54,16 +54,30 @@ bool CAudioSystem::Initialize()
 std::string CAudioSystem::GetJackClientName() const
 {
     const char* name = nullptr;
-    // The text belongs to the JACK client; it is copied, never freed here.
-    if (!m_initialized || PaJack_GetClientName(&name) != paNoError || name == nullptr)
+    // The text belongs to the JACK client; it is copied, never freed here. A client whose server
+    // went away is not asked: JACK frees it once another client of the process opens.
+    if (!m_initialized || HasLostServer() || PaJack_GetClientName(&name) != paNoError || name == nullptr)
         return {};
     return name;
+}
+
+bool CAudioSystem::HasLostServer() const
+{
+    for (const auto& subSystem : m_subSystems)
+        if (subSystem->HasLostServer())
+            return true;
+    return false;
 }
 
 bool CAudioSystem::Terminate()
 {
     if (!m_initialized)
         return true;
+    // PortAudio's JACK host API asserts when it deactivates and closes a client whose server is
+    // gone, and first waits minutes for every stream of it to stop: PortAudio is left initialised
+    // to the end of the process instead (its host APIs and the dropped streams, once per process).
+    if (HasLostServer())
+        return false;
     if (Pa_Terminate() != paNoError)
         return false;
     m_initialized = false;

@@ -30,7 +30,11 @@ public:
     [[nodiscard]] std::string GetJackClientName() const;
 
     bool Initialize() override;
+    // False, with PortAudio left as it is, once a host API lost its server (see
+    // CAudioSubSystem::HasLostServer): winding it up would assert.
     bool Terminate() override;
+    // Whether a host API lost its server in this process.
+    [[nodiscard]] bool HasLostServer() const;
     bool IsInitialized() const override { return m_initialized; }
     Containers::IVector<IO::IAudioSubSystem>& GetSubSystems() override { return m_subSystemList; }
     Containers::IVector<IO::IAudioDevice>& GetDevices() override { return m_deviceList; }
