@@ -237,6 +237,7 @@ void CMessageLoop::ComputeNextWait()
     bool anyTimer = false;
     bool anyDue = false;
     uint64_t smallest = std::numeric_limits<uint64_t>::max();
+    uint64_t earliestPeriod = 0;
     uint32_t numer = 1;
     uint32_t denom = 1;
     {
@@ -256,11 +257,16 @@ void CMessageLoop::ComputeNextWait()
             } else {
                 remaining = record->periodTicks - elapsed;
             }
-            smallest = std::min(smallest, remaining + (now - t0));
+            if (remaining + (now - t0) < smallest) {
+                smallest = remaining + (now - t0);
+                earliestPeriod = record->periodTicks;
+            }
             numer = record->watch.GetNumer();
             denom = record->watch.GetDenom();
         }
         anyDue = !m_dueList.empty();
+        if (!anyDue && anyTimer)
+            smallest = CoalescedWait(t0, smallest, earliestPeriod);
     }
     if (!anyDue && !anyTimer) {
         m_nextWait.store(-1.0, std::memory_order_relaxed);
@@ -274,13 +280,35 @@ void CMessageLoop::ComputeNextWait()
     m_nextWait.store(milliseconds, std::memory_order_relaxed);
 }
 
+uint64_t CMessageLoop::CoalescedWait(uint64_t t0, uint64_t earliest, uint64_t earliestPeriod) const
+{
+    // Timers that fall due a moment after the earliest run with it, a little late: they then
+    // restart together and keep one wake-up between them instead of one each.
+    const CPreciseCPUWatch& anyWatch = m_timers.begin()->second->watch;
+    const uint64_t slack = std::min(earliestPeriod / kCoalesceDivisor, anyWatch.MillisecondsToTicks(kCoalesceMs));
+    uint64_t wait = earliest;
+    for (const auto& [command, record] : m_timers) {
+        const uint64_t now = CPreciseCPUWatch::Now();
+        const uint64_t elapsed = record->watch.GetElapsedTicksAt(now);
+        if (elapsed + 1 > record->periodTicks)
+            continue;
+        const uint64_t until = record->periodTicks - elapsed + (now - t0);
+        if (until > wait && until <= earliest + slack)
+            wait = until;
+    }
+    return wait;
+}
+
 void CMessageLoop::LoopFunction()
 {
     m_loopThreadHandle.store(pthread_self(), std::memory_order_release);
     m_threadAlive.store(true, std::memory_order_release);
     m_started.Set();
     while (m_running.load()) {
-        m_wakeUp.Wait(m_nextWait.load(std::memory_order_relaxed));
+        // A timer found due is run at once: a wait of no time would still block on the event.
+        const double wait = m_nextWait.load(std::memory_order_relaxed);
+        if (wait != 0.0)
+            m_wakeUp.Wait(wait);
         bool stopping = false;
         for (;;) {
             if (!m_running.load()) {

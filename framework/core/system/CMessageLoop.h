@@ -79,6 +79,12 @@ private:
     bool RunOneQueuedCommand();
     bool RunOneDueTimer();
     void ComputeNextWait();
+    // Loop thread, under the timer lock: the wait until the earliest timer (earliest ticks after
+    // t0, of period earliestPeriod), stretched to the timers due within a slack after it.
+    uint64_t CoalescedWait(uint64_t t0, uint64_t earliest, uint64_t earliestPeriod) const;
+    // The slack: a sixteenth of the earliest timer's period, at most 2 ms.
+    static constexpr uint64_t kCoalesceDivisor = 16;
+    static constexpr double kCoalesceMs = 2.0;
     void ReleaseInvokeWaiters();
 
     mutable CCriticalSection m_queueLock;

@@ -5,11 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace Vesk::System;
 using Vesk::TestSupport::CFunctionCommand;
@@ -278,4 +284,75 @@ TEST(CMessageLoopTest, TimerSerializerTicksOnTheLoop)
     loop.Invoke(&remove, false);
     EXPECT_TRUE(onLoop.load());
     EXPECT_EQ(loop.GetTimerSerializer().GetBasePeriod(), -1);
+}
+
+// Two timers of one period started a millisecond apart run in one pass of the loop after the
+// first ticks, so that the loop wakes once per period for both rather than once for each.
+TEST(CMessageLoopTest, TimersFallingDueTogetherShareAWakeUp)
+{
+    CMessageLoopThread loop;
+    using Clock = std::chrono::steady_clock;
+    std::mutex mutex;
+    std::vector<Clock::time_point> first;
+    std::vector<Clock::time_point> second;
+    CFunctionCommand firstTimer([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        first.push_back(Clock::now());
+    });
+    CFunctionCommand secondTimer([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        second.push_back(Clock::now());
+    });
+    loop.AddTimer(50, &firstTimer);
+    const auto apart = Clock::now() + std::chrono::milliseconds(1);
+    while (Clock::now() < apart) {
+    }
+    loop.AddTimer(50, &secondTimer);
+    ASSERT_TRUE(WaitFor([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return first.size() >= 4 && second.size() >= 4;
+    }));
+    loop.RemoveTimer(&firstTimer, false);
+    loop.RemoveTimer(&secondTimer, false);
+    for (size_t run = 1; run < 4; ++run) {
+        const auto gap = first[run] > second[run] ? first[run] - second[run] : second[run] - first[run];
+        EXPECT_LT(gap, std::chrono::microseconds(300)) << "run " << run;
+    }
+}
+
+namespace {
+// The voluntary context switches of one thread of this process so far: each is a wait that blocked.
+long VoluntarySwitches(long tid)
+{
+    std::ifstream status("/proc/self/task/" + std::to_string(tid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+            return std::stol(line.substr(line.find(':') + 1));
+    return -1;
+}
+} // namespace
+
+// A timer wakes the loop once per run: the wake that finds it due runs it at once rather than
+// waiting on the event a second time for no time.
+TEST(CMessageLoopTest, ATimerWakesTheLoopOncePerRun)
+{
+    CMessageLoopThread loop;
+    std::atomic<long> tid{0};
+    std::atomic<int> runs{0};
+    CFunctionCommand timer([&] {
+        tid = static_cast<long>(syscall(SYS_gettid));
+        runs++;
+    });
+    loop.AddTimer(20, &timer);
+    ASSERT_TRUE(WaitFor([&] { return runs.load() >= 2; }));
+    const long before = VoluntarySwitches(tid.load());
+    const int runsBefore = runs.load();
+    ASSERT_TRUE(WaitFor([&] { return runs.load() >= runsBefore + 20; }));
+    const long switches = VoluntarySwitches(tid.load()) - before;
+    const int ran = runs.load() - runsBefore;
+    loop.RemoveTimer(&timer, false);
+    ASSERT_GE(before, 0);
+    // One blocking wait per run, and a little room for the lock the test's reads may contend.
+    EXPECT_LE(switches, ran + 3) << ran << " runs";
 }
