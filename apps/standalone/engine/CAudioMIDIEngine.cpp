@@ -393,8 +393,41 @@ void CAudioMIDIEngine::Restart()
 {
     int expected = 1;
     (void)m_restartPending.compare_exchange_strong(expected, 0);
+    const bool reinitialized = ReinitializeIfDriverMissing();
     OpenAudio(true);
     Start();
+    if (reinitialized)
+        m_deviceChangedEvent.Notify();
+}
+
+bool CAudioMIDIEngine::IsDriverMissing()
+{
+    if (dynamic_cast<Audio::IOPortAudioImpl::CAudioSession*>(m_session.get()) != nullptr)
+        return false;
+    IAudioSubSystem* subSystem = GetSelectedSubSystem();
+    if (subSystem == nullptr)
+        return !m_subSystemName.empty();
+    return subSystem->GetDevices().GetCount() == 0;
+}
+
+bool CAudioMIDIEngine::ReinitializeIfDriverMissing()
+{
+    if (!IsDriverMissing())
+        return false;
+    // PortAudio cannot be wound up once a host API lost its server (CAudioSubSystem::HasLostServer).
+    if (const auto* portAudio = dynamic_cast<const Audio::IOPortAudioImpl::CAudioSystem*>(m_audioSystem);
+        portAudio != nullptr && portAudio->HasLostServer())
+        return false;
+    // The session and the opened devices go first: the lists and their objects are built anew,
+    // and the indices into them are found again by name at the opening.
+    CloseAudio();
+    if (!m_audioSystem->Terminate())
+        return false;
+    m_subSystemIndex = -1;
+    m_inputDeviceIndex = -1;
+    m_outputDeviceIndex = -1;
+    (void)m_audioSystem->Initialize();
+    return true;
 }
 
 void CAudioMIDIEngine::WatchSessionEnd()

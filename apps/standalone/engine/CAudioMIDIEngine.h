@@ -80,6 +80,10 @@ public:
     // Any thread: at most one restart is pending at a time. The main-thread invoker must run or
     // drop a posted restart before the engine is destroyed.
     void RequestRestart();
+    // The user's "Restart Audio Engine": reopens the chosen devices and starts. When no device
+    // session is open and the chosen driver is not listed or lists no device (a JACK server started
+    // after the engine), the audio system is initialised again first, so that its lists show what
+    // runs now; the device-changed event then tells whoever holds its devices to read them again.
     void Restart();
     // Any thread.
     void OnAudioSessionEvent() override { RequestRestart(); }
@@ -186,6 +190,9 @@ private:
     void ReadSyncSetup(const Vesk::Serialization::IReadDataStream& stream);
     void ReadMIDISetup(const Vesk::Serialization::IReadDataStream& stream, bool inputs);
     void ReopenMIDIIfActive();
+    // Main thread: true when the audio system was initialised again (see Restart).
+    bool ReinitializeIfDriverMissing();
+    [[nodiscard]] bool IsDriverMissing();
     void OnDeviceChanged() { m_deviceChangedEvent.Notify(); }
     // Any thread: runs the command on the main thread (at once without a main-thread invoker)
     // unless it is pending already; the command clears pending as it runs.

@@ -223,6 +223,8 @@ void CGeneralPrefsPane::UpdateDeviceSettingsButtons()
 
 void CGeneralPrefsPane::OnDriverTypeChanged()
 {
+    if (m_refreshingDevices)
+        return;
     const int position = m_driverList.GetSelectedIndex();
     const int subSystem = position >= 0 && position < static_cast<int>(m_driverMap.size()) ? m_driverMap[position] : -1;
     m_engine.SetSubSystemIndex(subSystem);
@@ -283,9 +285,9 @@ void CGeneralPrefsPane::UseOfferedSampleRate()
 
 void CGeneralPrefsPane::OnRestartEngine()
 {
-    m_engine.Stop();
-    m_engine.OpenAudio(false);
-    m_engine.Start();
+    // The engine may initialise its audio system again (a JACK server started since): it then
+    // tells of changed devices, and the lists are read again.
+    m_engine.Restart();
     NotifyChanged();
 }
 
@@ -299,6 +301,14 @@ void CGeneralPrefsPane::OnDeviceChanged()
     m_engine.Stop();
     m_engine.OpenAudio(false);
     m_engine.Start();
+    // The lists may hold devices of an audio system that was initialised again since: they are
+    // read again, each selecting what the engine has chosen, before the selection is applied.
+    if (m_driverMap.size() > 0) {
+        m_refreshingDevices = true;
+        FillDriverList();
+        m_refreshingDevices = false;
+    }
+    RefreshDeviceLists();
     ApplyDeviceSelection();
 }
 

@@ -159,6 +159,8 @@ private:
     Widget& Own(std::unique_ptr<Widget> widget);
     void AddConfigurationRow(Vesk::Layout::CGroupLayoutCell& column);
     void AddDriverRow(Vesk::Layout::CGroupLayoutCell& column);
+    // The drivers that list a device, the engine's selected; the row's list holds them.
+    void FillDriverList();
     void AddDeviceRows(Vesk::Layout::CGroupLayoutCell& column);
     void AddSampleRateRow(Vesk::Layout::CGroupLayoutCell& column);
     void AddBufferSizeRow(Vesk::Layout::CGroupLayoutCell& column);

@@ -162,6 +162,13 @@ void CGeneralPrefsPane::AddDriverRow(CGroupLayoutCell& column)
         return;
     CGroupLayoutCell* row = AddLabelledRow(column, "Driver Type:");
     (void)row->InsertChild(NewWidgetCell(m_driverList, kListWidth), Layout::CLayoutOptions(), 1);
+    FillDriverList();
+    m_driverList.GetSelectionChangedEvent().AddListenerRef(m_driverCommand);
+}
+
+void CGeneralPrefsPane::FillDriverList()
+{
+    auto& subSystems = m_engine.GetAudioSystem().GetSubSystems();
     m_driverList.RemoveAllItems();
     m_driverMap.assign(1, -1);
     (void)m_driverList.AddItem("None");
@@ -175,7 +182,6 @@ void CGeneralPrefsPane::AddDriverRow(CGroupLayoutCell& column)
         m_driverMap.push_back(i);
     }
     m_driverList.SelectItem(selected);
-    m_driverList.GetSelectionChangedEvent().AddListenerRef(m_driverCommand);
 }
 
 void CGeneralPrefsPane::AddDeviceRows(CGroupLayoutCell& column)

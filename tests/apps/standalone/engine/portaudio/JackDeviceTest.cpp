@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "apps/standalone/engine/CAudioMIDIEngine.h"
+#include "apps/standalone/engine/portaudio/CAudioSession.h"
 #include "apps/standalone/engine/portaudio/CAudioSystem.h"
 #include "audio/midi/CMIDISystem.h"
+#include "framework/core/events/TCommand.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/midi/FakePortMidi.h"
 #include "tests/support/standalone/CJackPeer.h"
@@ -71,6 +74,57 @@ TEST(JackDevice, WithoutAServerJackListsNoDeviceAndTheEngineFallsBack)
     EXPECT_EQ(fixture.engine.GetSession() == nullptr, hasJack);
     EXPECT_EQ(fixture.processor.lastSetup.maxBlockSize, hasJack ? -1 : 256);
     fixture.engine.CloseAudio();
+    EXPECT_TRUE(system.Terminate());
+}
+
+// The README's way out of a missing server: the set-up names JACK, no server runs at the start, the
+// user starts one and chooses "Restart Audio Engine". PortAudio lists JACK only when a server ran
+// at its initialisation, so the restart initialises it again and the engine then plays on JACK.
+TEST(JackDevice, RestartAfterTheServerStartedFindsItAndPlaysOnIt)
+{
+    CJackServer::UseThisServer("lumbra-test-absent-" + std::to_string(getpid()));
+    CAudioSystem system;
+    CEngineOnSystem fixture(system);
+    struct CCounter {
+        void Count() { ++count; }
+        int count = 0;
+    } deviceChanges;
+    Core::TCommand<CCounter> countChange(&deviceChanges, &CCounter::Count);
+    fixture.engine.GetDeviceChangedEvent()->AddListenerRef(countChange);
+    fixture.engine.SetSubSystemName("JACK");
+    fixture.engine.SetInputDeviceName("system");
+    fixture.engine.SetOutputDeviceName("system");
+    fixture.engine.OpenAudio(false);
+    fixture.engine.Start();
+    ASSERT_NE(fixture.engine.GetDeviceProblem(), "") << "no server runs yet";
+
+    CJackServer server;
+    ASSERT_TRUE(server.Start());
+    // A server answers its first client before it lists its ports: the user may need a second go.
+    const auto onJack = [&] {
+        return dynamic_cast<Audio::IOPortAudioImpl::CAudioSession*>(fixture.engine.GetSession()) != nullptr;
+    };
+    EXPECT_TRUE(TestSupport::WaitFor(
+        [&] {
+            fixture.engine.Restart();
+            return onJack();
+        },
+        std::chrono::seconds(20)))
+        << fixture.engine.GetDeviceProblem();
+    EXPECT_TRUE(fixture.engine.IsAudioRunning());
+    EXPECT_EQ(fixture.engine.GetDeviceProblem(), "");
+    const Audio::IO::IAudioSubSystem* chosen = fixture.engine.GetSelectedSubSystem();
+    EXPECT_TRUE(chosen != nullptr && std::string(chosen->GetName()).find("JACK") != std::string::npos);
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return fixture.processor.frames.load() > 0; }, std::chrono::seconds(10)));
+    EXPECT_GE(deviceChanges.count, 1) << "the preferences read their lists again";
+    // Once a session runs on JACK a restart reopens it without initialising PortAudio again.
+    const int changes = deviceChanges.count;
+    fixture.engine.Restart();
+    EXPECT_TRUE(onJack());
+    EXPECT_EQ(deviceChanges.count, changes);
+    fixture.engine.GetDeviceChangedEvent()->RemoveListenerRef(countChange);
+    fixture.engine.CloseAudio();
+    // PortAudio's JACK client goes before its server.
     EXPECT_TRUE(system.Terminate());
 }
 

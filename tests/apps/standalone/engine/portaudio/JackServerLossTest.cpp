@@ -116,13 +116,12 @@ std::string LoseTheServerRestartAndQuit()
         if (fixture.shownProblem != kStoppedText)
             return Failure("as its state changed the engine said: " + fixture.shownProblem);
         // A new server comes up and the user chooses "Restart Audio Engine": PortAudio cannot
-        // reach it, and the engine says so instead of waiting or aborting.
+        // reach it, and the engine says so instead of waiting or aborting (it does not initialise
+        // PortAudio again either: winding it up would assert).
         CJackServer again;
         if (!again.Start())
             return Failure("no second JACK server started");
-        fixture.engine.Stop();
-        fixture.engine.OpenAudio(false);
-        fixture.engine.Start();
+        fixture.engine.Restart();
         if (fixture.engine.IsAudioRunning() || fixture.engine.GetDeviceProblem() != kLostText)
             return Failure("after the restart the engine said: " + fixture.engine.GetDeviceProblem());
         fixture.engine.CloseAudio();
