@@ -1,6 +1,8 @@
 // The standalone engine's audio callback around a 2-in/2-out pass-through processor, against
 // calling that processor's Process directly on the same buffers: what routing, MIDI gathering,
-// the sync handlers and the transport add per block.
+// the sync handlers and the transport add per block. BM_AudioCallback's second argument opens that
+// many MIDI input sessions with nothing coming in, as a program with a MIDI device or a network
+// input has at rest.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -14,6 +16,15 @@
 namespace {
 
 using namespace Vesk;
+
+// A MIDI input with nothing coming in.
+class CQuietInputSession : public Audio::MIDIIO::IMIDIInputSession {
+public:
+    double GetTime() override { return 0.0; }
+    bool PollInput() override { return true; }
+    bool ReadEvent(Audio::MIDI::IMIDIEvent&) override { return false; }
+    int ReadEvents(Containers::IVector<Audio::MIDI::IMIDIEvent>&) override { return 0; }
+};
 
 struct CBuffers {
     explicit CBuffers(int frames)
@@ -68,6 +79,13 @@ void BM_AudioCallback(benchmark::State& state)
         callback.GetInputMap() = {0, 1};
         callback.GetOutputMap() = {0, 1};
     }
+    std::vector<CQuietInputSession> quiet(static_cast<size_t>(state.range(1)));
+    {
+        std::lock_guard guard(callback.GetSessionsLock());
+        for (CQuietInputSession& input : quiet)
+            callback.GetInputSessions().push_back(&input);
+    }
+    callback.SetHasSessions(!quiet.empty());
     CBuffers buffers(frames);
     double time = 0.0;
     for (auto _ : state) {
@@ -78,6 +96,6 @@ void BM_AudioCallback(benchmark::State& state)
 }
 
 BENCHMARK(BM_ProcessorDirect)->Arg(64)->Arg(256);
-BENCHMARK(BM_AudioCallback)->Arg(64)->Arg(256);
+BENCHMARK(BM_AudioCallback)->ArgsProduct({{64, 256}, {0, 1}});
 
 } // namespace

@@ -113,7 +113,9 @@ private:
     void SetVisibleCount(int count);
 
     bool m_growable = true;
-    EventArray m_events;
+    // Only the events in use are constructed: the reserved room stays untouched until events
+    // fill it (a mixer reserves thousands per MIDI port and sees a handful per block).
+    EventArray m_events{nullptr, true};
     bool m_sorted = true;
     ConstView m_constView;
     MutableView m_mutableView;

@@ -80,6 +80,8 @@ void CProcessorAudioIOCallback::Prepare(Audio::IO::IAudioSession* session)
     m_usage.assign(static_cast<size_t>(deviceOutputs), 0);
 
     PrepareBuffer(m_rawRead, kRawReadCapacity);
+    // The sessions read into blank records, which stay in place between blocks.
+    m_rawRead.Resize(kRawReadCapacity);
     PrepareBuffer(m_blockInput, kBlockCapacity);
     PrepareBuffer(m_processorOutput, kBlockCapacity);
     PrepareBuffer(m_loopBack, kBlockCapacity);
@@ -226,15 +228,18 @@ void CProcessorAudioIOCallback::ReadInputSessions(double inputTime) noexcept
             continue;
         int read = 0;
         do {
-            m_rawRead.Resize(kRawReadCapacity);
             read = session->ReadEvents(m_rawRead.GetMutableEvents());
             for (int i = 0; i < read; ++i) {
-                CMIDIEvent event(m_rawRead.GetAt(i));
+                CMIDIEvent& raw = m_rawRead.GetAt(i);
+                CMIDIEvent event(raw);
                 event.SetTime((event.GetTime() - inputTime) * rate);
                 (void)m_blockInput.ReceiveEvent(event);
+                // A reader may set only some fields (a device's leaves the port alone): the
+                // record is blank again for the next one. Only what was read is reset, so a
+                // quiet input costs nothing.
+                raw = CMIDIEvent();
             }
         } while (read == kRawReadCapacity);
-        m_rawRead.Clear();
     }
 }
 

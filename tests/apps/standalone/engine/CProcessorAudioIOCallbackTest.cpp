@@ -45,12 +45,15 @@ public:
             target.SetSize(pending.front().GetSize());
             std::memcpy(target.GetMutableData(), pending.front().GetData(), 4);
             target.SetTime(pending.front().GetTime());
-            target.SetPort(-1);
+            if (setsPort)
+                target.SetPort(pending.front().GetPort());
             pending.pop_front();
         }
         return n;
     }
     std::deque<Audio::MIDI::CMIDIEvent> pending;
+    // A device's reader leaves the record's port as it finds it.
+    bool setsPort = true;
 };
 
 struct CFixture {
@@ -161,6 +164,41 @@ TEST(ProcessorAudioIOCallback, EarlyMIDIArrivesAtOffsetZeroAndLateOnesWait)
     fixture.Run(64, 1.0 + 64.0 / 48000.0);
     ASSERT_EQ(fixture.processor.midiInputCount, 1);
     EXPECT_NEAR(fixture.processor.midiInput[0].GetTime(), 6.0, 1e-6);
+}
+
+// Every session reads into blank records: a port one reader wrote is not seen on the events of a
+// reader that sets none in a later block, and more events than one read takes all arrive.
+TEST(ProcessorAudioIOCallback, EverySessionReadsIntoBlankRecords)
+{
+    CFixture fixture(0, 1, 0, 1);
+    CListInputSession network, device;
+    device.setsPort = false;
+    {
+        std::lock_guard guard(fixture.callback.GetSessionsLock());
+        fixture.callback.GetInputSessions() = {&network, &device};
+    }
+    fixture.callback.SetHasSessions(true);
+    Audio::MIDI::CMIDIEvent event;
+    event.SetSize(3);
+    event.SetPort(5);
+    const auto queue = [&](CListInputSession& session, int count, double time) {
+        event.SetTime(time);
+        for (int i = 0; i < count; ++i)
+            session.pending.push_back(event);
+    };
+    queue(network, 2050, 1.0);
+    fixture.Run(64, 1.0);
+    EXPECT_EQ(fixture.processor.midiInputTotal.load(), 2050);
+    EXPECT_TRUE(network.pending.empty());
+    ASSERT_GT(fixture.processor.midiInputCount, 0);
+    EXPECT_EQ(fixture.processor.midiInput[0].GetPort(), 5);
+
+    const double next = 1.0 + 64.0 / 48000.0;
+    queue(device, 3, next);
+    fixture.Run(64, next);
+    ASSERT_EQ(fixture.processor.midiInputCount, 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(fixture.processor.midiInput[static_cast<size_t>(i)].GetPort(), -1) << "event " << i;
 }
 
 TEST(ProcessorAudioIOCallback, LoopBackReturnsNextBlockAtTheSameOffsetOnPortMinusTwo)
