@@ -154,13 +154,16 @@ bool CPluginApplication::OnStart(GUI::IApplication& application)
     m_engine.Start();
     m_prefsWindow->NoteStartSettings();
     TellDeviceProblem();
-    if (!m_configured)
-        AskToConfigure();
+    const bool configureNow = !m_configured && AskToConfigure();
     if (splashShown) {
         SayStartStep("Loading user interface...");
         LoadUserInterface();
     }
     m_splash.reset();
+    // The preferences open once the main window is up, as a window of its own that stays above it;
+    // opened before, they came up behind it.
+    if (configureNow)
+        OpenPrefs();
     StartRunMonitor(application);
     return true;
 }
@@ -275,13 +278,12 @@ void CPluginApplication::ShowMenuBar()
     native->SetMenuBar(static_cast<GUI::Native::CNativeMenu*>(m_mainMenu->GetNativeHandle()), GetName());
 }
 
-void CPluginApplication::AskToConfigure()
+bool CPluginApplication::AskToConfigure()
 {
     // A file that was there but unreadable is said first, then the first run's question.
     const std::string problem = m_prefsWindow->GetSetupProblem();
     const std::string text = problem.empty() ? kConfigureText : problem + "\n\n" + kConfigureText;
-    if (m_notices.Ask(kConfigureTitle, text, {"Ok", "Cancel"}, GUI::kMessageBoxNone) == kConfigureOk)
-        OpenPrefs();
+    return m_notices.Ask(kConfigureTitle, text, {"Ok", "Cancel"}, GUI::kMessageBoxNone) == kConfigureOk;
 }
 
 void CPluginApplication::TellDeviceProblem()

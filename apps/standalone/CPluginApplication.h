@@ -115,7 +115,8 @@ private:
     // The colour of the skin's background, around the editor in a window larger than it.
     bool GetSkinBackground(Vesk::Core::CColor& color);
     void ShowMenuBar();
-    void AskToConfigure();
+    // Asks the first run's question; true when the user wants the preferences now.
+    bool AskToConfigure();
     // Why the chosen audio device does not run, told at start (offering the rate it runs at) and
     // whenever the device stops under the running engine.
     void TellDeviceProblem();

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "apps/standalone/CAppPrefsWindow.h"
 #include "apps/standalone/CPluginApplication.h"
 #include "apps/standalone/MainWindowFit.h"
 #include "apps/standalone/prefs/CPrefsWindow.h"
@@ -228,6 +229,30 @@ TEST_F(MainWindowX11, TheMainWindowIsAnX11WindowWithTheCoresEditorInIt)
     EXPECT_EQ(cairo_surface_write_to_png(pixels, png.c_str()), CAIRO_STATUS_SUCCESS);
     std::printf("The main window's pixels: %s\n", png.c_str());
     cairo_surface_destroy(pixels);
+}
+
+// At the first run, Ok at the question opens the preferences as a dialog of the main window (the
+// window manager keeps it above its owner), though the start asks before its main window is up:
+// they opened as a window of their own and came up behind the main window.
+TEST_F(MainWindowX11, OkAtTheFirstRunQuestionOpensThePreferencesAsADialogOfTheMainWindow)
+{
+    m_boxes.SetAnswer(0);
+    Start();
+    ASSERT_FALSE(m_boxes.GetBoxes().empty());
+    EXPECT_EQ(m_boxes.GetBoxes().back().messageText, "Configure Audio Interface?");
+    auto* prefs = dynamic_cast<VeskExt::StandAlonePlugin::CAppPrefsWindow*>(m_lumbra->GetPrefsWindow());
+    ASSERT_NE(prefs, nullptr);
+    ASSERT_TRUE(prefs->GetWindow().IsCreated());
+    const auto id = static_cast<::Window>(
+        static_cast<GUI::Native::CNativeWindow*>(prefs->GetWindow().GetNativeHandle())->GetBackendWindow());
+    ASSERT_TRUE(Loop().RunUntil(
+        [&] {
+            XWindowAttributes attributes{};
+            return XGetWindowAttributes(m_connection, id, &attributes) != 0 && attributes.map_state == IsViewable;
+        },
+        std::chrono::seconds(30)));
+    EXPECT_EQ(TestSupport::TransientFor(m_connection, id), static_cast<::Window>(m_window));
+    EXPECT_EQ(TestSupport::WindowType(m_connection, id), "_NET_WM_WINDOW_TYPE_DIALOG");
 }
 
 // The splash screen of the program's data folder comes on the screen first, centred, at the

@@ -38,6 +38,8 @@ public:
         return m_answer;
     }
 
+    // The button index the boxes from now on answer.
+    void SetAnswer(int answer) { m_answer = answer; }
     const std::vector<SBox>& GetBoxes() const { return m_boxes; }
     void Clear() { m_boxes.clear(); }
     // Every box's texts so far, one line a box ("message: informative").
