@@ -404,10 +404,9 @@ bool CAudioMIDIEngine::IsDriverMissing()
 {
     if (dynamic_cast<Audio::IOPortAudioImpl::CAudioSession*>(m_session.get()) != nullptr)
         return false;
+    // No driver chosen: the first run found none with a device, and one may run now.
     IAudioSubSystem* subSystem = GetSelectedSubSystem();
-    if (subSystem == nullptr)
-        return !m_subSystemName.empty();
-    return subSystem->GetDevices().GetCount() == 0;
+    return subSystem == nullptr || subSystem->GetDevices().GetCount() == 0;
 }
 
 bool CAudioMIDIEngine::ReinitializeIfDriverMissing()

@@ -81,9 +81,10 @@ public:
     // drop a posted restart before the engine is destroyed.
     void RequestRestart();
     // The user's "Restart Audio Engine": reopens the chosen devices and starts. When no device
-    // session is open and the chosen driver is not listed or lists no device (a JACK server started
-    // after the engine), the audio system is initialised again first, so that its lists show what
-    // runs now; the device-changed event then tells whoever holds its devices to read them again.
+    // session is open and no driver is chosen ("None"), or the chosen one is not listed or lists no
+    // device (a JACK server started after the engine), the audio system is initialised again
+    // first, so that its lists show what runs now; the device-changed event then tells whoever
+    // holds its devices to read them again.
     void Restart();
     // Any thread.
     void OnAudioSessionEvent() override { RequestRestart(); }

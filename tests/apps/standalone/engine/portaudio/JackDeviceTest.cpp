@@ -128,6 +128,38 @@ TEST(JackDevice, RestartAfterTheServerStartedFindsItAndPlaysOnIt)
     EXPECT_TRUE(system.Terminate());
 }
 
+// The first run without a server chose no driver ("None"): starting a server and restarting the
+// engine lists JACK with its devices, for the user to choose it.
+TEST(JackDevice, RestartWithNoDriverChosenListsAServerStartedSince)
+{
+    CJackServer::UseThisServer("lumbra-test-absent-none-" + std::to_string(getpid()));
+    CAudioSystem system;
+    CEngineOnSystem fixture(system);
+    fixture.engine.OpenAudio(false);
+    fixture.engine.Start();
+    ASSERT_EQ(fixture.engine.GetSelectedSubSystem(), nullptr);
+    const auto listsJack = [&] {
+        auto& list = fixture.engine.GetAudioSystem().GetSubSystems();
+        for (int i = 0; i < list.GetCount(); ++i)
+            if (std::string(list.GetAt(i).GetName()).find("JACK") != std::string::npos && list.GetAt(i).GetDevices().GetCount() > 0)
+                return true;
+        return false;
+    };
+    ASSERT_FALSE(listsJack());
+
+    CJackServer server;
+    ASSERT_TRUE(server.Start());
+    EXPECT_TRUE(TestSupport::WaitFor(
+        [&] {
+            fixture.engine.Restart();
+            return listsJack();
+        },
+        std::chrono::seconds(20)));
+    EXPECT_EQ(fixture.engine.GetSelectedSubSystem(), nullptr) << "the choice stays the user's";
+    fixture.engine.CloseAudio();
+    EXPECT_TRUE(system.Terminate());
+}
+
 TEST(JackDevice, TheEngineRunsTheCoreInRealTimeOnJackAndWithoutADevice)
 {
     CJackServer server;
