@@ -79,7 +79,8 @@ public:
 
     // Where the tap-tempo dialog comes from (not owned; null: the button does nothing).
     void SetTriggerSetupDialogFactory(ITriggerSetupDialogFactory* factory) { m_dialogFactory = factory; }
-    // The size the content needs (0 x 0 while there is none).
+    // The size the content needs at its largest, with every line of a device problem (0 x 0 while
+    // there is none).
     [[nodiscard]] Vesk::Core::C2DSize GetContentSize() const { return m_contentSize; }
     // Raised after any change that can alter the estimated latency.
     [[nodiscard]] Vesk::Core::IEventProvider& GetChangedEvent() { return m_changed; }
@@ -172,6 +173,7 @@ private:
                                                                                  const Vesk::DataModel::IConstCaptureParam& param,
                                                                                  const char* textTemplate, const char* format);
     void Relayout();
+    void MeasureWithEveryProblemRow();
 
     // Devices.
     void RefreshDeviceLists();

@@ -126,6 +126,18 @@ void CGeneralPrefsPane::CreateContent()
     RefreshDeviceLists();
     UpdateChannelRowsVisibility();
     RefreshChannelMaps();
+    MeasureWithEveryProblemRow();
+    UpdateProblemRows();
+}
+
+// The content is measured once with every line of a device problem and the rate's button shown:
+// the window is sized at its opening, and a problem that comes later must not push "Restart Audio
+// Engine" below its edge.
+void CGeneralPrefsPane::MeasureWithEveryProblemRow()
+{
+    for (GUI::CWidgetLayoutCell* cell : m_problemCells)
+        cell->Show(true);
+    m_useOfferedRateCell->Show(true);
     Relayout();
 }
 
@@ -137,7 +149,9 @@ void CGeneralPrefsPane::Relayout()
     if (!m_column->IsAutoLayout())
         m_column->SetAutoLayout(true, false);
     m_column->RequestLayout();
-    m_contentSize = m_column->GetSize();
+    // The room the content needs at its largest since it was built.
+    const Core::C2DSize size = m_column->GetSize();
+    m_contentSize = {std::max(m_contentSize.width, size.width), std::max(m_contentSize.height, size.height)};
 }
 
 void CGeneralPrefsPane::AddConfigurationRow(CGroupLayoutCell& column)

@@ -344,4 +344,32 @@ TEST(GeneralPrefsPane, WhyTheDeviceDoesNotRunShowsBelowTheStatusWithAButtonForTh
     EXPECT_EQ(pane.GetSampleRateList().GetSelectedIndex(), 1);
 }
 
+// Why the device does not run may come while the window is open (a driver and a device chosen in
+// it): the lines that say it, the rate's button and "Restart Audio Engine" below them stay inside
+// the page, which the window sized at its opening; they fell below its edge.
+TEST(GeneralPrefsPane, AProblemThatComesWhileTheWindowIsOpenLeavesItsButtonsOnThePage)
+{
+    CPrefsWindowFixture f;
+    CFakeSubSystem& jack = f.audio.AddSubSystem("JACK Audio Connection Kit");
+    jack.AddDevice("system", 2, 2);
+    jack.onlyRate = 48000.0;
+    (void)f.audio.AddSubSystem("Empty");
+    f.Create();
+    f.engine->OpenAudio(false);
+    f.engine->Start();
+    f.window->Open();
+    CGeneralPrefsPane& pane = f.window->GetGeneralPane();
+    ASSERT_EQ(pane.GetProblemText(), "");
+    Choose(pane.GetDriverList(), 1);
+    Choose(pane.GetInputDeviceList(), 1);
+    DrainLoop();
+    ASSERT_NE(pane.GetProblemText(), "");
+    ASSERT_TRUE(pane.IsUseOfferedRateShown());
+    const double page = pane.GetSize().height;
+    for (GUI::Widgets::CButton* button : {&pane.GetUseOfferedRateButton(), &pane.GetRestartButton()}) {
+        SCOPED_TRACE(button->GetText());
+        EXPECT_LE(button->GetPositionInHost().y + button->GetSize().height, page);
+    }
+}
+
 } // namespace
