@@ -9,6 +9,7 @@
 // life.
 //
 // Main thread. The engine's device-change event may come from any thread: it is posted here.
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -81,7 +82,10 @@ public:
     void SetTriggerSetupDialogFactory(ITriggerSetupDialogFactory* factory) { m_dialogFactory = factory; }
     // The size the content needs at its largest, with every line of a device problem (0 x 0 while
     // there is none).
-    [[nodiscard]] Vesk::Core::C2DSize GetContentSize() const { return m_contentSize; }
+    [[nodiscard]] Vesk::Core::C2DSize GetContentSize() const
+    {
+        return {std::max(m_contentSize.width, m_problemRoom.width), std::max(m_contentSize.height, m_problemRoom.height)};
+    }
     // Raised after any change that can alter the estimated latency.
     [[nodiscard]] Vesk::Core::IEventProvider& GetChangedEvent() { return m_changed; }
 
@@ -245,6 +249,8 @@ private:
     std::unique_ptr<Vesk::Layout::CGroupLayoutCell> m_column;
     std::vector<std::unique_ptr<Vesk::GUI::CWidget>> m_ownedWidgets;
     Vesk::Core::C2DSize m_contentSize{0, 0};
+    // The content's size with every problem line and the rate's button shown.
+    Vesk::Core::C2DSize m_problemRoom{0, 0};
     Vesk::GUI::LightWidgets::CTextLightWidget* m_inputLabel = nullptr;
     Vesk::Layout::CGroupLayoutCell* m_outputRow = nullptr;
     Vesk::GUI::CWidgetLayoutCell* m_inputSettingsCell = nullptr;

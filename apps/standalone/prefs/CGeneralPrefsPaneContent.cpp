@@ -139,6 +139,7 @@ void CGeneralPrefsPane::MeasureWithEveryProblemRow()
         cell->Show(true);
     m_useOfferedRateCell->Show(true);
     Relayout();
+    m_problemRoom = m_contentSize;
 }
 
 void CGeneralPrefsPane::Relayout()
@@ -149,9 +150,9 @@ void CGeneralPrefsPane::Relayout()
     if (!m_column->IsAutoLayout())
         m_column->SetAutoLayout(true, false);
     m_column->RequestLayout();
-    // The room the content needs at its largest since it was built.
-    const Core::C2DSize size = m_column->GetSize();
-    m_contentSize = {std::max(m_contentSize.width, size.width), std::max(m_contentSize.height, size.height)};
+    m_contentSize = m_column->GetSize();
+    // Rows that went leave their place to be painted again, not only where widgets now stand.
+    InvalidateAll();
 }
 
 void CGeneralPrefsPane::AddConfigurationRow(CGroupLayoutCell& column)
@@ -386,6 +387,7 @@ void CGeneralPrefsPane::DestroyContent()
     for (auto& list : m_outputMaps)
         list->Destroy();
     m_contentSize = {0, 0};
+    m_problemRoom = {0, 0};
 }
 
 // ---------------------------------------------------------------------------------------------
