@@ -125,9 +125,8 @@ void CBufferMIDITarget::Resize(int count)
     const int old = m_events.GetCount();
     if (count == old)
         return;
+    // New records are made blank as they come into use.
     m_events.Resize(count);
-    for (int i = old; i < count; ++i)
-        m_events[i] = CMIDIEvent();
     if (count > old)
         m_sorted = false;
 }

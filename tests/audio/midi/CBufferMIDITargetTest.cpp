@@ -165,6 +165,28 @@ TEST(CBufferMIDITargetTest, FixedCapacityRefusesAndGrowableGrowsExactly)
     EXPECT_TRUE(empty.IsSorted());
 }
 
+// A reader that fills records in place gets blank ones, also where earlier records stood.
+TEST(CBufferMIDITargetTest, ResizedRecordsAreBlankWhereEarlierOnesStood)
+{
+    CBufferMIDITarget buffer(4);
+    CMIDIEvent used = At(7, 7);
+    used.SetPort(5);
+    EXPECT_TRUE(buffer.ReceiveEvent(used));
+    EXPECT_TRUE(buffer.ReceiveEvent(used));
+    buffer.Clear();
+    buffer.Resize(3);
+    const CMIDIEvent blank;
+    ASSERT_EQ(buffer.GetCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(buffer.GetAt(i).GetPort(), blank.GetPort());
+        EXPECT_EQ(buffer.GetAt(i).GetSize(), blank.GetSize());
+        EXPECT_EQ(buffer.GetAt(i).GetTime(), blank.GetTime());
+    }
+    EXPECT_FALSE(buffer.IsSorted());
+    EXPECT_EQ(buffer.GetCapacity(), 4) << "within the room nothing is allocated";
+}
+
 TEST(CBufferMIDITargetTest, AppendsTakeTheLockAndDoNotAllocateWithinCapacity)
 {
     CCountingLock lock;
