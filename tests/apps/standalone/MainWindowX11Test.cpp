@@ -243,8 +243,8 @@ TEST_F(MainWindowX11, OkAtTheFirstRunQuestionOpensThePreferencesAsADialogOfTheMa
     auto* prefs = dynamic_cast<VeskExt::StandAlonePlugin::CAppPrefsWindow*>(m_lumbra->GetPrefsWindow());
     ASSERT_NE(prefs, nullptr);
     ASSERT_TRUE(prefs->GetWindow().IsCreated());
-    const auto id = static_cast<::Window>(
-        static_cast<GUI::Native::CNativeWindow*>(prefs->GetWindow().GetNativeHandle())->GetBackendWindow());
+    const auto id =
+        static_cast<::Window>(static_cast<GUI::Native::CNativeWindow*>(prefs->GetWindow().GetNativeHandle())->GetBackendWindow());
     ASSERT_TRUE(Loop().RunUntil(
         [&] {
             XWindowAttributes attributes{};

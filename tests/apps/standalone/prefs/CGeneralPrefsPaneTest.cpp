@@ -316,16 +316,22 @@ TEST(GeneralPrefsPane, TheDeviceSettingsButtonShowsTheDialogOverTheWindowAndACha
     EXPECT_EQ(pane.GetStatusText(), "Audio Engine Is Running");
 }
 
-// A server at another rate than the engine's: the pane says why below the status line and offers
-// the server's rate, which the button takes.
-TEST(GeneralPrefsPane, WhyTheDeviceDoesNotRunShowsBelowTheStatusWithAButtonForTheRateItRuns)
+// A JACK whose "system" device runs at 48 kHz only, beside a sub-system without devices.
+void AddServerAt48kHz(CPrefsWindowFixture& f)
 {
-    CPrefsWindowFixture f;
     CFakeSubSystem& jack = f.audio.AddSubSystem("JACK Audio Connection Kit");
     jack.AddDevice("system", 2, 2);
     jack.onlyRate = 48000.0;
     (void)f.audio.AddSubSystem("Empty");
     f.Create();
+}
+
+// A server at another rate than the engine's: the pane says why below the status line and offers
+// the server's rate, which the button takes.
+TEST(GeneralPrefsPane, WhyTheDeviceDoesNotRunShowsBelowTheStatusWithAButtonForTheRateItRuns)
+{
+    CPrefsWindowFixture f;
+    AddServerAt48kHz(f);
     f.engine->SetSubSystemName("JACK");
     f.engine->SetInputDeviceName("system");
     f.engine->SetOutputDeviceName("system");
@@ -350,11 +356,7 @@ TEST(GeneralPrefsPane, WhyTheDeviceDoesNotRunShowsBelowTheStatusWithAButtonForTh
 TEST(GeneralPrefsPane, AProblemThatComesWhileTheWindowIsOpenLeavesItsButtonsOnThePage)
 {
     CPrefsWindowFixture f;
-    CFakeSubSystem& jack = f.audio.AddSubSystem("JACK Audio Connection Kit");
-    jack.AddDevice("system", 2, 2);
-    jack.onlyRate = 48000.0;
-    (void)f.audio.AddSubSystem("Empty");
-    f.Create();
+    AddServerAt48kHz(f);
     f.engine->OpenAudio(false);
     f.engine->Start();
     f.window->Open();

@@ -139,11 +139,7 @@ TEST(JackDevice, RestartWithNoDriverChosenListsAServerStartedSince)
     fixture.engine.Start();
     ASSERT_EQ(fixture.engine.GetSelectedSubSystem(), nullptr);
     const auto listsJack = [&] {
-        auto& list = fixture.engine.GetAudioSystem().GetSubSystems();
-        for (int i = 0; i < list.GetCount(); ++i)
-            if (std::string(list.GetAt(i).GetName()).find("JACK") != std::string::npos && list.GetAt(i).GetDevices().GetCount() > 0)
-                return true;
-        return false;
+        return TestSupport::Standalone::FindJackSystemDevice(fixture.engine.GetAudioSystem()) != nullptr;
     };
     ASSERT_FALSE(listsJack());
 
