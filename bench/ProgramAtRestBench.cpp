@@ -9,7 +9,10 @@
 //
 // Beside them, the same measurement of a bare JACK client (two inputs copied to two outputs,
 // connected to the server's system ports as the program's are): what any client of this server
-// and period pays for its wake-ups alone, the floor under the program's figure headless.
+// and period pays for its wake-ups alone. And of a bare PortAudio client, the same copy through
+// PortAudio's JACK host API on the devices "system", as the program opens its session (no
+// buffer size of its own, so no re-blocking): what the program's device layer pays before any
+// block of ours, the floor under the program's figure headless.
 //
 // LUMBRA_PROGRAM names the program to measure (the build's own by default); with
 // LUMBRA_REFERENCE_PROGRAM set (another build, say), the same runs measure that one too, so that
@@ -21,6 +24,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <jack/jack.h>
+#include <portaudio.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -345,7 +349,48 @@ int CopyInputs(jack_nframes_t frames, void* ports)
     _exit(0);
 }
 
-void BM_BareJackClientAtRest(benchmark::State& state)
+// The bare PortAudio client's callback: copies its two inputs to its two outputs (interleaved).
+int CopyInterleaved(const void* input, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags,
+                    void*)
+{
+    if (input != nullptr)
+        std::memcpy(output, input, frames * 2 * sizeof(float));
+    else
+        std::memset(output, 0, frames * 2 * sizeof(float));
+    return paContinue;
+}
+
+// In a child process of its own: the bare PortAudio client on the private server until SIGTERM.
+[[noreturn]] void RunBarePortAudioClient()
+{
+    if (Pa_Initialize() != paNoError)
+        _exit(1);
+    const PaHostApiIndex api = Pa_HostApiTypeIdToHostApiIndex(paJACK);
+    const PaHostApiInfo* info = api >= 0 ? Pa_GetHostApiInfo(api) : nullptr;
+    if (info == nullptr || info->defaultInputDevice < 0 || info->defaultOutputDevice < 0)
+        _exit(1);
+    constexpr double kPeriodSeconds = 256.0 / 48000.0;
+    const PaStreamParameters in{info->defaultInputDevice, 2, paFloat32, kPeriodSeconds, nullptr};
+    const PaStreamParameters out{info->defaultOutputDevice, 2, paFloat32, kPeriodSeconds, nullptr};
+    PaStream* stream = nullptr;
+    if (Pa_OpenStream(&stream, &in, &out, 48000.0, paFramesPerBufferUnspecified, paNoFlag, CopyInterleaved, nullptr) !=
+            paNoError ||
+        Pa_StartStream(stream) != paNoError)
+        _exit(1);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTERM);
+    sigprocmask(SIG_BLOCK, &stop, nullptr);
+    int signal = 0;
+    (void)sigwait(&stop, &signal);
+    (void)Pa_StopStream(stream);
+    (void)Pa_CloseStream(stream);
+    (void)Pa_Terminate();
+    _exit(0);
+}
+
+// Runs a bare client in a child process on the private server and measures it as the program.
+void MeasureBareClientAtRest(benchmark::State& state, void (*run)())
 {
     if (!Jack().IsUp()) {
         state.SkipWithError("no JACK server");
@@ -356,7 +401,10 @@ void BM_BareJackClientAtRest(benchmark::State& state)
         if (pid == 0) {
             (void)prctl(PR_SET_PDEATHSIG, SIGKILL);
             setenv("JACK_DEFAULT_SERVER", Jack().GetName().c_str(), 1);
-            RunBareJackClient();
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 2);
+            run();
+            _exit(1);
         }
         std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
         const double cpuBefore = ProcessCpuSeconds(pid);
@@ -377,6 +425,16 @@ void BM_BareJackClientAtRest(benchmark::State& state)
         state.counters["cpu_percent"] = 100.0 * cpu / seconds;
         state.counters["wakeups_per_s"] = static_cast<double>(switches) / seconds;
     }
+}
+
+void BM_BareJackClientAtRest(benchmark::State& state)
+{
+    MeasureBareClientAtRest(state, RunBareJackClient);
+}
+
+void BM_BarePortAudioClientAtRest(benchmark::State& state)
+{
+    MeasureBareClientAtRest(state, RunBarePortAudioClient);
 }
 
 std::string Program()
@@ -411,6 +469,7 @@ void WaysOfRest(benchmark::internal::Benchmark* benchmark)
 
 BENCHMARK(BM_ProgramAtRest)->Apply(WaysOfRest);
 BENCHMARK(BM_BareJackClientAtRest)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BarePortAudioClientAtRest)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 // Only with a reference program named.
 const bool kReferenceRegistered =
     !ReferenceProgram().empty() &&
