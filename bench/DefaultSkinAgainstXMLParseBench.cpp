@@ -69,11 +69,18 @@ struct SMixer {
     GUI::Native::CNativeWindow window;
 };
 
+// One mixer over one set of user folders for every run of both benchmarks, in whatever order
+// they come: the product keeps the folders it found first, so a second set would put the skin's
+// scan folder outside them (and the editor would stop at its load report).
+SMixer& Mixer()
+{
+    static SMixer mixer;
+    return mixer;
+}
+
 void BM_OpenMixerEditorOnItsDefaultSkin(benchmark::State& state)
 {
-    // One mixer over one set of user folders for every repetition: the product keeps the folders
-    // it found, so a fresh set per repetition would put the skin's scan folder outside them.
-    static SMixer mixer;
+    SMixer& mixer = Mixer();
     if (mixer.plugin == nullptr) {
         state.SkipWithError("no mixer plug-in with an editor (is its data folder beside the program?)");
         return;
@@ -153,7 +160,7 @@ long ParseWithSax2(const std::string& document, CElementCounter& handler)
 void BM_ReferenceSax2OverTheFlattenedDefaultSkin(benchmark::State& state)
 {
     static const std::string document = [] {
-        SMixer mixer;
+        SMixer& mixer = Mixer();
         return mixer.plugin != nullptr ? FlattenedDefaultSkin(mixer) : std::string();
     }();
     CElementCounter check;
