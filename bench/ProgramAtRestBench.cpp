@@ -323,6 +323,17 @@ int CopyInputs(jack_nframes_t frames, void* ports)
     return 0;
 }
 
+// A bare client's child process: waits for the SIGTERM that ends its measurement.
+void WaitForTerminate()
+{
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTERM);
+    sigprocmask(SIG_BLOCK, &stop, nullptr);
+    int signal = 0;
+    (void)sigwait(&stop, &signal);
+}
+
 // In a child process of its own: the bare client on the private server until SIGTERM.
 [[noreturn]] void RunBareJackClient()
 {
@@ -339,12 +350,7 @@ int CopyInputs(jack_nframes_t frames, void* ports)
     (void)jack_connect(client, "system:capture_2", "bare:in_2");
     (void)jack_connect(client, "bare:out_1", "system:playback_1");
     (void)jack_connect(client, "bare:out_2", "system:playback_2");
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGTERM);
-    sigprocmask(SIG_BLOCK, &stop, nullptr);
-    int signal = 0;
-    (void)sigwait(&stop, &signal);
+    WaitForTerminate();
     (void)jack_client_close(client);
     _exit(0);
 }
@@ -377,12 +383,7 @@ int CopyInterleaved(const void* input, void* output, unsigned long frames, const
             paNoError ||
         Pa_StartStream(stream) != paNoError)
         _exit(1);
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGTERM);
-    sigprocmask(SIG_BLOCK, &stop, nullptr);
-    int signal = 0;
-    (void)sigwait(&stop, &signal);
+    WaitForTerminate();
     (void)Pa_StopStream(stream);
     (void)Pa_CloseStream(stream);
     (void)Pa_Terminate();
