@@ -1,51 +1,39 @@
 #include "framework/datamodel/CProxyTimer.h"
 
+#include <atomic>
+
 namespace Vesk::DataModel {
 
+// The running ticks and the retirement in one atomic word, so that a tick costs two atomic steps
+// and no lock: the target is fixed at construction and never run once the command is retired.
 class CProxyTimer::CTickCommand : public Core::ICommand {
 public:
     explicit CTickCommand(Core::ICommand* target) : m_target(target) {}
 
+    // On the provider's thread.
     void Execute() override
     {
-        Core::ICommand* target = nullptr;
-        {
-            std::lock_guard<std::mutex> guard(m_mutex);
-            if (m_target == nullptr)
-                return;
-            target = m_target;
-            ++m_running;
-        }
-        target->Execute();
+        if ((m_state.fetch_add(kRunning, std::memory_order_acquire) & kRetired) == 0)
+            m_target->Execute();
         // The owner may be gone now: only this command's own state is touched from here on.
-        bool orphaned = false;
-        {
-            std::lock_guard<std::mutex> guard(m_mutex);
-            orphaned = --m_running == 0 && m_retired;
-        }
-        if (orphaned)
+        if (m_state.fetch_sub(kRunning, std::memory_order_acq_rel) == (kRunning | kRetired))
             delete this;
     }
 
     // Cuts the command from its owner; deletes it unless a tick is running, which then does.
+    // From the owner's thread, after the command was removed from the provider.
     void Retire()
     {
-        bool deleteNow = false;
-        {
-            std::lock_guard<std::mutex> guard(m_mutex);
-            m_target = nullptr;
-            m_retired = true;
-            deleteNow = m_running == 0;
-        }
-        if (deleteNow)
+        if (m_state.fetch_or(kRetired, std::memory_order_acq_rel) == 0)
             delete this;
     }
 
 private:
-    std::mutex m_mutex;
-    Core::ICommand* m_target;
-    int m_running = 0;
-    bool m_retired = false;
+    static constexpr unsigned kRetired = 1;
+    static constexpr unsigned kRunning = 2; // one running tick
+
+    Core::ICommand* const m_target;
+    std::atomic<unsigned> m_state{0};
 };
 
 CProxyTimer::CProxyTimer(System::ITimerProvider& provider, Core::ICommand& onTick, int periodMs)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <mutex>
-
 #include "framework/core/events/CEventProvider.h"
 #include "framework/core/events/ICommand.h"
 #include "framework/core/system/ITimerProvider.h"

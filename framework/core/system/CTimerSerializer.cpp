@@ -5,7 +5,7 @@
 namespace Vesk::System {
 
 CTimerSerializer::CTimerSerializer(ITimerProvider* provider, bool enabled)
-    : m_cursor(m_entries.end()), m_provider(provider), m_enabled(enabled)
+    : m_provider(provider), m_enabled(enabled)
 {
 }
 
@@ -43,12 +43,12 @@ void CTimerSerializer::RemoveTimer(Core::ICommand* command, bool deleteCommand)
 {
     if (!command)
         return;
-    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-        if (it->command != command)
+    for (std::size_t at = 0; at < m_entries.size(); ++at) {
+        if (m_entries[at].command != command)
             continue;
-        if (it == m_cursor)
-            ++m_cursor;
-        m_entries.erase(it);
+        if (m_ticking && at < m_cursor)
+            --m_cursor;
+        m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(at));
         break;
     }
     if (deleteCommand)
@@ -99,11 +99,9 @@ void CTimerSerializer::Execute()
         return; // a command that drives the provider re-entrantly gets no nested tick
     m_ticking = true;
     const int base = m_basePeriod;
-    m_cursor = m_entries.begin();
-    while (m_cursor != m_entries.end()) {
-        // Advance first: the command may remove any entry, itself included.
-        Entry& entry = *m_cursor;
-        ++m_cursor;
+    // The command may add or remove entries, itself included: the entry is not touched after it ran.
+    for (m_cursor = 0; m_cursor < m_entries.size();) {
+        Entry& entry = m_entries[m_cursor++];
         entry.elapsedMs += base;
         if (entry.elapsedMs >= entry.periodMs) {
             entry.elapsedMs = 0;

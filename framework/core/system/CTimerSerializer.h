@@ -1,6 +1,7 @@
 #pragma once
 
-#include <list>
+#include <cstddef>
+#include <vector>
 
 #include "framework/core/core/IEnable.h"
 #include "framework/core/events/CEventProvider.h"
@@ -50,8 +51,9 @@ private:
     void Execute() override; // one tick of the underlying provider
     void SetBasePeriod(int basePeriod);
 
-    std::list<Entry> m_entries;
-    std::list<Entry>::iterator m_cursor;
+    // In the order they were added; walked by index, so that a tick visits them in one sweep.
+    std::vector<Entry> m_entries;
+    std::size_t m_cursor = 0; // during a tick: the next entry to visit
     bool m_ticking = false;
     int m_basePeriod = -1;
     ITimerProvider* m_provider;

@@ -112,6 +112,33 @@ TEST(CTimerSerializerTest, CommandMayRemoveEntriesDuringATick)
     EXPECT_EQ(trace, "SZZ");
 }
 
+// An entry removed before the one that runs moves the rest down, and entries added during a tick
+// move them in memory: neither may make the tick skip or repeat an entry.
+TEST(CTimerSerializerTest, RemovingEarlierAndAddingEntriesDuringATickSkipsNone)
+{
+    CFakeTimerProvider provider;
+    CTimerSerializer serializer(&provider, true);
+    std::string trace;
+    CFunctionCommand first([&] { trace += 'F'; });
+    CFunctionCommand added([&] { trace += 'n'; });
+    bool grown = false;
+    CFunctionCommand remover([&] {
+        trace += 'R';
+        serializer.RemoveTimer(&first, false);
+        for (int i = 0; !grown && i < 64; ++i)
+            serializer.AddTimer(20, &added);
+        grown = true;
+    });
+    CFunctionCommand last([&] { trace += 'Z'; });
+    serializer.AddTimer(10, &first);
+    serializer.AddTimer(10, &remover);
+    serializer.AddTimer(10, &last);
+    provider.Tick();
+    EXPECT_EQ(trace, "FRZ");
+    provider.Tick();
+    EXPECT_EQ(trace, "FRZRZ" + std::string(64, 'n'));
+}
+
 TEST(CTimerSerializerTest, EnablingRegistersAndNotifies)
 {
     CFakeTimerProvider provider;
