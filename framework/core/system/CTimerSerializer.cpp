@@ -4,6 +4,12 @@
 
 namespace Vesk::System {
 
+namespace {
+
+constexpr std::size_t kPrefetchAhead = 4;
+
+} // namespace
+
 CTimerSerializer::CTimerSerializer(ITimerProvider* provider, bool enabled)
     : m_provider(provider), m_enabled(enabled)
 {
@@ -101,6 +107,10 @@ void CTimerSerializer::Execute()
     const int base = m_basePeriod;
     // The command may add or remove entries, itself included: the entry is not touched after it ran.
     for (m_cursor = 0; m_cursor < m_entries.size();) {
+        // Most commands find nothing to do; what a tick of many costs is fetching each one, so the
+        // one a few entries on is fetched while this one runs.
+        if (m_cursor + kPrefetchAhead < m_entries.size())
+            __builtin_prefetch(m_entries[m_cursor + kPrefetchAhead].command);
         Entry& entry = m_entries[m_cursor++];
         entry.elapsedMs += base;
         if (entry.elapsedMs >= entry.periodMs) {
