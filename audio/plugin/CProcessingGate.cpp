@@ -1,17 +1,19 @@
 #include "audio/plugin/CProcessingGate.h"
 
-#include "framework/core/system/ProcessBarrier.h"
 #include "framework/core/system/SpinWait.h"
 
 #include <thread>
 
 namespace Vesk::Audio::Plugin {
 
-CProcessingGate::CProcessingGate() : m_claimsBarrier(System::HasProcessBarrier()) {}
+CProcessingGate::CProcessingGate()
+{
+    System::PrepareProcessBarrier();
+}
 
 void CProcessingGate::FenceClaim() noexcept
 {
-    if (m_claimsBarrier)
+    if (System::HasProcessBarrier())
         System::ProcessBarrier();
 }
 

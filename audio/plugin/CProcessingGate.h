@@ -3,15 +3,19 @@
 #include <atomic>
 
 #include "framework/core/system/CCriticalSection.h"
+#include "framework/core/system/ProcessBarrier.h"
 
 namespace Vesk::Audio::Plugin {
 
 // What keeps set-up work and audio blocks of one plug-in apart. A block only raises an in-block
 // flag (no lock, no system call); set-up work takes the lock, raises its claim and waits for a
 // running block to end. A block that finds a claim raised falls back to the lock, so it starts
-// after the set-up work. At least one of the two sides sees the other: where the system has a
-// process barrier, the claim is followed by one and the block orders its flag with a compiler
-// fence only (no locked instruction per block); elsewhere both flags are sequentially consistent.
+// after the set-up work. At least one of the two sides sees the other: once the process has its
+// process barrier, a claim is followed by one and a block orders its flag with a compiler fence
+// only (no locked instruction per block); before that (the barrier is registered in the
+// background from the first gate on) and where the system has none, both flags are sequentially
+// consistent. Each side asks afresh every time, the block before its flag store and the claim
+// after its own, so a block that already sees the barrier meets a claim that sees it too.
 //
 // Lock, Unlock and TryLock are the set-up side (recursive; any thread but the audio thread inside
 // a block, which would wait for itself; std::lock_guard works on them); EnterBlock and LeaveBlock
@@ -35,7 +39,7 @@ public:
     // Audio thread: no allocation, no lock (unless set-up work holds the gate: the block waits for it).
     void EnterBlock() noexcept
     {
-        if (m_claimsBarrier) {
+        if (System::HasProcessBarrier()) {
             m_inBlock.store(true, std::memory_order_relaxed);
             std::atomic_signal_fence(std::memory_order_seq_cst);
         } else {
@@ -57,7 +61,7 @@ public:
 
 private:
     void EnterBlockLocked() noexcept;
-    // After raising the claim: the process barrier where the blocks rely on it.
+    // After raising the claim: the process barrier once blocks may rely on it.
     void FenceClaim() noexcept;
 
     System::CCriticalSection m_lock;
@@ -65,8 +69,6 @@ private:
     int m_depth = 0;
     // The audio thread's own.
     bool m_blockLocked = false;
-    // Whether claims are followed by the process barrier (found at construction).
-    const bool m_claimsBarrier;
     // The claim is written by lock holders and polled by the audio thread; the in-block flag the
     // other way round: each on its own line.
     alignas(64) std::atomic<bool> m_claimed{false};

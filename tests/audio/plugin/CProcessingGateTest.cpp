@@ -1,8 +1,11 @@
 #include "audio/plugin/CProcessingGate.h"
 
+#include "framework/core/system/ProcessBarrier.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -55,6 +58,55 @@ TEST(CProcessingGateTest, BlocksAndSetUpWorkNeverOverlap)
     idle.join();
     EXPECT_FALSE(overlapped.load());
     EXPECT_EQ(shared, kRounds + kRounds / 10 + tried);
+}
+
+// Each test runs in a process of its own, so this gate is the process's first and its blocks and
+// claims start before the process barrier is registered: they must stay apart while each side
+// moves from full fences to the barrier, whichever moves first, and after.
+TEST(CProcessingGateTest, BlocksAndSetUpWorkStayApartWhileTheProcessBarrierComesIntoUse)
+{
+    const bool before = System::HasProcessBarrier();
+    CProcessingGate gate;
+    std::atomic<int> inside{0};
+    std::atomic<bool> overlapped{false};
+    std::atomic<bool> stop{false};
+    std::atomic<long> claims{0};
+    long shared = 0;
+    long blocks = 0;
+    auto enter = [&] {
+        if (inside.fetch_add(1) != 0)
+            overlapped.store(true);
+        ++shared;
+        inside.fetch_sub(1);
+    };
+    std::thread audio([&] {
+        while (!stop.load()) {
+            gate.EnterBlock();
+            enter();
+            gate.LeaveBlock();
+            ++blocks;
+        }
+    });
+    std::thread setUp([&] {
+        while (!stop.load()) {
+            std::lock_guard<CProcessingGate> lock(gate);
+            enter();
+            claims.fetch_add(1);
+        }
+    });
+    // Until the barrier is in use, then as many claims again as a test of the settled state.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!System::HasProcessBarrier() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    const long claimsThen = claims.load();
+    while (claims.load() < claimsThen + 2000)
+        std::this_thread::yield();
+    stop.store(true);
+    audio.join();
+    setUp.join();
+    EXPECT_FALSE(before) << "another gate came first: the change of fences was not under test";
+    EXPECT_FALSE(overlapped.load());
+    EXPECT_EQ(shared, blocks + claims.load());
 }
 
 TEST(CProcessingGateTest, TryLockFailsWithoutWaitingWhileABlockRunsAndSucceedsAfter)
