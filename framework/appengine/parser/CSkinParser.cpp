@@ -50,7 +50,8 @@ bool ContainsDelimiter(const Containers::IConstNamedAttributes& attributes)
     return false;
 }
 
-// The XML library is set up once per process and shut down at exit.
+// The XML library is set up once per process, by the first document read (an instance that never
+// opens its editor never pays for it), and shut down at exit.
 void InitialiseXmlLibrary()
 {
     static const bool initialised = [] {
@@ -147,7 +148,6 @@ const Containers::CNamedAttributes& CSkinParser::GetSystemDefines()
 CSkinParser::CSkinParser(Core::IMessageLog* log) : m_context(log), m_log(log), m_repeatParser("REPEAT", "", log)
 {
     m_budget->SetScriptTimeLimit(AngelScriptEngine::kDefaultTimeBudget);
-    InitialiseXmlLibrary();
     RegisterDirectives();
 }
 
@@ -314,6 +314,7 @@ bool CSkinParser::ParseDocumentFile(const char* path)
         if (!System::ResolveExistingPath(m_context.m_currentFile, real))
             real = m_context.m_currentFile;
         m_openFiles.push_back(real);
+        InitialiseXmlLibrary();
         xc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "", false);
         result = ReadDocument(source);
         m_openFiles.pop_back();
@@ -331,6 +332,7 @@ bool CSkinParser::ParseDocumentText(const char* text)
         m_success = false;
         return false;
     }
+    InitialiseXmlLibrary();
     xc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(text), length, "", false);
     return ReadDocument(source);
 }
