@@ -65,7 +65,8 @@ TEST(CProcessingGateTest, BlocksAndSetUpWorkNeverOverlap)
 // moves from full fences to the barrier, whichever moves first, and after.
 TEST(CProcessingGateTest, BlocksAndSetUpWorkStayApartWhileTheProcessBarrierComesIntoUse)
 {
-    const bool before = System::HasProcessBarrier();
+    if (System::HasProcessBarrier())
+        GTEST_SKIP() << "another gate of this process came first: run this test in a process of its own, as CTest does";
     CProcessingGate gate;
     std::atomic<int> inside{0};
     std::atomic<bool> overlapped{false};
@@ -104,7 +105,6 @@ TEST(CProcessingGateTest, BlocksAndSetUpWorkStayApartWhileTheProcessBarrierComes
     stop.store(true);
     audio.join();
     setUp.join();
-    EXPECT_FALSE(before) << "another gate came first: the change of fences was not under test";
     EXPECT_FALSE(overlapped.load());
     EXPECT_EQ(shared, blocks + claims.load());
 }
