@@ -12,26 +12,34 @@
 namespace Vesk::Audio::Plugin {
 namespace {
 
+// What the gate keeps apart: each side enters and bumps one plain counter. Two sides inside at
+// once set overlapped; a lost update shows in shared.
+struct SSharedCounter {
+    std::atomic<int> inside{0};
+    std::atomic<bool> overlapped{false};
+    long shared = 0;
+
+    void Enter()
+    {
+        if (inside.fetch_add(1) != 0)
+            overlapped.store(true);
+        ++shared;
+        inside.fetch_sub(1);
+    }
+};
+
 // Blocks on one thread and set-up work on two others (plain and try-lock) touch the same plain
 // counters: the gate must keep them apart (a lost update or, under ThreadSanitizer, a race shows
 // an overlap), and each side must see the other's writes.
 TEST(CProcessingGateTest, BlocksAndSetUpWorkNeverOverlap)
 {
     CProcessingGate gate;
-    std::atomic<int> inside{0};
-    std::atomic<bool> overlapped{false};
-    long shared = 0;
+    SSharedCounter counter;
     constexpr int kRounds = 20000;
-    auto enter = [&] {
-        if (inside.fetch_add(1) != 0)
-            overlapped.store(true);
-        ++shared;
-        inside.fetch_sub(1);
-    };
     std::thread audio([&] {
         for (int i = 0; i < kRounds; ++i) {
             gate.EnterBlock();
-            enter();
+            counter.Enter();
             gate.LeaveBlock();
         }
     });
@@ -40,7 +48,7 @@ TEST(CProcessingGateTest, BlocksAndSetUpWorkNeverOverlap)
             std::lock_guard<CProcessingGate> outer(gate);
             // Recursive on the set-up side.
             std::lock_guard<CProcessingGate> inner(gate);
-            enter();
+            counter.Enter();
         }
     });
     int tried = 0;
@@ -49,15 +57,15 @@ TEST(CProcessingGateTest, BlocksAndSetUpWorkNeverOverlap)
             if (!gate.TryLock())
                 continue;
             ++tried;
-            enter();
+            counter.Enter();
             gate.Unlock();
         }
     });
     audio.join();
     setUp.join();
     idle.join();
-    EXPECT_FALSE(overlapped.load());
-    EXPECT_EQ(shared, kRounds + kRounds / 10 + tried);
+    EXPECT_FALSE(counter.overlapped.load());
+    EXPECT_EQ(counter.shared, kRounds + kRounds / 10 + tried);
 }
 
 // Each test runs in a process of its own, so this gate is the process's first and its blocks and
@@ -68,22 +76,14 @@ TEST(CProcessingGateTest, BlocksAndSetUpWorkStayApartWhileTheProcessBarrierComes
     if (System::HasProcessBarrier())
         GTEST_SKIP() << "another gate of this process came first: run this test in a process of its own, as CTest does";
     CProcessingGate gate;
-    std::atomic<int> inside{0};
-    std::atomic<bool> overlapped{false};
+    SSharedCounter counter;
     std::atomic<bool> stop{false};
     std::atomic<long> claims{0};
-    long shared = 0;
     long blocks = 0;
-    auto enter = [&] {
-        if (inside.fetch_add(1) != 0)
-            overlapped.store(true);
-        ++shared;
-        inside.fetch_sub(1);
-    };
     std::thread audio([&] {
         while (!stop.load()) {
             gate.EnterBlock();
-            enter();
+            counter.Enter();
             gate.LeaveBlock();
             ++blocks;
         }
@@ -91,11 +91,11 @@ TEST(CProcessingGateTest, BlocksAndSetUpWorkStayApartWhileTheProcessBarrierComes
     std::thread setUp([&] {
         while (!stop.load()) {
             std::lock_guard<CProcessingGate> lock(gate);
-            enter();
+            counter.Enter();
             claims.fetch_add(1);
         }
     });
-    // Until the barrier is in use, then as many claims again as a test of the settled state.
+    // Until the barrier is in use, then 2000 claims more in the settled state.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!System::HasProcessBarrier() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
@@ -105,8 +105,8 @@ TEST(CProcessingGateTest, BlocksAndSetUpWorkStayApartWhileTheProcessBarrierComes
     stop.store(true);
     audio.join();
     setUp.join();
-    EXPECT_FALSE(overlapped.load());
-    EXPECT_EQ(shared, blocks + claims.load());
+    EXPECT_FALSE(counter.overlapped.load());
+    EXPECT_EQ(counter.shared, blocks + claims.load());
 }
 
 TEST(CProcessingGateTest, TryLockFailsWithoutWaitingWhileABlockRunsAndSucceedsAfter)
