@@ -111,3 +111,22 @@ function(lumbra_data_folder_of target out_folder out_name)
   set(${out_folder} ${folder} PARENT_SCOPE)
   set(${out_name} ${prefix}${name} PARENT_SCOPE)
 endfunction()
+
+# Copies a data folder's part (source, laid out as the data folder's own contents) into the data
+# folder that the data paths compute for the target's file whenever the target is built: "<name>
+# data" beside it, or Contents/Resources/"<name> data" when the file is a bundle's code
+# (Contents/x86_64-linux/<name>.so). Unchanged files are not copied again. The copy is the custom
+# target <target>_<suffix>; DEPENDS names the target that builds the part, what says what is copied.
+function(lumbra_copy_data_part target suffix source what)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  lumbra_data_folder_of(${target} folder name)
+  add_custom_target(${target}_${suffix}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${source} -DFOLDER=${folder} -DNAME=${name}
+            -P ${PROJECT_SOURCE_DIR}/cmake/CopyDataFolder.cmake
+    COMMENT "Copying ${what} into the data folder of ${target}"
+    VERBATIM)
+  if(ARG_DEPENDS)
+    add_dependencies(${target}_${suffix} ${ARG_DEPENDS})
+  endif()
+  add_dependencies(${target} ${target}_${suffix})
+endfunction()

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/core/system/CModulePath.h"
+#include "framework/core/system/DataFolder.h"
 #include "framework/core/system/Paths.h"
 #include "framework/core/system/StandardFolders.h"
 
@@ -10,31 +11,10 @@ namespace Vesk::Audio::Plugin {
 
 namespace {
 
-// The folder that holds a bundle's executable code on this platform, under "Contents".
-constexpr const char* kBundleCodeFolder = "x86_64-linux";
-
 Core::CCharString TakeText(char* text)
 {
     const std::unique_ptr<char[]> owned(text);
     return Core::CCharString(text);
-}
-
-// The last component of a path and the one above it.
-void LastTwoComponents(const Core::CCharString& folder, Core::CCharString& last, Core::CCharString& above)
-{
-    Core::CCharString copy(folder);
-    System::NormalizePath(copy);
-    last = System::GetFileNamePart(copy.GetString());
-    System::ToParentPath(copy);
-    above = System::GetFileNamePart(copy.GetString());
-}
-
-bool IsInBundle(const Core::CCharString& folder)
-{
-    Core::CCharString last;
-    Core::CCharString above;
-    LastTwoComponents(folder, last, above);
-    return last.EqualsText(kBundleCodeFolder) && above.EqualsText("Contents");
 }
 
 } // namespace
@@ -91,18 +71,7 @@ Core::CCharString GetModuleDocumentsFolder(const char* sub, bool create)
 
 Core::CCharString GetDataFolderOf(const char* executablePath)
 {
-    Core::CCharString folder(executablePath);
-    System::NormalizePath(folder);
-    const Core::CCharString name = System::GetFileNameWithoutExtension(folder.GetString());
-    System::ToParentPath(folder);
-    if (IsInBundle(folder)) {
-        System::ToParentPath(folder);
-        System::AppendPathComponent(folder, "Resources");
-    }
-    Core::CCharString dataName(name);
-    dataName.Append(" data");
-    System::AppendPathComponent(folder, dataName.GetString());
-    return folder;
+    return System::GetDataFolderOf(executablePath);
 }
 
 Core::CCharString GetBundlePathOf(const char* executablePath)
@@ -111,7 +80,7 @@ Core::CCharString GetBundlePathOf(const char* executablePath)
     System::NormalizePath(path);
     Core::CCharString folder(path);
     System::ToParentPath(folder);
-    if (!IsInBundle(folder))
+    if (!System::IsBundleCodeFolder(folder))
         return path;
     System::ToParentPath(folder);
     System::ToParentPath(folder);

@@ -1,6 +1,5 @@
 #include "framework/appengine/parser/CSkinParser.h"
 
-#include "framework/appengine/parser/CXMLNamedAttributes.h"
 #include "framework/core/containers/SubstituteNames.h"
 #include "framework/core/system/Paths.h"
 #include "framework/core/system/StandardFolders.h"
@@ -13,21 +12,7 @@
 #include <locale.h>
 #include <string>
 
-#include <xercesc/framework/MemBufInputSource.hpp>
-#include <xercesc/sax/Locator.hpp>
-#include <xercesc/sax/SAXParseException.hpp>
-#include <xercesc/sax2/Attributes.hpp>
-#include <xercesc/sax2/SAX2XMLReader.hpp>
-#include <xercesc/sax2/XMLReaderFactory.hpp>
-#include <xercesc/util/OutOfMemoryException.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
-#include <xercesc/util/SecurityManager.hpp>
-#include <xercesc/util/XMLException.hpp>
-#include <xercesc/util/XMLUni.hpp>
-
 namespace Vesk::AppEngine {
-
-namespace xc = XERCES_CPP_NAMESPACE;
 
 namespace {
 
@@ -48,22 +33,6 @@ bool ContainsDelimiter(const Containers::IConstNamedAttributes& attributes)
             return true;
     }
     return false;
-}
-
-// The XML library is set up once per process, by the first document read (an instance that never
-// opens its editor never pays for it), and shut down at exit.
-void InitialiseXmlLibrary()
-{
-    static const bool initialised = [] {
-        try {
-            xc::XMLPlatformUtils::Initialize("en_US");
-            std::atexit([] { xc::XMLPlatformUtils::Terminate(); });
-            return true;
-        } catch (...) {
-            return false;
-        }
-    }();
-    (void)initialised;
 }
 
 // The "C" locale for the calling thread during a parse, so that numbers read and written with '.'.
@@ -314,9 +283,7 @@ bool CSkinParser::ParseDocumentFile(const char* path)
         if (!System::ResolveExistingPath(m_context.m_currentFile, real))
             real = m_context.m_currentFile;
         m_openFiles.push_back(real);
-        InitialiseXmlLibrary();
-        xc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "", false);
-        result = ReadDocument(source);
+        result = ReadDocument(text.data(), text.size());
         m_openFiles.pop_back();
     }
     SetCurrentFile(previousFile.c_str());
@@ -332,9 +299,7 @@ bool CSkinParser::ParseDocumentText(const char* text)
         m_success = false;
         return false;
     }
-    InitialiseXmlLibrary();
-    xc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(text), length, "", false);
-    return ReadDocument(source);
+    return ReadDocument(text, length);
 }
 
 // ---- Dispatch

@@ -20,6 +20,7 @@
 #include "framework/appengine/parser/CSkinParserContext.h"
 #include "framework/appengine/parser/IParsedTemplate.h"
 #include "framework/appengine/parser/IParserElementHandler.h"
+#include "framework/appengine/xmlreader/IXmlReaderSession.h"
 #include "framework/core/core/CCharString.h"
 #include "framework/core/core/IMessageLog.h"
 #include "framework/core/events/ICommand.h"
@@ -37,14 +38,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include <xercesc/sax2/DefaultHandler.hpp>
-
-namespace XERCES_CPP_NAMESPACE {
-class SAX2XMLReader;
-class InputSource;
-class MemoryManager;
-} // namespace XERCES_CPP_NAMESPACE
 
 namespace Vesk::AppEngine {
 
@@ -65,7 +58,7 @@ inline constexpr unsigned kMaxEntityExpansions = 10000;
 // references is built whole before it is handed over.
 inline constexpr std::size_t kMaxReaderMemoryBytes = std::size_t(64) << 20;
 
-class CSkinParser : public XERCES_CPP_NAMESPACE::DefaultHandler, public IParserElementHandler {
+class CSkinParser : public IParserElementHandler {
 public:
     explicit CSkinParser(Core::IMessageLog* log);
     ~CSkinParser() override;
@@ -160,18 +153,6 @@ protected:
     virtual bool HandleStartElement(const char* name, const Containers::IConstNamedAttributes& attributes, bool& handled);
     virtual bool HandleEndElement(const char* name, bool& handled);
 
-    // XML reader callbacks.
-    void setDocumentLocator(const XERCES_CPP_NAMESPACE::Locator* locator) override;
-    void startElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* qName,
-                      const XERCES_CPP_NAMESPACE::Attributes& attributes) override;
-    void endElement(const XMLCh* uri, const XMLCh* localName, const XMLCh* qName) override;
-    void startEntity(const XMLCh* name) override;
-    void internalEntityDecl(const XMLCh* name, const XMLCh* value) override;
-    void error(const XERCES_CPP_NAMESPACE::SAXParseException& exception) override;
-    void fatalError(const XERCES_CPP_NAMESPACE::SAXParseException& exception) override;
-    void warning(const XERCES_CPP_NAMESPACE::SAXParseException& exception) override;
-    XERCES_CPP_NAMESPACE::InputSource* resolveEntity(const XMLCh* publicId, const XMLCh* systemId) override;
-
 private:
     struct SNameHash {
         using is_transparent = void;
@@ -211,12 +192,18 @@ private:
     void EndParse();
     void Log(int32_t type, const std::string& text) const;
 
-    // Reading (CSkinParserReader.cpp).
-    bool ReadDocument(XERCES_CPP_NAMESPACE::InputSource& source);
-    bool RunReader(XERCES_CPP_NAMESPACE::SAX2XMLReader& reader, XERCES_CPP_NAMESPACE::InputSource& source);
-    bool CountReadCharacters(const XERCES_CPP_NAMESPACE::Attributes& attributes);
+    // Reading (CSkinParserReader.cpp): the XML reader's events of one document go to CReaderEvents.
+    class CReaderEvents;
+    struct SReaderSessionEnd {
+        void operator()(IXmlReaderSession* session) const { session->Destroy(); }
+    };
+    bool ReadDocument(const void* bytes, std::size_t length);
+    bool OpenReaderSession();
+    bool CountReadCharacters(const IXmlAttributeList& attributes);
+    void StartReadElement(const char16_t* name, const IXmlAttributeList& attributes);
+    void EndReadElement(const char16_t* name);
     void StopDocument();
-    void ReportReaderMessage(const XERCES_CPP_NAMESPACE::SAXParseException& exception, int32_t type, const char* prefix);
+    void ReportReaderMessage(const char16_t* message, long long line, int32_t type, const char* prefix);
 
     // Directives (CSkinParserDirectives.cpp).
     void RegisterDirectives();
@@ -278,8 +265,6 @@ private:
     bool m_inTemplate = false;
     bool m_rootSeen = false;
 
-    XERCES_CPP_NAMESPACE::SAX2XMLReader* m_reader = nullptr;
-    const XERCES_CPP_NAMESPACE::Locator* m_locator = nullptr;
     std::string m_rootName;
     std::set<std::string> m_includedOnce;
     std::deque<IParsedTemplateInstance*> m_pendingInvocations;
@@ -305,9 +290,10 @@ private:
     // of every template) until the outermost instance concerned has ended.
     bool m_abandoning = false;
     const IParsedTemplate* m_abandonedTemplate = nullptr;
-    // The document being read, and the XML library's memory during the parse.
+    // The document being read, and the XML reader's session of this parser (opened by its first
+    // document; its memory cap counts every document being read).
     SReaderState m_readerState;
-    std::unique_ptr<XERCES_CPP_NAMESPACE::MemoryManager> m_readerMemory;
+    std::unique_ptr<IXmlReaderSession, SReaderSessionEnd> m_readerSession;
     // REPEAT refusals of the budget so far (a refusal inside a replay stops that replay).
     int m_repeatRefusals = 0;
 

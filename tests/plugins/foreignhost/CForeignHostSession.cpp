@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <dlfcn.h>
+#include <link.h>
 
 #include <unistd.h>
 
@@ -73,6 +74,25 @@ int CForeignHostSession::CountThreads()
         count += entry->d_name[0] != '.' ? 1 : 0;
     closedir(folder);
     return count;
+}
+
+std::vector<std::string> CForeignHostSession::FindLoadedLibraries(const char* fileNameStart)
+{
+    struct SQuery {
+        std::string start;
+        std::vector<std::string> found;
+    } query{fileNameStart, {}};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto& asked = *static_cast<SQuery*>(data);
+            const std::string path = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            const std::string name = path.substr(path.rfind('/') + 1);
+            if (name.rfind(asked.start, 0) == 0)
+                asked.found.push_back(path);
+            return 0;
+        },
+        &query);
+    return query.found;
 }
 
 bool CForeignHostSession::ServeUntil(const std::function<bool()>& condition, const std::function<void()>& serve,

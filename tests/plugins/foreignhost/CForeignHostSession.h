@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/support/CXvfbServer.h"
 
@@ -40,6 +41,8 @@ public:
     [[nodiscard]] static int CountOpenSockets();
     // Threads the process runs now.
     [[nodiscard]] static int CountThreads();
+    // The paths of the shared objects loaded in the process now whose file names start with that text.
+    [[nodiscard]] static std::vector<std::string> FindLoadedLibraries(const char* fileNameStart);
     // Calls serve until the condition holds or the limit runs out; answers the condition.
     static bool ServeUntil(const std::function<bool()>& condition, const std::function<void()>& serve,
                            std::chrono::milliseconds limit = std::chrono::seconds(30));

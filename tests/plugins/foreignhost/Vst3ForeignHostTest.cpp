@@ -2,6 +2,7 @@
 // with dlopen, the view attached to a top-level window of the host's own X connection, its events
 // served by the host's run loop (the descriptors and timers the editor registers), input through
 // XTest, the parameter change seen through the edit controller.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 
@@ -290,6 +291,32 @@ TEST(Vst3ForeignHostTest, TheEditorOpensDrawsTakesInputFollowsTheHostAndClosesTw
     }
     EXPECT_EQ(view->setFrame(nullptr), kResultOk);
     EXPECT_EQ(frame.refs, 0) << "every reference to the frame was given back";
+    view->release();
+}
+
+// An instance that no editor was asked of leaves the XML library (and the network and TLS libraries
+// it needs) unloaded; the editor's skin loads it, through the bundle's own copy of our reader.
+TEST(Vst3ForeignHostTest, TheXmlLibraryIsLoadedByTheEditorsSkinNotByTheInstance)
+{
+    if (!CForeignHostSession::FindLoadedLibraries("libxerces-c").empty())
+        GTEST_SKIP() << "another test of this process loaded the XML library first (CTest runs this test alone)";
+    CForeignHostSession session;
+    ASSERT_TRUE(session.IsRunning()) << session.GetFailure();
+    CPluginInstance plugin;
+    std::string failure;
+    ASSERT_TRUE(plugin.Create(session, failure)) << failure;
+    EXPECT_THAT(CForeignHostSession::FindLoadedLibraries("libxerces-c"), testing::IsEmpty());
+    EXPECT_THAT(CForeignHostSession::FindLoadedLibraries("libcurl"), testing::IsEmpty());
+
+    IPlugView* view = plugin.controller->createView(kEditorViewType);
+    ASSERT_NE(view, nullptr);
+    ViewRect size{};
+    ASSERT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_EQ(size.right - size.left, kSkinWidth) << "the skin was read";
+    EXPECT_THAT(CForeignHostSession::FindLoadedLibraries("liblumbra_xmlreader"),
+                testing::ElementsAre(std::string(LUMBRA_VST3_PLUGINS) +
+                                     "/LumbraVST3.vst3/Contents/Resources/LumbraVST3 data/lib/liblumbra_xmlreader.so"));
+    EXPECT_THAT(CForeignHostSession::FindLoadedLibraries("libxerces-c"), testing::SizeIs(1));
     view->release();
 }
 

@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace Vesk;
 using namespace Vesk::AppEngine;
 using ::testing::ElementsAre;
@@ -113,6 +115,30 @@ TEST_F(SkinParser, AHandlerReturningFalseFailsTheParseButEveryElementIsDispatche
         "H", new Core::TArgReturnCommand<SHandler, bool, const Containers::IConstNamedAttributes&>(&handler, &SHandler::Start));
     EXPECT_FALSE(m_parser.ParseString("<SKIN><H/><H/><H/></SKIN>"));
     EXPECT_EQ(handler.calls, 3);
+}
+
+// A handler's exception stops the document where it was thrown, with the reason, and fails the
+// parse; the parser can read the next one.
+TEST_F(SkinParser, AHandlerThatThrowsStopsTheDocumentWithTheReasonAndTheParserReadsOn)
+{
+    struct SHandler {
+        int calls = 0;
+        bool Start(const Containers::IConstNamedAttributes&)
+        {
+            if (++calls == 2)
+                throw std::runtime_error("handler broke");
+            return true;
+        }
+    } handler;
+    CoreUtilities::CMemMessageLog log;
+    CRecordingSkinParser parser(&log);
+    parser.SetRootElementName("SKIN");
+    parser.SetStartElementHandler(
+        "H", new Core::TArgReturnCommand<SHandler, bool, const Containers::IConstNamedAttributes&>(&handler, &SHandler::Start));
+    EXPECT_FALSE(parser.ParseString("<SKIN><H/><H/><H/><I/></SKIN>"));
+    EXPECT_EQ(handler.calls, 2) << "nothing after the throw is read";
+    EXPECT_THAT(Messages(log), ElementsAre("0:handler broke", "0:Internal error"));
+    EXPECT_TRUE(parser.ParseString("<SKIN><I/></SKIN>"));
 }
 
 TEST_F(SkinParser, UnknownElementsAreReportedAsInformationOnly)
