@@ -58,9 +58,8 @@ SLoadedModule LoadModule()
 std::vector<std::string> GetXmlReaderModuleCandidates(const char* imagePath)
 {
     std::vector<std::string> candidates;
-    const Core::CCharString dataFolder = System::GetDataFolderOf(imagePath != nullptr ? imagePath : "");
-    if (imagePath != nullptr && imagePath[0] != '\0' && !dataFolder.IsEmpty())
-        candidates.push_back(std::string(dataFolder.GetString()) + "/lib/" + kXmlReaderModuleName);
+    if (imagePath != nullptr && imagePath[0] != '\0')
+        candidates.push_back(std::string(System::GetDataFolderOf(imagePath).GetString()) + "/lib/" + kXmlReaderModuleName);
 #ifdef LUMBRA_XML_READER_BUILD_FOLDER
     candidates.push_back(std::string(LUMBRA_XML_READER_BUILD_FOLDER) + "/" + kXmlReaderModuleName);
 #endif

@@ -6,7 +6,6 @@
 #include "framework/appengine/xmlreader/IXmlReaderLibrary.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <new>
