@@ -395,14 +395,21 @@ void CWorkerThreadsPool::Unregister(CWorkerTask* task)
     }
     PublishTaskCounts();
     // The tasks that moved show their pending runs at their new places (a
-    // trigger that read an old index marks the old place, which is harmless).
+    // trigger that read an old index marks the old place, which is harmless),
+    // and wake a worker for them: a run mailed to its home under the old index
+    // no longer reaches it.
+    bool remarked = false;
     if (m_tasks) {
         for (int i = index; i < m_tasks->used; ++i) {
-            if (m_tasks->data[i]->IsPending())
+            if (m_tasks->data[i]->IsPending()) {
                 MarkPending(i);
+                remarked = true;
+            }
         }
     }
     UnlockSwap();
+    if (remarked)
+        WakeIfShortOfSpinners();
     // A worker that picked the task holds its lock until the run ends.
     task->m_taskLock.Lock();
     task->m_taskLock.Unlock();
@@ -534,19 +541,30 @@ CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::PickFromMail(int worker, bo
     if (bits == 0)
         return nullptr;
     const int count = m_tasks ? m_tasks->used : 0;
-    while (bits != 0) {
+    bool strayed = false;
+    CWorkerTask* chosen = nullptr;
+    while (bits != 0 && !chosen) {
         const int bit = __builtin_ctzll(bits);
         bits &= bits - 1;
         const uint64_t mask = uint64_t{1} << bit;
         // Cleared before the flags are read: a trigger sets its task's flag
         // before it mails, so a run mailed from here on sets the bit again.
         mail.fetch_and(~mask, std::memory_order_seq_cst);
-        CWorkerTask* chosen = nullptr;
         bool more = false;
         for (int index = bit; index < count; index += kMailBits) {
             CWorkerTask* task = m_tasks->data[index];
-            if (!task->IsPending() || task->m_home.load(std::memory_order_seq_cst) != worker)
+            if (!task->IsPending())
                 continue;
+            if (task->m_home.load(std::memory_order_seq_cst) != worker) {
+                // A run mailed here while its home moved (the trigger had read the old one):
+                // no longer this worker's, and its trigger, which found this worker looking,
+                // told nobody else. A run announced to all shows in the bits already.
+                if (task->m_pending.load(std::memory_order_seq_cst) == CWorkerTask::kPendingMailed) {
+                    strayed = true;
+                    MarkPending(index);
+                }
+                continue;
+            }
             if (chosen) {
                 more = true;
                 continue;
@@ -559,10 +577,11 @@ CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::PickFromMail(int worker, bo
         }
         if (more)
             mail.fetch_or(mask, std::memory_order_seq_cst);
-        if (chosen)
-            return chosen;
     }
-    return nullptr;
+    // Announced to all, the strayed runs wake a worker as their triggers would have.
+    if (strayed)
+        WakeIfShortOfSpinners();
+    return chosen;
 }
 
 void CWorkerThreadsPool::HandOverMail(int worker)

@@ -616,3 +616,49 @@ TEST(CWorkerThreadTest, RunsItsCommandOnEachTriggerAndStops)
     EXPECT_FALSE(worker.IsRunning());
     worker.Stop();
 }
+
+// A run mailed to a task's home while another worker takes the task over (the
+// home was busy) reached a worker that was no longer its home: that worker left
+// it, nobody else was told, and every later trigger found the run pending. A
+// second task of varying length keeps the first task's home moving.
+TEST(CWorkerThreadsPoolTest, ARunMailedToAHomeThatMovesStillRuns)
+{
+    constexpr int kRounds = 100000;
+    CWorkerThreadsPool pool(2, -1.0f);
+    std::atomic<int> runs{0};
+    std::atomic<unsigned> otherRuns{0};
+    std::unique_ptr<IPoolWorkerTask> task(pool.NewTask(new CFunctionCommand([&] { runs++; }), true));
+    std::unique_ptr<IPoolWorkerTask> other(pool.NewTask(new CFunctionCommand([&] {
+                                                            const unsigned length = (otherRuns++ * 7919u) % 3000u;
+                                                            for (volatile unsigned i = 0; i < length; ++i) {
+                                                            }
+                                                        }),
+                                                        true));
+    std::atomic<bool> stop{false};
+    std::thread otherTriggerer([&] {
+        while (!stop.load()) {
+            other->Trigger();
+            for (volatile int i = 0; i < 500; ++i) {
+            }
+        }
+    });
+    // Triggered again and again until the round's run came, as a block loop triggers its
+    // upkeep: a run that can be lost is lost for good.
+    const auto runRound = [&](int round) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLongWaitMs);
+        while (runs.load() < round) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            task->Trigger();
+            for (volatile int i = 0; i < 200; ++i) {
+            }
+        }
+        return true;
+    };
+    int round = 1;
+    while (round <= kRounds && runRound(round))
+        ++round;
+    stop = true;
+    otherTriggerer.join();
+    EXPECT_GT(round, kRounds) << "round " << round << " never ran";
+}
