@@ -172,12 +172,15 @@ TEST(CNetworkServerFilter, ReceiveOffOutputsSilenceAndUnknownLatency)
 TEST(CNetworkServerFilter, DropoutsShowHundredPlusAndResetWhenTheTriggerMoves)
 {
     // Application scope: the sender writes one block for every two the receiver reads, so
-    // every second read underruns.
+    // every second read underruns. The buffer is fixed at two blocks: an automatic one follows
+    // the arrival times, which a loaded machine spreads until it fills half its rings before
+    // each dropout.
     CNetworkServerFilter receiver(1, "Lumbra test", false);
     CNetworkClientFilter sender(1, false);
     CNetworkFilterDriver rx(receiver, 1, kRate, kBlock);
     CNetworkFilterDriver tx(sender, 1, kRate, kBlock);
     rx.Param(CNetworkServerFilter::kPort, 47110);
+    rx.Param(CNetworkServerFilter::kBuffer, 2.0 * kBlock);
     rx.Param(CNetworkServerFilter::kReceive, 1.0);
     rx.Apply();
     tx.Param(CNetworkClientFilter::kPort, 47110);
