@@ -9,7 +9,6 @@
 #include <exception>
 #include <memory>
 #include <new>
-#include <string>
 #include <utility>
 
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -143,10 +142,6 @@ public:
             events.OnReadFailure(EXmlReadFailure::kLibraryError, Text(exception.getMessage()), nullptr);
         } catch (const std::exception& exception) {
             events.OnReadFailure(EXmlReadFailure::kInternalError, nullptr, exception.what());
-        } catch (const std::string& text) {
-            events.OnReadFailure(EXmlReadFailure::kInternalError, nullptr, text.c_str());
-        } catch (const char* text) {
-            events.OnReadFailure(EXmlReadFailure::kInternalError, nullptr, text != nullptr ? text : "NULL exception");
         } catch (...) {
             events.OnReadFailure(EXmlReadFailure::kUnknownError, nullptr, nullptr);
         }
