@@ -7,16 +7,19 @@
 // the process used per second of the window (1 s = one whole core), from /proc; the counters give
 // it in per cent of a core and the process's thread wake-ups per second.
 //
-// Beside them, the same measurement of a bare JACK client (two inputs copied to two outputs,
-// connected to the server's system ports as the program's are): what any client of this server
-// and period pays for its wake-ups alone. And of a bare PortAudio client, the same copy through
-// PortAudio's JACK host API on the devices "system", as the program opens its session (no
-// buffer size of its own, so no re-blocking): what the program's device layer pays before any
-// block of ours, the floor under the program's figure headless.
+// A shared machine's speed can drift several-fold within the hour, so whatever the program is
+// compared with runs in the same 30 s window, each on a JACK server (and display) of its own:
+// - a bare PortAudio client, the copy of two inputs to two outputs through PortAudio's JACK host
+//   API on the devices "system", as the program opens its session (no buffer size of its own, so
+//   no re-blocking): what the program's device layer pays before any block of ours, the floor
+//   under the program's figure headless (counters bare_portaudio_percent and over_bare_portaudio);
+// - with LUMBRA_REFERENCE_PROGRAM set (another build, say), that program, brought to the same way
+//   (counters reference_percent and over_reference).
+// Alone, each in a run of its own: a bare JACK client (two inputs copied to two outputs, connected
+// to the server's system ports as the program's are), what any client of this server and period
+// pays for its wake-ups alone, and the bare PortAudio client.
 //
-// LUMBRA_PROGRAM names the program to measure (the build's own by default); with
-// LUMBRA_REFERENCE_PROGRAM set (another build, say), the same runs measure that one too, so that
-// the two are compared in one run of this program.
+// LUMBRA_PROGRAM names the program to measure (the build's own by default).
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
@@ -110,7 +113,7 @@ long long ProcessSwitches(pid_t pid)
 // finds it whatever the order of the runs.
 class CJack {
 public:
-    CJack() : m_name("lumbra-rest-" + std::to_string(getpid()))
+    explicit CJack(const char* side) : m_name(std::string("lumbra-rest-") + side + "-" + std::to_string(getpid()))
     {
         const char* argv[] = {"jackd", "--no-realtime", "-n", m_name.c_str(), "-d", "dummy", "-r", "48000", "-p", "256", nullptr};
         m_pid = fork();
@@ -145,19 +148,29 @@ private:
     bool m_up = false;
 };
 
-CJack& Jack()
+// The servers of the three sides that may run side by side: no client of one shares another's
+// graph or period.
+enum class ESide { kProgram, kReference, kBare };
+
+CJack& Jack(ESide side)
 {
-    static CJack jack;
-    return jack;
+    static CJack program("program");
+    static CJack reference("reference");
+    static CJack bare("bare");
+    if (side == ESide::kReference)
+        return reference;
+    if (side == ESide::kBare)
+        return bare;
+    return program;
 }
 
 // One start of the program in folders of its own, its output in a file there; ended with SIGTERM
 // (the program's Quit) when the object goes.
 class CProgram {
 public:
-    CProgram(const std::string& path, const char* display)
+    CProgram(const std::string& path, const char* display, const CJack& server)
     {
-        const bool jack = Jack().IsUp();
+        const bool jack = server.IsUp();
         const std::string config = m_folder.Sub("config/Tarnwick Audio/Lumbra");
         (void)std::system(("mkdir -p '" + config + "' '" + m_folder.Sub("documents") + "'").c_str());
         std::ofstream(config + "/audio-midi-setup.xml")
@@ -174,7 +187,7 @@ public:
             setenv("XDG_CONFIG_HOME", m_folder.Sub("config").c_str(), 1);
             setenv("XDG_DOCUMENTS_DIR", m_folder.Sub("documents").c_str(), 1);
             setenv("XDG_DATA_HOME", m_folder.Sub("data").c_str(), 1);
-            setenv("JACK_DEFAULT_SERVER", Jack().GetName().c_str(), 1);
+            setenv("JACK_DEFAULT_SERVER", server.GetName().c_str(), 1);
             setenv("LUMBRA_NO_REALTIME", "1", 1);
             if (display != nullptr)
                 setenv("DISPLAY", display, 1);
@@ -251,64 +264,6 @@ bool WaitUntil(Predicate done, std::chrono::seconds limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return true;
-}
-
-// Starts the program, brings it to the way asked for, lets it settle, then measures 30 s.
-void MeasureAtRest(benchmark::State& state, const std::string& program, EWay way)
-{
-    if (program.empty()) {
-        state.SkipWithError("no program to measure");
-        return;
-    }
-    std::unique_ptr<CXvfbServer> server;
-    Display* display = nullptr;
-    if (way != EWay::kHeadless) {
-        server = std::make_unique<CXvfbServer>();
-        server->SetScreenSize(1920, 1080);
-        if (!server->Start()) {
-            state.SkipWithError(server->GetFailure().c_str());
-            return;
-        }
-        display = XOpenDisplay(server->GetDisplayName().c_str());
-    }
-    for (auto _ : state) {
-        CProgram lumbra(program, server ? server->GetDisplayName().c_str() : nullptr);
-        bool ready = false;
-        if (way == EWay::kHeadless) {
-            ready = WaitUntil([&] { return lumbra.GetOutput().find("engine Running") != std::string::npos; },
-                              std::chrono::seconds(60));
-        } else {
-            Window window = 0;
-            ready = display != nullptr &&
-                    WaitUntil([&] { return (window = FindMainWindow(display)) != 0; }, std::chrono::seconds(60));
-            if (ready && way == EWay::kMinimised) {
-                XUnmapWindow(display, window);
-                XFlush(display);
-            }
-        }
-        if (!ready || !lumbra.IsAlive()) {
-            state.SkipWithError(("the program did not come up: " + lumbra.GetOutput().substr(0, 400)).c_str());
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
-        const double cpuBefore = ProcessCpuSeconds(lumbra.GetPid());
-        const long long switchesBefore = ProcessSwitches(lumbra.GetPid());
-        const auto start = Clock::now();
-        std::this_thread::sleep_for(std::chrono::seconds(kRestSeconds));
-        const double cpu = ProcessCpuSeconds(lumbra.GetPid()) - cpuBefore;
-        const long long switches = ProcessSwitches(lumbra.GetPid()) - switchesBefore;
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        if (!lumbra.IsAlive()) {
-            state.SkipWithError("the program ended during the measurement");
-            break;
-        }
-        state.SetIterationTime(cpu / seconds);
-        state.counters["cpu_percent"] = 100.0 * cpu / seconds;
-        state.counters["wakeups_per_s"] = static_cast<double>(switches) / seconds;
-        state.counters["jack"] = Jack().IsUp() ? 1.0 : 0.0;
-    }
-    if (display != nullptr)
-        XCloseDisplay(display);
 }
 
 // The bare client's process: copies its two inputs to its two outputs, every period.
@@ -390,41 +345,211 @@ int CopyInterleaved(const void* input, void* output, unsigned long frames, const
     _exit(0);
 }
 
-// Runs a bare client in a child process on the private server and measures it as the program.
-void MeasureBareClientAtRest(benchmark::State& state, void (*run)())
-{
-    if (!Jack().IsUp()) {
-        state.SkipWithError("no JACK server");
-        return;
-    }
-    for (auto _ : state) {
-        const pid_t pid = fork();
-        if (pid == 0) {
+// A bare client in a child process of its own on the given server, ended with SIGTERM when the
+// object goes.
+class CBareClient {
+public:
+    CBareClient(void (*run)(), const CJack& server)
+    {
+        m_pid = fork();
+        if (m_pid == 0) {
             (void)prctl(PR_SET_PDEATHSIG, SIGKILL);
-            setenv("JACK_DEFAULT_SERVER", Jack().GetName().c_str(), 1);
+            setenv("JACK_DEFAULT_SERVER", server.GetName().c_str(), 1);
             const int null = open("/dev/null", O_WRONLY);
             dup2(null, 2);
             run();
             _exit(1);
         }
+    }
+    ~CBareClient()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    CBareClient(const CBareClient&) = delete;
+    CBareClient& operator=(const CBareClient&) = delete;
+
+    pid_t GetPid() const { return m_pid; }
+    bool IsAlive() const { return m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0; }
+
+private:
+    pid_t m_pid = -1;
+};
+
+// One program brought to a way of rest: started on its server and, shown or minimised, on an
+// Xvfb server of its own (two programs' windows have the same name).
+class CProgramAtRest {
+public:
+    CProgramAtRest(const std::string& path, EWay way, const CJack& server) : m_way(way)
+    {
+        if (way != EWay::kHeadless) {
+            m_server = std::make_unique<CXvfbServer>();
+            m_server->SetScreenSize(1920, 1080);
+            if (!m_server->Start()) {
+                m_failure = m_server->GetFailure();
+                return;
+            }
+            m_display = XOpenDisplay(m_server->GetDisplayName().c_str());
+        }
+        m_program = std::make_unique<CProgram>(path, m_server ? m_server->GetDisplayName().c_str() : nullptr, server);
+    }
+    ~CProgramAtRest()
+    {
+        m_program.reset();
+        if (m_display != nullptr)
+            XCloseDisplay(m_display);
+    }
+    CProgramAtRest(const CProgramAtRest&) = delete;
+    CProgramAtRest& operator=(const CProgramAtRest&) = delete;
+
+    // Waits until the engine runs (headless) or the main window is shown, and unmaps that window
+    // when minimised; empty when it came, otherwise what went wrong.
+    std::string BringToRest()
+    {
+        if (!m_program)
+            return m_failure;
+        bool ready = false;
+        if (m_way == EWay::kHeadless) {
+            ready = WaitUntil([&] { return m_program->GetOutput().find("engine Running") != std::string::npos; },
+                              std::chrono::seconds(60));
+        } else {
+            Window window = 0;
+            ready = m_display != nullptr &&
+                    WaitUntil([&] { return (window = FindMainWindow(m_display)) != 0; }, std::chrono::seconds(60));
+            if (ready && m_way == EWay::kMinimised) {
+                XUnmapWindow(m_display, window);
+                XFlush(m_display);
+            }
+        }
+        if (!ready || !m_program->IsAlive())
+            return "the program did not come up: " + m_program->GetOutput().substr(0, 400);
+        return {};
+    }
+    pid_t GetPid() const { return m_program ? m_program->GetPid() : -1; }
+    bool IsAlive() const { return m_program && m_program->IsAlive(); }
+
+private:
+    EWay m_way;
+    std::unique_ptr<CXvfbServer> m_server;
+    Display* m_display = nullptr;
+    std::unique_ptr<CProgram> m_program;
+    std::string m_failure;
+};
+
+// CPU time and wake-ups of processes over one and the same window.
+struct CUse {
+    double cpuPercent = 0.0;
+    double wakeupsPerSecond = 0.0;
+};
+
+std::vector<CUse> MeasureTogether(const std::vector<pid_t>& pids)
+{
+    struct CReading {
+        double cpuSeconds;
+        long long switches;
+    };
+    auto read = [&] {
+        std::vector<CReading> readings;
+        for (pid_t pid : pids)
+            readings.push_back({ProcessCpuSeconds(pid), ProcessSwitches(pid)});
+        return readings;
+    };
+    const std::vector<CReading> before = read();
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(kRestSeconds));
+    const std::vector<CReading> after = read();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::vector<CUse> uses;
+    for (size_t i = 0; i < pids.size(); ++i) {
+        uses.push_back({100.0 * (after[i].cpuSeconds - before[i].cpuSeconds) / seconds,
+                        static_cast<double>(after[i].switches - before[i].switches) / seconds});
+    }
+    return uses;
+}
+
+// Starts the program, the reference program when one is named and the bare PortAudio client, each
+// on a server of its own; brings the programs to the way asked for, lets all settle, then measures
+// them over the same 30 s.
+void MeasureAtRest(benchmark::State& state, const std::string& program, const std::string& reference, EWay way)
+{
+    if (program.empty()) {
+        state.SkipWithError("no program to measure");
+        return;
+    }
+    for (auto _ : state) {
+        CProgramAtRest lumbra(program, way, Jack(ESide::kProgram));
+        std::unique_ptr<CProgramAtRest> other;
+        if (!reference.empty())
+            other = std::make_unique<CProgramAtRest>(reference, way, Jack(ESide::kReference));
+        std::unique_ptr<CBareClient> bare;
+        if (Jack(ESide::kBare).IsUp())
+            bare = std::make_unique<CBareClient>(RunBarePortAudioClient, Jack(ESide::kBare));
+        std::string failure = lumbra.BringToRest();
+        if (failure.empty() && other) {
+            const std::string theirs = other->BringToRest();
+            if (!theirs.empty())
+                failure = "reference: " + theirs;
+        }
+        if (!failure.empty()) {
+            state.SkipWithError(failure.c_str());
+            break;
+        }
         std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
-        const double cpuBefore = ProcessCpuSeconds(pid);
-        const long long switchesBefore = ProcessSwitches(pid);
-        const auto start = Clock::now();
-        std::this_thread::sleep_for(std::chrono::seconds(kRestSeconds));
-        const double cpu = ProcessCpuSeconds(pid) - cpuBefore;
-        const long long switches = ProcessSwitches(pid) - switchesBefore;
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        const bool alive = waitpid(pid, nullptr, WNOHANG) == 0;
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        if (!alive) {
+        std::vector<pid_t> pids = {lumbra.GetPid()};
+        if (bare)
+            pids.push_back(bare->GetPid());
+        if (other)
+            pids.push_back(other->GetPid());
+        const std::vector<CUse> uses = MeasureTogether(pids);
+        if (!lumbra.IsAlive() || (other && !other->IsAlive())) {
+            state.SkipWithError("a program ended during the measurement");
+            break;
+        }
+        const CUse& ours = uses[0];
+        state.SetIterationTime(ours.cpuPercent / 100.0);
+        state.counters["cpu_percent"] = ours.cpuPercent;
+        state.counters["wakeups_per_s"] = ours.wakeupsPerSecond;
+        state.counters["jack"] = Jack(ESide::kProgram).IsUp() ? 1.0 : 0.0;
+        size_t next = 1;
+        if (bare) {
+            const CUse& floor = uses[next++];
+            if (!bare->IsAlive()) {
+                state.SkipWithError("the bare PortAudio client did not stay up");
+                break;
+            }
+            state.counters["bare_portaudio_percent"] = floor.cpuPercent;
+            if (floor.cpuPercent > 0.0)
+                state.counters["over_bare_portaudio"] = ours.cpuPercent / floor.cpuPercent;
+        }
+        if (other) {
+            const CUse& theirs = uses[next++];
+            state.counters["reference_percent"] = theirs.cpuPercent;
+            if (theirs.cpuPercent > 0.0)
+                state.counters["over_reference"] = ours.cpuPercent / theirs.cpuPercent;
+        }
+    }
+}
+
+// Runs a bare client alone on its server and measures it as the program.
+void MeasureBareClientAtRest(benchmark::State& state, void (*run)())
+{
+    if (!Jack(ESide::kBare).IsUp()) {
+        state.SkipWithError("no JACK server");
+        return;
+    }
+    for (auto _ : state) {
+        CBareClient client(run, Jack(ESide::kBare));
+        std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
+        const CUse use = MeasureTogether({client.GetPid()})[0];
+        if (!client.IsAlive()) {
             state.SkipWithError("the bare client did not stay up");
             break;
         }
-        state.SetIterationTime(cpu / seconds);
-        state.counters["cpu_percent"] = 100.0 * cpu / seconds;
-        state.counters["wakeups_per_s"] = static_cast<double>(switches) / seconds;
+        state.SetIterationTime(use.cpuPercent / 100.0);
+        state.counters["cpu_percent"] = use.cpuPercent;
+        state.counters["wakeups_per_s"] = use.wakeupsPerSecond;
     }
 }
 
@@ -452,12 +577,7 @@ std::string ReferenceProgram()
 
 void BM_ProgramAtRest(benchmark::State& state)
 {
-    MeasureAtRest(state, Program(), static_cast<EWay>(state.range(0)));
-}
-
-void BM_ReferenceProgramAtRest(benchmark::State& state)
-{
-    MeasureAtRest(state, ReferenceProgram(), static_cast<EWay>(state.range(0)));
+    MeasureAtRest(state, Program(), ReferenceProgram(), static_cast<EWay>(state.range(0)));
 }
 
 void WaysOfRest(benchmark::internal::Benchmark* benchmark)
@@ -471,9 +591,5 @@ void WaysOfRest(benchmark::internal::Benchmark* benchmark)
 BENCHMARK(BM_ProgramAtRest)->Apply(WaysOfRest);
 BENCHMARK(BM_BareJackClientAtRest)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BarePortAudioClientAtRest)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-// Only with a reference program named.
-const bool kReferenceRegistered =
-    !ReferenceProgram().empty() &&
-    (benchmark::RegisterBenchmark("BM_ReferenceProgramAtRest", BM_ReferenceProgramAtRest)->Apply(WaysOfRest), true);
 
 } // namespace
