@@ -43,20 +43,18 @@ inline bool IsDecorated(const char* prefix, const char* suffix, const void* meta
 }
 
 // Maps every record of a child's list with map(index, record), record being a decorated copy
-// (of type T) when a prefix, a suffix or metadata is given, else null. Answers what the last
-// call of map answered, -1 for an empty list.
+// (of type T, handed over) when a prefix, a suffix or metadata is given, else null. Answers what
+// the last call of map answered, -1 for an empty list.
 template <class T, class I, class Map>
 int32_t MapEach(const Containers::IConstVector<I>& list, const char* prefix, const char* suffix,
                 const Runtime::IClonableNamedObjectsFactory* metadata, Map map)
 {
     int32_t last = -1;
     for (int i = 0; i < list.GetCount(); ++i) {
-        if (IsDecorated(prefix, suffix, metadata)) {
-            auto copy = MakeDecoratedCopy<T>(list.GetAt(i), prefix, suffix, metadata);
-            last = map(i, copy.get());
-        } else {
-            last = map(i, nullptr);
-        }
+        if (IsDecorated(prefix, suffix, metadata))
+            last = map(i, MakeDecoratedCopy<T>(list.GetAt(i), prefix, suffix, metadata));
+        else
+            last = map(i, std::unique_ptr<T>());
     }
     return last;
 }

@@ -390,27 +390,39 @@ protected:
     using DirtyFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty>;
 
 private:
-    // Appends to list an own copy of record, kept in own; without a record, the child's member
-    // (child, childIndex). Answers the index in list.
+    // An own copy of record (of type T); null for no record.
     template <class T, class I>
-    static int32_t AppendMember(TConstVectorMapper<I>& list, TOwnedRecords<T, I>& own, const I* record, int32_t child,
+    static std::unique_ptr<T> CopyOf(const I* record)
+    {
+        if (!record)
+            return nullptr;
+        auto copy = std::make_unique<T>();
+        copy->CopyFrom(*record);
+        return copy;
+    }
+    // Appends to list the own record, kept in own; without one, the child's member (child,
+    // childIndex). Answers the index in list. A decorated copy is handed over as it is, so that
+    // each published record is copied once.
+    template <class T, class I>
+    static int32_t AppendMember(TConstVectorMapper<I>& list, TOwnedRecords<T, I>& own, std::unique_ptr<T> record, int32_t child,
                                 int32_t childIndex)
     {
         if (!record)
             return list.Append(child, childIndex);
-        auto copy = std::make_unique<T>();
-        copy->CopyFrom(*record);
-        return list.Append(-1, own.Add(std::move(copy)));
+        return list.Append(-1, own.Add(std::move(record)));
     }
     CFilterItem* GetLastItem() const;
     CFilterItem* GetItemWithChild(int32_t item) const;
     void GrowChildValues(const IFilter& child);
     void WidenProcessInfo(const IFilter& child);
-    int32_t AppendInputParam(bool priv, int32_t item, int32_t childParam, const DataModel::Objects::IConstParamInfo* record);
+    int32_t AppendInputParam(bool priv, int32_t item, int32_t childParam, std::unique_ptr<DataModel::Objects::CParamInfo> record);
+    int32_t MapStringImpl(int32_t item, int32_t childString, std::unique_ptr<DataModel::Objects::CStringInfo> record);
+    int32_t MapCustomPropertyImpl(int32_t item, int32_t childProperty,
+                                  std::unique_ptr<DataModel::Objects::CCustomPropertyInfo> record);
     int32_t MapParamDecoratedImpl(bool priv, int32_t item, int32_t childParam, const char* prefix, const char* suffix,
                                   const SharedMetadata* metadata);
     int32_t ExposeParamsImpl(bool priv, const char* prefix, const char* suffix, const SharedMetadata* metadata);
-    int32_t MapOutputParamImpl(bool priv, int32_t childParam, const DataModel::Objects::IConstParamInfo* record);
+    int32_t MapOutputParamImpl(bool priv, int32_t childParam, std::unique_ptr<DataModel::Objects::CParamInfo> record);
     int32_t ExposeOutputParamsImpl(bool priv, const char* prefix, const char* suffix);
 
     // One row of the table of the output kinds published as pointers (strings, curves,
@@ -443,7 +455,7 @@ private:
     static const CustomPropertiesKind kOutputCustomProperties;
 
     template <class Kind>
-    int32_t MapOutputImpl(const Kind& kind, int32_t childIndex, const typename Kind::IInfo* record);
+    int32_t MapOutputImpl(const Kind& kind, int32_t childIndex, std::unique_ptr<typename Kind::CInfo> record);
     template <class Kind>
     int32_t ExposeOutputsImpl(const Kind& kind, const char* prefix, const char* suffix);
     template <class Kind>

@@ -107,13 +107,13 @@ void CAggregateFilter::ReserveParams(int32_t count)
 
 // ---- input parameters ----
 
-int32_t CAggregateFilter::AppendInputParam(bool priv, int32_t itemIndex, int32_t childParam, const IConstParamInfo* record)
+int32_t CAggregateFilter::AppendInputParam(bool priv, int32_t itemIndex, int32_t childParam, std::unique_ptr<CParamInfo> record)
 {
     CFilterItem* item = GetItemWithChild(itemIndex);
     if (!item)
         return -1;
     TConstVectorMapper<IConstParamInfo>& list = priv ? m_inputPrivateParams : m_inputParams;
-    const int32_t index = AppendMember(list, m_ownParams, record, itemIndex, childParam);
+    const int32_t index = AppendMember(list, m_ownParams, std::move(record), itemIndex, childParam);
     CFilterParamMapper& m = (priv ? item->privateParamMappers : item->paramMappers)[static_cast<size_t>(childParam)];
     m.source = index;
     m.scale = 1.0;
@@ -123,12 +123,12 @@ int32_t CAggregateFilter::AppendInputParam(bool priv, int32_t itemIndex, int32_t
 
 int32_t CAggregateFilter::MapParam(int32_t item, int32_t childParam, const IConstParamInfo* record)
 {
-    return AppendInputParam(false, item, childParam, record);
+    return AppendInputParam(false, item, childParam, CopyOf<CParamInfo>(record));
 }
 
 int32_t CAggregateFilter::MapPrivateParam(int32_t item, int32_t childParam, const IConstParamInfo* record)
 {
-    return AppendInputParam(true, item, childParam, record);
+    return AppendInputParam(true, item, childParam, CopyOf<CParamInfo>(record));
 }
 
 int32_t CAggregateFilter::MapParamDecoratedImpl(bool priv, int32_t itemIndex, int32_t childParam, const char* prefix,
@@ -137,15 +137,15 @@ int32_t CAggregateFilter::MapParamDecoratedImpl(bool priv, int32_t itemIndex, in
     if (itemIndex < 0)
         return -1;
     if (!IsDecorated(prefix, suffix, metadata))
-        return AppendInputParam(priv, itemIndex, childParam, nullptr);
+        return AppendInputParam(priv, itemIndex, childParam, std::unique_ptr<CParamInfo>());
     CFilterItem* item = GetItemWithChild(itemIndex);
     if (!item)
         return -1;
     const auto& childList = priv ? item->filter.Get()->GetPrivateInputParamsInfo() : item->filter.Get()->GetInputParamsInfo();
     if (childParam < 0 || childParam >= childList.GetCount())
         return -1;
-    auto copy = MakeDecoratedCopy<CParamInfo>(childList.GetAt(childParam), prefix, suffix, metadata);
-    return AppendInputParam(priv, itemIndex, childParam, copy.get());
+    return AppendInputParam(priv, itemIndex, childParam,
+                            MakeDecoratedCopy<CParamInfo>(childList.GetAt(childParam), prefix, suffix, metadata));
 }
 
 int32_t CAggregateFilter::MapParamDecorated(int32_t item, int32_t childParam, const char* prefix, const char* suffix,
@@ -231,22 +231,27 @@ int32_t CAggregateFilter::SetLastFilterParamValue(int32_t childParam, double val
 
 int32_t CAggregateFilter::AddParam(const IConstParamInfo& record)
 {
-    return AppendMember(m_inputParams, m_ownParams, &record, -1, -1);
+    return AppendMember(m_inputParams, m_ownParams, CopyOf<CParamInfo>(&record), -1, -1);
 }
 
 int32_t CAggregateFilter::AddPrivateParam(const IConstParamInfo& record)
 {
-    return AppendMember(m_inputPrivateParams, m_ownParams, &record, -1, -1);
+    return AppendMember(m_inputPrivateParams, m_ownParams, CopyOf<CParamInfo>(&record), -1, -1);
 }
 
 // ---- input strings and custom properties ----
 
 int32_t CAggregateFilter::MapString(int32_t itemIndex, int32_t childString, const IConstStringInfo* record)
 {
+    return MapStringImpl(itemIndex, childString, CopyOf<CStringInfo>(record));
+}
+
+int32_t CAggregateFilter::MapStringImpl(int32_t itemIndex, int32_t childString, std::unique_ptr<CStringInfo> record)
+{
     CFilterItem* item = GetItemWithChild(itemIndex);
     if (!item)
         return -1;
-    const int32_t index = AppendMember(m_inputStrings, m_ownStrings, record, itemIndex, childString);
+    const int32_t index = AppendMember(m_inputStrings, m_ownStrings, std::move(record), itemIndex, childString);
     item->stringMappers[static_cast<size_t>(childString)].source = index;
     return index;
 }
@@ -259,9 +264,9 @@ int32_t CAggregateFilter::MapStringDecorated(int32_t itemIndex, int32_t childStr
     CFilterItem* item = GetItemWithChild(itemIndex);
     if (!item)
         return -1;
-    auto copy =
-        MakeDecoratedCopy<CStringInfo>(item->filter.Get()->GetInputStringsInfo().GetAt(childString), prefix, suffix, metadata);
-    return MapString(itemIndex, childString, copy.get());
+    return MapStringImpl(
+        itemIndex, childString,
+        MakeDecoratedCopy<CStringInfo>(item->filter.Get()->GetInputStringsInfo().GetAt(childString), prefix, suffix, metadata));
 }
 
 int32_t CAggregateFilter::MapLastFilterString(int32_t childString, const IConstStringInfo* record)
@@ -302,15 +307,22 @@ int32_t CAggregateFilter::SetLastFilterStringSource(int32_t childString, int32_t
 
 int32_t CAggregateFilter::AddString(const IConstStringInfo& record)
 {
-    return AppendMember(m_inputStrings, m_ownStrings, &record, -1, -1);
+    return AppendMember(m_inputStrings, m_ownStrings, CopyOf<CStringInfo>(&record), -1, -1);
 }
 
 int32_t CAggregateFilter::MapCustomProperty(int32_t itemIndex, int32_t childProperty, const IConstCustomPropertyInfo* record)
 {
+    return MapCustomPropertyImpl(itemIndex, childProperty, CopyOf<CCustomPropertyInfo>(record));
+}
+
+int32_t CAggregateFilter::MapCustomPropertyImpl(int32_t itemIndex, int32_t childProperty,
+                                                std::unique_ptr<CCustomPropertyInfo> record)
+{
     CFilterItem* item = GetItemWithChild(itemIndex);
     if (!item)
         return -1;
-    const int32_t index = AppendMember(m_inputCustomProperties, m_ownCustomProperties, record, itemIndex, childProperty);
+    const int32_t index =
+        AppendMember(m_inputCustomProperties, m_ownCustomProperties, std::move(record), itemIndex, childProperty);
     item->customPropertySources[static_cast<size_t>(childProperty)] = index;
     return index;
 }
@@ -328,14 +340,15 @@ int32_t CAggregateFilter::ExposeLastFilterCustomProperties(const char* prefix, c
     if (!item || !item->filter.Get())
         return -1;
     const int32_t itemIndex = GetChildrenCount() - 1;
-    return MapEach<CCustomPropertyInfo>(
-        item->filter.Get()->GetInputCustomPropertiesInfo(), prefix, suffix, metadata,
-        [&](int i, const IConstCustomPropertyInfo* record) { return MapCustomProperty(itemIndex, i, record); });
+    return MapEach<CCustomPropertyInfo>(item->filter.Get()->GetInputCustomPropertiesInfo(), prefix, suffix, metadata,
+                                        [&](int i, std::unique_ptr<CCustomPropertyInfo> record) {
+                                            return MapCustomPropertyImpl(itemIndex, i, std::move(record));
+                                        });
 }
 
 int32_t CAggregateFilter::AddCustomProperty(const IConstCustomPropertyInfo& record)
 {
-    return AppendMember(m_inputCustomProperties, m_ownCustomProperties, &record, -1, -1);
+    return AppendMember(m_inputCustomProperties, m_ownCustomProperties, CopyOf<CCustomPropertyInfo>(&record), -1, -1);
 }
 
 } // namespace Vesk::Audio::DSP

@@ -25,14 +25,14 @@ void SetSource(std::vector<CAggregateFilter::MappedFilterItem>& sources, int32_t
 
 } // namespace
 
-int32_t CAggregateFilter::MapOutputParamImpl(bool priv, int32_t childParam, const IConstParamInfo* record)
+int32_t CAggregateFilter::MapOutputParamImpl(bool priv, int32_t childParam, std::unique_ptr<CParamInfo> record)
 {
     CFilterItem* item = GetLastItem();
     if (!item || !item->filter.Get())
         return -1;
     const int32_t itemIndex = GetChildrenCount() - 1;
     TConstVectorMapper<IConstParamInfo>& list = priv ? m_outputPrivateParams : m_outputParams;
-    const int32_t index = AppendMember(list, m_ownParams, record, itemIndex, childParam);
+    const int32_t index = AppendMember(list, m_ownParams, std::move(record), itemIndex, childParam);
     SetSource(priv ? m_outputPrivateParamsSources : m_outputParamsSources, index, itemIndex, childParam);
     CDynamicParamsValues& values = priv ? m_outputPrivateParamsValues : m_outputParamsValues;
     if (values.GetCount() < list.GetCount())
@@ -42,17 +42,17 @@ int32_t CAggregateFilter::MapOutputParamImpl(bool priv, int32_t childParam, cons
 
 int32_t CAggregateFilter::MapLastFilterOutputParam(int32_t childParam, const IConstParamInfo* record)
 {
-    return MapOutputParamImpl(false, childParam, record);
+    return MapOutputParamImpl(false, childParam, CopyOf<CParamInfo>(record));
 }
 
 int32_t CAggregateFilter::MapLastFilterPrivateOutputParam(int32_t childParam, const IConstParamInfo* record)
 {
-    return MapOutputParamImpl(true, childParam, record);
+    return MapOutputParamImpl(true, childParam, CopyOf<CParamInfo>(record));
 }
 
 int32_t CAggregateFilter::AddPrivateOutputParam(const IConstParamInfo& record)
 {
-    const int32_t index = AppendMember(m_outputPrivateParams, m_ownParams, &record, -1, -1);
+    const int32_t index = AppendMember(m_outputPrivateParams, m_ownParams, CopyOf<CParamInfo>(&record), -1, -1);
     SetSource(m_outputPrivateParamsSources, index, -1, -1);
     if (m_outputPrivateParamsValues.GetCount() < m_outputPrivateParams.GetCount())
         m_outputPrivateParamsValues.SetCount(m_outputPrivateParams.GetCount());
@@ -65,8 +65,9 @@ int32_t CAggregateFilter::ExposeOutputParamsImpl(bool priv, const char* prefix, 
     if (!item || !item->filter.Get())
         return -1;
     const auto& list = priv ? item->filter.Get()->GetPrivateOutputParamsInfo() : item->filter.Get()->GetOutputParamsInfo();
-    return MapEach<CParamInfo>(list, prefix, suffix, nullptr,
-                               [&](int i, const IConstParamInfo* record) { return MapOutputParamImpl(priv, i, record); });
+    return MapEach<CParamInfo>(list, prefix, suffix, nullptr, [&](int i, std::unique_ptr<CParamInfo> record) {
+        return MapOutputParamImpl(priv, i, std::move(record));
+    });
 }
 
 int32_t CAggregateFilter::ExposeLastFilterOutputParams(const char* prefix, const char* suffix)
@@ -80,7 +81,7 @@ int32_t CAggregateFilter::ExposeLastFilterPrivateOutputParams(const char* prefix
 }
 
 template <class Kind>
-int32_t CAggregateFilter::MapOutputImpl(const Kind& kind, int32_t childIndex, const typename Kind::IInfo* record)
+int32_t CAggregateFilter::MapOutputImpl(const Kind& kind, int32_t childIndex, std::unique_ptr<typename Kind::CInfo> record)
 {
     CFilterItem* item = GetLastItem();
     if (!item || !item->filter.Get())
@@ -88,7 +89,7 @@ int32_t CAggregateFilter::MapOutputImpl(const Kind& kind, int32_t childIndex, co
     IFilter& child = *item->filter.Get();
     const int32_t itemIndex = GetChildrenCount() - 1;
     auto& list = this->*kind.list;
-    const int32_t index = AppendMember(list, this->*kind.own, record, itemIndex, childIndex);
+    const int32_t index = AppendMember(list, this->*kind.own, std::move(record), itemIndex, childIndex);
     SetSource(this->*kind.sources, index, itemIndex, childIndex);
     auto& values = this->*kind.values;
     values.Grow(list.GetCount());
@@ -111,13 +112,14 @@ int32_t CAggregateFilter::ExposeOutputsImpl(const Kind& kind, const char* prefix
     if (!item || !item->filter.Get())
         return -1;
     const auto& list = (item->filter.Get()->*kind.childList)();
-    return MapEach<typename Kind::CInfo>(
-        list, prefix, suffix, nullptr, [&](int i, const typename Kind::IInfo* record) { return MapOutputImpl(kind, i, record); });
+    return MapEach<typename Kind::CInfo>(list, prefix, suffix, nullptr, [&](int i, std::unique_ptr<typename Kind::CInfo> record) {
+        return MapOutputImpl(kind, i, std::move(record));
+    });
 }
 
 int32_t CAggregateFilter::MapLastFilterOutputString(int32_t childString, const IConstStringInfo* record)
 {
-    return MapOutputImpl(kOutputStrings, childString, record);
+    return MapOutputImpl(kOutputStrings, childString, CopyOf<CStringInfo>(record));
 }
 
 int32_t CAggregateFilter::MapLastFilterOutputStringDecorated(int32_t childString, const char* prefix, const char* suffix)
@@ -126,10 +128,10 @@ int32_t CAggregateFilter::MapLastFilterOutputStringDecorated(int32_t childString
     if (!item || !item->filter.Get())
         return -1;
     if (!IsDecorated(prefix, suffix, nullptr))
-        return MapOutputImpl(kOutputStrings, childString, nullptr);
-    auto copy =
-        MakeDecoratedCopy<CStringInfo>(item->filter.Get()->GetOutputStringsInfo().GetAt(childString), prefix, suffix, nullptr);
-    return MapOutputImpl(kOutputStrings, childString, copy.get());
+        return MapOutputImpl(kOutputStrings, childString, std::unique_ptr<CStringInfo>());
+    return MapOutputImpl(
+        kOutputStrings, childString,
+        MakeDecoratedCopy<CStringInfo>(item->filter.Get()->GetOutputStringsInfo().GetAt(childString), prefix, suffix, nullptr));
 }
 
 int32_t CAggregateFilter::ExposeLastFilterOutputStrings(const char* prefix, const char* suffix)
@@ -139,17 +141,17 @@ int32_t CAggregateFilter::ExposeLastFilterOutputStrings(const char* prefix, cons
 
 int32_t CAggregateFilter::MapLastFilterOutputCurve(int32_t childCurve, const IConstCurveInfo* record)
 {
-    return MapOutputImpl(kOutputCurves, childCurve, record);
+    return MapOutputImpl(kOutputCurves, childCurve, CopyOf<CCurveInfo>(record));
 }
 
 int32_t CAggregateFilter::MapLastFilterOutputSurface(int32_t childSurface, const IConstSurfaceInfo* record)
 {
-    return MapOutputImpl(kOutputSurfaces, childSurface, record);
+    return MapOutputImpl(kOutputSurfaces, childSurface, CopyOf<CSurfaceInfo>(record));
 }
 
 int32_t CAggregateFilter::MapLastFilterOutputCustomProperty(int32_t childProperty, const IConstCustomPropertyInfo* record)
 {
-    return MapOutputImpl(kOutputCustomProperties, childProperty, record);
+    return MapOutputImpl(kOutputCustomProperties, childProperty, CopyOf<CCustomPropertyInfo>(record));
 }
 
 int32_t CAggregateFilter::ExposeLastFilterOutputCurves(const char* prefix, const char* suffix)

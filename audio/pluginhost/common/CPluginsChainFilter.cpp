@@ -75,7 +75,9 @@ CPluginsChainFilter::CPluginsChainFilter(const IProcessInfo& processInfo, const 
     properties.SetCount(count, true);
     for (int32_t i = 0; i < count; ++i) {
         SlotName(name, "Plugin", i, count);
-        properties[i] = CCustomPropertyInfo(name, nullptr, &slotMetadata);
+        // Named and given the metadata in place: the record's metadata is cloned once.
+        properties[i].SetName(name);
+        properties[i].SetFactory(&slotMetadata);
         if (config.defaultSlotValue != nullptr)
             properties[i].SetDefault(*config.defaultSlotValue);
     }
