@@ -1,19 +1,18 @@
-// The request of the load-URL action: one GET with cpp-httplib over OpenSSL, redirections followed
-// here (so that their number and direction are checked), the body streamed into the request state
-// and the response file, and every result handed to the model's thread.
+// The request of the load-URL action: one GET through the HTTP client module (loaded by the first
+// request), redirections followed here (so that their number and direction are checked), the body
+// streamed into the request state and the response file, and every result handed to the model's
+// thread.
 #include <fcntl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <httplib.h>
-#include <openssl/crypto.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "framework/appengine/actions/CLoadURLAction.h"
 #include "framework/appengine/actions/LoadURLTarget.h"
+#include "framework/appengine/httpget/HttpGetModule.h"
 
 namespace Vesk::AppEngine::ModelActions {
 
@@ -156,8 +155,8 @@ void CLoadURLAction::StartRequest(std::uint64_t generation)
 }
 
 // One request of the action on its thread: each GET of it (the first and every redirection),
-// with the three callbacks of the client. Every callback first checks the running flag.
-class CLoadURLAction::CRequestRun {
+// with the three events of the client. Every event first checks the running flag.
+class CLoadURLAction::CRequestRun : private IHttpGetEvents {
 public:
     enum class EOutcome { kResponse, kRedirection, kFailed };
 
@@ -172,7 +171,7 @@ public:
     void CommitBody() { m_file.Commit(); }
 
     // GETs the target; on a redirection to follow, location receives the Location header.
-    EOutcome Fetch(const SLoadURLTarget& target, std::string& location)
+    EOutcome Fetch(IHttpGetLibrary& client, const SLoadURLTarget& target, std::string& location)
     {
         // The connection is tried in slices of at most a second until the action's time-out, so
         // that stopping the request (a restart, a cancel, an unload: the model's thread waits for
@@ -182,21 +181,15 @@ public:
         for (;;) {
             const Clock::time_point sliceStart = Clock::now();
             const auto slice = std::min<Clock::duration>(kConnectSlice, std::max<Clock::duration>(deadline - sliceStart, {}));
-            httplib::Client client(target.base);
-            Configure(client, std::chrono::duration_cast<std::chrono::microseconds>(slice));
+            const SHttpGetRequest request = MakeRequest(target, std::chrono::duration_cast<std::chrono::microseconds>(slice));
             m_redirecting = false;
             m_received = 0;
             m_tooLarge = false;
-            const httplib::Result result = client.Get(
-                target.target, {{"User-Agent", "Vesk-HttpClient"}},
-                [this](const httplib::Response& response) { return OnResponse(response); },
-                [this](const char* data, std::size_t length) { return OnContent(data, length); },
-                [this](std::uint64_t done, std::uint64_t total) { return OnProgress(done, total); });
+            const EHttpGetResult result = client.Get(request, *this);
             const bool sliceRanOut = Clock::now() - sliceStart >= slice;
-            if (!result && result.error() == httplib::Error::Connection && sliceRanOut && Clock::now() < deadline &&
-                m_action.ShouldGoOn())
+            if (result == EHttpGetResult::kConnectionFailed && sliceRanOut && Clock::now() < deadline && m_action.ShouldGoOn())
                 continue;
-            if (!result || m_tooLarge || !m_action.ShouldGoOn())
+            if (result != EHttpGetResult::kCompleted || m_tooLarge || !m_action.ShouldGoOn())
                 return EOutcome::kFailed;
             location = m_location;
             return m_redirecting ? EOutcome::kRedirection : EOutcome::kResponse;
@@ -206,38 +199,40 @@ public:
 private:
     static constexpr std::chrono::seconds kConnectSlice{1};
 
-    void Configure(httplib::Client& client, std::chrono::microseconds connectTimeout) const
+    // The target's GET: the server's certificate checked against the system's trust store or the
+    // action's own bundle, redirections left to Fetch's caller.
+    SHttpGetRequest MakeRequest(const SLoadURLTarget& target, std::chrono::microseconds connectTimeout) const
     {
-        const SSettings& settings = m_action.m_settings;
-        client.set_follow_location(false);
-        client.set_connection_timeout(std::chrono::duration_cast<std::chrono::seconds>(connectTimeout).count(),
-                                      (connectTimeout % std::chrono::seconds(1)).count());
-        client.set_read_timeout(5, 0);
-        client.set_write_timeout(5, 0);
-        if (!settings.enableIPv6)
-            client.set_address_family(AF_INET);
-        client.enable_server_certificate_verification(true);
-        if (m_action.m_trustedBundle.empty())
-            client.set_ca_cert_path(kCACertificates, kCACertificatesFolder);
-        else
-            client.set_ca_cert_path(m_action.m_trustedBundle);
+        SHttpGetRequest request;
+        request.base = target.base.c_str();
+        request.target = target.target.c_str();
+        request.userAgent = "Vesk-HttpClient";
+        request.connectTimeoutMicroseconds = connectTimeout.count();
+        request.readTimeoutSeconds = 5;
+        request.writeTimeoutSeconds = 5;
+        request.ipv4Only = !m_action.m_settings.enableIPv6;
+        const bool ownBundle = !m_action.m_trustedBundle.empty();
+        request.caFile = ownBundle ? m_action.m_trustedBundle.c_str() : kCACertificates;
+        request.caFolder = ownBundle ? "" : kCACertificatesFolder;
+        return request;
     }
 
-    bool OnResponse(const httplib::Response& response)
+    bool OnResponse(int status, const IHttpHeaders& headers) override
     {
         if (!m_action.ShouldGoOn())
             return false;
-        if (m_action.m_settings.followRedirects && IsRedirection(response.status) && response.has_header("Location")) {
+        const char* redirection = headers.Find("Location");
+        if (m_action.m_settings.followRedirects && IsRedirection(status) && redirection != nullptr) {
             m_redirecting = true;
-            m_location = response.get_header_value("Location");
+            m_location = redirection;
             return true;
         }
         std::string text;
-        for (const auto& [name, value] : response.headers)
-            text += name + "=" + value + "\r\n";
+        for (int i = 0; i < headers.GetCount(); ++i)
+            text += std::string(headers.GetName(i)) + "=" + headers.GetValue(i) + "\r\n";
         {
             std::lock_guard<System::CCriticalSection> const guard(m_action.m_lock);
-            m_action.m_state.status = response.status;
+            m_action.m_state.status = status;
             if (m_wantsHeaders)
                 m_action.m_state.headers = std::move(text);
         }
@@ -245,7 +240,7 @@ private:
         return m_action.ShouldGoOn();
     }
 
-    bool OnContent(const char* data, std::size_t length)
+    bool OnContent(const char* data, std::size_t length) override
     {
         if (!m_action.ShouldGoOn())
             return false;
@@ -266,7 +261,7 @@ private:
         return m_action.ShouldGoOn();
     }
 
-    bool OnProgress(std::uint64_t done, std::uint64_t total)
+    bool OnProgress(std::uint64_t done, std::uint64_t total) override
     {
         if (!m_action.ShouldGoOn())
             return false;
@@ -313,9 +308,12 @@ void CLoadURLAction::ThreadExecute(std::uint64_t generation)
     CRequestRun run(*this, generation, bodyFilePath);
     bool gotResponse = false;
     std::string finalUrl;
-    for (int redirects = 0;; ++redirects) {
+    // Without the HTTP client module the request fails as one that reached no server.
+    std::string unloaded;
+    IHttpGetLibrary* client = LoadHttpGetLibrary(unloaded);
+    for (int redirects = 0; client != nullptr; ++redirects) {
         std::string location;
-        const CRequestRun::EOutcome outcome = run.Fetch(current, location);
+        const CRequestRun::EOutcome outcome = run.Fetch(*client, current, location);
         if (outcome != CRequestRun::EOutcome::kRedirection) {
             gotResponse = outcome == CRequestRun::EOutcome::kResponse;
             break;
@@ -338,8 +336,8 @@ void CLoadURLAction::ThreadExecute(std::uint64_t generation)
             m_state.finalUrl = finalUrl;
     }
     RunOnModelThread(&CLoadURLAction::Complete, generation);
-    if (m_threadedNow)
-        OPENSSL_thread_stop();
+    if (m_threadedNow && client != nullptr)
+        client->EndThread();
 }
 
 } // namespace Vesk::AppEngine::ModelActions

@@ -320,5 +320,22 @@ TEST(Vst3ForeignHostTest, TheXmlLibraryIsLoadedByTheEditorsSkinNotByTheInstance)
     view->release();
 }
 
+// An instance leaves the HTTP and TLS libraries unloaded: only a load-URL request loads them,
+// through the bundle's HTTP client module.
+TEST(Vst3ForeignHostTest, TheHttpAndTlsLibrariesAreNotLoadedByAnInstance)
+{
+    if (!CForeignHostSession::FindLoadedLibraries("libssl").empty())
+        GTEST_SKIP() << "another test of this process loaded the TLS library first (CTest runs this test alone)";
+    CForeignHostSession session;
+    ASSERT_TRUE(session.IsRunning()) << session.GetFailure();
+    CPluginInstance plugin;
+    std::string failure;
+    ASSERT_TRUE(plugin.Create(session, failure)) << failure;
+    for (const char* library : {"libcpp-httplib", "libssl", "libcrypto", "liblumbra_httpget"}) {
+        SCOPED_TRACE(library);
+        EXPECT_THAT(CForeignHostSession::FindLoadedLibraries(library), testing::IsEmpty());
+    }
+}
+
 } // namespace
 } // namespace Vesk::TestSupport::ForeignHost
