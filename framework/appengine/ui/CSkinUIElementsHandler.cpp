@@ -51,6 +51,12 @@ CSkinUIElementsHandler::CHandlerState::CHandlerState()
 {
 }
 
+CSkinUIElementsHandler::CHandlerState::CHandlerState(SPendingFont)
+    : m_font(Graphics::GetFontManager()),
+      m_textColor(DataModel::GUIWidgets::SystemColor(DataModel::GUIWidgets::kSystemTextColor)), m_fontPending(true)
+{
+}
+
 CSkinUIElementsHandler::CHandlerState& CSkinUIElementsHandler::CHandlerState::operator=(const CHandlerState& other)
 {
     m_parentLayoutCell = other.m_parentLayoutCell;
@@ -67,6 +73,7 @@ CSkinUIElementsHandler::CHandlerState& CSkinUIElementsHandler::CHandlerState::op
     m_fontEscapement = other.m_fontEscapement;
     m_textColor = other.m_textColor;
     m_lightWidgetsAllowed = other.m_lightWidgetsAllowed;
+    m_fontPending = other.m_fontPending;
     return *this;
 }
 
@@ -81,7 +88,7 @@ CSkinUIElementsHandler::CSkinUIElementsHandler(Core::IMessageLog* log, CSkinPars
     ISkinModel* outer = enclosingSkinData != nullptr ? &enclosingSkinData->GetModel() : nullptr;
     m_modelFactory = std::make_unique<CSkinModelFactory>(log, parser, &skinData->GetModel(), outer);
     RegisterBuiltInActions();
-    SetState(CHandlerState());
+    SetState(CHandlerState(CHandlerState::SPendingFont{}));
     RegisterElements();
 }
 
@@ -164,6 +171,16 @@ void CSkinUIElementsHandler::SetState(const CHandlerState& state)
         state.m_table->SetInsertionPoint(state.m_tableInsertionPosition);
     m_3DInsertion = state.m_3DInsertion;
     m_insertionFrames.push_back(state.m_insertionFrame);
+}
+
+void CSkinUIElementsHandler::ResolvePendingFont()
+{
+    if (!m_baseState.m_fontPending)
+        return;
+    const Graphics::CSharedFont system = MakeSystemFont();
+    m_baseState.m_font.SetDescription(system.GetConstDescription());
+    m_baseState.m_fontPending = false;
+    m_baseTextStyle.font.SetDescription(system.GetConstDescription());
 }
 
 CSkinUIElementsHandler::CHandlerState CSkinUIElementsHandler::GetState() const

@@ -154,7 +154,13 @@ public:
     // system text colour and light widgets allowed.
     class CHandlerState {
     public:
+        // A fresh state whose system font is left to the first pass (m_fontPending): the state a
+        // handler holds between builds, so that making a handler (every plug-in instance makes
+        // one) reads no font configuration.
+        struct SPendingFont {};
+
         CHandlerState();
+        explicit CHandlerState(SPendingFont);
         CHandlerState(const CHandlerState& other) = default;
         CHandlerState& operator=(const CHandlerState& other);
 
@@ -174,6 +180,8 @@ public:
         double m_fontEscapement = 0.0;
         Core::CColor m_textColor;
         bool m_lightWidgetsAllowed = true;
+        // m_font is still empty and takes the system font when a pass starts.
+        bool m_fontPending = false;
     };
 
     // A start handler receives the element's attributes and answers success; an end handler
@@ -205,6 +213,8 @@ public:
     void SetState(const CHandlerState& state);
     [[nodiscard]] CHandlerState GetState() const;
     [[nodiscard]] const CHandlerState& GetBaseState() const { return m_baseState; }
+    // Gives a base state made with a pending font the system font; each pass starts with it.
+    void ResolvePendingFont();
 
     // The per-element inheritance step (scaling, "PIXEL_SCALE_FACTOR", font, text colour,
     // escapement) and its undo. False only for a "scaling" the parser cannot evaluate.
@@ -673,7 +683,7 @@ private:
     ISkinUI* m_enclosingSkinData;
     bool m_showWhenBuilt = true;
     bool m_leaveAutoLayoutOff = false;
-    CHandlerState m_baseState;
+    CHandlerState m_baseState{CHandlerState::SPendingFont{}};
     // The base state's text style, as the text-style stack's fall-back.
     STextStyle m_baseTextStyle;
     GUI::IWidget* m_hostingWidget = nullptr;

@@ -61,7 +61,7 @@ CSkinUIFactory::CSkinUIFactory(Core::IMessageLog* log, CSkinParser* parser, ISki
     : m_log(log), m_parser(parser), m_skinWidget(skinWidget), m_enclosingSkinData(enclosingSkinData),
       m_handler(log, parser, &skinWidget->GetSkinUI(), resources, enclosingSkinData)
 {
-    m_handler.SetState(CSkinUIElementsHandler::CHandlerState());
+    m_handler.SetState(CSkinUIElementsHandler::CHandlerState(CSkinUIElementsHandler::CHandlerState::SPendingFont{}));
     m_handler.ResetState();
     m_handler.GetModelFactory().SetDefine(kBlendModeRequiresBufferingConstant,
                                           kApplicationFrameworkVersionIndex <= 7 ? "true" : "false");
@@ -74,7 +74,7 @@ CSkinUIFactory::~CSkinUIFactory()
 
 void CSkinUIFactory::ResetForNextLoad()
 {
-    m_handler.SetState(CSkinUIElementsHandler::CHandlerState());
+    m_handler.SetState(CSkinUIElementsHandler::CHandlerState(CSkinUIElementsHandler::CHandlerState::SPendingFont{}));
     m_handler.ResetState();
 }
 
@@ -95,6 +95,7 @@ bool CSkinUIFactory::RunPreParsePass(const char* path, const char* text, const c
     m_parser->ResetHandlers();
     m_parser->SetRootElementName(kSkinElement);
     LogMessage(2, message);
+    m_handler.ResolvePendingFont();
     m_handler.RegisterPreParseElements();
     (void)m_parser->SetStartElementHandler(kSkinElement,
                                            new Core::TArgReturnCommand<CSkinUIFactory, bool, const IConstNamedAttributes&>(
@@ -108,6 +109,7 @@ bool CSkinUIFactory::RunBuildPass(const char* path, const char* text, CModelStat
     LogMessage(2, message);
     m_parser->ResetHandlers();
     m_parser->SetRootElementName(kSkinElement);
+    m_handler.ResolvePendingFont();
     m_handler.RegisterElements();
     (void)m_parser->SetStartElementHandler(
         kSkinElement,

@@ -4,6 +4,8 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <fstream>
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -93,6 +95,18 @@ std::vector<std::string> CForeignHostSession::FindLoadedLibraries(const char* fi
         },
         &query);
     return query.found;
+}
+
+int CForeignHostSession::CountMappedFiles(const char* pathPart)
+{
+    std::ifstream maps("/proc/self/maps");
+    int count = 0;
+    for (std::string line; std::getline(maps, line);) {
+        const size_t path = line.find('/');
+        if (path != std::string::npos && line.find(pathPart, path) != std::string::npos)
+            ++count;
+    }
+    return count;
 }
 
 bool CForeignHostSession::ServeUntil(const std::function<bool()>& condition, const std::function<void()>& serve,

@@ -43,6 +43,8 @@ public:
     [[nodiscard]] static int CountThreads();
     // The paths of the shared objects loaded in the process now whose file names start with that text.
     [[nodiscard]] static std::vector<std::string> FindLoadedLibraries(const char* fileNameStart);
+    // How many of the process's mappings are of files whose paths contain that text.
+    [[nodiscard]] static int CountMappedFiles(const char* pathPart);
     // Calls serve until the condition holds or the limit runs out; answers the condition.
     static bool ServeUntil(const std::function<bool()>& condition, const std::function<void()>& serve,
                            std::chrono::milliseconds limit = std::chrono::seconds(30));

@@ -337,5 +337,30 @@ TEST(Vst3ForeignHostTest, TheHttpAndTlsLibrariesAreNotLoadedByAnInstance)
     }
 }
 
+// An instance that no editor was asked of reads no font configuration (fontconfig maps its font
+// caches when it starts); the editor's skin starts it, for the system font its texts begin with.
+TEST(Vst3ForeignHostTest, TheFontConfigurationIsReadByTheEditorsSkinNotByTheInstance)
+{
+    constexpr const char* kFontCaches = "/fontconfig/";
+    if (CForeignHostSession::CountMappedFiles(kFontCaches) > 0)
+        GTEST_SKIP() << "another test of this process read the font configuration first (CTest runs this test alone)";
+    CForeignHostSession session;
+    ASSERT_TRUE(session.IsRunning()) << session.GetFailure();
+    CPluginInstance plugin;
+    std::string failure;
+    ASSERT_TRUE(plugin.Create(session, failure)) << failure;
+    EXPECT_EQ(CForeignHostSession::CountMappedFiles(kFontCaches), 0);
+
+    IPlugView* view = plugin.controller->createView(kEditorViewType);
+    ASSERT_NE(view, nullptr);
+    ViewRect size{};
+    ASSERT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_EQ(size.right - size.left, kSkinWidth) << "the skin was read";
+    const int mapped = CForeignHostSession::CountMappedFiles(kFontCaches);
+    view->release();
+    if (mapped == 0)
+        GTEST_SKIP() << "fontconfig maps no cache file here: when it starts cannot be seen";
+}
+
 } // namespace
 } // namespace Vesk::TestSupport::ForeignHost
