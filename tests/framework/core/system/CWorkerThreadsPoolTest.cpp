@@ -525,6 +525,13 @@ TEST(CWorkerThreadsPoolTest, WorkersJoinTheWorkgroupOnTheirNextWake)
 
 namespace {
 
+// Busy work of `steps` steps, which the compiler keeps (a compiler barrier in each).
+void BusyWork(unsigned steps)
+{
+    for (unsigned i = 0; i < steps; ++i)
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
 // The calling thread's policy and priority.
 std::pair<int, int> SchedulingOfThisThread()
 {
@@ -630,16 +637,14 @@ TEST(CWorkerThreadsPoolTest, ARunMailedToAHomeThatMovesStillRuns)
     std::unique_ptr<IPoolWorkerTask> task(pool.NewTask(new CFunctionCommand([&] { runs++; }), true));
     std::unique_ptr<IPoolWorkerTask> other(pool.NewTask(new CFunctionCommand([&] {
                                                             const unsigned length = (otherRuns++ * 7919u) % 3000u;
-                                                            for (volatile unsigned i = 0; i < length; ++i) {
-                                                            }
+                                                            BusyWork(length);
                                                         }),
                                                         true));
     std::atomic<bool> stop{false};
     std::thread otherTriggerer([&] {
         while (!stop.load()) {
             other->Trigger();
-            for (volatile int i = 0; i < 500; ++i) {
-            }
+            BusyWork(500);
         }
     });
     // Triggered again and again until the round's run came, as a block loop triggers its
@@ -650,8 +655,7 @@ TEST(CWorkerThreadsPoolTest, ARunMailedToAHomeThatMovesStillRuns)
             if (std::chrono::steady_clock::now() >= deadline)
                 return false;
             task->Trigger();
-            for (volatile int i = 0; i < 200; ++i) {
-            }
+            BusyWork(200);
         }
         return true;
     };
