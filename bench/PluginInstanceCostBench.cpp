@@ -9,6 +9,8 @@
 // - BM_NextInstance: creating and activating one more instance beside a first one.
 // Every run is a child process of its own (forked before any module is loaded), so that each
 // "first" is the first of its process and no measurement sees another's threads or memory.
+// With LUMBRA_REFERENCE_VST3 naming another build's LumbraVST3.vst3 bundle (a build from before
+// a change, say), that bundle is measured the same way in the same run, as "ReferenceVST3".
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -418,7 +420,10 @@ void BM_NextInstance(benchmark::State& state, const SPlugin& plugin)
 
 void Register()
 {
-    for (const SPlugin& plugin : kPlugins) {
+    std::vector<SPlugin> plugins(kPlugins.begin(), kPlugins.end());
+    if (const char* reference = std::getenv("LUMBRA_REFERENCE_VST3"); reference != nullptr && *reference != '\0')
+        plugins.push_back(SPlugin{"ReferenceVST3", reference});
+    for (const SPlugin& plugin : plugins) {
         benchmark::RegisterBenchmark((std::string("BM_InstanceCost/") + plugin.label).c_str(), BM_InstanceCost, plugin)
             ->UseManualTime()
             ->Iterations(1);
