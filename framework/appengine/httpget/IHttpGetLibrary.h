@@ -70,6 +70,5 @@ protected:
 inline constexpr const char* kHttpGetEntry = "LumbraHttpGetLibrary";
 inline constexpr int kHttpGetInterfaceVersion = 1;
 inline constexpr const char* kHttpGetModuleName = "liblumbra_httpget.so";
-using HttpGetEntry = IHttpGetLibrary* (*)(int interfaceVersion);
 
 } // namespace Vesk::AppEngine

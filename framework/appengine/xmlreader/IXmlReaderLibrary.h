@@ -19,6 +19,5 @@ protected:
 inline constexpr const char* kXmlReaderEntry = "LumbraXmlReaderLibrary";
 inline constexpr int kXmlReaderInterfaceVersion = 1;
 inline constexpr const char* kXmlReaderModuleName = "liblumbra_xmlreader.so";
-using XmlReaderEntry = IXmlReaderLibrary* (*)(int interfaceVersion);
 
 } // namespace Vesk::AppEngine

@@ -26,4 +26,30 @@ struct SDataFolderModuleEntry {
 [[nodiscard]] SDataFolderModuleEntry FindDataFolderModuleEntry(const char* moduleName, const char* entryName,
                                                                const char* buildFolder);
 
+// A module's library as its entry function, extern "C" TLibrary* <entry>(int interfaceVersion),
+// gave it, or a null library and why.
+template <class TLibrary>
+struct TDataFolderModuleLibrary {
+    TLibrary* library = nullptr;
+    std::string failure;
+};
+
+// Finds the module's entry as FindDataFolderModuleEntry does and asks it for the library of
+// interfaceVersion; a failure reads "<what> cannot be loaded: <reason>". Any thread.
+template <class TLibrary>
+[[nodiscard]] TDataFolderModuleLibrary<TLibrary> LoadDataFolderModuleLibrary(const char* what, const char* moduleName,
+                                                                             const char* entryName, int interfaceVersion,
+                                                                             const char* buildFolder)
+{
+    const std::string cannot = std::string(what) + " cannot be loaded: ";
+    const SDataFolderModuleEntry found = FindDataFolderModuleEntry(moduleName, entryName, buildFolder);
+    if (found.entry == nullptr)
+        return {nullptr, cannot + found.failure};
+    using Entry = TLibrary* (*)(int interfaceVersion);
+    TLibrary* library = reinterpret_cast<Entry>(found.entry)(interfaceVersion);
+    if (library == nullptr)
+        return {nullptr, cannot + found.path + " does not speak interface version " + std::to_string(interfaceVersion)};
+    return {library, {}};
+}
+
 } // namespace Vesk::System
