@@ -6,6 +6,8 @@
 //   creation and at its activation), and the mean that each of the 2nd to 8th instances adds.
 // - BM_FirstInstance: loading the module, creating and initialising the first instance
 //   (counter create_ms) and setting it up and activating it (prepare_ms); the time is the sum.
+//   The host's own bus buffers and parameter and event lists are made between the two clocks,
+//   once per instance, and the silent blocks reuse them.
 // - BM_NextInstance: creating and activating one more instance beside a first one.
 // Every run is a child process of its own (forked before any module is loaded), so that each
 // "first" is the first of its process and no measurement sees another's threads or memory.
@@ -123,9 +125,24 @@ public:
 
     bool IsMade() const { return m_component != nullptr && m_processor != nullptr && m_controller != nullptr; }
 
+    // What the host itself needs to run blocks: buffers for every audio bus and the parameter and
+    // event lists, made once as a host makes them (not a cost of the plug-in: the timed runs make
+    // them before their clock starts). Activate makes them when they are not there yet.
+    void MakeHostBuffers()
+    {
+        if (m_host)
+            return;
+        m_host = std::make_unique<SHostBuffers>();
+        m_host->inputs.samples.reserve(64);
+        m_host->outputs.samples.reserve(64);
+        FillBuses(kInput, m_host->inputs);
+        FillBuses(kOutput, m_host->outputs);
+    }
+
     // Set-up, activation and a few silent blocks on the main buses.
     bool Activate()
     {
+        MakeHostBuffers();
         ProcessSetup setup{kRealtime, kSample32, kBlock, kRate};
         if (m_processor->setupProcessing(setup) != kResultOk)
             return false;
@@ -205,27 +222,31 @@ private:
         }
     }
 
+    struct SHostBuffers {
+        SBuses inputs, outputs;
+        Vesk::Audio::VST3Host::CVST3ParameterChanges changesIn{64}, changesOut{64};
+        Vesk::Audio::VST3Host::CVST3EventList eventsIn{64}, eventsOut{64};
+    };
+
     void ProcessSilence()
     {
-        SBuses inputs, outputs;
-        inputs.samples.reserve(64);
-        outputs.samples.reserve(64);
-        FillBuses(kInput, inputs);
-        FillBuses(kOutput, outputs);
+        SHostBuffers& host = *m_host;
+        host.changesIn.Clear();
+        host.changesOut.Clear();
+        host.eventsIn.Clear();
+        host.eventsOut.Clear();
         ProcessData data{};
         data.processMode = kRealtime;
         data.symbolicSampleSize = kSample32;
         data.numSamples = kBlock;
-        data.numInputs = static_cast<int32>(inputs.buses.size());
-        data.numOutputs = static_cast<int32>(outputs.buses.size());
-        data.inputs = inputs.buses.data();
-        data.outputs = outputs.buses.data();
-        Vesk::Audio::VST3Host::CVST3ParameterChanges changesIn(64), changesOut(64);
-        Vesk::Audio::VST3Host::CVST3EventList eventsIn(64), eventsOut(64);
-        data.inputParameterChanges = &changesIn;
-        data.outputParameterChanges = &changesOut;
-        data.inputEvents = &eventsIn;
-        data.outputEvents = &eventsOut;
+        data.numInputs = static_cast<int32>(host.inputs.buses.size());
+        data.numOutputs = static_cast<int32>(host.outputs.buses.size());
+        data.inputs = host.inputs.buses.data();
+        data.outputs = host.outputs.buses.data();
+        data.inputParameterChanges = &host.changesIn;
+        data.outputParameterChanges = &host.changesOut;
+        data.inputEvents = &host.eventsIn;
+        data.outputEvents = &host.eventsOut;
         (void)m_processor->process(data);
     }
 
@@ -236,6 +257,7 @@ private:
     IConnectionPoint* m_componentPoint = nullptr;
     IConnectionPoint* m_controllerPoint = nullptr;
     bool m_active = false;
+    std::unique_ptr<SHostBuffers> m_host;
 };
 
 // A loaded module, its first audio class and the host context its instances get.
@@ -359,6 +381,7 @@ std::vector<double> MeasureFirst(const SPlugin& plugin)
     if (!instance->IsMade())
         return {};
     const double create = Milliseconds(start);
+    instance->MakeHostBuffers();
     const Clock::time_point prepare = Clock::now();
     if (!instance->Activate())
         return {};
@@ -382,6 +405,7 @@ std::vector<double> MeasureNext(const SPlugin& plugin)
         if (!next->IsMade())
             return {};
         create += Milliseconds(start);
+        next->MakeHostBuffers();
         const Clock::time_point activation = Clock::now();
         if (!next->Activate())
             return {};
