@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -72,8 +73,18 @@ int CForeignHostSession::CountThreads()
     if (folder == nullptr)
         return -1;
     int count = 0;
-    while (dirent* entry = readdir(folder))
-        count += entry->d_name[0] != '.' ? 1 : 0;
+    while (dirent* entry = readdir(folder)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::string name;
+        if (std::FILE* comm = std::fopen((std::string("/proc/self/task/") + entry->d_name + "/comm").c_str(), "r")) {
+            char text[32] = {};
+            if (std::fgets(text, sizeof text, comm) != nullptr)
+                name = text;
+            std::fclose(comm);
+        }
+        count += name != "ProcessBarrier\n" ? 1 : 0;
+    }
     closedir(folder);
     return count;
 }

@@ -39,7 +39,9 @@ public:
 
     // Sockets the process holds now.
     [[nodiscard]] static int CountOpenSockets();
-    // Threads the process runs now.
+    // Threads the process runs now, leaving out the short-lived one that registers the process
+    // barrier of the first instance (it ends by itself some milliseconds later, whenever the
+    // kernel's grace period ends).
     [[nodiscard]] static int CountThreads();
     // The paths of the shared objects loaded in the process now whose file names start with that text.
     [[nodiscard]] static std::vector<std::string> FindLoadedLibraries(const char* fileNameStart);
