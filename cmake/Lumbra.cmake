@@ -130,3 +130,45 @@ function(lumbra_copy_data_part target suffix source what)
   endif()
   add_dependencies(${target} ${target}_${suffix})
 endfunction()
+
+# The shared libraries named after the group (as find_library knows them: cairo, glib-2.0 …, or
+# shared library targets of this build) are loaded at the target's first call into one of them,
+# not with the target: every function they export gets a stub in the target
+# (framework/core/system/CDeferredLibraryGroup.h), and --as-needed keeps them out of its needed
+# libraries once nothing else refers to them. Only functions can be reached that way: a library
+# whose data the target refers to stays needed, which the modules' tests of their needed
+# libraries catch.
+function(lumbra_defer_libraries target group)
+  set(paths)
+  set(byPath)
+  foreach(name ${ARGN})
+    if(TARGET ${name})
+      # A shared library of this build (a test's fixture), opened by its path: no search finds it.
+      list(APPEND paths $<TARGET_FILE:${name}>)
+      list(APPEND byPath $<TARGET_FILE:${name}>)
+      add_dependencies(${target} ${name})
+    else()
+      find_library(LUMBRA_DEFERRED_${name} NAMES ${name} REQUIRED)
+      list(APPEND paths ${LUMBRA_DEFERRED_${name}})
+    endif()
+  endforeach()
+  string(REPLACE ";" "|" joined "${paths}")
+  string(REPLACE ";" "|" joinedByPath "${byPath}")
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_deferred_${group}.cpp)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DOBJDUMP=${CMAKE_OBJDUMP} -DGROUP=${group} "-DLIBRARIES=${joined}" "-DOPEN_BY_PATH=${joinedByPath}"
+      -DOUTPUT=${out} -P ${PROJECT_SOURCE_DIR}/cmake/GenerateDeferredStubs.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/cmake/GenerateDeferredStubs.cmake ${paths}
+    COMMENT "Writing the stubs of the ${group} libraries of ${target}" VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+  target_link_options(${target} PRIVATE -Wl,--as-needed)
+endfunction()
+
+# The libraries a plug-in module's instance does not use until its editor opens, its audio player
+# reads a title or a sound file is read or written: each group is loaded then, not with the module.
+function(lumbra_defer_plugin_module_libraries target)
+  lumbra_defer_libraries(${target} editor pangocairo-1.0 pangoft2-1.0 pango-1.0 cairo fontconfig png16 gobject-2.0
+    glib-2.0 X11 EGL OpenGL GLU)
+  lumbra_defer_libraries(${target} tags tag)
+  lumbra_defer_libraries(${target} soundfiles sndfile)
+endfunction()

@@ -21,6 +21,17 @@ PangoLayoutLine* LineOf(cairo_t* cr, const char* text, std::size_t bytes)
     return layout ? pango_layout_get_line_readonly(layout, 0) : nullptr;
 }
 
+// The start of the character after the one whose lead byte is at `at`, stepped as GLib steps it
+// (a continuation or invalid byte is one byte long). Our own table: GLib's is data, which would
+// keep its library loaded with every plug-in module that defers it.
+const char* NextCharacter(const char* at)
+{
+    const auto lead = static_cast<unsigned char>(*at);
+    if (lead < 0xC0 || lead >= 0xFE)
+        return at + 1;
+    return at + (lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : lead < 0xFC ? 5 : 6);
+}
+
 } // namespace
 
 TextLineExtents GetTextLineExtents(cairo_t* cr, const char* text, std::size_t bytes)
@@ -95,7 +106,7 @@ std::size_t GetTextOffsetAtX(cairo_t* cr, const char* text, std::size_t bytes, d
     pango_layout_xy_to_index(layout, static_cast<int>(x * PANGO_SCALE), 0, &index, &trailing);
     const char* at = text + index;
     for (; trailing > 0 && at < text + bytes; --trailing)
-        at = g_utf8_next_char(at);
+        at = NextCharacter(at);
     return static_cast<std::size_t>(std::min(at, text + bytes) - text);
 }
 

@@ -337,6 +337,45 @@ TEST(Vst3ForeignHostTest, TheHttpAndTlsLibrariesAreNotLoadedByAnInstance)
     }
 }
 
+// An instance leaves the editor's drawing libraries, TagLib and the sound-file library unloaded:
+// the module reaches them through stubs that load them at their first call. The editor's first
+// drawing loads the drawing stack from the system's own copy (X11 is the host's already).
+TEST(Vst3ForeignHostTest, TheEditorsDrawingLibrariesAreLoadedByItsFirstDrawingNotByTheInstance)
+{
+    if (!CForeignHostSession::FindLoadedLibraries("libcairo").empty())
+        GTEST_SKIP() << "another test of this process loaded the drawing libraries first (CTest runs this test alone)";
+    CForeignHostSession session;
+    ASSERT_TRUE(session.IsRunning()) << session.GetFailure();
+    CPluginInstance plugin;
+    std::string failure;
+    ASSERT_TRUE(plugin.Create(session, failure)) << failure;
+    for (const char* library : {"libcairo", "libpango-1.0", "libglib-2.0", "libfontconfig", "libpng16", "libEGL", "libOpenGL",
+                                "libGLU", "libtag", "libsndfile"}) {
+        SCOPED_TRACE(library);
+        EXPECT_THAT(CForeignHostSession::FindLoadedLibraries(library), testing::IsEmpty());
+    }
+
+    IPlugView* view = plugin.controller->createView(kEditorViewType);
+    ASSERT_NE(view, nullptr);
+    CHostFrame frame;
+    ASSERT_EQ(view->setFrame(&frame), kResultOk);
+    ViewRect size{};
+    ASSERT_EQ(view->getSize(&size), kResultOk);
+    CForeignHostWindow window(session.GetDisplayName(), size.right - size.left, size.bottom - size.top);
+    ASSERT_TRUE(window.IsOpen());
+    frame.window = &window;
+    auto serve = [&] { frame.Serve(); };
+    ASSERT_EQ(view->attached(window.GetHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
+    EXPECT_TRUE(CForeignHostSession::ServeUntil(
+        [&] { return !CForeignHostSession::FindLoadedLibraries("libpangocairo-1.0").empty(); }, serve))
+        << "the editor drew its skin";
+    EXPECT_THAT(CForeignHostSession::FindLoadedLibraries("libcairo"), testing::SizeIs(1));
+    ASSERT_EQ(view->removed(), kResultOk);
+    EXPECT_TRUE(CForeignHostSession::ServeUntil([&] { return window.GetChildren().empty(); }, serve));
+    EXPECT_EQ(view->setFrame(nullptr), kResultOk);
+    view->release();
+}
+
 // An instance that no editor was asked of reads no font configuration (fontconfig maps its font
 // caches when it starts); the editor's skin starts it, for the system font its texts begin with.
 TEST(Vst3ForeignHostTest, TheFontConfigurationIsReadByTheEditorsSkinNotByTheInstance)

@@ -1,0 +1,67 @@
+#include "framework/core/system/CDeferredLibraryGroup.h"
+
+#include <dlfcn.h>
+
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+
+namespace Vesk::System {
+
+namespace {
+
+[[noreturn]] void Fail(const char* label, const std::string& reason)
+{
+    std::fprintf(stderr, "Lumbra: the %s libraries cannot be used: %s\n", label, reason.c_str());
+    std::abort();
+}
+
+} // namespace
+
+CDeferredLibraryGroup::CDeferredLibraryGroup(const char* label, std::span<const char* const> libraries,
+                                             std::span<const char* const> symbols, std::span<const unsigned char> libraryOfSymbol,
+                                             void** slots)
+    : m_label(label), m_libraries(libraries), m_symbols(symbols), m_libraryOfSymbol(libraryOfSymbol), m_slots(slots)
+{
+    assert(symbols.size() == libraryOfSymbol.size());
+}
+
+bool CDeferredLibraryGroup::Load()
+{
+    std::call_once(m_loaded, [this] { LoadOnce(); });
+    return m_failure.empty();
+}
+
+std::string CDeferredLibraryGroup::GetFailure() const
+{
+    return m_failure;
+}
+
+void CDeferredLibraryGroup::LoadOnce()
+{
+    // Local: the libraries answer our stubs, not the host's own look-ups.
+    for (const char* soname : m_libraries) {
+        void* handle = ::dlopen(soname, RTLD_LAZY | RTLD_LOCAL);
+        if (handle == nullptr) {
+            const char* reason = ::dlerror();
+            m_failure = reason != nullptr ? reason : std::string(soname) + " cannot be loaded";
+            return;
+        }
+        m_handles.push_back(handle);
+    }
+}
+
+void* CDeferredLibraryGroup::Resolve(std::size_t index)
+{
+    assert(index < m_symbols.size());
+    if (!Load())
+        Fail(m_label, m_failure);
+    void* address = ::dlsym(m_handles[m_libraryOfSymbol[index]], m_symbols[index]);
+    if (address == nullptr)
+        Fail(m_label, std::string(m_symbols[index]) + " is not in " + m_libraries[m_libraryOfSymbol[index]]);
+    // A plain aligned store: a stub on another thread reads either this or the resolver's address.
+    __atomic_store_n(&m_slots[index], address, __ATOMIC_RELEASE);
+    return address;
+}
+
+} // namespace Vesk::System
