@@ -11,9 +11,11 @@ class CPluginEditor : public IPluginEditor {
 public:
     explicit CPluginEditor(ICustomPluginGUI& gui) : m_gui(gui) {}
 
-    [[nodiscard]] ICustomPluginGUI::CSize GetSize() const override { return m_gui.GetSize(); }
+    // The interface's size; none when the editor's libraries cannot be loaded.
+    [[nodiscard]] ICustomPluginGUI::CSize GetSize() const override;
     Core::IEventProvider& GetSizeEvents() override { return m_gui.GetSizeEvents(); }
-    // Opens the interface, then shows it (even when it was hidden before).
+    // Opens the interface, then shows it (even when it was hidden before); false, with nothing
+    // opened, when the editor's libraries cannot be loaded.
     [[nodiscard]] bool Open(void* parentView) override;
     void Close() override { m_gui.Close(); }
     void SetZoom(double factor) override { (void)m_gui.SetZoom(factor); }

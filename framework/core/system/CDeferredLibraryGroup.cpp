@@ -45,6 +45,7 @@ void CDeferredLibraryGroup::LoadOnce()
         if (handle == nullptr) {
             const char* reason = ::dlerror();
             m_failure = reason != nullptr ? reason : std::string(soname) + " cannot be loaded";
+            std::fprintf(stderr, "Lumbra: the %s libraries cannot be loaded: %s\n", m_label, m_failure.c_str());
             return;
         }
         m_handles.push_back(handle);

@@ -26,7 +26,7 @@ public:
     CDeferredLibraryGroup& operator=(const CDeferredLibraryGroup&) = delete;
 
     // Loads the group's libraries once (they stay loaded until the process ends) and tells whether
-    // all of them could be. Any thread.
+    // all of them could be; a failure is written to standard error once. Any thread.
     [[nodiscard]] bool Load();
     // Why Load failed (empty when it did not, or before it ran). Any thread, after Load.
     [[nodiscard]] std::string GetFailure() const;
