@@ -166,9 +166,14 @@ endfunction()
 
 # The libraries a plug-in module's instance does not use until its editor opens, its audio player
 # reads a title or a sound file is read or written: each group is loaded then, not with the module.
+# LUMBRA_PLUGIN_DEFERRED_<group> names a group's libraries as find_library knows them.
+set(LUMBRA_PLUGIN_DEFERRED_GROUPS editor tags soundfiles)
+set(LUMBRA_PLUGIN_DEFERRED_editor pangocairo-1.0 pangoft2-1.0 pango-1.0 cairo fontconfig png16 gobject-2.0 glib-2.0 X11 EGL
+  OpenGL GLU)
+set(LUMBRA_PLUGIN_DEFERRED_tags tag)
+set(LUMBRA_PLUGIN_DEFERRED_soundfiles sndfile)
 function(lumbra_defer_plugin_module_libraries target)
-  lumbra_defer_libraries(${target} editor pangocairo-1.0 pangoft2-1.0 pango-1.0 cairo fontconfig png16 gobject-2.0
-    glib-2.0 X11 EGL OpenGL GLU)
-  lumbra_defer_libraries(${target} tags tag)
-  lumbra_defer_libraries(${target} soundfiles sndfile)
+  foreach(group ${LUMBRA_PLUGIN_DEFERRED_GROUPS})
+    lumbra_defer_libraries(${target} ${group} ${LUMBRA_PLUGIN_DEFERRED_${group}})
+  endforeach()
 endfunction()
