@@ -4,8 +4,7 @@
 #include <type_traits>
 
 #include "framework/core/containers/TConstValueIteratorMux.h"
-#include "framework/core/core/TOwnership.h"
-#include "framework/core/runtime/CDynamicObject.h"
+#include "framework/core/runtime/IDynamicObject.h"
 #include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/CMTCaptureCurve.h"
 #include "framework/datamodel/objects/CMTCaptureCustomProperty.h"
@@ -57,6 +56,52 @@ const char* IdOf()
 {
     return Runtime::TTypeInfo<I>::Id();
 }
+
+bool IsId(const char* asked, const char* id)
+{
+    return asked == id || std::strcmp(asked, id) == 0;
+}
+
+// An item as the dictionary keeps it: the item (owned) and its faces, each answered from the
+// item itself. Every record of the system clones its metadata, so an item costs one allocation
+// here rather than a holder and an identifier copy per face.
+template <class Item>
+class TItemObject final : public Runtime::IDynamicObject {
+public:
+    using Kind = TItemKind<Item>;
+
+    TItemObject(Item* item, bool writable) : m_item(item), m_writable(writable) {}
+    ~TItemObject() override { delete m_item; }
+    TItemObject(const TItemObject&) = delete;
+    TItemObject& operator=(const TItemObject&) = delete;
+
+    void* GetMember(const char* id) override { return Face(id); }
+    const void* GetMember(const char* id) const override { return Face(id); }
+
+private:
+    // The faces: the read-only kind interface, the writable one under the metadata's own
+    // identifier (and under the public one for a writable item), the record, the value-changed
+    // events and the capture.
+    void* Face(const char* id) const
+    {
+        if (id == nullptr)
+            return nullptr;
+        if (IsId(id, IdOf<typename Kind::Const>()))
+            return static_cast<typename Kind::Const*>(m_item);
+        if (IsId(id, kItemId) || (m_writable && IsId(id, IdOf<typename Kind::Writable>())))
+            return static_cast<typename Kind::Writable*>(m_item);
+        if (IsId(id, kConstObjectInfoId))
+            return const_cast<IConstObjectInfo*>(&m_item->GetObjectInfo());
+        if (IsId(id, kValueChangedEventProviderId))
+            return static_cast<Core::IValueChangedEventProvider*>(m_item);
+        if (IsId(id, kConstCaptureId))
+            return static_cast<Core::IConstCapture*>(m_item);
+        return nullptr;
+    }
+
+    Item* m_item;
+    bool m_writable;
+};
 
 CParamInfo BooleanRecord(const char* name, const char* comment, const char* texts, double defaultValue)
 {
@@ -176,21 +221,10 @@ void CMTSharedMetadata::AddObjectsFactory(const Runtime::IClonableNamedObjectsFa
 template <class Item, class Info>
 Item* CMTSharedMetadata::AddItem(const char* name, const Info& info, bool writable)
 {
-    using Kind = TItemKind<Item>;
     auto* item = new Item(m_invoker.GetLock());
     item->GetInfoRecord().CopyFrom(info);
     item->SetValueQuietly(TCaptureObjectKind<Info>::Default(item->GetInfo()));
-
-    auto* object = new Runtime::CDynamicObject();
-    object->AddMember(new Core::TOwnership<typename Kind::Const>(item, true), IdOf<typename Kind::Const>());
-    object->AddMember(new Core::TOwnership<typename Kind::Writable>(item, false), kItemId);
-    if (writable)
-        object->AddMember(new Core::TOwnership<typename Kind::Writable>(item, false), IdOf<typename Kind::Writable>());
-    object->AddMember(new Core::TOwnership<IConstObjectInfo>(const_cast<IConstObjectInfo*>(&item->GetObjectInfo()), false),
-                      kConstObjectInfoId);
-    object->AddMember(new Core::TOwnership<Core::IValueChangedEventProvider>(item, false), kValueChangedEventProviderId);
-    object->AddMember(new Core::TOwnership<Core::IConstCapture>(item, false), kConstCaptureId);
-    if (!m_items.Add(name, object, true))
+    if (!m_items.Add(name, new TItemObject<Item>(item, writable), true))
         return nullptr; // the dictionary kept the first item and destroyed this one
     return item;
 }

@@ -32,6 +32,13 @@ std::unique_ptr<I> Create(const Runtime::IClonableNamedObjectsFactory* metadata,
     return std::unique_ptr<I>(static_cast<I*>(metadata->CreateNamedObject(name, Runtime::TTypeInfo<I>::Id(), nullptr)));
 }
 
+// A handle on an item's face filed under an identifier of its own (no type record).
+template <class I>
+std::unique_ptr<I> CreateAs(const Runtime::IClonableNamedObjectsFactory* metadata, const char* name, const char* id)
+{
+    return std::unique_ptr<I>(static_cast<I*>(metadata->CreateNamedObject(name, id, nullptr)));
+}
+
 CMTSharedMetadata StandardMetadata()
 {
     CMTSharedMetadata metadata;
@@ -89,6 +96,43 @@ TEST(MetadataTest, StandardItemsAnswerThroughTheirInterfaces)
     readOnlyLock.AddLockedMetadata();
     EXPECT_EQ(FindLockedItem(&readOnlyLock), nullptr);
     EXPECT_EQ(FindLockedItem(nullptr), nullptr);
+}
+
+TEST(MetadataTest, EveryItemOfACloneAnswersItsRecordEventsAndCaptureFacesAndOnlyAWritableOneItsWritableFace)
+{
+    const CMTSharedMetadata source = StandardMetadata();
+    std::unique_ptr<Runtime::IClonableNamedObjectsFactory> clone(source.Clone());
+    const struct {
+        const char* item;
+        const char* record;
+        bool writable;
+    } cases[] = {
+        {"persistent", "Persistent", false},
+        {"locked", "Locked", true},
+        {"lock_context", "Lock Context", true},
+        {"persistence_context", "Persistence Context", false},
+        {"priority", "Priority", true},
+        {"shape", "Shape", false},
+        {"slot", "Slot", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        auto record = CreateAs<IConstObjectInfo>(clone.get(), c.item, kConstObjectInfoId);
+        ASSERT_NE(record, nullptr);
+        EXPECT_STREQ(record->GetName(), c.record);
+        EXPECT_NE(CreateAs<Core::IValueChangedEventProvider>(clone.get(), c.item, kValueChangedEventProviderId), nullptr);
+        const bool isParam = Create<IConstCaptureParam>(clone.get(), c.item) != nullptr;
+        const bool isString = Create<IConstCaptureString>(clone.get(), c.item) != nullptr;
+        const bool isCurve = Create<IConstCaptureCurve>(clone.get(), c.item) != nullptr;
+        const bool isProperty = Create<IConstCaptureCustomProperty>(clone.get(), c.item) != nullptr;
+        EXPECT_EQ(isParam + isString + isCurve + isProperty, 1);
+        const bool writable = Create<ICaptureParam>(clone.get(), c.item) != nullptr ||
+                              Create<ICaptureString>(clone.get(), c.item) != nullptr ||
+                              Create<ICaptureCurve>(clone.get(), c.item) != nullptr ||
+                              Create<ICaptureCustomProperty>(clone.get(), c.item) != nullptr;
+        EXPECT_EQ(writable, c.writable);
+    }
+    EXPECT_EQ(CreateAs<IConstObjectInfo>(clone.get(), "missing", kConstObjectInfoId), nullptr);
 }
 
 TEST(MetadataTest, ItemsAttachToEveryKindOfObjectNotifyAndCloneWithIt)
