@@ -1,5 +1,6 @@
 #include "product/mixer/CLumbraSubMixer.h"
 
+#include <memory>
 #include <string>
 
 #include "audio/dsp/core/CFilterChain.h"
@@ -14,15 +15,15 @@
 #include "audio/midi/CMIDIRouterClient.h"
 #include "audio/pluginhost/common/CPluginsChainFilter.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
-#include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
 #include "framework/datamodel/objects/CParamInfo.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
-#include "framework/datamodel/objects/CStringInfo.h"
+#include "product/mixer/StripRecords.h"
 
 namespace Vesk::Audio::DSP::Filters {
 
 using namespace DataModel::Objects;
+using namespace StripRecords;
 
 namespace {
 
@@ -34,20 +35,6 @@ constexpr int32_t kMeterOutputsPerChannel = 4;
 // Places of the filters inside a strip chain.
 constexpr int32_t kRecorderItem = 2;
 constexpr int32_t kSlotsItem = 3;
-
-CParamInfo Renamed(const IConstParamInfo& source, const std::string& name, const Runtime::IClonableNamedObjectsFactory* metadata)
-{
-    CParamInfo record(source);
-    record.SetName(name.c_str());
-    if (metadata)
-        record.SetFactory(metadata);
-    return record;
-}
-
-CParamInfo Switch(const std::string& name, const char* texts, const Runtime::IClonableNamedObjectsFactory* metadata)
-{
-    return CParamInfo(kParamBoolean, name.c_str(), "", "", new CEnumToText(texts, 0, false), 0.0, 1.0, 0.0, nullptr, metadata);
-}
 
 } // namespace
 
@@ -132,18 +119,14 @@ IFilter* CLumbraSubMixer::BuildStrip(int32_t k, int32_t channels, const Core::CC
 
     auto* trim = new CGain(CGain::Create{channels, -40.0, 40.0, "%+.2f"});
     strip->AddFilter(trim, true);
-    const CParamInfo trimRecord = Renamed(trim->GetInputParamsInfo().GetAt(0), prefix + "Trim", &parts.locked);
-    strip->MapLastFilterParam(0, &trimRecord);
+    strip->MapLastFilterParam(0, Renamed(trim->GetInputParamsInfo().GetAt(0), prefix + "Trim", &parts.locked));
 
     auto* recorder = new CFileRecorder(CFileRecorder::Create{channels, Core::CCharString(p), folder, 0});
     m_recorders[static_cast<size_t>(k)] = recorder;
     strip->AddFilter(recorder, true);
-    const CParamInfo arm = Switch(prefix + "Arm", "Off;Armed", &parts.locked);
-    strip->MapLastFilterParam(kRecorderRecordParam, &arm);
-    CStringInfo file(recorder->GetInputStringsInfo().GetAt(kRecorderFileString));
-    file.SetName((prefix + "File").c_str());
-    file.SetFactory(&parts.persistent);
-    strip->MapLastFilterString(kRecorderFileString, &file);
+    strip->MapLastFilterParam(kRecorderRecordParam, Switch(prefix + "Arm", "Off;Armed", 0.0, &parts.locked));
+    strip->MapLastFilterString(kRecorderFileString, RenamedString(recorder->GetInputStringsInfo().GetAt(kRecorderFileString),
+                                                                  prefix + "File", &parts.persistent));
 
     const CProcessInfo slotsInfo(channels, channels);
     strip->AddFilter(
@@ -157,8 +140,9 @@ IFilter* CLumbraSubMixer::BuildStrip(int32_t k, int32_t channels, const Core::CC
 
     strip->AddFilter(new CMuteFilter(channels), true);
     m_muteIndex = strip->AddBypassParam((prefix + "Mute").c_str(), false, &parts.locked);
-    strip->AddParam(Switch(prefix + "Solo", "Off;On", &parts.locked));
-    strip->AddParam(CParamInfo(kParamContinuous, (prefix + "Reserved").c_str(), nullptr, nullptr, nullptr, 0.0, 1.0, 0.0));
+    strip->AddParam(Switch(prefix + "Solo", "Off;On", 0.0, &parts.locked));
+    strip->AddParam(
+        std::make_unique<CParamInfo>(kParamContinuous, (prefix + "Reserved").c_str(), nullptr, nullptr, nullptr, 0.0, 1.0, 0.0));
 
     auto* meter = new CPeakMeter(CPeakMeter::Create{channels, -60.0, 0.0, 0.0, true, true});
     strip->AddFilter(meter, true);
@@ -166,8 +150,8 @@ IFilter* CLumbraSubMixer::BuildStrip(int32_t k, int32_t channels, const Core::CC
     for (int32_t c = 0; c < channels; ++c) {
         for (int32_t which = 0; which < 2; ++which) {
             const int32_t index = kMeterOutputsPerChannel * c + which;
-            const CParamInfo record = Renamed(outputs.GetAt(index), prefix + outputs.GetAt(index).GetName(), nullptr);
-            strip->MapLastFilterPrivateOutputParam(index, &record);
+            strip->MapLastFilterPrivateOutputParam(
+                index, Renamed(outputs.GetAt(index), prefix + outputs.GetAt(index).GetName(), nullptr));
         }
     }
     return strip;

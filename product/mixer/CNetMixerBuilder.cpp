@@ -42,11 +42,13 @@
 #include "product/mixer/CNetworkClientFilter.h"
 #include "product/mixer/CNetworkServerFilter.h"
 #include "product/mixer/MixerInitConfigs.h"
+#include "product/mixer/StripRecords.h"
 
 namespace PluginsFilters {
 
 using namespace Vesk::Audio::DSP;
 using namespace Vesk::Audio::DSP::Filters;
+using namespace Vesk::Audio::DSP::Filters::StripRecords;
 using namespace Vesk::DataModel::Objects;
 
 namespace {
@@ -112,23 +114,6 @@ bool Above(double value)
 }
 constexpr CAggregateFilter::BypassTest kAbove[] = {Above<0>, Above<1>, Above<2>, Above<3>,
                                                    Above<4>, Above<5>, Above<6>, Above<7>};
-
-CParamInfo Switch(const std::string& name, const char* texts, double defaultValue,
-                  const Vesk::Runtime::IClonableNamedObjectsFactory* metadata)
-{
-    return CParamInfo(kParamBoolean, name.c_str(), "", "", new CEnumToText(texts, 0, false), 0.0, 1.0, defaultValue, nullptr,
-                      metadata);
-}
-
-CParamInfo Renamed(const IConstParamInfo& source, const std::string& name,
-                   const Vesk::Runtime::IClonableNamedObjectsFactory* metadata)
-{
-    CParamInfo record(source);
-    record.SetName(name.c_str());
-    if (metadata)
-        record.SetFactory(metadata);
-    return record;
-}
 
 Vesk::System::CWorkerThreadsPool* Pool()
 {
@@ -221,9 +206,9 @@ void CNetMixerBuilder::AddControls()
                                                       new CParamValueToText("%.1f", false, "{value}"), 0.0, 100.0, 0.0));
         metadata.AddParam("control_type", CParamInfo(kParamInteger, "Control Type", nullptr, nullptr,
                                                      new CEnumToText("Knob;Switch", 0, false), 0.0, 1.0, 0.0));
-        const int32_t index =
-            m_mixer.AddParam(CParamInfo(kParamContinuous, name, "%", "", new CParamValueToText("%.1f", false, "{value}"), 0.0,
-                                        100.0, 0.0, nullptr, &metadata));
+        const int32_t index = m_mixer.AddParam(std::make_unique<CParamInfo>(kParamContinuous, name, "%", "",
+                                                                            new CParamValueToText("%.1f", false, "{value}"), 0.0,
+                                                                            100.0, 0.0, nullptr, &metadata));
         if (i == 1)
             m_mixer.m_indices.firstControl = index;
     }
@@ -249,23 +234,23 @@ void CNetMixerBuilder::AddRoutingAndTiming()
     // The strips section's summer: route i -> j at 2i + j, then the eight groups.
     for (int32_t i = 0; i < kRoutes; ++i) {
         const std::string name = "IN" + std::to_string(i / 2 + 1) + (i % 2 == 0 ? "->Me" : "->Others");
-        const CParamInfo record = Switch(name, "Off;On", 1.0, &m_mixer.m_lockedOff);
-        m_mixer.MapParam(m_mixer.m_stripsItem, m_mixer.m_stripsSummerParams + i, &record);
+        m_mixer.MapParam(m_mixer.m_stripsItem, m_mixer.m_stripsSummerParams + i,
+                         Switch(name, "Off;On", 1.0, &m_mixer.m_lockedOff));
     }
     for (int32_t i = 0; i < kRoutes; ++i) {
         const std::string name = BusName(i / 2 + 1) + (i % 2 == 0 ? "->Master" : "->Aux");
-        const CParamInfo record = Switch(name, "Off;On", i % 2 == 0 ? 1.0 : 0.0, &m_mixer.m_lockedOff);
-        m_mixer.MapParam(m_mixer.m_bussesItem, m_mixer.m_bussesSummerParams + i, &record);
+        m_mixer.MapParam(m_mixer.m_bussesItem, m_mixer.m_bussesSummerParams + i,
+                         Switch(name, "Off;On", i % 2 == 0 ? 1.0 : 0.0, &m_mixer.m_lockedOff));
     }
     m_mixer.m_indices.masterClock = m_mixer.AddParam(CParamInfo(
         kParamInteger, "Master Clock", "", "", new CEnumToText("None;Local;Bus 1;Bus 2;Bus 3;Bus 4;Bus 5;Bus 6;Bus 7", -2, false),
         -2.0, 6.0, -2.0, nullptr, &m_mixer.m_lockedOff));
     m_mixer.m_indices.latencyComp = m_mixer.MapParam(m_mixer.m_bussesItem, m_mixer.m_bussesLatencyComp);
     for (int32_t i = 0; i < kGroups; ++i) {
-        const CParamInfo record =
-            CParamInfo(kParamBoolean, ("IN" + std::to_string(i + 1) + " Timing").c_str(), "", "",
-                       new CEnumToText("Live;Synced", 0, false), 0.0, 1.0, 0.0, nullptr, &m_mixer.m_lockedOff);
-        m_mixer.MapParam(m_mixer.m_stripsItem, m_mixer.m_stripsSummerParams + kRoutes + i, &record);
+        m_mixer.MapParam(m_mixer.m_stripsItem, m_mixer.m_stripsSummerParams + kRoutes + i,
+                         std::make_unique<CParamInfo>(kParamBoolean, ("IN" + std::to_string(i + 1) + " Timing").c_str(), "", "",
+                                                      new CEnumToText("Live;Synced", 0, false), 0.0, 1.0, 0.0, nullptr,
+                                                      &m_mixer.m_lockedOff));
     }
     // Every bus: "Inputs" follows "Inputs", "Enabled" j follows "INj->Others", "Delayed" j follows
     // "INj Timing" (the chain's own copies are not published).
@@ -319,8 +304,7 @@ void CNetMixerBuilder::AddTrim(Chain& chain, const std::string& prefix)
 {
     auto* trim = new CGain(CGain::Create{m_mixer.m_channels, -40.0, 40.0, "%+.2f"});
     chain.AddFilter(trim, true);
-    const CParamInfo record = Renamed(trim->GetInputParamsInfo().GetAt(0), prefix + "Trim", &m_mixer.m_lockedOff);
-    chain.MapLastFilterParam(0, &record);
+    chain.MapLastFilterParam(0, Renamed(trim->GetInputParamsInfo().GetAt(0), prefix + "Trim", &m_mixer.m_lockedOff));
 }
 
 void CNetMixerBuilder::AddRecorder(Chain& chain, const std::string& name, int32_t slot, bool exposeArm, bool fileNotPersistent)
@@ -334,15 +318,12 @@ void CNetMixerBuilder::AddRecorder(Chain& chain, const std::string& name, int32_
     std::string prefix = name;
     if (!prefix.empty() && prefix.back() != ' ')
         prefix += ' ';
-    const CParamInfo arm = Switch(prefix + "Arm", "Off;Armed", 0.0, &m_mixer.m_lockedOff);
-    chain.MapLastFilterParam(kRecordParam, &arm);
-    CStringInfo file(recorder->GetInputStringsInfo().GetAt(kFileString));
-    file.SetName((prefix + "File").c_str());
+    chain.MapLastFilterParam(kRecordParam, Switch(prefix + "Arm", "Off;Armed", 0.0, &m_mixer.m_lockedOff));
     const Vesk::Runtime::IClonableNamedObjectsFactory* fileMetadata = &m_mixer.m_lockedOff;
     if (fileNotPersistent)
         fileMetadata = &m_mixer.m_notPersistent;
-    file.SetFactory(fileMetadata);
-    chain.MapLastFilterString(kFileString, &file);
+    chain.MapLastFilterString(kFileString,
+                              RenamedString(recorder->GetInputStringsInfo().GetAt(kFileString), prefix + "File", fileMetadata));
 }
 
 void CNetMixerBuilder::AddSlots(Chain& chain, const std::string& prefix, int32_t endpoint)
@@ -373,8 +354,8 @@ void CNetMixerBuilder::AddMeterOutputs(Chain& chain, const std::string& prefix)
     for (int32_t c = 0; c < m_mixer.m_channels; ++c) {
         for (int32_t which = 0; which < 2; ++which) {
             const int32_t index = kMeterOutputsPerChannel * c + which;
-            const CParamInfo record = Renamed(outputs.GetAt(index), prefix + outputs.GetAt(index).GetName(), nullptr);
-            chain.MapLastFilterPrivateOutputParam(index, &record);
+            chain.MapLastFilterPrivateOutputParam(
+                index, Renamed(outputs.GetAt(index), prefix + outputs.GetAt(index).GetName(), nullptr));
         }
     }
 }
@@ -394,7 +375,8 @@ CNetMixer::Chain* CNetMixerBuilder::BuildInputStrip(int32_t n)
     strip->AddFilter(new CMuteFilter(m_mixer.m_channels), true);
     const int32_t mute = strip->AddBypassParam((prefix + "Mute").c_str(), false, &m_mixer.m_lockedOff);
     strip->AddParam(Switch(prefix + "Solo", "Off;On", 0.0, &m_mixer.m_lockedOff));
-    strip->AddParam(CParamInfo(kParamContinuous, (prefix + "Reserved").c_str(), nullptr, nullptr, nullptr, 0.0, 1.0, 0.0));
+    strip->AddParam(
+        std::make_unique<CParamInfo>(kParamContinuous, (prefix + "Reserved").c_str(), nullptr, nullptr, nullptr, 0.0, 1.0, 0.0));
     AddMeterOutputs(*strip, prefix);
     auto* delay = new CircularBufferFilter<float>(m_mixer.m_channels, 10.0);
     // Room for the shortest timing delay from the set-up on; following a longer network latency
@@ -453,7 +435,8 @@ CNetMixer::Chain* CNetMixerBuilder::BuildSelfChain()
     self->AddFilter(new CMuteFilter(m_mixer.m_channels), true);
     m_mixer.m_selfMute = self->AddBypassParam((prefix + "Mute").c_str(), false, &m_mixer.m_lockedOff);
     self->AddParam(Switch(prefix + "Solo", "Off;On", 0.0, &m_mixer.m_lockedOff));
-    self->AddParam(CParamInfo(kParamContinuous, (prefix + "Reserved").c_str(), nullptr, nullptr, nullptr, 0.0, 1.0, 0.0));
+    self->AddParam(
+        std::make_unique<CParamInfo>(kParamContinuous, (prefix + "Reserved").c_str(), nullptr, nullptr, nullptr, 0.0, 1.0, 0.0));
     AddMeterOutputs(*self, prefix);
     return self;
 }
@@ -470,9 +453,9 @@ void CNetMixerBuilder::AddBusSendFilter(CCustomLumbraFilterChain& bus, int32_t k
     bus.SetLastFilterParamMapping(S::kScope, scope, 1.0, 0.0);
     const auto& params = sender->GetInputParamsInfo();
     bus.MapLastFilterParamDecorated(S::kSend, prefix.c_str(), nullptr, &m_mixer.m_lockedOff);
-    CParamInfo port = Renamed(params.GetAt(S::kPort), prefix + "Send Port", &m_mixer.m_lockedOff);
-    port.SetDefault(8000.0 + 10.0 * (k + 1));
-    bus.MapLastFilterParam(S::kPort, &port);
+    auto port = Renamed(params.GetAt(S::kPort), prefix + "Send Port", &m_mixer.m_lockedOff);
+    port->SetDefault(8000.0 + 10.0 * (k + 1));
+    bus.MapLastFilterParam(S::kPort, std::move(port));
     bus.MapLastFilterParamDecorated(S::kPacket, prefix.c_str(), nullptr, &m_mixer.m_lockedOff);
     bus.MapLastFilterParamDecorated(S::kCompression, prefix.c_str(), nullptr, &m_mixer.m_lockedOff);
     bus.SetLastFilterParamValue(S::kSendAudio, 1.0);
@@ -480,11 +463,9 @@ void CNetMixerBuilder::AddBusSendFilter(CCustomLumbraFilterChain& bus, int32_t k
     bus.MapLastFilterParamDecorated(S::kLatencyComp, prefix.c_str(), nullptr, nullptr);
     bus.ExposeLastFilterOutputStrings();
     bus.SetLastFilterStringSource(0, nickname);
-    CStringInfo host(sender->GetInputStringsInfo().GetAt(1));
-    host.SetName((prefix + "Hostname").c_str());
-    host.SetDefault("");
-    host.SetFactory(&m_mixer.m_lockedOff);
-    bus.MapLastFilterString(1, &host);
+    auto host = RenamedString(sender->GetInputStringsInfo().GetAt(1), prefix + "Hostname", &m_mixer.m_lockedOff);
+    host->SetDefault("");
+    bus.MapLastFilterString(1, std::move(host));
 }
 
 void CNetMixerBuilder::AddBusReceiveFilter(CCustomLumbraFilterChain& bus, int32_t k, int32_t scope, int32_t nickname)
@@ -502,14 +483,14 @@ void CNetMixerBuilder::AddBusReceiveFilter(CCustomLumbraFilterChain& bus, int32_
     bus.SetLastFilterParamMapping(R::kScope, scope, 1.0, 0.0);
     const auto& params = receiver->GetInputParamsInfo();
     bus.MapLastFilterParamDecorated(R::kReceive, prefix.c_str(), nullptr, &m_mixer.m_lockedOff);
-    CParamInfo port = Renamed(params.GetAt(R::kPort), prefix + "Rcv Port", &m_mixer.m_lockedOff);
-    port.SetDefault(8000.0 + 10.0 * (k + 1));
-    bus.MapLastFilterParam(R::kPort, &port);
+    auto port = Renamed(params.GetAt(R::kPort), prefix + "Rcv Port", &m_mixer.m_lockedOff);
+    port->SetDefault(8000.0 + 10.0 * (k + 1));
+    bus.MapLastFilterParam(R::kPort, std::move(port));
     for (int32_t p : {R::kBuffer, R::kResampling}) // NOLINT
         bus.MapLastFilterParamDecorated(p, prefix.c_str(), nullptr, &m_mixer.m_lockedOff);
-    CParamInfo drift = Renamed(params.GetAt(R::kDriftComp), prefix + "Drift Comp", &m_mixer.m_lockedOff);
-    drift.SetDefault(1.0);
-    bus.MapLastFilterParam(R::kDriftComp, &drift);
+    auto drift = Renamed(params.GetAt(R::kDriftComp), prefix + "Drift Comp", &m_mixer.m_lockedOff);
+    drift->SetDefault(1.0);
+    bus.MapLastFilterParam(R::kDriftComp, std::move(drift));
     for (int32_t p : {R::kDropoutsReset, R::kUPnP}) // NOLINT
         bus.MapLastFilterParamDecorated(p, prefix.c_str(), nullptr, &m_mixer.m_lockedOff);
     bus.MapLastFilterParamDecorated(R::kLatencyComp, prefix.c_str(), nullptr, nullptr);
@@ -558,10 +539,9 @@ CCustomLumbraFilterChain* CNetMixerBuilder::BuildBus(int32_t k, int32_t)
     const int32_t subItem = bus->AddSubMixer(subMixer, true);
     bus->SetLastFilterInitConfig(CHardWiredInitConfig::Get());
     bus->ExposeLastFilterPrivateOutputParams();
-    const CParamInfo clock =
-        Renamed(m_mixer.m_senders[static_cast<size_t>(k)]->GetInputParamsInfo().GetAt(CNetworkClientFilter::kClock),
-                prefix + "Send Clock", &m_mixer.m_lockedOff);
-    bus->MapParam(senderItem, CNetworkClientFilter::kClock, &clock);
+    bus->MapParam(senderItem, CNetworkClientFilter::kClock,
+                  Renamed(m_mixer.m_senders[static_cast<size_t>(k)]->GetInputParamsInfo().GetAt(CNetworkClientFilter::kClock),
+                          prefix + "Send Clock", &m_mixer.m_lockedOff));
 
     AddTrim(*bus, prefix);
     AddRecorder(*bus, prefix, CNetMixer::kStrips + 1 + k, true, true);

@@ -244,6 +244,10 @@ public:
     int32_t SetLastFilterParamValue(int32_t childParam, double value);
     int32_t AddParam(const DataModel::Objects::IConstParamInfo& record);
     int32_t AddPrivateParam(const DataModel::Objects::IConstParamInfo& record);
+    // The same declarations keeping a record made for them, instead of a copy of it (every copy
+    // clones the record's metadata). A null record maps the child's own, and adds nothing.
+    int32_t MapParam(int32_t item, int32_t childParam, std::unique_ptr<DataModel::Objects::CParamInfo> record);
+    int32_t AddParam(std::unique_ptr<DataModel::Objects::CParamInfo> record);
 
     int32_t MapString(int32_t item, int32_t childString, const DataModel::Objects::IConstStringInfo* record = nullptr);
     int32_t MapStringDecorated(int32_t item, int32_t childString, const char* prefix, const char* suffix,
@@ -254,6 +258,7 @@ public:
     int32_t SetStringSource(int32_t item, int32_t childString, int32_t inputString);
     int32_t SetLastFilterStringSource(int32_t childString, int32_t inputString);
     int32_t AddString(const DataModel::Objects::IConstStringInfo& record);
+    int32_t MapLastFilterString(int32_t childString, std::unique_ptr<DataModel::Objects::CStringInfo> record);
     int32_t MapCustomProperty(int32_t item, int32_t childProperty,
                               const DataModel::Objects::IConstCustomPropertyInfo* record = nullptr);
     int32_t MapLastFilterCustomProperty(int32_t childProperty,
@@ -264,6 +269,7 @@ public:
 
     int32_t MapLastFilterOutputParam(int32_t childParam, const DataModel::Objects::IConstParamInfo* record = nullptr);
     int32_t MapLastFilterPrivateOutputParam(int32_t childParam, const DataModel::Objects::IConstParamInfo* record = nullptr);
+    int32_t MapLastFilterPrivateOutputParam(int32_t childParam, std::unique_ptr<DataModel::Objects::CParamInfo> record);
     int32_t AddPrivateOutputParam(const DataModel::Objects::IConstParamInfo& record);
     int32_t ExposeLastFilterOutputParams(const char* prefix = nullptr, const char* suffix = nullptr);
     int32_t ExposeLastFilterPrivateOutputParams(const char* prefix = nullptr, const char* suffix = nullptr);

@@ -112,9 +112,12 @@ int32_t CAggregateFilter::AppendInputParam(bool priv, int32_t itemIndex, int32_t
     CFilterItem* item = GetItemWithChild(itemIndex);
     if (!item)
         return -1;
+    auto& mappers = priv ? item->privateParamMappers : item->paramMappers;
+    if (childParam < 0 || static_cast<size_t>(childParam) >= mappers.size())
+        return -1;
     TConstVectorMapper<IConstParamInfo>& list = priv ? m_inputPrivateParams : m_inputParams;
     const int32_t index = AppendMember(list, m_ownParams, std::move(record), itemIndex, childParam);
-    CFilterParamMapper& m = (priv ? item->privateParamMappers : item->paramMappers)[static_cast<size_t>(childParam)];
+    CFilterParamMapper& m = mappers[static_cast<size_t>(childParam)];
     m.source = index;
     m.scale = 1.0;
     m.offset = 0.0;
@@ -124,6 +127,11 @@ int32_t CAggregateFilter::AppendInputParam(bool priv, int32_t itemIndex, int32_t
 int32_t CAggregateFilter::MapParam(int32_t item, int32_t childParam, const IConstParamInfo* record)
 {
     return AppendInputParam(false, item, childParam, CopyOf<CParamInfo>(record));
+}
+
+int32_t CAggregateFilter::MapParam(int32_t item, int32_t childParam, std::unique_ptr<CParamInfo> record)
+{
+    return AppendInputParam(false, item, childParam, std::move(record));
 }
 
 int32_t CAggregateFilter::MapPrivateParam(int32_t item, int32_t childParam, const IConstParamInfo* record)
@@ -234,6 +242,13 @@ int32_t CAggregateFilter::AddParam(const IConstParamInfo& record)
     return AppendMember(m_inputParams, m_ownParams, CopyOf<CParamInfo>(&record), -1, -1);
 }
 
+int32_t CAggregateFilter::AddParam(std::unique_ptr<CParamInfo> record)
+{
+    if (!record)
+        return -1;
+    return AppendMember(m_inputParams, m_ownParams, std::move(record), -1, -1);
+}
+
 int32_t CAggregateFilter::AddPrivateParam(const IConstParamInfo& record)
 {
     return AppendMember(m_inputPrivateParams, m_ownParams, CopyOf<CParamInfo>(&record), -1, -1);
@@ -249,7 +264,7 @@ int32_t CAggregateFilter::MapString(int32_t itemIndex, int32_t childString, cons
 int32_t CAggregateFilter::MapStringImpl(int32_t itemIndex, int32_t childString, std::unique_ptr<CStringInfo> record)
 {
     CFilterItem* item = GetItemWithChild(itemIndex);
-    if (!item)
+    if (!item || childString < 0 || static_cast<size_t>(childString) >= item->stringMappers.size())
         return -1;
     const int32_t index = AppendMember(m_inputStrings, m_ownStrings, std::move(record), itemIndex, childString);
     item->stringMappers[static_cast<size_t>(childString)].source = index;
@@ -260,9 +275,9 @@ int32_t CAggregateFilter::MapStringDecorated(int32_t itemIndex, int32_t childStr
                                              const SharedMetadata* metadata)
 {
     if (!IsDecorated(prefix, suffix, metadata))
-        return MapString(itemIndex, childString, nullptr);
+        return MapStringImpl(itemIndex, childString, nullptr);
     CFilterItem* item = GetItemWithChild(itemIndex);
-    if (!item)
+    if (!item || childString < 0 || childString >= item->filter.Get()->GetInputStringsInfo().GetCount())
         return -1;
     return MapStringImpl(
         itemIndex, childString,
@@ -274,6 +289,13 @@ int32_t CAggregateFilter::MapLastFilterString(int32_t childString, const IConstS
     if (m_items.empty())
         return -1;
     return MapString(GetChildrenCount() - 1, childString, record);
+}
+
+int32_t CAggregateFilter::MapLastFilterString(int32_t childString, std::unique_ptr<CStringInfo> record)
+{
+    if (m_items.empty())
+        return -1;
+    return MapStringImpl(GetChildrenCount() - 1, childString, std::move(record));
 }
 
 int32_t CAggregateFilter::ExposeLastFilterStrings(const char* prefix, const char* suffix, const SharedMetadata* metadata)
@@ -319,7 +341,7 @@ int32_t CAggregateFilter::MapCustomPropertyImpl(int32_t itemIndex, int32_t child
                                                 std::unique_ptr<CCustomPropertyInfo> record)
 {
     CFilterItem* item = GetItemWithChild(itemIndex);
-    if (!item)
+    if (!item || childProperty < 0 || static_cast<size_t>(childProperty) >= item->customPropertySources.size())
         return -1;
     const int32_t index =
         AppendMember(m_inputCustomProperties, m_ownCustomProperties, std::move(record), itemIndex, childProperty);

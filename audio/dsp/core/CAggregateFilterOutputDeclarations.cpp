@@ -50,6 +50,11 @@ int32_t CAggregateFilter::MapLastFilterPrivateOutputParam(int32_t childParam, co
     return MapOutputParamImpl(true, childParam, CopyOf<CParamInfo>(record));
 }
 
+int32_t CAggregateFilter::MapLastFilterPrivateOutputParam(int32_t childParam, std::unique_ptr<CParamInfo> record)
+{
+    return MapOutputParamImpl(true, childParam, std::move(record));
+}
+
 int32_t CAggregateFilter::AddPrivateOutputParam(const IConstParamInfo& record)
 {
     const int32_t index = AppendMember(m_outputPrivateParams, m_ownParams, CopyOf<CParamInfo>(&record), -1, -1);

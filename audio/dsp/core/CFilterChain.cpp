@@ -32,6 +32,13 @@ int32_t CFilterChain::MapLastFilterParam(int32_t childParam, const DataModel::Ob
     return MapParam(GetChildrenCount() - 1, childParam, record);
 }
 
+int32_t CFilterChain::MapLastFilterParam(int32_t childParam, std::unique_ptr<DataModel::Objects::CParamInfo> record)
+{
+    if (GetChildrenCount() == 0)
+        return -1;
+    return MapParam(GetChildrenCount() - 1, childParam, std::move(record));
+}
+
 int32_t CFilterChain::GetChildOutputsCount(int32_t index) const
 {
     return GetItem(index).outputsCount;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
@@ -42,6 +43,7 @@ public:
 
     // MapParam on the last child.
     int32_t MapLastFilterParam(int32_t childParam, const DataModel::Objects::IConstParamInfo* record = nullptr);
+    int32_t MapLastFilterParam(int32_t childParam, std::unique_ptr<DataModel::Objects::CParamInfo> record);
 
     int32_t GetWidestChannelsCount() const { return m_widest; }
     int32_t GetFirstStageLimit() const { return m_firstStageLimit; }

@@ -362,6 +362,44 @@ TEST(AggregateFilter, ExposedRecordsAreTheChildsOwnUnlessDecorated)
     EXPECT_EQ(chain.GetChildFilter(2), nullptr);
 }
 
+TEST(AggregateFilter, HandedOverRecordsArePublishedAsTheyAreAndMembersThatDoNotExistAreRefused)
+{
+    using DataModel::Objects::CParamInfo;
+    using DataModel::Objects::CStringInfo;
+    CFilterChain chain(1);
+    chain.AddFilter(new CTestGainFilter(2), true);
+
+    auto level = std::make_unique<CParamInfo>(DataModel::Objects::kParamContinuous, "Level");
+    const DataModel::Objects::IConstParamInfo* kept = level.get();
+    EXPECT_EQ(chain.MapLastFilterParam(0, std::move(level)), 0);
+    EXPECT_EQ(&chain.GetInputParamsInfo().GetAt(0), kept);
+    EXPECT_EQ(chain.MapParam(0, 0, std::unique_ptr<CParamInfo>()), 1); // the child's own record
+    EXPECT_EQ(&chain.GetInputParamsInfo().GetAt(1), &Gain(chain, 0).GetInputParamsInfo().GetAt(0));
+    auto own = std::make_unique<CParamInfo>(DataModel::Objects::kParamBoolean, "Own");
+    kept = own.get();
+    EXPECT_EQ(chain.AddParam(std::move(own)), 2);
+    EXPECT_EQ(&chain.GetInputParamsInfo().GetAt(2), kept);
+    EXPECT_EQ(chain.AddParam(std::unique_ptr<CParamInfo>()), -1);
+
+    auto label = std::make_unique<CStringInfo>("Title");
+    const DataModel::Objects::IConstStringInfo* keptLabel = label.get();
+    EXPECT_EQ(chain.MapLastFilterString(0, std::move(label)), 0);
+    EXPECT_EQ(&chain.GetInputStringsInfo().GetAt(0), keptLabel);
+
+    // A child member past the child's lists publishes nothing.
+    EXPECT_EQ(chain.MapParam(0, 1), -1);
+    EXPECT_EQ(chain.MapParam(0, 1, std::make_unique<CParamInfo>()), -1);
+    EXPECT_EQ(chain.MapParam(0, -1), -1);
+    EXPECT_EQ(chain.MapPrivateParam(0, 1), -1);
+    EXPECT_EQ(chain.MapString(0, 1), -1);
+    EXPECT_EQ(chain.MapLastFilterString(1, std::make_unique<CStringInfo>("Other")), -1);
+    EXPECT_EQ(chain.MapStringDecorated(0, 1, "x ", nullptr, nullptr), -1);
+    EXPECT_EQ(chain.MapCustomProperty(0, 0), -1);
+    EXPECT_EQ(chain.GetInputParamsInfo().GetCount(), 3);
+    EXPECT_EQ(chain.GetInputStringsInfo().GetCount(), 1);
+    EXPECT_EQ(chain.GetInputCustomPropertiesInfo().GetCount(), 0);
+}
+
 TEST(AggregateFilter, ChildrenStayInPlaceWhenAddedBeyondTheCapacity)
 {
     CFilterChain chain(1);
