@@ -1,5 +1,7 @@
 #include "audio/dsp/core/CIOConfiguration.h"
 
+#include <utility>
+
 namespace Vesk::Audio::DSP {
 
 namespace {
@@ -119,6 +121,18 @@ CIOConfiguration& CIOConfiguration::Assign(const CIOConfiguration& other)
     m_outputs.GetVector() = other.m_outputs.GetVector();
     m_inputBusses.GetVector() = other.m_inputBusses.GetVector();
     m_outputBusses.GetVector() = other.m_outputBusses.GetVector();
+    return *this;
+}
+
+CIOConfiguration& CIOConfiguration::Adopt(CIOConfiguration&& other)
+{
+    if (this == &other)
+        return *this;
+    DataModel::CObjectInfo::operator=(other);
+    m_inputs.GetVector() = std::move(other.m_inputs.GetVector());
+    m_outputs.GetVector() = std::move(other.m_outputs.GetVector());
+    m_inputBusses.GetVector() = std::move(other.m_inputBusses.GetVector());
+    m_outputBusses.GetVector() = std::move(other.m_outputBusses.GetVector());
     return *this;
 }
 

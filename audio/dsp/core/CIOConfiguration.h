@@ -43,6 +43,10 @@ public:
     // element by element.
     CIOConfiguration& Assign(const CIOConfiguration& other);
     CIOConfiguration& operator=(const CIOConfiguration& other) { return Assign(other); }
+    // The same result as Assign, taking other's channel and bus records over instead of copying
+    // them (other is left without any): for filling a list with layouts made for it. Records
+    // this layout had are gone, so nothing may point at them.
+    CIOConfiguration& Adopt(CIOConfiguration&& other);
 
     const Containers::IVector<IInputInfo>& GetInputs() const override { return m_inputs; }
     const Containers::IVector<IOutputInfo>& GetOutputs() const override { return m_outputs; }

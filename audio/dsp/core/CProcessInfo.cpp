@@ -29,7 +29,7 @@ CProcessInfo::CProcessInfo(const IProcessInfo& other)
     auto& items = m_configurations.GetVector();
     items.SetCount(list.GetCount(), true);
     for (int32_t k = 0; k < list.GetCount(); ++k)
-        items[k] = CIOConfiguration(list.GetAt(k));
+        items[k].Adopt(CIOConfiguration(list.GetAt(k)));
 }
 
 CProcessInfo::CProcessInfo(const CProcessInfo& other)
@@ -55,7 +55,7 @@ CProcessInfo CProcessInfo::CreateForChannels(int32_t channels)
         auto& items = info.m_configurations.GetVector();
         items.SetCount(channels, true);
         for (int32_t k = 1; k <= channels; ++k)
-            items[k - 1] = CIOConfiguration(k, k);
+            items[k - 1].Adopt(CIOConfiguration(k, k));
     }
     return info;
 }
@@ -70,7 +70,7 @@ CProcessInfo CProcessInfo::CreateInSteps(int32_t inputs, int32_t outputs, int32_
         items.SetCount(inputSteps * outputSteps, true);
         for (int32_t m = 1; m <= outputSteps; ++m)
             for (int32_t k = 1; k <= inputSteps; ++k)
-                items[(m - 1) * inputSteps + (k - 1)] = CIOConfiguration(k * step, m * step);
+                items[(m - 1) * inputSteps + (k - 1)].Adopt(CIOConfiguration(k * step, m * step));
     }
     return info;
 }
@@ -82,7 +82,7 @@ CProcessInfo CProcessInfo::CreateForInputs(int32_t inputs)
         auto& items = info.m_configurations.GetVector();
         items.SetCount(inputs, true);
         for (int32_t k = 1; k <= inputs; ++k)
-            items[k - 1] = CIOConfiguration(k, 0);
+            items[k - 1].Adopt(CIOConfiguration(k, 0));
     }
     return info;
 }

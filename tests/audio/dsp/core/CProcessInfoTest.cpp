@@ -99,6 +99,30 @@ TEST(IOConfigurationTest, CopiesAreDeep)
     }
 }
 
+TEST(IOConfigurationTest, AnAdoptedLayoutIsWhatAnAssignedOneIsAndLeavesItsSourceEmpty)
+{
+    const CBusInfo outputs[] = {CBusInfo("Main", 0, 2), CBusInfo("Aux", 0, 4)};
+    const CInputInfo named[] = {CInputInfo("Left", "front"), CInputInfo("Right")};
+    const CIOConfiguration source(2, 6, "Stereo Aux", named, nullptr, 0, 2, nullptr, outputs);
+    CIOConfiguration assigned(8, 8, "Other");
+    assigned = source;
+    CIOConfiguration given(source);
+    CIOConfiguration adopted(8, 8, "Other");
+    adopted.Adopt(std::move(given));
+    EXPECT_STREQ(adopted.GetName(), assigned.GetName());
+    for (const auto* layout : {&assigned, &adopted}) {
+        EXPECT_STREQ(layout->GetInputs().GetAt(0).GetName(), "Left");
+        EXPECT_STREQ(layout->GetInputs().GetAt(0).GetDescription(), "front");
+        EXPECT_STREQ(layout->GetOutputs().GetAt(5).GetName(), "Out");
+        EXPECT_EQ(layout->GetOutputs().GetCount(), 6);
+        EXPECT_EQ(Shape(layout->GetInputBusses()), (std::vector<BusShape>{{"Input", 0, 2}}));
+        EXPECT_EQ(Shape(layout->GetOutputBusses()), (std::vector<BusShape>{{"Main", 0, 2}, {"Aux", 2, 4}}));
+    }
+    EXPECT_EQ(given.GetInputs().GetCount(), 0);
+    EXPECT_EQ(given.GetOutputs().GetCount(), 0);
+    EXPECT_EQ(given.GetOutputBusses().GetCount(), 0);
+}
+
 TEST(IOConfigurationTest, BusCopyFromTakesBothCounts)
 {
     CBusInfo bus;
