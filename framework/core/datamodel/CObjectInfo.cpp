@@ -14,36 +14,33 @@ const Runtime::IClonableNamedObjectsFactory* CloneOf(const Runtime::IClonableNam
 } // namespace
 
 CObjectInfo::CObjectInfo(const char* name, const char* description, const Runtime::IClonableNamedObjectsFactory* factory)
-    : m_pName(Core::DuplicateText(name)), m_pDescription(Core::DuplicateText(description)), m_factory(CloneOf(factory), true)
+    : m_name(name), m_description(description), m_factory(CloneOf(factory), true)
 {
 }
 
 CObjectInfo::CObjectInfo(const CObjectInfo& other)
-    : IConstObjectInfo(), IObjectInfo(), m_pName(Core::DuplicateText(other.m_pName)),
-      m_pDescription(Core::DuplicateText(other.m_pDescription)), m_factory(CloneOf(other.m_factory.GetConst()), true)
+    : IConstObjectInfo(), IObjectInfo(), m_name(other.m_name), m_description(other.m_description),
+      m_factory(CloneOf(other.m_factory.GetConst()), true)
 {
 }
 
 CObjectInfo::CObjectInfo(const IConstObjectInfo& other)
-    : m_pName(Core::DuplicateText(other.GetName())), m_pDescription(Core::DuplicateText(other.GetDescription())),
-      m_factory(CloneOf(other.GetFactory()), true)
+    : m_name(other.GetName()), m_description(other.GetDescription()), m_factory(CloneOf(other.GetFactory()), true)
 {
 }
 
-CObjectInfo::~CObjectInfo()
-{
-    delete[] m_pName;
-    delete[] m_pDescription;
-}
+CObjectInfo::~CObjectInfo() = default;
 
 const char* CObjectInfo::GetName() const
 {
-    return m_pName != nullptr ? m_pName : "";
+    const char* name = m_name.Get();
+    return name != nullptr ? name : "";
 }
 
 const char* CObjectInfo::GetDescription() const
 {
-    return m_pDescription != nullptr ? m_pDescription : "";
+    const char* description = m_description.Get();
+    return description != nullptr ? description : "";
 }
 
 const Runtime::IClonableNamedObjectsFactory* CObjectInfo::GetFactory() const
@@ -58,13 +55,13 @@ Core::IEventProvider& CObjectInfo::GetEventProvider() const
 
 void CObjectInfo::SetName(const char* name)
 {
-    Core::ReplaceText(m_pName, name);
+    m_name.Assign(name);
     m_eventProvider.Notify();
 }
 
 void CObjectInfo::SetDescription(const char* description)
 {
-    Core::ReplaceText(m_pDescription, description);
+    m_description.Assign(description);
     m_eventProvider.Notify();
 }
 
@@ -88,8 +85,8 @@ void CObjectInfo::AttachFactory(const Runtime::IClonableNamedObjectsFactory* fac
 
 void CObjectInfo::CopyNamesValues(const IConstObjectInfo& other)
 {
-    Core::ReplaceText(m_pName, other.GetName());
-    Core::ReplaceText(m_pDescription, other.GetDescription());
+    m_name.Assign(other.GetName());
+    m_description.Assign(other.GetDescription());
 }
 
 void CObjectInfo::CopyValues(const IConstObjectInfo& other)
@@ -125,7 +122,7 @@ CObjectInfo& CObjectInfo::operator=(const CObjectInfo& other)
 bool CObjectInfo::Equals(const IConstObjectInfo& other) const
 {
     // Stored texts against the other's answers: an info with a null text equals no info.
-    return Core::TextEquals(m_pName, other.GetName()) && Core::TextEquals(m_pDescription, other.GetDescription());
+    return Core::TextEquals(m_name.Get(), other.GetName()) && Core::TextEquals(m_description.Get(), other.GetDescription());
 }
 
 } // namespace Vesk::DataModel

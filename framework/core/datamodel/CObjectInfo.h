@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/core/TOwnership.h"
+#include "framework/core/datamodel/CRecordText.h"
 #include "framework/core/datamodel/IObjectInfo.h"
 #include "framework/core/events/CEventProvider.h"
 
@@ -45,8 +46,8 @@ public:
 
 private:
     mutable Core::CEventProvider m_eventProvider;
-    char* m_pName = nullptr;
-    char* m_pDescription = nullptr;
+    CRecordText m_name;
+    CRecordText m_description;
     Core::TOwnership<const Runtime::IClonableNamedObjectsFactory> m_factory;
 };
 
