@@ -1,5 +1,6 @@
 #include "framework/datamodel/objects/CEnumToText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <strings.h>
@@ -8,34 +9,43 @@
 
 namespace Vesk::DataModel::Objects {
 
+namespace {
+
+constexpr const char* kDefaultOutOfBoundsText = "Out Of Bounds";
+
+} // namespace
+
 CEnumToText::CEnumToText(const char* items, std::int32_t firstValue, bool realNumbers)
-    : m_firstValue(firstValue), m_realNumbers(realNumbers ? 1 : 0), m_outOfBoundsText("Out Of Bounds")
+    : m_firstValue(firstValue), m_realNumbers(realNumbers ? 1 : 0)
 {
     SetItems(items, firstValue);
 }
 
 void CEnumToText::SetItems(const char* items, std::int32_t firstValue)
 {
-    m_firstValue = firstValue;
-    m_items.clear();
+    auto list = std::make_shared<SList>();
+    list->outOfBoundsText = m_list ? m_list->outOfBoundsText : kDefaultOutOfBoundsText;
     if (items != nullptr && *items != '\0') {
-        const char* start = items;
-        while (true) {
-            const char* end = std::strchr(start, ';');
-            Core::CCharString item;
-            item.AppendN(start, static_cast<int>(end ? end - start : std::strlen(start)));
-            m_items.push_back(item);
-            if (end == nullptr)
-                break;
-            start = end + 1;
+        // Every ";" ends an item (empty ones too), and the text's end ends the last.
+        list->texts = items;
+        list->starts.reserve(1 + static_cast<std::size_t>(std::count(list->texts.begin(), list->texts.end(), ';')));
+        list->starts.push_back(0);
+        for (std::size_t i = 0; i < list->texts.size(); ++i) {
+            if (list->texts[i] == ';') {
+                list->texts[i] = '\0';
+                list->starts.push_back(static_cast<std::uint32_t>(i + 1));
+            }
         }
     }
-    m_items.shrink_to_fit();
+    m_firstValue = firstValue;
+    m_list = std::move(list);
 }
 
 void CEnumToText::SetOutOfBoundsText(const char* text)
 {
-    m_outOfBoundsText = text;
+    auto list = std::make_shared<SList>(*m_list);
+    list->outOfBoundsText = text != nullptr ? text : "";
+    m_list = std::move(list);
 }
 
 char* CEnumToText::ValueToText(double value) const
@@ -43,17 +53,17 @@ char* CEnumToText::ValueToText(double value) const
     // Rounded half away from zero, computed in double so that huge values and NaN stay out of range.
     const double rounded = value >= 0.0 ? std::trunc(value + 0.5) : std::trunc(value - 0.5);
     const double index = rounded - static_cast<double>(m_firstValue);
-    if (index >= 0.0 && index < static_cast<double>(m_items.size()))
-        return NumberText::NewText(m_items[static_cast<std::size_t>(index)].GetString());
-    return NumberText::NewText(m_outOfBoundsText.GetString());
+    if (index >= 0.0 && index < static_cast<double>(m_list->starts.size()))
+        return NumberText::NewText(ItemText(static_cast<std::size_t>(index)));
+    return NumberText::NewText(m_list->outOfBoundsText.c_str());
 }
 
 bool CEnumToText::TextToValue(const char* text, double& value) const
 {
     if (text == nullptr)
         return false;
-    for (std::size_t i = 0; i < m_items.size(); ++i) {
-        const char* item = m_items[i].GetString();
+    for (std::size_t i = 0; i < m_list->starts.size(); ++i) {
+        const char* item = ItemText(i);
         const bool equal = m_caseSensitive ? std::strcmp(item, text) == 0 : strcasecmp(item, text) == 0;
         if (equal) {
             value = static_cast<double>(m_firstValue) + static_cast<double>(i);

@@ -1,15 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
-#include "framework/core/core/CCharString.h"
 #include "framework/datamodel/objects/IParamValueToText.h"
 
 namespace Vesk::DataModel::Objects {
 
 // The list converter ("Off;On"): a whole value reads as its item, counted from the first value;
 // an item text (case-insensitive unless asked otherwise) reads back as first value + its index.
+// The texts are kept in one list that never changes once made: clones (every copy of a record
+// clones its converter) share it, and setting the items or the out-of-range text makes a new one.
 class CEnumToText : public virtual IParamValueToText {
 public:
     CEnumToText(const char* items = nullptr, std::int32_t firstValue = 0, bool realNumbers = false);
@@ -24,16 +27,24 @@ public:
     // Splits the list at every ";", keeping empty items; an empty list gives no item.
     void SetItems(const char* items, std::int32_t firstValue);
     std::int32_t GetFirstValue() const { return m_firstValue; }
-    int GetItemCount() const { return static_cast<int>(m_items.size()); }
+    int GetItemCount() const { return static_cast<int>(m_list->starts.size()); }
     void SetOutOfBoundsText(const char* text);
     void SetCaseSensitive(bool caseSensitive) { m_caseSensitive = caseSensitive ? 1 : 0; }
 
 private:
-    std::vector<Core::CCharString> m_items;
+    // The items, each ended by a terminator, one after the other in texts.
+    struct SList {
+        std::string texts;
+        std::vector<std::uint32_t> starts;
+        std::string outOfBoundsText;
+    };
+
+    const char* ItemText(std::size_t index) const { return m_list->texts.data() + m_list->starts[index]; }
+
+    std::shared_ptr<const SList> m_list;
     std::int32_t m_firstValue;
     std::uint8_t m_caseSensitive = 0;
     std::uint8_t m_realNumbers;
-    Core::CCharString m_outOfBoundsText;
 };
 
 } // namespace Vesk::DataModel::Objects

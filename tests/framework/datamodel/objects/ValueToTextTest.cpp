@@ -181,6 +181,36 @@ TEST_P(ValueToTextTest, ListsRatiosAndOffTexts)
 INSTANTIATE_TEST_SUITE_P(Locales, ValueToTextTest, ::testing::Values(nullptr, "de_DE.UTF-8"),
                          [](const auto& info) { return std::string(info.param ? "German" : "C"); });
 
+// Clones share the list of texts: what one of them changes afterwards, the others never see.
+TEST(EnumToTextTest, ClonesKeepTheirTextsWhateverTheSourceSetsAfterwards)
+{
+    CEnumToText source("Off;;On", 1, false);
+    source.SetOutOfBoundsText("n/a");
+    std::unique_ptr<IParamValueToText> clone(source.Clone());
+    source.SetItems("Low;High", 0);
+    source.SetOutOfBoundsText(nullptr);
+    auto* list = dynamic_cast<CEnumToText*>(clone.get());
+    ASSERT_NE(list, nullptr);
+    list->SetOutOfBoundsText("none");
+
+    const struct {
+        const IParamValueToText* converter;
+        double value;
+        const char* text;
+    } reads[] = {{clone.get(), 1, "Off"}, {clone.get(), 2, ""}, {clone.get(), 3, "On"}, {clone.get(), 0, "none"},
+                 {&source, 0, "Low"},     {&source, 1, "High"}, {&source, 2, ""},       {&source, 3, ""}};
+    for (const auto& r : reads)
+        EXPECT_EQ(Text(*r.converter, r.value), r.text) << r.value;
+    EXPECT_EQ(list->GetItemCount(), 3);
+    EXPECT_EQ(list->GetFirstValue(), 1);
+    double value = 0;
+    ASSERT_TRUE(clone->TextToValue("on", value));
+    EXPECT_EQ(value, 3);
+    EXPECT_FALSE(source.TextToValue("On", value));
+    ASSERT_TRUE(source.TextToValue("high", value));
+    EXPECT_EQ(value, 1);
+}
+
 TEST(ValueFormatTest, SettersKeepFormatsSafeAndStable)
 {
     CParamValueToText converter("%.2f", false, "{value}");
