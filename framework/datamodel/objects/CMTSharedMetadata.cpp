@@ -62,6 +62,15 @@ bool IsId(const char* asked, const char* id)
     return asked == id || std::strcmp(asked, id) == 0;
 }
 
+// The bit of m_itemNameBits that stands for name.
+std::uint64_t NameBit(const char* name)
+{
+    std::uint32_t hash = 2166136261u;
+    for (const char* c = name; *c != '\0'; ++c)
+        hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+    return std::uint64_t(1) << (hash & 63u);
+}
+
 // An item as the dictionary keeps it: the item (owned) and its faces, each answered from the
 // item itself. Every record of the system clones its metadata, so an item costs one allocation
 // here rather than a holder and an identifier copy per face.
@@ -181,7 +190,7 @@ void* CMTSharedMetadata::CreateNamedObject(const char* name, const char* interfa
         if (void* object = m_aggregate->CreateNamedObject(name, interfaceId, context))
             return object;
     }
-    if (name == nullptr || interfaceId == nullptr)
+    if (name == nullptr || interfaceId == nullptr || (m_itemNameBits & NameBit(name)) == 0)
         return nullptr;
     // Items are multi-thread objects behind the metadata's lock: callers get proxies that run
     // their item operations through the metadata's invoker, so they may live on any thread.
@@ -224,6 +233,8 @@ Item* CMTSharedMetadata::AddItem(const char* name, const Info& info, bool writab
     auto* item = new Item(m_invoker.GetLock());
     item->GetInfoRecord().CopyFrom(info);
     item->SetValueQuietly(TCaptureObjectKind<Info>::Default(item->GetInfo()));
+    if (name != nullptr)
+        m_itemNameBits |= NameBit(name);
     if (!m_items.Add(name, new TItemObject<Item>(item, writable), true))
         return nullptr; // the dictionary kept the first item and destroyed this one
     return item;

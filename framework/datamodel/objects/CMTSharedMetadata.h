@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "framework/core/runtime/CDynamicObjectsDictionary.h"
@@ -81,6 +82,9 @@ private:
     mutable System::CMutexThreadInvoker m_invoker;
     mutable Runtime::CDynamicObjectsDictionary m_items;
     std::unique_ptr<CNamedObjectsFactoryAggregate> m_aggregate;
+    // One bit per item name's hash: most look-ups ask for an item the metadata does not have
+    // ("display_name" of every parameter, say), and are answered without searching the items.
+    std::uint64_t m_itemNameBits = 0;
 };
 
 } // namespace Vesk::DataModel::Objects

@@ -135,6 +135,32 @@ TEST(MetadataTest, EveryItemOfACloneAnswersItsRecordEventsAndCaptureFacesAndOnly
     EXPECT_EQ(CreateAs<IConstObjectInfo>(clone.get(), "missing", kConstObjectInfoId), nullptr);
 }
 
+// More names than the metadata keeps bits for its look-ups: every item is found, in the metadata
+// and in its clone, with its own value, and names it lacks are not.
+TEST(MetadataTest, ManyItemsAreEachFoundAndMissingNamesAreNot)
+{
+    constexpr int kItems = 150;
+    CMTSharedMetadata metadata;
+    for (int i = 0; i < kItems; ++i) {
+        const std::string name = "item " + std::to_string(i);
+        metadata.AddParam(name.c_str(), CParamInfo(kParamContinuous, name.c_str(), nullptr, nullptr, nullptr, 0, 1000, i));
+    }
+    std::unique_ptr<Runtime::IClonableNamedObjectsFactory> clone(metadata.Clone());
+    for (const Runtime::IClonableNamedObjectsFactory* factory :
+         {static_cast<const Runtime::IClonableNamedObjectsFactory*>(&metadata),
+          static_cast<const Runtime::IClonableNamedObjectsFactory*>(clone.get())}) {
+        for (int i = 0; i < kItems; ++i) {
+            const std::string name = "item " + std::to_string(i);
+            auto item = Create<IConstCaptureParam>(factory, name.c_str());
+            ASSERT_NE(item, nullptr) << name;
+            EXPECT_EQ(item->GetValue(), i) << name;
+            EXPECT_EQ(Create<IConstCaptureParam>(factory, ("missing " + std::to_string(i)).c_str()), nullptr);
+        }
+        EXPECT_EQ(Create<IConstCaptureParam>(factory, ""), nullptr);
+        EXPECT_EQ(Create<IConstCaptureParam>(factory, "item"), nullptr);
+    }
+}
+
 TEST(MetadataTest, ItemsAttachToEveryKindOfObjectNotifyAndCloneWithIt)
 {
     CMTSharedMetadata metadata = StandardMetadata();
