@@ -1,11 +1,17 @@
 # Writes OUTPUT: for every function that the libraries in LIBRARIES ("|"-separated paths) export,
 # a hidden stub of that name that jumps through a slot of the group GROUP, each slot first
 # pointing at the group's resolver; and the group's tables for CDeferredLibraryGroup, which opens
-# each library by its SONAME, or by its path when OPEN_BY_PATH ("|"-separated) names it. Run by
-# lumbra_defer_libraries with NM and OBJDUMP set.
+# each library by its SONAME, or by its path when OPEN_BY_PATH ("|"-separated) names it, and fills
+# every slot as it loads them when RESOLVE_ALL is true. Run by lumbra_defer_libraries with NM and
+# OBJDUMP set.
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" libraries "${LIBRARIES}")
 string(REPLACE "|" ";" byPath "${OPEN_BY_PATH}")
+if(RESOLVE_ALL)
+  set(resolveAll true)
+else()
+  set(resolveAll false)
+endif()
 set(prefix "lumbra_deferred_${GROUP}")
 
 set(sonames)
@@ -95,7 +101,8 @@ constexpr std::array<unsigned char, ${count}> kLibraryOfSymbol = {${owned}};
 
 Vesk::System::CDeferredLibraryGroup& Group()
 {
-    static Vesk::System::CDeferredLibraryGroup group(\"${GROUP}\", kLibraries, kSymbols, kLibraryOfSymbol, ${prefix}_slots);
+    static Vesk::System::CDeferredLibraryGroup group(\"${GROUP}\", kLibraries, kSymbols, kLibraryOfSymbol, ${prefix}_slots,
+                                                     ${resolveAll});
     return group;
 }
 

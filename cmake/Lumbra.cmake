@@ -137,11 +137,12 @@ endfunction()
 # (framework/core/system/CDeferredLibraryGroup.h), and --as-needed keeps them out of its needed
 # libraries once nothing else refers to them. Only functions can be reached that way: a library
 # whose data the target refers to stays needed, which the modules' tests of their needed
-# libraries catch.
+# libraries catch. With RESOLVE_ALL, the group's first call looks up every function at once.
 function(lumbra_defer_libraries target group)
+  cmake_parse_arguments(ARG "RESOLVE_ALL" "" "" ${ARGN})
   set(paths)
   set(byPath)
-  foreach(name ${ARGN})
+  foreach(name ${ARG_UNPARSED_ARGUMENTS})
     if(TARGET ${name})
       # A shared library of this build (a test's fixture), opened by its path: no search finds it.
       list(APPEND paths $<TARGET_FILE:${name}>)
@@ -157,6 +158,7 @@ function(lumbra_defer_libraries target group)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_deferred_${group}.cpp)
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DOBJDUMP=${CMAKE_OBJDUMP} -DGROUP=${group} "-DLIBRARIES=${joined}" "-DOPEN_BY_PATH=${joinedByPath}"
+      -DRESOLVE_ALL=${ARG_RESOLVE_ALL}
       -DOUTPUT=${out} -P ${PROJECT_SOURCE_DIR}/cmake/GenerateDeferredStubs.cmake
     DEPENDS ${PROJECT_SOURCE_DIR}/cmake/GenerateDeferredStubs.cmake ${paths}
     COMMENT "Writing the stubs of the ${group} libraries of ${target}" VERBATIM)
@@ -165,15 +167,28 @@ function(lumbra_defer_libraries target group)
 endfunction()
 
 # The libraries a plug-in module's instance does not use until its editor opens, its audio player
-# reads a title or a sound file is read or written: each group is loaded then, not with the module.
-# LUMBRA_PLUGIN_DEFERRED_<group> names a group's libraries as find_library knows them.
-set(LUMBRA_PLUGIN_DEFERRED_GROUPS editor tags soundfiles)
+# reads a title, a sound file is read or written, a script runs, a formula is parsed or a network
+# link streams or maps a port, or an effect that transforms or resamples is set up: each group is
+# loaded then, not with the module. None of them is first called on the audio thread; the groups
+# in LUMBRA_PLUGIN_DEFERRED_RESOLVE_ALL are called there once loaded, so loading them looks up all
+# of their functions. LUMBRA_PLUGIN_DEFERRED_<group> names a group's libraries as find_library
+# knows them.
+set(LUMBRA_PLUGIN_DEFERRED_GROUPS editor tags soundfiles scripts formulas links dsp)
+set(LUMBRA_PLUGIN_DEFERRED_RESOLVE_ALL links dsp)
 set(LUMBRA_PLUGIN_DEFERRED_editor pangocairo-1.0 pangoft2-1.0 pango-1.0 cairo fontconfig png16 gobject-2.0 glib-2.0 X11 EGL
   OpenGL GLU)
 set(LUMBRA_PLUGIN_DEFERRED_tags tag)
 set(LUMBRA_PLUGIN_DEFERRED_soundfiles sndfile)
+set(LUMBRA_PLUGIN_DEFERRED_scripts angelscript-addon angelscript)
+set(LUMBRA_PLUGIN_DEFERRED_formulas antlr3c)
+set(LUMBRA_PLUGIN_DEFERRED_links wavpack miniupnpc)
+set(LUMBRA_PLUGIN_DEFERRED_dsp fftw3f samplerate)
 function(lumbra_defer_plugin_module_libraries target)
   foreach(group ${LUMBRA_PLUGIN_DEFERRED_GROUPS})
-    lumbra_defer_libraries(${target} ${group} ${LUMBRA_PLUGIN_DEFERRED_${group}})
+    set(resolveAll)
+    if(group IN_LIST LUMBRA_PLUGIN_DEFERRED_RESOLVE_ALL)
+      set(resolveAll RESOLVE_ALL)
+    endif()
+    lumbra_defer_libraries(${target} ${group} ${LUMBRA_PLUGIN_DEFERRED_${group}} ${resolveAll})
   endforeach()
 endfunction()

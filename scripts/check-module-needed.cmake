@@ -24,12 +24,13 @@ if(NOT needed)
   message(FATAL_ERROR "${MODULE} names no needed library: the check reads nothing")
 endif()
 
-# A name stands for every version of the library: libcairo for libcairo.so.2.
+# A name stands for every version of the library: libcairo for libcairo.so.2, libantlr3c for
+# libantlr3c-3.4.so.0.
 string(REPLACE "," ";" absent "${ABSENT}")
 set(found "")
 foreach(name ${needed})
   foreach(library ${absent})
-    if(name MATCHES "^${library}\\.so")
+    if(name MATCHES "^${library}(-[0-9.]+)?\\.so")
       list(APPEND found "${name}")
     endif()
   endforeach()

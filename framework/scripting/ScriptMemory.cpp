@@ -64,10 +64,6 @@ void Install()
     });
 }
 
-// Installed before main as well: a block the library allocated before the counting functions
-// were in place must never reach them.
-[[maybe_unused]] bool const g_installedAtStart = (Install(), true);
-
 std::size_t GetBytesInUse()
 {
     return g_inUse.load(std::memory_order_relaxed);

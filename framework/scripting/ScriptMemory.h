@@ -14,7 +14,9 @@ namespace Vesk::AngelScriptEngine::ScriptMemory {
 inline constexpr std::size_t kDefaultCap = std::size_t(256) << 20;
 
 // Installs the counting functions and prepares the library for several threads; later calls do
-// nothing.
+// nothing. Every engine is made after it (CASEngine::Init calls it first), so that no block the
+// library allocated before the counting functions were in place ever reaches them. It is not run
+// before main: a plug-in module loads the library only when its first engine is made.
 void Install();
 // Bytes the library holds now.
 std::size_t GetBytesInUse();

@@ -20,8 +20,9 @@ namespace {
 
 CDeferredLibraryGroup::CDeferredLibraryGroup(const char* label, std::span<const char* const> libraries,
                                              std::span<const char* const> symbols, std::span<const unsigned char> libraryOfSymbol,
-                                             void** slots)
-    : m_label(label), m_libraries(libraries), m_symbols(symbols), m_libraryOfSymbol(libraryOfSymbol), m_slots(slots)
+                                             void** slots, bool resolveAllOnLoad)
+    : m_label(label), m_libraries(libraries), m_symbols(symbols), m_libraryOfSymbol(libraryOfSymbol), m_slots(slots),
+      m_resolveAllOnLoad(resolveAllOnLoad)
 {
     assert(symbols.size() == libraryOfSymbol.size());
 }
@@ -50,6 +51,28 @@ void CDeferredLibraryGroup::LoadOnce()
         }
         m_handles.push_back(handle);
     }
+    if (m_resolveAllOnLoad && !ResolveAll())
+        std::fprintf(stderr, "Lumbra: the %s libraries cannot be loaded: %s\n", m_label, m_failure.c_str());
+}
+
+void* CDeferredLibraryGroup::LookUp(std::size_t index) const
+{
+    return ::dlsym(m_handles[m_libraryOfSymbol[index]], m_symbols[index]);
+}
+
+bool CDeferredLibraryGroup::ResolveAll()
+{
+    std::vector<void*> addresses(m_symbols.size());
+    for (std::size_t i = 0; i < m_symbols.size(); ++i) {
+        addresses[i] = LookUp(i);
+        if (addresses[i] == nullptr) {
+            m_failure = std::string(m_symbols[i]) + " is not in " + m_libraries[m_libraryOfSymbol[i]];
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < m_symbols.size(); ++i)
+        __atomic_store_n(&m_slots[i], addresses[i], __ATOMIC_RELEASE);
+    return true;
 }
 
 void* CDeferredLibraryGroup::Resolve(std::size_t index)
@@ -57,7 +80,7 @@ void* CDeferredLibraryGroup::Resolve(std::size_t index)
     assert(index < m_symbols.size());
     if (!Load())
         Fail(m_label, m_failure);
-    void* address = ::dlsym(m_handles[m_libraryOfSymbol[index]], m_symbols[index]);
+    void* address = LookUp(index);
     if (address == nullptr)
         Fail(m_label, std::string(m_symbols[index]) + " is not in " + m_libraries[m_libraryOfSymbol[index]]);
     // A plain aligned store: a stub on another thread reads either this or the resolver's address.

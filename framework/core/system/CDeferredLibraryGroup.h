@@ -18,9 +18,12 @@ class CDeferredLibraryGroup {
 public:
     // label names the group in failures; libraries are sonames, in the order symbols are looked
     // for; libraryOfSymbol[i] is the index in libraries of the one that exports symbols[i]; slots
-    // are the stubs' jump slots, one per symbol. All of them outlive the group.
+    // are the stubs' jump slots, one per symbol. All of them outlive the group. With
+    // resolveAllOnLoad, loading fills every slot at once (a symbol missing then fails the load), so
+    // that no later first call of a function looks it up: for libraries whose functions are
+    // called on the audio thread once the set-up has loaded them.
     CDeferredLibraryGroup(const char* label, std::span<const char* const> libraries, std::span<const char* const> symbols,
-                          std::span<const unsigned char> libraryOfSymbol, void** slots);
+                          std::span<const unsigned char> libraryOfSymbol, void** slots, bool resolveAllOnLoad = false);
     ~CDeferredLibraryGroup() = default;
     CDeferredLibraryGroup(const CDeferredLibraryGroup&) = delete;
     CDeferredLibraryGroup& operator=(const CDeferredLibraryGroup&) = delete;
@@ -37,12 +40,15 @@ public:
 
 private:
     void LoadOnce();
+    void* LookUp(std::size_t index) const;
+    bool ResolveAll();
 
     const char* m_label;
     std::span<const char* const> m_libraries;
     std::span<const char* const> m_symbols;
     std::span<const unsigned char> m_libraryOfSymbol;
     void** m_slots;
+    bool m_resolveAllOnLoad;
     std::once_flag m_loaded;
     std::vector<void*> m_handles;
     std::string m_failure;

@@ -3,6 +3,8 @@
 #include <angelscript/scriptarray.h>
 #include <angelscript/scriptstdstring.h>
 
+#include "framework/scripting/ScriptMemory.h"
+
 namespace Vesk::TestSupport {
 
 namespace {
@@ -13,9 +15,16 @@ void Throw(const std::string& text)
         context->SetException(text.c_str());
 }
 
+// As every engine of the process: made after the library's counting memory functions are in place.
+asIScriptEngine* NewEngine()
+{
+    Vesk::AngelScriptEngine::ScriptMemory::Install();
+    return asCreateScriptEngine(ANGELSCRIPT_VERSION);
+}
+
 } // namespace
 
-CBareScriptEngine::CBareScriptEngine() : m_engine(asCreateScriptEngine(ANGELSCRIPT_VERSION))
+CBareScriptEngine::CBareScriptEngine() : m_engine(NewEngine())
 {
     m_engine->SetMessageCallback(asFUNCTION(OnMessage), this, asCALL_CDECL);
     m_engine->SetEngineProperty(asEP_ALLOW_UNSAFE_REFERENCES, 1);

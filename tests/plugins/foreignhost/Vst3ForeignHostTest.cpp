@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -152,6 +154,57 @@ public:
     tresult restartComponent(int32) override { return kResultOk; }
 
     std::vector<std::pair<ParamID, ParamValue>> edits;
+};
+
+// The host's own memory stream for the plug-in's state: what it writes, then read from the start.
+class CHostStream : public IBStream {
+public:
+    explicit CHostStream(std::string bytes = {}) : bytes(std::move(bytes)) {}
+    tresult queryInterface(const TUID iid, void** obj) override
+    {
+        *obj = nullptr;
+        if (!IidEquals(iid, FUnknown::iid.bytes) && !IidEquals(iid, IBStream::iid.bytes))
+            return kNoInterface;
+        *obj = this;
+        return kResultOk;
+    }
+    uint32 addRef() override { return 1; }
+    uint32 release() override { return 1; }
+    tresult read(void* buffer, int32 numBytes, int32* numBytesRead) override
+    {
+        const size_t count = std::min(bytes.size() - position, static_cast<size_t>(std::max(numBytes, 0)));
+        std::memcpy(buffer, bytes.data() + position, count);
+        position += count;
+        if (numBytesRead != nullptr)
+            *numBytesRead = static_cast<int32>(count);
+        return kResultOk;
+    }
+    tresult write(void* buffer, int32 numBytes, int32* numBytesWritten) override
+    {
+        bytes.append(static_cast<const char*>(buffer), static_cast<size_t>(std::max(numBytes, 0)));
+        position = bytes.size();
+        if (numBytesWritten != nullptr)
+            *numBytesWritten = numBytes;
+        return kResultOk;
+    }
+    tresult seek(int64 pos, int32 mode, int64* result) override
+    {
+        const int64 base = mode == 0 ? 0 : mode == 1 ? static_cast<int64>(position) : static_cast<int64>(bytes.size());
+        if (base + pos < 0 || base + pos > static_cast<int64>(bytes.size()))
+            return kInvalidArgument;
+        position = static_cast<size_t>(base + pos);
+        if (result != nullptr)
+            *result = static_cast<int64>(position);
+        return kResultOk;
+    }
+    tresult tell(int64* pos) override
+    {
+        *pos = static_cast<int64>(position);
+        return kResultOk;
+    }
+
+    std::string bytes;
+    size_t position = 0;
 };
 
 // The module's one class, created and initialised as a host does, and its controller.
@@ -337,9 +390,11 @@ TEST(Vst3ForeignHostTest, TheHttpAndTlsLibrariesAreNotLoadedByAnInstance)
     }
 }
 
-// An instance leaves the editor's drawing libraries, TagLib and the sound-file library unloaded:
-// the module reaches them through stubs that load them at their first call. The editor's first
-// drawing loads the drawing stack from the system's own copy (X11 is the host's already).
+// An instance leaves the editor's drawing libraries, TagLib, the sound-file library, the script
+// and formula libraries, the network link's codec and port mapper, and the FFT and sample-rate
+// libraries unloaded: the module reaches them through stubs that load them at their first call.
+// The editor's first drawing loads the drawing stack from the system's own copy (X11 is the
+// host's already), and its skin's scripts the script library.
 TEST(Vst3ForeignHostTest, TheEditorsDrawingLibrariesAreLoadedByItsFirstDrawingNotByTheInstance)
 {
     if (!CForeignHostSession::FindLoadedLibraries("libcairo").empty())
@@ -350,7 +405,8 @@ TEST(Vst3ForeignHostTest, TheEditorsDrawingLibrariesAreLoadedByItsFirstDrawingNo
     std::string failure;
     ASSERT_TRUE(plugin.Create(session, failure)) << failure;
     for (const char* library : {"libcairo", "libpango-1.0", "libglib-2.0", "libfontconfig", "libpng16", "libEGL", "libOpenGL",
-                                "libGLU", "libtag", "libsndfile"}) {
+                                "libGLU", "libtag", "libsndfile", "libangelscript", "libangelscript-addon", "libantlr3c",
+                                "libwavpack", "libminiupnpc", "libfftw3f", "libsamplerate"}) {
         SCOPED_TRACE(library);
         EXPECT_THAT(CForeignHostSession::FindLoadedLibraries(library), testing::IsEmpty());
     }
@@ -370,10 +426,110 @@ TEST(Vst3ForeignHostTest, TheEditorsDrawingLibrariesAreLoadedByItsFirstDrawingNo
         [&] { return !CForeignHostSession::FindLoadedLibraries("libpangocairo-1.0").empty(); }, serve))
         << "the editor drew its skin";
     EXPECT_THAT(CForeignHostSession::FindLoadedLibraries("libcairo"), testing::SizeIs(1));
+    EXPECT_THAT(CForeignHostSession::FindLoadedLibraries("libangelscript"), testing::Not(testing::IsEmpty()));
     ASSERT_EQ(view->removed(), kResultOk);
     EXPECT_TRUE(CForeignHostSession::ServeUntil([&] { return window.GetChildren().empty(); }, serve));
     EXPECT_EQ(view->setFrame(nullptr), kResultOk);
     view->release();
+}
+
+// The sample-rate library is the module's through stubs as well, and called on the audio thread:
+// a state that oversamples the first insert slot (a built-in gain) loads it, with the FFT library
+// of its group, at the set-up, and the blocks the host then processes go through the converters,
+// each call straight to the library.
+TEST(Vst3ForeignHostTest, AnOversampledSlotLoadsTheSampleRateLibraryAtTheSetUpAndProcessesThroughIt)
+{
+    if (!CForeignHostSession::FindLoadedLibraries("libsamplerate").empty())
+        GTEST_SKIP() << "another test of this process loaded the sample-rate library first (CTest runs this test alone)";
+    CForeignHostSession session;
+    ASSERT_TRUE(session.IsRunning()) << session.GetFailure();
+    CPluginInstance plugin;
+    std::string failure;
+    ASSERT_TRUE(plugin.Create(session, failure)) << failure;
+
+    // The state's document after its length: the first insert slot's empty value becomes the gain,
+    // oversampled twice.
+    CHostStream saved;
+    ASSERT_EQ(plugin.component->getState(&saved), kResultOk);
+    std::string document = saved.bytes.substr(4);
+    const std::string emptySlot = "<obj0 isNull=\"0\" type=\"{161949FE-1A10-44e5-80F6-0B946CA65F5B}\">"
+                                  "<Y29udGVudHsxNjE5NDlGRS0xQTEwLTQ0ZTUtODBGNi0wQjk0NkNBNjVGNUJ9/></obj0>";
+    const size_t at = document.find(emptySlot);
+    ASSERT_NE(at, std::string::npos) << document.substr(0, 2000);
+    document.replace(at, emptySlot.size(),
+                     "<obj0 isNull=\"0\" type=\"{3E2902C6-FFDD-448D-8848-B2BE23C77690}\">"
+                     "<Y29udGVudHszRTI5MDJDNi1GRkRELTQ0OEQtODg0OC1CMkJFMjNDNzc2OTB9 oversamplingRatio=\"2\" "
+                     "oversamplingQuality=\"1\" infiniteTail=\"0\" latency=\"-1\" type=\"Builtin\" "
+                     "pluginID=\"{6975E4CA-410C-48A8-BE71-1815302743C8}\" savedState=\"0\" pluginName=\"Gain\"/></obj0>");
+    const int32 length = static_cast<int32>(document.size());
+    CHostStream state(std::string(reinterpret_cast<const char*>(&length), 4) + document);
+    ASSERT_EQ(plugin.component->setState(&state), kResultOk);
+    CHostStream again;
+    ASSERT_EQ(plugin.component->getState(&again), kResultOk);
+    EXPECT_NE(again.bytes.find("pluginID=\"{6975E4CA-410C-48A8-BE71-1815302743C8}\""), std::string::npos)
+        << "the slot holds the gain";
+    EXPECT_THAT(CForeignHostSession::FindLoadedLibraries("libsamplerate"), testing::IsEmpty());
+    EXPECT_THAT(CForeignHostSession::FindLoadedLibraries("libfftw3f"), testing::IsEmpty());
+
+    void* face = nullptr;
+    ASSERT_EQ(plugin.component->queryInterface(IAudioProcessor::iid.bytes, &face), kResultOk);
+    auto* processor = static_cast<IAudioProcessor*>(face);
+    constexpr int32 kBlock = 256;
+    // Every audio bus as the plug-in describes it, active; the main input carries a tone.
+    std::vector<std::vector<std::vector<float>>> channels[2];
+    std::vector<std::vector<float*>> pointers[2];
+    std::vector<AudioBusBuffers> buses[2];
+    for (int32 direction : {kInput, kOutput}) {
+        const int32 count = plugin.component->getBusCount(kAudio, direction);
+        channels[direction].resize(static_cast<size_t>(count));
+        pointers[direction].resize(static_cast<size_t>(count));
+        buses[direction].resize(static_cast<size_t>(count));
+        for (int32 b = 0; b < count; ++b) {
+            BusInfo info{};
+            ASSERT_EQ(plugin.component->getBusInfo(kAudio, direction, b, info), kResultOk);
+            channels[direction][b].assign(static_cast<size_t>(info.channelCount), std::vector<float>(kBlock, 0.0f));
+            for (auto& channel : channels[direction][b])
+                pointers[direction][b].push_back(channel.data());
+            buses[direction][b].numChannels = info.channelCount;
+            buses[direction][b].silenceFlags = 0;
+            buses[direction][b].channelBuffers32 = pointers[direction][b].data();
+            ASSERT_EQ(plugin.component->activateBus(kAudio, direction, b, true), kResultOk);
+        }
+    }
+    ProcessSetup setup{kRealtime, kSample32, kBlock, 48000.0};
+    ASSERT_EQ(processor->setupProcessing(setup), kResultOk);
+    ASSERT_EQ(plugin.component->setActive(true), kResultOk);
+    EXPECT_THAT(CForeignHostSession::FindLoadedLibraries("libsamplerate"), testing::SizeIs(1));
+    EXPECT_THAT(CForeignHostSession::FindLoadedLibraries("libfftw3f"), testing::SizeIs(1)) << "the FFT library is of its group";
+    EXPECT_GT(processor->getLatencySamples(), 0U) << "the slot's converters delay the strip";
+    (void)processor->setProcessing(true);
+
+    ASSERT_FALSE(buses[kInput].empty());
+    ASSERT_FALSE(buses[kOutput].empty());
+    ProcessData data{};
+    data.processMode = kRealtime;
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = kBlock;
+    data.numInputs = static_cast<int32>(buses[kInput].size());
+    data.numOutputs = static_cast<int32>(buses[kOutput].size());
+    data.inputs = buses[kInput].data();
+    data.outputs = buses[kOutput].data();
+    double peak = 0.0;
+    for (int block = 0; block < 200; ++block) {
+        for (auto& channel : channels[kInput][0])
+            for (int32 s = 0; s < kBlock; ++s)
+                channel[static_cast<size_t>(s)] = 0.25f * std::sin(0.05f * static_cast<float>(block * kBlock + s));
+        ASSERT_EQ(processor->process(data), kResultOk);
+        for (const auto& channel : channels[kOutput][0])
+            for (float sample : channel) {
+                ASSERT_TRUE(std::isfinite(sample));
+                peak = std::max(peak, static_cast<double>(std::fabs(sample)));
+            }
+    }
+    EXPECT_GT(peak, 0.1) << "the tone came through";
+    (void)processor->setProcessing(false);
+    (void)plugin.component->setActive(false);
+    processor->release();
 }
 
 // An instance that no editor was asked of reads no font configuration (fontconfig maps its font

@@ -102,5 +102,35 @@ TEST(CDeferredLibraryGroupDeathTest, ASymbolTheLibraryLacksEndsTheProcessNamingI
                  "Lumbra: the test libraries cannot be used: LumbraNoSuchFunction is not in libc\\.so\\.6");
 }
 
+// A group whose functions are called on the audio thread once it is loaded: loading fills every
+// slot, so that no first call of a function looks it up there; a function missing then fails the
+// load itself, naming it, and leaves every slot as it was.
+TEST(CDeferredLibraryGroupDeathTest, AGroupResolvedOnLoadFillsEverySlotOrNone)
+{
+    constexpr std::array<const char*, 1> kLibraries = {"libc.so.6"};
+    constexpr std::array<const char*, 3> kSymbols = {"strlen", "strcmp", "memcpy"};
+    constexpr std::array<unsigned char, 3> kLibraryOfSymbol = {0, 0, 0};
+    std::array<void*, 3> slots{};
+    CDeferredLibraryGroup group("test", kLibraries, kSymbols, kLibraryOfSymbol, slots.data(), true);
+    ASSERT_TRUE(group.Load()) << group.GetFailure();
+    void* libc = ::dlopen("libc.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    ASSERT_NE(libc, nullptr);
+    for (std::size_t i = 0; i < kSymbols.size(); ++i)
+        EXPECT_EQ(slots[i], ::dlsym(libc, kSymbols[i])) << kSymbols[i];
+    ::dlclose(libc);
+
+    constexpr std::array<const char*, 2> kLacking = {"strlen", "LumbraNoSuchFunction"};
+    constexpr std::array<unsigned char, 2> kLackingOwners = {0, 0};
+    std::array<void*, 2> untouched{};
+    CDeferredLibraryGroup lacking("test", kLibraries, kLacking, kLackingOwners, untouched.data(), true);
+    EXPECT_FALSE(lacking.Load());
+    EXPECT_EQ(lacking.GetFailure(), "LumbraNoSuchFunction is not in libc.so.6");
+    EXPECT_EQ(untouched[0], nullptr);
+    EXPECT_EQ(untouched[1], nullptr);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH((void)lacking.Resolve(0),
+                 "Lumbra: the test libraries cannot be used: LumbraNoSuchFunction is not in libc\\.so\\.6");
+}
+
 } // namespace
 } // namespace Vesk::System
