@@ -34,9 +34,12 @@ foreach(path ${libraries})
   endif()
   string(REPLACE "\n" ";" lines "${table}")
   foreach(line ${lines})
-    # Functions (T, W, i) under their default version or none; a name that two libraries export
-    # is the first one's, as the loader would bind it.
-    if(NOT line MATCHES "^[0-9a-f]+ [TWi] ([A-Za-z_][A-Za-z0-9_]*)(@@[A-Za-z0-9_.]+)?$")
+    # Functions (T, i) under their default version or none; a name that two libraries export is
+    # the first one's, as the loader would bind it. Weak definitions are left out: they are the
+    # inline functions and template instances a C++ library carries of itself (std::vector's, a
+    # codec facet's), which the target has copies of too, and a stub of the same name would stand
+    # in for the target's own copy.
+    if(NOT line MATCHES "^[0-9a-f]+ [Ti] ([A-Za-z_][A-Za-z0-9_]*)(@@[A-Za-z0-9_.]+)?$")
       continue()
     endif()
     set(name "${CMAKE_MATCH_1}")

@@ -174,6 +174,12 @@ endfunction()
 # of their functions. LUMBRA_PLUGIN_DEFERRED_<group> names a group's libraries as find_library
 # knows them.
 set(LUMBRA_PLUGIN_DEFERRED_GROUPS editor tags soundfiles scripts formulas links dsp)
+# The undefined-behaviour checks of the sanitizer builds refer to the type records of the script
+# add-on's classes (data, which no stub stands in for), so there the modules need the script
+# libraries and load them with the module.
+if(LUMBRA_SANITIZE STREQUAL "address")
+  list(REMOVE_ITEM LUMBRA_PLUGIN_DEFERRED_GROUPS scripts)
+endif()
 set(LUMBRA_PLUGIN_DEFERRED_RESOLVE_ALL links dsp)
 set(LUMBRA_PLUGIN_DEFERRED_editor pangocairo-1.0 pangoft2-1.0 pango-1.0 cairo fontconfig png16 gobject-2.0 glib-2.0 X11 EGL
   OpenGL GLU)

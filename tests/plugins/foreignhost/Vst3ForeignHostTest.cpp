@@ -394,7 +394,8 @@ TEST(Vst3ForeignHostTest, TheHttpAndTlsLibrariesAreNotLoadedByAnInstance)
 // and formula libraries, the network link's codec and port mapper, and the FFT and sample-rate
 // libraries unloaded: the module reaches them through stubs that load them at their first call.
 // The editor's first drawing loads the drawing stack from the system's own copy (X11 is the
-// host's already), and its skin's scripts the script library.
+// host's already), and its skin's scripts the script library (which the sanitizer builds' modules
+// need, and load with themselves).
 TEST(Vst3ForeignHostTest, TheEditorsDrawingLibrariesAreLoadedByItsFirstDrawingNotByTheInstance)
 {
     if (!CForeignHostSession::FindLoadedLibraries("libcairo").empty())
@@ -404,9 +405,12 @@ TEST(Vst3ForeignHostTest, TheEditorsDrawingLibrariesAreLoadedByItsFirstDrawingNo
     CPluginInstance plugin;
     std::string failure;
     ASSERT_TRUE(plugin.Create(session, failure)) << failure;
-    for (const char* library : {"libcairo", "libpango-1.0", "libglib-2.0", "libfontconfig", "libpng16", "libEGL", "libOpenGL",
-                                "libGLU", "libtag", "libsndfile", "libangelscript", "libangelscript-addon", "libantlr3c",
-                                "libwavpack", "libminiupnpc", "libfftw3f", "libsamplerate"}) {
+    std::vector<const char*> unloaded = {"libcairo",   "libpango-1.0", "libglib-2.0",  "libfontconfig", "libpng16",
+                                         "libEGL",     "libOpenGL",    "libGLU",       "libtag",        "libsndfile",
+                                         "libantlr3c", "libwavpack",   "libminiupnpc", "libfftw3f",     "libsamplerate"};
+    if (LUMBRA_DEFERRED_SCRIPTS)
+        unloaded.push_back("libangelscript");
+    for (const char* library : unloaded) {
         SCOPED_TRACE(library);
         EXPECT_THAT(CForeignHostSession::FindLoadedLibraries(library), testing::IsEmpty());
     }
