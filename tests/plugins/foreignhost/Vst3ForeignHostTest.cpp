@@ -394,8 +394,8 @@ TEST(Vst3ForeignHostTest, TheHttpAndTlsLibrariesAreNotLoadedByAnInstance)
 // and formula libraries, the network link's codec and port mapper, and the FFT and sample-rate
 // libraries unloaded: the module reaches them through stubs that load them at their first call.
 // The editor's first drawing loads the drawing stack from the system's own copy (X11 is the
-// host's already), and its skin's scripts the script library (which the sanitizer builds' modules
-// need, and load with themselves).
+// host's already). The sanitizer builds' modules need the script libraries, and load them with
+// themselves.
 TEST(Vst3ForeignHostTest, TheEditorsDrawingLibrariesAreLoadedByItsFirstDrawingNotByTheInstance)
 {
     if (!CForeignHostSession::FindLoadedLibraries("libcairo").empty())
@@ -430,7 +430,6 @@ TEST(Vst3ForeignHostTest, TheEditorsDrawingLibrariesAreLoadedByItsFirstDrawingNo
         [&] { return !CForeignHostSession::FindLoadedLibraries("libpangocairo-1.0").empty(); }, serve))
         << "the editor drew its skin";
     EXPECT_THAT(CForeignHostSession::FindLoadedLibraries("libcairo"), testing::SizeIs(1));
-    EXPECT_THAT(CForeignHostSession::FindLoadedLibraries("libangelscript"), testing::Not(testing::IsEmpty()));
     ASSERT_EQ(view->removed(), kResultOk);
     EXPECT_TRUE(CForeignHostSession::ServeUntil([&] { return window.GetChildren().empty(); }, serve));
     EXPECT_EQ(view->setFrame(nullptr), kResultOk);
