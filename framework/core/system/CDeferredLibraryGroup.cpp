@@ -46,12 +46,13 @@ void CDeferredLibraryGroup::LoadOnce()
         if (handle == nullptr) {
             const char* reason = ::dlerror();
             m_failure = reason != nullptr ? reason : std::string(soname) + " cannot be loaded";
-            std::fprintf(stderr, "Lumbra: the %s libraries cannot be loaded: %s\n", m_label, m_failure.c_str());
-            return;
+            break;
         }
         m_handles.push_back(handle);
     }
-    if (m_resolveAllOnLoad && !ResolveAll())
+    if (m_failure.empty() && m_resolveAllOnLoad)
+        ResolveAll();
+    if (!m_failure.empty())
         std::fprintf(stderr, "Lumbra: the %s libraries cannot be loaded: %s\n", m_label, m_failure.c_str());
 }
 
@@ -60,19 +61,23 @@ void* CDeferredLibraryGroup::LookUp(std::size_t index) const
     return ::dlsym(m_handles[m_libraryOfSymbol[index]], m_symbols[index]);
 }
 
-bool CDeferredLibraryGroup::ResolveAll()
+std::string CDeferredLibraryGroup::Missing(std::size_t index) const
+{
+    return std::string(m_symbols[index]) + " is not in " + m_libraries[m_libraryOfSymbol[index]];
+}
+
+void CDeferredLibraryGroup::ResolveAll()
 {
     std::vector<void*> addresses(m_symbols.size());
     for (std::size_t i = 0; i < m_symbols.size(); ++i) {
         addresses[i] = LookUp(i);
         if (addresses[i] == nullptr) {
-            m_failure = std::string(m_symbols[i]) + " is not in " + m_libraries[m_libraryOfSymbol[i]];
-            return false;
+            m_failure = Missing(i);
+            return;
         }
     }
     for (std::size_t i = 0; i < m_symbols.size(); ++i)
         __atomic_store_n(&m_slots[i], addresses[i], __ATOMIC_RELEASE);
-    return true;
 }
 
 void* CDeferredLibraryGroup::Resolve(std::size_t index)
@@ -82,7 +87,7 @@ void* CDeferredLibraryGroup::Resolve(std::size_t index)
         Fail(m_label, m_failure);
     void* address = LookUp(index);
     if (address == nullptr)
-        Fail(m_label, std::string(m_symbols[index]) + " is not in " + m_libraries[m_libraryOfSymbol[index]]);
+        Fail(m_label, Missing(index));
     // A plain aligned store: a stub on another thread reads either this or the resolver's address.
     __atomic_store_n(&m_slots[index], address, __ATOMIC_RELEASE);
     return address;

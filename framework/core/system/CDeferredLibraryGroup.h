@@ -41,7 +41,10 @@ public:
 private:
     void LoadOnce();
     void* LookUp(std::size_t index) const;
-    bool ResolveAll();
+    // The failure for a symbol its library lacks.
+    std::string Missing(std::size_t index) const;
+    // Fills every slot, or none when a symbol is missing (the failure says which).
+    void ResolveAll();
 
     const char* m_label;
     std::span<const char* const> m_libraries;

@@ -436,6 +436,70 @@ TEST(Vst3ForeignHostTest, TheEditorsDrawingLibrariesAreLoadedByItsFirstDrawingNo
     view->release();
 }
 
+constexpr const char* kGainPluginId = "pluginID=\"{6975E4CA-410C-48A8-BE71-1815302743C8}\"";
+
+// The plug-in's state (its length, then its document) with the first insert slot's empty value
+// made the built-in gain, oversampled twice; empty when the state holds no such slot.
+std::string WithAnOversampledGainInTheFirstSlot(const std::string& state)
+{
+    if (state.size() < 4)
+        return {};
+    std::string document = state.substr(4);
+    const std::string emptySlot = "<obj0 isNull=\"0\" type=\"{161949FE-1A10-44e5-80F6-0B946CA65F5B}\">"
+                                  "<Y29udGVudHsxNjE5NDlGRS0xQTEwLTQ0ZTUtODBGNi0wQjk0NkNBNjVGNUJ9/></obj0>";
+    const size_t at = document.find(emptySlot);
+    if (at == std::string::npos)
+        return {};
+    document.replace(at, emptySlot.size(),
+                     std::string("<obj0 isNull=\"0\" type=\"{3E2902C6-FFDD-448D-8848-B2BE23C77690}\">"
+                                 "<Y29udGVudHszRTI5MDJDNi1GRkRELTQ0OEQtODg0OC1CMkJFMjNDNzc2OTB9 oversamplingRatio=\"2\" "
+                                 "oversamplingQuality=\"1\" infiniteTail=\"0\" latency=\"-1\" type=\"Builtin\" ") +
+                         kGainPluginId + " savedState=\"0\" pluginName=\"Gain\"/></obj0>");
+    const int32 length = static_cast<int32>(document.size());
+    return std::string(reinterpret_cast<const char*>(&length), 4) + document;
+}
+
+// Every audio bus of a component as it describes them, activated, with the host's buffers of one
+// block: channels[direction][bus][channel].
+struct CHostBuses {
+    bool Make(IComponent& component, int32 block)
+    {
+        for (int32 direction : {kInput, kOutput}) {
+            const int32 count = component.getBusCount(kAudio, direction);
+            channels[direction].resize(static_cast<size_t>(count));
+            pointers[direction].resize(static_cast<size_t>(count));
+            buses[direction].resize(static_cast<size_t>(count));
+            for (int32 b = 0; b < count; ++b) {
+                BusInfo info{};
+                if (component.getBusInfo(kAudio, direction, b, info) != kResultOk ||
+                    component.activateBus(kAudio, direction, b, true) != kResultOk)
+                    return false;
+                channels[direction][b].assign(static_cast<size_t>(info.channelCount), std::vector<float>(block, 0.0f));
+                for (auto& channel : channels[direction][b])
+                    pointers[direction][b].push_back(channel.data());
+                buses[direction][b] = AudioBusBuffers{info.channelCount, 0, {pointers[direction][b].data()}};
+            }
+        }
+        return !buses[kInput].empty() && !buses[kOutput].empty();
+    }
+    ProcessData Data(int32 block)
+    {
+        ProcessData data{};
+        data.processMode = kRealtime;
+        data.symbolicSampleSize = kSample32;
+        data.numSamples = block;
+        data.numInputs = static_cast<int32>(buses[kInput].size());
+        data.numOutputs = static_cast<int32>(buses[kOutput].size());
+        data.inputs = buses[kInput].data();
+        data.outputs = buses[kOutput].data();
+        return data;
+    }
+
+    std::vector<std::vector<std::vector<float>>> channels[2];
+    std::vector<std::vector<float*>> pointers[2];
+    std::vector<AudioBusBuffers> buses[2];
+};
+
 // The sample-rate library is the module's through stubs as well, and called on the audio thread:
 // a state that oversamples the first insert slot (a built-in gain) loads it, with the FFT library
 // of its group, at the set-up, and the blocks the host then processes go through the converters,
@@ -450,27 +514,14 @@ TEST(Vst3ForeignHostTest, AnOversampledSlotLoadsTheSampleRateLibraryAtTheSetUpAn
     std::string failure;
     ASSERT_TRUE(plugin.Create(session, failure)) << failure;
 
-    // The state's document after its length: the first insert slot's empty value becomes the gain,
-    // oversampled twice.
     CHostStream saved;
     ASSERT_EQ(plugin.component->getState(&saved), kResultOk);
-    std::string document = saved.bytes.substr(4);
-    const std::string emptySlot = "<obj0 isNull=\"0\" type=\"{161949FE-1A10-44e5-80F6-0B946CA65F5B}\">"
-                                  "<Y29udGVudHsxNjE5NDlGRS0xQTEwLTQ0ZTUtODBGNi0wQjk0NkNBNjVGNUJ9/></obj0>";
-    const size_t at = document.find(emptySlot);
-    ASSERT_NE(at, std::string::npos) << document.substr(0, 2000);
-    document.replace(at, emptySlot.size(),
-                     "<obj0 isNull=\"0\" type=\"{3E2902C6-FFDD-448D-8848-B2BE23C77690}\">"
-                     "<Y29udGVudHszRTI5MDJDNi1GRkRELTQ0OEQtODg0OC1CMkJFMjNDNzc2OTB9 oversamplingRatio=\"2\" "
-                     "oversamplingQuality=\"1\" infiniteTail=\"0\" latency=\"-1\" type=\"Builtin\" "
-                     "pluginID=\"{6975E4CA-410C-48A8-BE71-1815302743C8}\" savedState=\"0\" pluginName=\"Gain\"/></obj0>");
-    const int32 length = static_cast<int32>(document.size());
-    CHostStream state(std::string(reinterpret_cast<const char*>(&length), 4) + document);
+    CHostStream state(WithAnOversampledGainInTheFirstSlot(saved.bytes));
+    ASSERT_FALSE(state.bytes.empty()) << saved.bytes.substr(0, 2000);
     ASSERT_EQ(plugin.component->setState(&state), kResultOk);
     CHostStream again;
     ASSERT_EQ(plugin.component->getState(&again), kResultOk);
-    EXPECT_NE(again.bytes.find("pluginID=\"{6975E4CA-410C-48A8-BE71-1815302743C8}\""), std::string::npos)
-        << "the slot holds the gain";
+    EXPECT_NE(again.bytes.find(kGainPluginId), std::string::npos) << "the slot holds the gain";
     EXPECT_THAT(CForeignHostSession::FindLoadedLibraries("libsamplerate"), testing::IsEmpty());
     EXPECT_THAT(CForeignHostSession::FindLoadedLibraries("libfftw3f"), testing::IsEmpty());
 
@@ -478,27 +529,8 @@ TEST(Vst3ForeignHostTest, AnOversampledSlotLoadsTheSampleRateLibraryAtTheSetUpAn
     ASSERT_EQ(plugin.component->queryInterface(IAudioProcessor::iid.bytes, &face), kResultOk);
     auto* processor = static_cast<IAudioProcessor*>(face);
     constexpr int32 kBlock = 256;
-    // Every audio bus as the plug-in describes it, active; the main input carries a tone.
-    std::vector<std::vector<std::vector<float>>> channels[2];
-    std::vector<std::vector<float*>> pointers[2];
-    std::vector<AudioBusBuffers> buses[2];
-    for (int32 direction : {kInput, kOutput}) {
-        const int32 count = plugin.component->getBusCount(kAudio, direction);
-        channels[direction].resize(static_cast<size_t>(count));
-        pointers[direction].resize(static_cast<size_t>(count));
-        buses[direction].resize(static_cast<size_t>(count));
-        for (int32 b = 0; b < count; ++b) {
-            BusInfo info{};
-            ASSERT_EQ(plugin.component->getBusInfo(kAudio, direction, b, info), kResultOk);
-            channels[direction][b].assign(static_cast<size_t>(info.channelCount), std::vector<float>(kBlock, 0.0f));
-            for (auto& channel : channels[direction][b])
-                pointers[direction][b].push_back(channel.data());
-            buses[direction][b].numChannels = info.channelCount;
-            buses[direction][b].silenceFlags = 0;
-            buses[direction][b].channelBuffers32 = pointers[direction][b].data();
-            ASSERT_EQ(plugin.component->activateBus(kAudio, direction, b, true), kResultOk);
-        }
-    }
+    CHostBuses buses;
+    ASSERT_TRUE(buses.Make(*plugin.component, kBlock));
     ProcessSetup setup{kRealtime, kSample32, kBlock, 48000.0};
     ASSERT_EQ(processor->setupProcessing(setup), kResultOk);
     ASSERT_EQ(plugin.component->setActive(true), kResultOk);
@@ -507,23 +539,14 @@ TEST(Vst3ForeignHostTest, AnOversampledSlotLoadsTheSampleRateLibraryAtTheSetUpAn
     EXPECT_GT(processor->getLatencySamples(), 0U) << "the slot's converters delay the strip";
     (void)processor->setProcessing(true);
 
-    ASSERT_FALSE(buses[kInput].empty());
-    ASSERT_FALSE(buses[kOutput].empty());
-    ProcessData data{};
-    data.processMode = kRealtime;
-    data.symbolicSampleSize = kSample32;
-    data.numSamples = kBlock;
-    data.numInputs = static_cast<int32>(buses[kInput].size());
-    data.numOutputs = static_cast<int32>(buses[kOutput].size());
-    data.inputs = buses[kInput].data();
-    data.outputs = buses[kOutput].data();
+    ProcessData data = buses.Data(kBlock);
     double peak = 0.0;
     for (int block = 0; block < 200; ++block) {
-        for (auto& channel : channels[kInput][0])
+        for (auto& channel : buses.channels[kInput][0])
             for (int32 s = 0; s < kBlock; ++s)
                 channel[static_cast<size_t>(s)] = 0.25f * std::sin(0.05f * static_cast<float>(block * kBlock + s));
         ASSERT_EQ(processor->process(data), kResultOk);
-        for (const auto& channel : channels[kOutput][0])
+        for (const auto& channel : buses.channels[kOutput][0])
             for (float sample : channel) {
                 ASSERT_TRUE(std::isfinite(sample));
                 peak = std::max(peak, static_cast<double>(std::fabs(sample)));
