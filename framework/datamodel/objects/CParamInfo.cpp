@@ -25,7 +25,7 @@ bool Differs(double a, double b)
 CParamInfo::CParamInfo(std::uint32_t valueType, const char* name, const char* unit, const char* description,
                        IParamValueToText* valueToText, double min, double max, double defaultValue,
                        IParamPositionMapper* positionMapper, const Runtime::IClonableNamedObjectsFactory* metadata)
-    : CObjectInfo(name, description, metadata), m_valueType(valueType), m_unit(Core::DuplicateText(unit)), m_min(min), m_max(max),
+    : CObjectInfo(name, description, metadata), m_valueType(valueType), m_unit(unit), m_min(min), m_max(max),
       m_default(defaultValue), m_linearMapper(valueType, min, max)
 {
     if (valueToText != nullptr)
@@ -40,16 +40,16 @@ CParamInfo::CParamInfo(std::uint32_t valueType, const char* name, const char* un
 
 CParamInfo::CParamInfo(const CParamInfo& other)
     : IConstObjectInfo(other), IObjectInfo(other), IConstParamInfo(other), IParamInfo(other), CObjectInfo(other),
-      m_valueType(other.m_valueType), m_unit(Core::DuplicateText(other.m_unit)), m_min(other.m_min), m_max(other.m_max),
-      m_default(other.m_default), m_linearMapper(other.m_linearMapper)
+      m_valueType(other.m_valueType), m_unit(other.m_unit), m_min(other.m_min), m_max(other.m_max), m_default(other.m_default),
+      m_linearMapper(other.m_linearMapper)
 {
     m_valueToText.Set(other.GetValueToText() ? other.GetValueToText()->Clone() : nullptr, true);
     m_positionMapper.Set(other.GetPositionMapper() ? other.GetPositionMapper()->Clone() : nullptr, true);
 }
 
 CParamInfo::CParamInfo(const IConstParamInfo& other)
-    : CObjectInfo(static_cast<const IConstObjectInfo&>(other)), m_valueType(other.GetValueType()),
-      m_unit(Core::DuplicateText(other.GetUnit())), m_min(other.GetMin()), m_max(other.GetMax()), m_default(other.GetDefault()),
+    : CObjectInfo(static_cast<const IConstObjectInfo&>(other)), m_valueType(other.GetValueType()), m_unit(other.GetUnit()),
+      m_min(other.GetMin()), m_max(other.GetMax()), m_default(other.GetDefault()),
       m_linearMapper(other.GetValueType(), other.GetMin(), other.GetMax())
 {
     m_valueToText.Set(other.GetValueToText() ? other.GetValueToText()->Clone() : nullptr, true);
@@ -72,8 +72,6 @@ CParamInfo& CParamInfo::operator=(const IConstParamInfo& other)
 
 CParamInfo::~CParamInfo()
 {
-    delete[] m_unit;
-    m_unit = nullptr;
     // The holders delete what they own: the mapper first, then the converter.
     m_positionMapper.Set(nullptr, false);
     m_valueToText.Set(nullptr, false);
@@ -87,7 +85,8 @@ void CParamInfo::NotifyChange()
 
 const char* CParamInfo::GetUnit() const
 {
-    return m_unit != nullptr ? m_unit : "";
+    const char* unit = m_unit.Get();
+    return unit != nullptr ? unit : "";
 }
 
 void CParamInfo::SetValueType(std::uint32_t valueType)
@@ -101,7 +100,7 @@ void CParamInfo::SetValueType(std::uint32_t valueType)
 
 void CParamInfo::SetUnit(const char* unit)
 {
-    Core::ReplaceText(m_unit, unit);
+    m_unit.Assign(unit);
     NotifyChange();
 }
 
@@ -152,10 +151,8 @@ void CParamInfo::CopyParamValues(const IConstParamInfo& other)
     m_linearMapper.SetMin(m_min);
     m_valueType = other.GetValueType();
     m_linearMapper.SetValueType(m_valueType);
-    // Copy the unit before freeing ours: other may be this very record.
-    char* unit = Core::DuplicateText(other.GetUnit());
-    delete[] m_unit;
-    m_unit = unit;
+    // Assign copies a text of its own as well: other may be this very record.
+    m_unit.Assign(other.GetUnit());
     IParamValueToText* converter = other.GetValueToText() ? other.GetValueToText()->Clone() : nullptr;
     IParamPositionMapper* mapper = other.GetPositionMapper() ? other.GetPositionMapper()->Clone() : nullptr;
     m_valueToText.Set(converter, true);

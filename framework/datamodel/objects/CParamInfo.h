@@ -4,6 +4,7 @@
 
 #include "framework/core/core/TOwnership.h"
 #include "framework/core/datamodel/CObjectInfo.h"
+#include "framework/core/datamodel/CRecordText.h"
 #include "framework/datamodel/objects/CLinearPositionMapper.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 
@@ -54,7 +55,8 @@ private:
     void CopyParamValues(const IConstParamInfo& other);
 
     std::uint32_t m_valueType;
-    char* m_unit = nullptr;
+    // Short, and copied with every copy of the record: kept inside it (see CRecordText).
+    CRecordText m_unit;
     double m_min;
     double m_max;
     double m_default;

@@ -57,7 +57,7 @@ Core::CCharString CParamValueToText::PrintNumber(double value) const
     const char prefix = m_valueSuffix ? ApplySuffix(value) : '\0';
 
     char buffer[512];
-    int length = NumberText::Print(buffer, sizeof buffer, m_format.GetString(), value);
+    int length = NumberText::Print(buffer, sizeof buffer, GetFormat(), value);
 
     if (m_dropTrailingZeros && length > 0 && std::strchr(buffer, '.') != nullptr) {
         const int limit = (m_significantDigits > 0 ? m_significantDigits : 0) + 1;
@@ -78,7 +78,7 @@ Core::CCharString CParamValueToText::PrintNumber(double value) const
 
 char* CParamValueToText::ValueToText(double value) const
 {
-    const Core::CCharString text = ExpandTemplate(m_template.GetString(), [&](const char* name, Core::CCharString& out) {
+    const Core::CCharString text = ExpandTemplate(GetTemplate(), [&](const char* name, Core::CCharString& out) {
         if (std::strcmp(name, "value") != 0)
             return false;
         out.AppendString(PrintNumber(value));
@@ -142,9 +142,9 @@ bool CParamValueToText::IsValidValueFormat(const char* text)
 
 void CParamValueToText::SetFormat(const char* format)
 {
-    if (!NumberText::IsSingleFloatConversion(format) || m_format.EqualsText(format))
+    if (!NumberText::IsSingleFloatConversion(format) || std::strcmp(GetFormat(), format) == 0)
         return;
-    m_format = format;
+    m_format.Assign(format);
     const int length = static_cast<int>(std::strlen(format));
     if (length < 3 || std::strchr(kPatternStarts, format[1]) == nullptr)
         m_valueFormat.Clear();
@@ -161,7 +161,7 @@ void CParamValueToText::SetValueFormat(const char* text)
         return;
     if (*text == '\0') {
         m_valueFormat.Clear();
-        m_format = "%.1f";
+        m_format.Assign("%.1f");
     } else {
         m_valueFormat = text;
         Core::CCharString pattern;
@@ -169,7 +169,7 @@ void CParamValueToText::SetValueFormat(const char* text)
         pattern.Append(text);
         if (!NumberText::IsSingleFloatConversion(pattern.GetString()))
             pattern.AppendN("f", 1);
-        m_format = pattern;
+        m_format.Assign(pattern.GetString());
     }
     m_eventProvider.Notify();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "framework/core/core/CCharString.h"
+#include "framework/core/datamodel/CRecordText.h"
 #include "framework/core/events/CEventProvider.h"
 #include "framework/datamodel/objects/IParamValueToText.h"
 
@@ -36,8 +37,8 @@ public:
     void SetFormat(const char* format);
     void SetValueFormat(const char* text);
     const char* GetValueFormat() const { return m_valueFormat.GetString(); }
-    const char* GetFormat() const { return m_format.GetString(); }
-    const char* GetTemplate() const { return m_template.GetString(); }
+    const char* GetFormat() const { return TextOrEmpty(m_format); }
+    const char* GetTemplate() const { return TextOrEmpty(m_template); }
     Core::IEventProvider& GetEventProvider() const { return m_eventProvider; }
 
     void SetValueSuffix(bool valueSuffix);
@@ -57,8 +58,16 @@ public:
     static Core::CCharString ExpandTemplate(const char* textTemplate, Replace replace);
 
 private:
-    Core::CCharString m_template;
-    Core::CCharString m_format;
+    static const char* TextOrEmpty(const CRecordText& text)
+    {
+        const char* held = text.Get();
+        return held != nullptr ? held : "";
+    }
+
+    // Template and format are short and copied with every copy of a record: kept inside the
+    // converter. The value format is empty unless a skin sets it.
+    CRecordText m_template;
+    CRecordText m_format;
     Core::CCharString m_valueFormat;
     std::uint8_t m_valueSuffix;
     mutable Core::CEventProvider m_eventProvider;

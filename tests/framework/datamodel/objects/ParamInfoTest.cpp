@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "framework/datamodel/objects/CFunctionPositionMapper.h"
 #include "framework/datamodel/objects/CLinearPositionMapper.h"
@@ -61,6 +62,32 @@ TEST(ParamInfoTest, SettersNotifyByTheirRules)
     EXPECT_STREQ(copy.GetName(), "Steps");
     EXPECT_EQ(copy.GetMax(), 10);
     EXPECT_EQ(changes.GetCount(), 4);
+}
+
+TEST(ParamInfoTest, UnitsOfEveryLengthSurviveCopiesAndCopiesOfTheRecordItself)
+{
+    // Null and lengths on both sides of the room a record keeps short texts in (22 bytes).
+    const char* const units[] = {nullptr,
+                                 "",
+                                 "dB",
+                                 "abcdefghijklmnopqrstuv",
+                                 "abcdefghijklmnopqrstuvw",
+                                 "a unit far longer than any short text a record keeps inside itself"};
+    for (const char* unit : units) {
+        const std::string expected = unit != nullptr ? unit : "";
+        CParamInfo source(kParamContinuous, "Gain", unit, nullptr, nullptr, 0, 1, 0);
+        CParamInfo copied(source);
+        CParamInfo fromInterface(static_cast<const IConstParamInfo&>(source));
+        CParamInfo assigned(kParamInteger, "Other", "Hz", nullptr, nullptr, 0, 10, 0);
+        assigned.CopyFrom(source);
+        CParamInfo self(source);
+        self.CopyFrom(self);
+        self.SetUnit(self.GetUnit());
+        for (const CParamInfo* record : {&source, &copied, &fromInterface, &assigned, &self})
+            EXPECT_EQ(record->GetUnit(), expected) << expected;
+        source.SetUnit("ms");
+        EXPECT_EQ(copied.GetUnit(), expected);
+    }
 }
 
 TEST(ParamInfoTest, CopiedMapperIsOwnCloneThatNoLongerFollowsTheRange)

@@ -211,6 +211,38 @@ TEST(EnumToTextTest, ClonesKeepTheirTextsWhateverTheSourceSetsAfterwards)
     EXPECT_EQ(value, 1);
 }
 
+TEST(ValueFormatTest, TemplatesAndFormatsOfEveryLengthSurviveClonesAndTheSourcesChanges)
+{
+    // Lengths on both sides of the room a converter keeps its texts in (22 bytes).
+    const std::string templates[] = {"",
+                                     "{value}",
+                                     "{value} dB",
+                                     std::string(15, 'a') + "{value}",
+                                     std::string(16, 'a') + "{value}",
+                                     "{value} " + std::string(60, 'z')};
+    for (const std::string& textTemplate : templates) {
+        CParamValueToText source("%.1f", false, textTemplate.c_str());
+        std::unique_ptr<IParamValueToText> clone(source.Clone());
+        source.SetFormat("%.3f");
+        const std::string expanded = textTemplate.empty() ? ""
+                                                          : textTemplate.substr(0, textTemplate.find("{value}")) + "0.5" +
+                                                                textTemplate.substr(textTemplate.find("{value}") + 7);
+        EXPECT_EQ(Text(*clone, 0.5), expanded) << textTemplate;
+        EXPECT_STREQ(dynamic_cast<CParamValueToText&>(*clone).GetTemplate(), textTemplate.c_str());
+        EXPECT_STREQ(dynamic_cast<CParamValueToText&>(*clone).GetFormat(), "%.1f");
+        EXPECT_STREQ(source.GetFormat(), "%.3f");
+    }
+    CParamValueToText noTemplate("%.2f", false, nullptr);
+    EXPECT_STREQ(noTemplate.GetTemplate(), "");
+    EXPECT_EQ(Text(noTemplate, 1), "");
+    // A format set from the converter's own text is the one it has: nothing changes.
+    CParamValueToText own("%+.2f", false, "{value}");
+    CRecordingListener changes(own.GetEventProvider());
+    own.SetFormat(own.GetFormat());
+    EXPECT_STREQ(own.GetFormat(), "%+.2f");
+    EXPECT_EQ(changes.GetCount(), 0);
+}
+
 TEST(ValueFormatTest, SettersKeepFormatsSafeAndStable)
 {
     CParamValueToText converter("%.2f", false, "{value}");
