@@ -33,14 +33,12 @@ CObjectInfo::~CObjectInfo() = default;
 
 const char* CObjectInfo::GetName() const
 {
-    const char* name = m_name.Get();
-    return name != nullptr ? name : "";
+    return Core::TextOrEmpty(m_name.Get());
 }
 
 const char* CObjectInfo::GetDescription() const
 {
-    const char* description = m_description.Get();
-    return description != nullptr ? description : "";
+    return Core::TextOrEmpty(m_description.Get());
 }
 
 const Runtime::IClonableNamedObjectsFactory* CObjectInfo::GetFactory() const

@@ -85,8 +85,7 @@ void CParamInfo::NotifyChange()
 
 const char* CParamInfo::GetUnit() const
 {
-    const char* unit = m_unit.Get();
-    return unit != nullptr ? unit : "";
+    return Core::TextOrEmpty(m_unit.Get());
 }
 
 void CParamInfo::SetValueType(std::uint32_t valueType)

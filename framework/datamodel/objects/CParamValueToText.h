@@ -37,8 +37,8 @@ public:
     void SetFormat(const char* format);
     void SetValueFormat(const char* text);
     const char* GetValueFormat() const { return m_valueFormat.GetString(); }
-    const char* GetFormat() const { return TextOrEmpty(m_format); }
-    const char* GetTemplate() const { return TextOrEmpty(m_template); }
+    const char* GetFormat() const { return Core::TextOrEmpty(m_format.Get()); }
+    const char* GetTemplate() const { return Core::TextOrEmpty(m_template.Get()); }
     Core::IEventProvider& GetEventProvider() const { return m_eventProvider; }
 
     void SetValueSuffix(bool valueSuffix);
@@ -58,12 +58,6 @@ public:
     static Core::CCharString ExpandTemplate(const char* textTemplate, Replace replace);
 
 private:
-    static const char* TextOrEmpty(const CRecordText& text)
-    {
-        const char* held = text.Get();
-        return held != nullptr ? held : "";
-    }
-
     // Template and format are short and copied with every copy of a record: kept inside the
     // converter. The value format is empty unless a skin sets it.
     CRecordText m_template;
