@@ -29,6 +29,17 @@ using namespace Steinberg::Vst;
 
 const std::string kModule = std::string(LUMBRA_VST3_PLUGINS) + "/LumbraVST3.vst3/Contents/x86_64-linux/LumbraVST3.so";
 
+// The answer to queryInterface of a host object that is FUnknown and one interface I.
+template <class I>
+tresult AnswerOneInterface(I* self, const TUID iid, void** obj)
+{
+    *obj = nullptr;
+    if (!IidEquals(iid, FUnknown::iid.bytes) && !IidEquals(iid, I::iid.bytes))
+        return kNoInterface;
+    *obj = self;
+    return kResultOk;
+}
+
 // The host's frame and its run loop, as one object (the editor finds the loop by asking the frame):
 // the descriptors and timers registered, served by Serve, and the resizes the editor asked for,
 // which the host applies to its window.
@@ -134,14 +145,7 @@ public:
 // The edits the editor sends, as the host records them.
 class CHostHandler : public IComponentHandler {
 public:
-    tresult queryInterface(const TUID iid, void** obj) override
-    {
-        *obj = nullptr;
-        if (!IidEquals(iid, FUnknown::iid.bytes) && !IidEquals(iid, IComponentHandler::iid.bytes))
-            return kNoInterface;
-        *obj = this;
-        return kResultOk;
-    }
+    tresult queryInterface(const TUID iid, void** obj) override { return AnswerOneInterface<IComponentHandler>(this, iid, obj); }
     uint32 addRef() override { return 1; }
     uint32 release() override { return 1; }
     tresult beginEdit(ParamID) override { return kResultOk; }
@@ -160,14 +164,7 @@ public:
 class CHostStream : public IBStream {
 public:
     explicit CHostStream(std::string bytes = {}) : bytes(std::move(bytes)) {}
-    tresult queryInterface(const TUID iid, void** obj) override
-    {
-        *obj = nullptr;
-        if (!IidEquals(iid, FUnknown::iid.bytes) && !IidEquals(iid, IBStream::iid.bytes))
-            return kNoInterface;
-        *obj = this;
-        return kResultOk;
-    }
+    tresult queryInterface(const TUID iid, void** obj) override { return AnswerOneInterface<IBStream>(this, iid, obj); }
     uint32 addRef() override { return 1; }
     uint32 release() override { return 1; }
     tresult read(void* buffer, int32 numBytes, int32* numBytesRead) override
