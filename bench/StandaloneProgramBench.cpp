@@ -4,16 +4,20 @@
 // offscreen back end where it comes before the engine) until the first block is processed, against constructing the same core and
 // preparing and running one block of it in a plain program. Per block: the core's processing time in the engine's callback on
 // JACK's dummy driver (a private server, 48 kHz, 256 frames) against the same on the driver "None". Manual time: the mean
-// start-up, the median block.
+// start-up, the median block. At rest: the plain core's silent block, one after another and after the sleep a period leaves
+// the audio thread, against a chain of dependent loads over the same sleeps (what memory left cold costs on this machine).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <time.h>
 
 #include "apps/standalone/CPluginApplication.h"
 #include "apps/standalone/engine/portaudio/CAudioSystem.h"
@@ -284,10 +288,111 @@ void BM_CoreBlockOnDriverNone(benchmark::State& state)
     (void)system.Terminate();
 }
 
+// The thread's CPU time, in seconds.
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    (void)clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Runs work once per iteration, after a sleep of the benchmark's argument in microseconds (none
+// for 0), as an audio thread runs a block after waiting for its period. The iteration time is the
+// work's wall time; the counters give the thread's mean CPU time per run and the median wall time.
+template <class Work>
+void TimeAfterSleeps(benchmark::State& state, Work&& work)
+{
+    const auto sleep = std::chrono::microseconds(state.range(0));
+    std::vector<double> times;
+    times.reserve(static_cast<size_t>(state.max_iterations));
+    double cpu = 0.0;
+    for (auto _ : state) {
+        if (sleep.count() > 0)
+            std::this_thread::sleep_for(sleep);
+        const double cpuStart = ThreadCpuSeconds();
+        const auto start = Clock::now();
+        work();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        cpu += ThreadCpuSeconds() - cpuStart;
+        times.push_back(seconds);
+        state.SetIterationTime(seconds);
+    }
+    if (times.empty())
+        return;
+    std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+    state.counters["median_us"] = times[times.size() / 2] * 1e6;
+    state.counters["cpu_us"] = cpu / static_cast<double>(times.size()) * 1e6;
+}
+
+// The program's core prepared as the program prepares it, with silent inputs: each iteration
+// processes one block, the program's block at rest (the output refresh falls due every few).
+void BM_PlainCoreSilentBlock(benchmark::State& state)
+{
+    (void)RunFolders();
+    const Audio::Plugin::CPackageInfo packageInfo(ProductEntry::GetPackageInfo());
+    std::vector<std::vector<float>> samples(4, std::vector<float>(kBlock, 0.0f));
+    Audio::DSP::CAudioStream views[4] = {
+        {samples[0].data(), kBlock}, {samples[1].data(), kBlock}, {samples[2].data(), kBlock}, {samples[3].data(), kBlock}};
+    Audio::DSP::CAudioStreams inputs(&views[0], 2);
+    Audio::DSP::CAudioStreams outputs(&views[2], 2);
+    Audio::MIDI::CBufferMIDITarget midi(16);
+    auto core = std::make_unique<Audio::Plugin::CAudioPluginFromCore>(
+        new Audio::Plugin::CAudioPluginInternals(CPluginApplication::MakeDescription(packageInfo, nullptr), "App"));
+    Audio::Plugin::IAudioProcessor* processor = core->GetProcessor();
+    Audio::Plugin::ProcessSetup setup;
+    setup.maxBlockSize = kBlock;
+    setup.ioConfigurationIndex = 0;
+    setup.inputsCount = 2;
+    setup.outputsCount = 2;
+    processor->Prepare(setup, kRate);
+    processor->Start();
+    Audio::DSP::CProcessData data;
+    data.inputs = &inputs;
+    data.outputs = &outputs;
+    data.samplesCount = kBlock;
+    data.midiInput = &midi.GetEvents();
+    data.midiOutput = &midi;
+    data.midiReturn = &midi;
+    // Past the first blocks' one-time work (the tails of the set-up, the first refreshes).
+    for (int block = 0; block < 1000; ++block)
+        processor->Process(data);
+    TimeAfterSleeps(state, [&] {
+        processor->Process(data);
+        benchmark::DoNotOptimize(samples[2][0]);
+    });
+    processor->Stop();
+}
+
+// The reference: 64 KB of cache lines read as one chain of dependent loads in a random order, as
+// a walk over objects reads them, which no prefetch can run ahead of.
+void BM_MemoryWalkAfterSleep(benchmark::State& state)
+{
+    constexpr size_t kLines = 64 * 1024 / 64;
+    constexpr size_t kStride = 64 / sizeof(size_t);
+    std::vector<size_t> order(kLines);
+    for (size_t i = 0; i < kLines; ++i)
+        order[i] = i;
+    std::mt19937 random(1);
+    std::shuffle(order.begin(), order.end(), random);
+    std::vector<size_t> next(kLines * kStride, 0);
+    for (size_t i = 0; i < kLines; ++i)
+        next[order[i] * kStride] = order[(i + 1) % kLines] * kStride;
+    size_t at = 0;
+    TimeAfterSleeps(state, [&] {
+        for (size_t i = 0; i < kLines; ++i)
+            at = next[at];
+        benchmark::DoNotOptimize(at);
+    });
+    state.counters["lines"] = static_cast<double>(kLines);
+}
+
 BENCHMARK(BM_CoreBlockOnJackDummy)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1);
 BENCHMARK(BM_CoreBlockOnDriverNone)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1);
 BENCHMARK(BM_PlainCoreConstructPrepareAndFirstBlock)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ProgramStartToFirstBlock)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+// 5333 us: the 256-frame period at 48 kHz.
+BENCHMARK(BM_PlainCoreSilentBlock)->UseManualTime()->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(5333)->Iterations(2000);
+BENCHMARK(BM_MemoryWalkAfterSleep)->UseManualTime()->Unit(benchmark::kMicrosecond)->Arg(0)->Arg(5333)->Iterations(2000);
 
 } // namespace
 
