@@ -76,6 +76,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationR
       m_inputCustomProperties(m_dsp->GetInputCustomPropertiesInfo(), &m_stateLock),
       m_privateInputs(m_dsp->GetPrivateInputParamsInfo().GetCount()),
       m_privateOutputs(m_dsp->GetPrivateOutputParamsInfo().GetCount()),
+      m_privateOutputsSent(m_privateOutputs.GetCount()),
       m_outputStrings(
           m_dsp->GetOutputStringsInfo(), [this](int i) { return m_dsp->GetOutputStringsValues().GetAt(i); }, &m_dspCallLock),
       m_outputCurves(
@@ -230,6 +231,7 @@ void CAudioPluginInternalsBase::BuildPrivateParams()
         CMTCaptureParam& param = m_privateOutputs.GetVector()[i];
         param.GetInfoRecord().CopyFrom(outputInfos.GetAt(i));
         param.SetValue(outputInfos.GetAt(i).GetDefault());
+        m_privateOutputsSent.Record(i, outputInfos.GetAt(i).GetDefault());
     }
     const auto& infos = m_dsp->GetPrivateInputParamsInfo();
     for (int i = 0; i < infos.GetCount(); ++i) {

@@ -22,6 +22,7 @@
 #include "audio/plugin/CPackageInfo.h"
 #include "audio/plugin/CPluginCpuMeter.h"
 #include "audio/plugin/CProcessingGate.h"
+#include "audio/plugin/CSentOutputValues.h"
 #include "audio/plugin/CSharedMessageLoopThread.h"
 #include "audio/plugin/CSteeringMetadataItems.h"
 #include "audio/plugin/CaptureObjectFactoryKinds.h"
@@ -537,6 +538,8 @@ private:
     CMTCaptureParams m_privateInputs;
     // Output objects of the DSP core, refreshed by the output synchronisation.
     CMTCaptureParams m_privateOutputs;
+    // What the synchronisation last handed each private output object.
+    CSentOutputValues m_privateOutputsSent;
     CStringOutputFactories m_outputStrings;
     CCurveOutputFactories m_outputCurves;
     CSurfaceOutputFactories m_outputSurfaces;

@@ -164,8 +164,12 @@ bool CAudioPluginInternalsBase::SyncOutputsFromDSP(bool blocking) noexcept
     if (m_dsp == nullptr)
         return true;
     const auto& privateValues = m_dsp->GetPrivateOutputParamsValues();
-    for (int i = 0; i < m_privateOutputs.GetCount() && i < privateValues.GetCount(); ++i)
-        m_privateOutputs.GetVector()[i].SetValue(privateValues.GetAt(i));
+    for (int i = 0; i < m_privateOutputs.GetCount() && i < privateValues.GetCount(); ++i) {
+        // An object is set only when its value moved: setting it to its last value changes nothing.
+        const double value = privateValues.GetAt(i);
+        if (m_privateOutputsSent.TakeIfMoved(i, value))
+            m_privateOutputs.GetVector()[i].SetValue(value);
+    }
     const bool hasObjects = m_outputStrings.GetCount() > 0 || m_outputCurves.GetCount() > 0 || m_outputSurfaces.GetCount() > 0 ||
                             m_outputCustomProperties.GetCount() > 0;
     if (!hasObjects)

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "audio/dsp/core/CDynamicParamsValues.h"
 #include "audio/midi/CMIDIEvent.h"
 #include "audio/plugin/CPackageInfo.h"
 #include "audio/plugin/IAudioInit.h"
@@ -268,6 +273,90 @@ TEST_F(CAudioPluginInternalsTest, OutputObjectsFollowTheDSPCoreUntilItGoes)
     gain.DisconnectAll();
     // The DSP core is gone; its texts are no longer referred to.
     EXPECT_EQ(text(), "");
+}
+
+// A DSP core with three private outputs ("Level" 0..1, default 0.25; "Peak" and "Hold", 0..1),
+// whose values the test moves.
+class CPrivateOutputsCore : public TestSupport::CFakeDSPCore {
+public:
+    CPrivateOutputsCore()
+    {
+        auto& infos = m_outputPrivateParams.GetVector();
+        infos.SetCount(3, false);
+        for (int i = 0; i < 3; ++i)
+            infos[i].SetMax(1.0);
+        infos[0].SetName("Level");
+        infos[0].SetDefault(0.25);
+        infos[1].SetName("Peak");
+        infos[2].SetName("Hold");
+        values.SetCount(3);
+        for (int i = 0; i < 3; ++i)
+            values.SetAt(i, infos[i].GetDefault());
+    }
+    const DSP::FilterValues::Params& GetPrivateOutputParamsValues() const override { return values; }
+
+    DSP::CDynamicParamsValues values;
+};
+
+TEST_F(CAudioPluginInternalsTest, PrivateOutputObjectsFollowTheDSPCoreAndAreSetOnlyWhenTheirValueMoves)
+{
+    CAudioPluginCreationRecord record;
+    auto* core = new CPrivateOutputsCore;
+    record.dspCore = core;
+    CAudioPluginInternalsServices services;
+    services.timers = &timers;
+    services.modelThread = &modelThread;
+    CAudioPluginInternalsBase meters(record, config, "App", services);
+    CMTCaptureParams bound(meters.GetInputParamsInfo().GetCount());
+    meters.BindDSPObjects(bound, nullptr, nullptr, nullptr);
+    auto& outputs = meters.GetPrivateOutputParams().GetVector();
+    int sets[3] = {};
+    int changes[3] = {};
+    std::vector<std::unique_ptr<TestSupport::CFunctionCommand>> listeners;
+    for (int i = 0; i < 3; ++i) {
+        listeners.push_back(std::make_unique<TestSupport::CFunctionCommand>([&sets, i] { ++sets[i]; }));
+        outputs[i].GetSetNotificationEventProvider().AddListener(listeners.back().get());
+        listeners.push_back(std::make_unique<TestSupport::CFunctionCommand>([&changes, i] { ++changes[i]; }));
+        outputs[i].GetValueChangedEventProvider().AddListener(listeners.back().get());
+    }
+    auto expect = [&](const char* step, std::array<double, 3> values, std::array<int, 3> setCounts,
+                      std::array<int, 3> changeCounts) {
+        ASSERT_TRUE(meters.SyncOutputsFromDSP(false)) << step;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(outputs[i].GetValue(), values[static_cast<size_t>(i)]) << step << ", output " << i;
+            EXPECT_EQ(sets[i], setCounts[static_cast<size_t>(i)]) << step << ", output " << i;
+            EXPECT_EQ(changes[i], changeCounts[static_cast<size_t>(i)]) << step << ", output " << i;
+        }
+    };
+    // The objects start at their defaults, which the core's values still are.
+    expect("at the defaults", {0.25, 0.0, 0.0}, {0, 0, 0}, {0, 0, 0});
+    core->values.SetAt(1, 0.5);
+    expect("one value moved", {0.25, 0.5, 0.0}, {0, 1, 0}, {0, 1, 0});
+    expect("nothing moved", {0.25, 0.5, 0.0}, {0, 1, 0}, {0, 1, 0});
+    // Out of the range the object is clamped; the same raw value again is no move.
+    core->values.SetAt(2, 5.0);
+    expect("out of range", {0.25, 0.5, 1.0}, {0, 1, 1}, {0, 1, 1});
+    expect("out of range again", {0.25, 0.5, 1.0}, {0, 1, 1}, {0, 1, 1});
+    // Back to the default: set again, as every move is.
+    core->values.SetAt(1, 0.0);
+    core->values.SetAt(0, 0.75);
+    expect("back to the default", {0.75, 0.0, 1.0}, {1, 2, 1}, {1, 2, 1});
+    // A NaN holds still as any value does.
+    core->values.SetAt(0, std::nan(""));
+    ASSERT_TRUE(meters.SyncOutputsFromDSP(false));
+    ASSERT_TRUE(meters.SyncOutputsFromDSP(false));
+    EXPECT_EQ(sets[0], 2);
+    core->values.SetAt(0, 0.5);
+    ASSERT_TRUE(meters.SyncOutputsFromDSP(false));
+    EXPECT_EQ(outputs[0].GetValue(), 0.5);
+    EXPECT_EQ(sets[0], 3);
+    EXPECT_EQ(sets[1], 2);
+    EXPECT_EQ(sets[2], 1);
+    for (int i = 0; i < 3; ++i) {
+        outputs[i].GetSetNotificationEventProvider().RemoveListenerRef(*listeners[static_cast<size_t>(2 * i)]);
+        outputs[i].GetValueChangedEventProvider().RemoveListenerRef(*listeners[static_cast<size_t>(2 * i + 1)]);
+    }
+    meters.DisconnectAll();
 }
 
 TEST_F(CAudioPluginInternalsTest, CpuMeterFollowsTheInjectedClock)
