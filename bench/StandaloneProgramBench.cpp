@@ -111,42 +111,61 @@ void BM_ProgramStartToFirstBlock(benchmark::State& state)
     }
 }
 
-void BM_PlainCoreConstructPrepareAndFirstBlock(benchmark::State& state)
-{
-    (void)RunFolders();
-    const Audio::Plugin::CPackageInfo packageInfo(ProductEntry::GetPackageInfo());
-    std::vector<std::vector<float>> samples(4, std::vector<float>(kBlock, 0.0f));
-    Audio::DSP::CAudioStream views[4] = {
-        {samples[0].data(), kBlock}, {samples[1].data(), kBlock}, {samples[2].data(), kBlock}, {samples[3].data(), kBlock}};
-    Audio::DSP::CAudioStreams inputs(&views[0], 2);
-    Audio::DSP::CAudioStreams outputs(&views[2], 2);
-    Audio::MIDI::CBufferMIDITarget midi(16);
-    // As the program's: the first core pays for what a process sets up once.
-    (void)std::make_unique<Audio::Plugin::CAudioPluginFromCore>(
-        new Audio::Plugin::CAudioPluginInternals(CPluginApplication::MakeDescription(packageInfo, nullptr), "App"));
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        auto core = std::make_unique<Audio::Plugin::CAudioPluginFromCore>(
-            new Audio::Plugin::CAudioPluginInternals(CPluginApplication::MakeDescription(packageInfo, nullptr), "App"));
-        Audio::Plugin::IAudioProcessor* processor = core->GetProcessor();
-        Audio::Plugin::ProcessSetup setup;
-        setup.maxBlockSize = kBlock;
-        setup.ioConfigurationIndex = 0;
-        setup.inputsCount = 2;
-        setup.outputsCount = 2;
-        processor->Prepare(setup, kRate);
-        processor->Start();
-        Audio::DSP::CProcessData data;
+// Two silent inputs, two outputs and MIDI for the plain core's blocks, with the block record
+// that points at them.
+struct SPlainBlock {
+    SPlainBlock()
+    {
         data.inputs = &inputs;
         data.outputs = &outputs;
         data.samplesCount = kBlock;
         data.midiInput = &midi.GetEvents();
         data.midiOutput = &midi;
         data.midiReturn = &midi;
-        processor->Process(data);
-        benchmark::DoNotOptimize(samples[2][0]);
+    }
+    SPlainBlock(const SPlainBlock&) = delete;
+    SPlainBlock& operator=(const SPlainBlock&) = delete;
+
+    std::vector<std::vector<float>> samples = std::vector<std::vector<float>>(4, std::vector<float>(kBlock, 0.0f));
+    Audio::DSP::CAudioStream views[4] = {
+        {samples[0].data(), kBlock}, {samples[1].data(), kBlock}, {samples[2].data(), kBlock}, {samples[3].data(), kBlock}};
+    Audio::DSP::CAudioStreams inputs{&views[0], 2};
+    Audio::DSP::CAudioStreams outputs{&views[2], 2};
+    Audio::MIDI::CBufferMIDITarget midi{16};
+    Audio::DSP::CProcessData data;
+};
+
+// The program's core, built, prepared for the plain block and started, as the program does.
+std::unique_ptr<Audio::Plugin::CAudioPluginFromCore> MakeStartedCore(const Audio::Plugin::CPackageInfo& packageInfo)
+{
+    auto core = std::make_unique<Audio::Plugin::CAudioPluginFromCore>(
+        new Audio::Plugin::CAudioPluginInternals(CPluginApplication::MakeDescription(packageInfo, nullptr), "App"));
+    Audio::Plugin::IAudioProcessor* processor = core->GetProcessor();
+    Audio::Plugin::ProcessSetup setup;
+    setup.maxBlockSize = kBlock;
+    setup.ioConfigurationIndex = 0;
+    setup.inputsCount = 2;
+    setup.outputsCount = 2;
+    processor->Prepare(setup, kRate);
+    processor->Start();
+    return core;
+}
+
+void BM_PlainCoreConstructPrepareAndFirstBlock(benchmark::State& state)
+{
+    (void)RunFolders();
+    const Audio::Plugin::CPackageInfo packageInfo(ProductEntry::GetPackageInfo());
+    SPlainBlock block;
+    // As the program's: the first core pays for what a process sets up once.
+    (void)std::make_unique<Audio::Plugin::CAudioPluginFromCore>(
+        new Audio::Plugin::CAudioPluginInternals(CPluginApplication::MakeDescription(packageInfo, nullptr), "App"));
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        auto core = MakeStartedCore(packageInfo);
+        core->GetProcessor()->Process(block.data);
+        benchmark::DoNotOptimize(block.samples[2][0]);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        processor->Stop();
+        core->GetProcessor()->Stop();
         core.reset();
     }
 }
@@ -330,35 +349,15 @@ void BM_PlainCoreSilentBlock(benchmark::State& state)
 {
     (void)RunFolders();
     const Audio::Plugin::CPackageInfo packageInfo(ProductEntry::GetPackageInfo());
-    std::vector<std::vector<float>> samples(4, std::vector<float>(kBlock, 0.0f));
-    Audio::DSP::CAudioStream views[4] = {
-        {samples[0].data(), kBlock}, {samples[1].data(), kBlock}, {samples[2].data(), kBlock}, {samples[3].data(), kBlock}};
-    Audio::DSP::CAudioStreams inputs(&views[0], 2);
-    Audio::DSP::CAudioStreams outputs(&views[2], 2);
-    Audio::MIDI::CBufferMIDITarget midi(16);
-    auto core = std::make_unique<Audio::Plugin::CAudioPluginFromCore>(
-        new Audio::Plugin::CAudioPluginInternals(CPluginApplication::MakeDescription(packageInfo, nullptr), "App"));
+    SPlainBlock block;
+    auto core = MakeStartedCore(packageInfo);
     Audio::Plugin::IAudioProcessor* processor = core->GetProcessor();
-    Audio::Plugin::ProcessSetup setup;
-    setup.maxBlockSize = kBlock;
-    setup.ioConfigurationIndex = 0;
-    setup.inputsCount = 2;
-    setup.outputsCount = 2;
-    processor->Prepare(setup, kRate);
-    processor->Start();
-    Audio::DSP::CProcessData data;
-    data.inputs = &inputs;
-    data.outputs = &outputs;
-    data.samplesCount = kBlock;
-    data.midiInput = &midi.GetEvents();
-    data.midiOutput = &midi;
-    data.midiReturn = &midi;
     // Past the first blocks' one-time work (the tails of the set-up, the first refreshes).
-    for (int block = 0; block < 1000; ++block)
-        processor->Process(data);
+    for (int i = 0; i < 1000; ++i)
+        processor->Process(block.data);
     TimeAfterSleeps(state, [&] {
-        processor->Process(data);
-        benchmark::DoNotOptimize(samples[2][0]);
+        processor->Process(block.data);
+        benchmark::DoNotOptimize(block.samples[2][0]);
     });
     processor->Stop();
 }

@@ -50,11 +50,16 @@ struct CAudioPluginInternalsTest : ::testing::Test {
                const DataModel::Objects::IDynamicPropertyValue* customDefault = nullptr, bool selfPlugin = false,
                System::IThreadInvoker* mainThread = nullptr)
     {
-        CAudioPluginCreationRecord record;
-        record.features.presetRequestsOnMainThread = mainThread != nullptr;
         auto* core = new CFakeDSPCore(paramCount, withString, &destroyed);
         if (customDefault != nullptr)
             core->AddCustomProperty(*customDefault, selfPlugin);
+        BuildAround(core, name, mainThread);
+    }
+    // The internals around the given core (theirs from now on), with the face's parameters bound.
+    void BuildAround(CFakeDSPCore* core, const char* name = "App", System::IThreadInvoker* mainThread = nullptr)
+    {
+        CAudioPluginCreationRecord record;
+        record.features.presetRequestsOnMainThread = mainThread != nullptr;
         record.dspCore = core;
         CAudioPluginInternalsServices services;
         services.timers = &timers;
@@ -300,15 +305,9 @@ public:
 
 TEST_F(CAudioPluginInternalsTest, PrivateOutputObjectsFollowTheDSPCoreAndAreSetOnlyWhenTheirValueMoves)
 {
-    CAudioPluginCreationRecord record;
     auto* core = new CPrivateOutputsCore;
-    record.dspCore = core;
-    CAudioPluginInternalsServices services;
-    services.timers = &timers;
-    services.modelThread = &modelThread;
-    CAudioPluginInternalsBase meters(record, config, "App", services);
-    CMTCaptureParams bound(meters.GetInputParamsInfo().GetCount());
-    meters.BindDSPObjects(bound, nullptr, nullptr, nullptr);
+    BuildAround(core);
+    CAudioPluginInternalsBase& meters = *internals;
     auto& outputs = meters.GetPrivateOutputParams().GetVector();
     int sets[3] = {};
     int changes[3] = {};
@@ -356,7 +355,6 @@ TEST_F(CAudioPluginInternalsTest, PrivateOutputObjectsFollowTheDSPCoreAndAreSetO
         outputs[i].GetSetNotificationEventProvider().RemoveListenerRef(*listeners[static_cast<size_t>(2 * i)]);
         outputs[i].GetValueChangedEventProvider().RemoveListenerRef(*listeners[static_cast<size_t>(2 * i + 1)]);
     }
-    meters.DisconnectAll();
 }
 
 TEST_F(CAudioPluginInternalsTest, CpuMeterFollowsTheInjectedClock)
