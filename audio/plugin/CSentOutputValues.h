@@ -9,8 +9,7 @@ namespace Vesk::Audio::Plugin {
 // The values last handed to a set of output objects, one per object, bit for bit. An output
 // refresh hands an object only a value that moved: setting an object to the value it was last set
 // to changes nothing, and at rest nearly every output holds still, so a refresh then reads this
-// one array instead of every object, its record and its providers (cold memory on every block
-// after the audio thread slept).
+// one array instead of every object, its record and its providers.
 //
 // Only for objects that nothing but their refresh sets, after each was first set through Record.
 // Used by whichever thread refreshes the outputs (the audio thread, or set-up work and the idle
@@ -19,7 +18,6 @@ class CSentOutputValues {
 public:
     explicit CSentOutputValues(int count) : m_bits(count > 0 ? static_cast<size_t>(count) : 0, 0) {}
 
-    int GetCount() const { return static_cast<int>(m_bits.size()); }
     // The object at index was just set to value.
     void Record(int index, double value) noexcept { m_bits[static_cast<size_t>(index)] = std::bit_cast<std::uint64_t>(value); }
     // Whether value differs from the last one recorded at index (NaNs compare by their bits);
