@@ -15,6 +15,11 @@
 //   under the program's figure headless (counters bare_portaudio_percent and over_bare_portaudio);
 // - with LUMBRA_REFERENCE_PROGRAM set (another build, say), that program, brought to the same way
 //   (counters reference_percent and over_reference).
+// - shown, when Ardour 7 is installed (/usr/bin/ardour, a test package): Ardour with a new empty
+//   session and its mixer shown, on a server and display of its own, as the program's reference
+//   at rest (counters ardour_percent and over_ardour). A HOME of its own holds only the settings
+//   that skip its first-run questions and connect it to its JACK server at start; its mixer is
+//   brought forward with the key its users press for it (Alt+M, through XTest).
 // Alone, each in a run of its own: a bare JACK client (two inputs copied to two outputs, connected
 // to the server's system ports as the program's are), what any client of this server and period
 // pays for its wake-ups alone, and the bare PortAudio client.
@@ -24,6 +29,8 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <jack/jack.h>
@@ -164,6 +171,13 @@ CJack& Jack(ESide side)
     return program;
 }
 
+// Ardour's server, started only for the runs that measure it.
+CJack& ArdourJack()
+{
+    static CJack ardour("ardour");
+    return ardour;
+}
+
 // One start of the program in folders of its own, its output in a file there; ended with SIGTERM
 // (the program's Quit) when the object goes.
 class CProgram {
@@ -228,9 +242,10 @@ private:
     pid_t m_pid = -1;
 };
 
-// The program's main window on its private display: the viewable top-level window named
-// "Tarnwick's Lumbra" (0 while there is none).
-Window FindMainWindow(Display* display)
+// The first viewable top-level window on a private display whose name passes the test (0 while
+// there is none).
+template <class NameTest>
+Window FindTopLevel(Display* display, NameTest matches)
 {
     Window root = 0;
     Window parent = 0;
@@ -243,7 +258,7 @@ Window FindMainWindow(Display* display)
         char* name = nullptr;
         XWindowAttributes attributes{};
         if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
-            if (std::string(name) == "Tarnwick's Lumbra" && XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+            if (matches(std::string(name)) && XGetWindowAttributes(display, children[i], &attributes) != 0 &&
                 attributes.map_state == IsViewable)
                 found = children[i];
             XFree(name);
@@ -252,6 +267,12 @@ Window FindMainWindow(Display* display)
     if (children != nullptr)
         XFree(children);
     return found;
+}
+
+// The program's main window: named "Tarnwick's Lumbra".
+Window FindMainWindow(Display* display)
+{
+    return FindTopLevel(display, [](const std::string& name) { return name == "Tarnwick's Lumbra"; });
 }
 
 template <class Predicate>
@@ -438,6 +459,147 @@ private:
     std::string m_failure;
 };
 
+// Ardour shown at rest: a new empty session, its mixer in front, on a server and an Xvfb server
+// of its own and in a HOME of its own (its settings, caches and the session); ended with SIGTERM
+// when the object goes.
+class CArdourAtRest {
+public:
+    static constexpr const char* kArdour = "/usr/bin/ardour";
+    static bool IsInstalled() { return access(kArdour, X_OK) == 0; }
+
+    explicit CArdourAtRest(const CJack& server) : m_serverName(server.GetName())
+    {
+        WriteSettings();
+        m_xvfb.SetScreenSize(1920, 1080);
+        if (!m_xvfb.Start()) {
+            m_failure = m_xvfb.GetFailure();
+            return;
+        }
+        m_display = XOpenDisplay(m_xvfb.GetDisplayName().c_str());
+        m_output = m_home.Sub("output.txt");
+        const std::string session = m_home.Sub("sessions/rest");
+        m_pid = fork();
+        if (m_pid == 0) {
+            (void)prctl(PR_SET_PDEATHSIG, SIGKILL);
+            setenv("HOME", m_home.GetPath().c_str(), 1);
+            setenv("XDG_CONFIG_HOME", m_home.Sub(".config").c_str(), 1);
+            setenv("XDG_DATA_HOME", m_home.Sub(".local/share").c_str(), 1);
+            setenv("XDG_CACHE_HOME", m_home.Sub(".cache").c_str(), 1);
+            setenv("DISPLAY", m_xvfb.GetDisplayName().c_str(), 1);
+            setenv("JACK_DEFAULT_SERVER", m_serverName.c_str(), 1);
+            setenv("JACK_NO_START_SERVER", "1", 1);
+            const int out = open(m_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, 1);
+            dup2(out, 2);
+            // No splash screen, no announcements fetched, a new session.
+            execl(kArdour, kArdour, "-n", "-a", "-N", session.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~CArdourAtRest()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            const bool ended = WaitUntil([&] { return waitpid(m_pid, nullptr, WNOHANG) != 0; }, std::chrono::seconds(20));
+            if (!ended) {
+                kill(m_pid, SIGKILL);
+                waitpid(m_pid, nullptr, 0);
+            }
+        }
+        if (m_display != nullptr)
+            XCloseDisplay(m_display);
+    }
+    CArdourAtRest(const CArdourAtRest&) = delete;
+    CArdourAtRest& operator=(const CArdourAtRest&) = delete;
+
+    // Waits until the session's window is shown and Ardour's ports are on its server, then brings
+    // the mixer forward; empty when it came, otherwise what went wrong.
+    std::string BringToRest()
+    {
+        if (m_pid <= 0 || m_display == nullptr)
+            return m_failure.empty() ? "Ardour did not start" : m_failure;
+        const bool ready =
+            WaitUntil([&] { return !IsAlive() || (FindTopLevel(m_display, IsSessionWindowName) != 0 && HasPortsOnServer()); },
+                      std::chrono::seconds(90));
+        if (!ready || !IsAlive())
+            return "Ardour did not come up: " + ReadText(m_output).substr(0, 400);
+        int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+        if (XTestQueryExtension(m_display, &eventBase, &errorBase, &major, &minor) == 0)
+            return "the display for Ardour has no XTest";
+        PressAltM();
+        return {};
+    }
+    pid_t GetPid() const { return m_pid; }
+    bool IsAlive() const { return m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0; }
+
+private:
+    // The new session's window is "<session> - Ardour" ("*<session> - Ardour" once modified).
+    static bool IsSessionWindowName(const std::string& name)
+    {
+        const std::string suffix = " - Ardour";
+        return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+    }
+
+    // The first-run questions answered (the marker of a configured version) and the engine state
+    // of a JACK server already running, started with the program; the session goes under HOME.
+    void WriteSettings() const
+    {
+        m_home.WriteFile(".config/ardour7/.a7");
+        m_home.WriteFile(".config/ardour7/config",
+                         R"(<?xml version="1.0" encoding="UTF-8"?>
+<Ardour>
+  <Config>
+    <Option name="try-autostart-engine" value="1"/>
+  </Config>
+  <Extra>
+    <AudioMIDISetup>
+      <EngineStates>
+        <State backend="JACK" driver="" device="" input-device="" output-device="" sample-rate="48000" buffer-size="256" n-periods="2" input-latency="0" output-latency="0" lm-input="" lm-output="" active="1" use-buffered-io="0" midi-option="" lru="1">
+          <MIDIDevices/>
+        </State>
+      </EngineStates>
+    </AudioMIDISetup>
+  </Extra>
+</Ardour>
+)");
+        m_home.MakeFolder("sessions");
+    }
+
+    bool HasPortsOnServer() const
+    {
+        const std::string command = "jack_lsp -s '" + m_serverName + "' 2>/dev/null";
+        FILE* listing = popen(command.c_str(), "r");
+        if (listing == nullptr)
+            return false;
+        std::string ports;
+        char chunk[4096];
+        size_t got = 0;
+        while ((got = fread(chunk, 1, sizeof(chunk), listing)) > 0)
+            ports.append(chunk, got);
+        (void)pclose(listing);
+        return ports.find("\nardour:") != std::string::npos || ports.rfind("ardour:", 0) == 0;
+    }
+
+    void PressAltM() const
+    {
+        const KeyCode alt = XKeysymToKeycode(m_display, XK_Alt_L);
+        const KeyCode m = XKeysymToKeycode(m_display, XK_m);
+        XTestFakeKeyEvent(m_display, alt, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, m, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, m, False, CurrentTime);
+        XTestFakeKeyEvent(m_display, alt, False, CurrentTime);
+        XSync(m_display, False);
+    }
+
+    CTempFolder m_home;
+    std::string m_serverName;
+    CXvfbServer m_xvfb;
+    Display* m_display = nullptr;
+    std::string m_output;
+    std::string m_failure;
+    pid_t m_pid = -1;
+};
+
 // CPU time and wake-ups of processes over one and the same window.
 struct CUse {
     double cpuPercent = 0.0;
@@ -469,9 +631,9 @@ std::vector<CUse> MeasureTogether(const std::vector<pid_t>& pids)
     return uses;
 }
 
-// Starts the program, the reference program when one is named and the bare PortAudio client, each
-// on a server of its own; brings the programs to the way asked for, lets all settle, then measures
-// them over the same 30 s.
+// Starts the program, the reference program when one is named, the bare PortAudio client and,
+// shown, Ardour, each on a server of its own; brings the programs to the way asked for, lets all
+// settle, then measures them over the same 30 s.
 void MeasureAtRest(benchmark::State& state, const std::string& program, const std::string& reference, EWay way)
 {
     if (program.empty()) {
@@ -486,12 +648,17 @@ void MeasureAtRest(benchmark::State& state, const std::string& program, const st
         std::unique_ptr<CBareClient> bare;
         if (Jack(ESide::kBare).IsUp())
             bare = std::make_unique<CBareClient>(RunBarePortAudioClient, Jack(ESide::kBare));
+        std::unique_ptr<CArdourAtRest> ardour;
+        if (way == EWay::kShown && CArdourAtRest::IsInstalled() && ArdourJack().IsUp())
+            ardour = std::make_unique<CArdourAtRest>(ArdourJack());
         std::string failure = lumbra.BringToRest();
         if (failure.empty() && other) {
             const std::string theirs = other->BringToRest();
             if (!theirs.empty())
                 failure = "reference: " + theirs;
         }
+        if (failure.empty() && ardour)
+            failure = ardour->BringToRest();
         if (!failure.empty()) {
             state.SkipWithError(failure.c_str());
             break;
@@ -502,8 +669,10 @@ void MeasureAtRest(benchmark::State& state, const std::string& program, const st
             pids.push_back(bare->GetPid());
         if (other)
             pids.push_back(other->GetPid());
+        if (ardour)
+            pids.push_back(ardour->GetPid());
         const std::vector<CUse> uses = MeasureTogether(pids);
-        if (!lumbra.IsAlive() || (other && !other->IsAlive())) {
+        if (!lumbra.IsAlive() || (other && !other->IsAlive()) || (ardour && !ardour->IsAlive())) {
             state.SkipWithError("a program ended during the measurement");
             break;
         }
@@ -528,6 +697,12 @@ void MeasureAtRest(benchmark::State& state, const std::string& program, const st
             state.counters["reference_percent"] = theirs.cpuPercent;
             if (theirs.cpuPercent > 0.0)
                 state.counters["over_reference"] = ours.cpuPercent / theirs.cpuPercent;
+        }
+        if (ardour) {
+            const CUse& theirs = uses[next++];
+            state.counters["ardour_percent"] = theirs.cpuPercent;
+            if (theirs.cpuPercent > 0.0)
+                state.counters["over_ardour"] = ours.cpuPercent / theirs.cpuPercent;
         }
     }
 }
