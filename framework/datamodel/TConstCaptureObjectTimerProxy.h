@@ -98,7 +98,9 @@ public:
     }
     virtual void OnTimer()
     {
-        if (!m_ticking)
+        // Most objects of a skin change rarely: a tick with no value change and no capture change
+        // to take over returns before the lock.
+        if (!m_ticking || HasNothingToTakeOver())
             return;
         TickCaptureState(m_capturing, m_sourceCapturing.load(), m_beginCapture, m_endCapture, [this] { UpdateValue(); });
     }
@@ -125,6 +127,7 @@ protected:
     std::unique_ptr<CProxyTimer> m_timer;
 
 private:
+    bool HasNothingToTakeOver() const { return !m_dirty.load() && m_sourceCapturing.load() == m_capturing; }
     void OnSourceValueChanged() { m_dirty.store(true); }
     void OnSourceBeginCapture() { m_sourceCapturing.store(true); }
     void OnSourceEndCapture() { m_sourceCapturing.store(false); }

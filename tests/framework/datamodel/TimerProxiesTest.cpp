@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "framework/datamodel/CEventProviderProxy.h"
 #include "framework/datamodel/CaptureObjectProxies.h"
@@ -154,6 +158,40 @@ TEST_F(StringTimerProxyTest, ARefreshChangeDuringItsOwnTickReplacesTheTimerSafel
     EXPECT_EQ(timers.GetTimerCount(), 1);
     EXPECT_EQ(timers.GetPeriod(proxy->GetTimerCommand()), 30);
     proxy->GetValueChangedEventProvider().RemoveListenerRef(retime);
+}
+
+// A string proxy whose lock the test can hold from another thread.
+class CLockableStringProxy : public CCaptureStringTimerProxy {
+public:
+    using CCaptureStringTimerProxy::CCaptureStringTimerProxy;
+    System::CCriticalSection& GetLock() { return m_lock; }
+};
+
+TEST(StringTimerProxyLockTest, ATickWithNothingToTakeOverTakesNoLockAndAChangeIsTakenOverOnceItIsFree)
+{
+    TestSupport::CFakeString source;
+    CFakeTimerProvider timers;
+    CLockableStringProxy proxy(source, timers);
+    CRecordingListener changed(proxy.GetValueChangedEventProvider());
+    std::promise<void> held;
+    std::promise<void> release;
+    std::thread holder([&] {
+        std::lock_guard<System::CCriticalSection> guard(proxy.GetLock());
+        held.set_value();
+        release.get_future().wait();
+    });
+    held.get_future().wait();
+    auto tick = std::async(std::launch::async, [&] { timers.Tick(); });
+    const bool tickedWhileHeld = tick.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    release.set_value();
+    holder.join();
+    tick.wait();
+    EXPECT_TRUE(tickedWhileHeld) << "an idle tick waited for the proxy's lock";
+
+    source.SetValue("x");
+    timers.Tick();
+    EXPECT_EQ(changed.GetCount(), 1);
+    EXPECT_STREQ(proxy.GetValue(), "x");
 }
 
 TEST(ProxyTimerTest, AnOwnerDestroyedDuringItsTickLeavesNoTimerAndNoDanglingCommand)
