@@ -521,8 +521,11 @@ public:
         const bool ready =
             WaitUntil([&] { return !IsAlive() || (FindTopLevel(m_display, IsSessionWindowName) != 0 && HasPortsOnServer()); },
                       std::chrono::seconds(90));
-        if (!ready || !IsAlive())
-            return "Ardour did not come up: " + ReadText(m_output).substr(0, 400);
+        if (!ready || !IsAlive()) {
+            // Its last lines: the first are always the same warnings.
+            const std::string output = ReadText(m_output);
+            return "Ardour did not come up: " + output.substr(output.size() > 600 ? output.size() - 600 : 0);
+        }
         int eventBase = 0, errorBase = 0, major = 0, minor = 0;
         if (XTestQueryExtension(m_display, &eventBase, &errorBase, &major, &minor) == 0)
             return "the display for Ardour has no XTest";
@@ -565,19 +568,25 @@ private:
         m_home.MakeFolder("sessions");
     }
 
+    // Asked by a client of a child process of its own, which opens, lists and closes without
+    // ever joining the server's graph, so that nothing of the bench's own stays on that server.
     bool HasPortsOnServer() const
     {
-        const std::string command = "jack_lsp -s '" + m_serverName + "' 2>/dev/null";
-        FILE* listing = popen(command.c_str(), "r");
-        if (listing == nullptr)
-            return false;
-        std::string ports;
-        char chunk[4096];
-        size_t got = 0;
-        while ((got = fread(chunk, 1, sizeof(chunk), listing)) > 0)
-            ports.append(chunk, got);
-        (void)pclose(listing);
-        return ports.find("\nardour:") != std::string::npos || ports.rfind("ardour:", 0) == 0;
+        const pid_t child = fork();
+        if (child == 0) {
+            jack_status_t status{};
+            jack_client_t* client = jack_client_open("probe", static_cast<jack_options_t>(JackNoStartServer | JackServerName),
+                                                     &status, m_serverName.c_str());
+            if (client == nullptr)
+                _exit(2);
+            const char** ports = jack_get_ports(client, "^ardour:", nullptr, 0);
+            const bool found = ports != nullptr && ports[0] != nullptr;
+            jack_free(ports);
+            (void)jack_client_close(client);
+            _exit(found ? 0 : 1);
+        }
+        int status = 0;
+        return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
     void PressAltM() const
