@@ -178,6 +178,24 @@ CJack& ArdourJack()
     return ardour;
 }
 
+// Ends a child with SIGTERM, and with SIGKILL when it is still there 20 s later (nothing for a
+// child that never started).
+void EndChild(pid_t pid)
+{
+    if (pid <= 0)
+        return;
+    kill(pid, SIGTERM);
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (waitpid(pid, nullptr, WNOHANG) == 0) {
+        if (Clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 // One start of the program in folders of its own, its output in a file there; ended with SIGTERM
 // (the program's Quit) when the object goes.
 class CProgram {
@@ -214,21 +232,7 @@ public:
             _exit(127);
         }
     }
-    ~CProgram()
-    {
-        if (m_pid <= 0)
-            return;
-        kill(m_pid, SIGTERM);
-        const auto deadline = Clock::now() + std::chrono::seconds(20);
-        while (waitpid(m_pid, nullptr, WNOHANG) == 0) {
-            if (Clock::now() > deadline) {
-                kill(m_pid, SIGKILL);
-                waitpid(m_pid, nullptr, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
+    ~CProgram() { EndChild(m_pid); }
     CProgram(const CProgram&) = delete;
     CProgram& operator=(const CProgram&) = delete;
 
@@ -498,14 +502,7 @@ public:
     }
     ~CArdourAtRest()
     {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            const bool ended = WaitUntil([&] { return waitpid(m_pid, nullptr, WNOHANG) != 0; }, std::chrono::seconds(20));
-            if (!ended) {
-                kill(m_pid, SIGKILL);
-                waitpid(m_pid, nullptr, 0);
-            }
-        }
+        EndChild(m_pid);
         if (m_display != nullptr)
             XCloseDisplay(m_display);
     }
