@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/core/runtime/IClonableNamedObjectsFactory.h"
+#include "framework/core/runtime/IUnchangingNamedObjectsFactory.h"
 
 namespace Vesk::DataModel::Objects {
 class CMTSharedMetadata;
@@ -10,8 +10,8 @@ class IDynamicPropertyValueLoader;
 namespace Vesk::Audio {
 
 // A named factory of one audio file loader, made when asked for its name with the loader
-// interface identifier.
-class CAudioFileLoaderFactory : public Runtime::IClonableNamedObjectsFactory {
+// interface identifier. It never changes once made, so copies of a metadata share it.
+class CAudioFileLoaderFactory : public Runtime::IUnchangingNamedObjectsFactory {
 public:
     using MakeLoader = DataModel::Objects::IDynamicPropertyValueLoader* (*)();
 

@@ -3,13 +3,14 @@
 #include <memory>
 
 #include "audio/dsp/core/CAutoAudioIOMapper.h"
-#include "framework/core/runtime/IClonableNamedObjectsFactory.h"
+#include "framework/core/runtime/IUnchangingNamedObjectsFactory.h"
 
 namespace Vesk::Audio::DSP {
 
 // Publishes the automatic adapter under the name "AudioInitConfig" in a plug-ins chain's
-// metadata, so that every slot can create its own copy of the prototype.
-class CAutoAudioIOMappingFactory : public Runtime::IClonableNamedObjectsFactory {
+// metadata, so that every slot can create its own copy of the prototype. The prototype never
+// changes once the factory is made, so copies of a metadata share the factory.
+class CAutoAudioIOMappingFactory : public Runtime::IUnchangingNamedObjectsFactory {
 public:
     static constexpr const char* ObjectName = "AudioInitConfig";
 

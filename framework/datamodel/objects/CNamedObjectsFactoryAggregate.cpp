@@ -1,15 +1,20 @@
 #include "framework/datamodel/objects/CNamedObjectsFactoryAggregate.h"
 
 #include "framework/core/containers/TConstValueIteratorMux.h"
+#include "framework/core/runtime/IUnchangingNamedObjectsFactory.h"
 
 namespace Vesk::DataModel::Objects {
 
 CNamedObjectsFactoryAggregate::CNamedObjectsFactoryAggregate(const CNamedObjectsFactoryAggregate& other)
     : Runtime::INamedObjectsFactory(other), Runtime::IClonableNamedObjectsFactory(other)
 {
-    for (const auto& factory : other.m_factories)
-        if (factory)
-            m_factories.emplace_back(factory->Clone());
+    m_factories.reserve(other.m_factories.size());
+    for (const SEntry& entry : other.m_factories) {
+        if (entry.shareable)
+            m_factories.push_back(entry);
+        else if (Runtime::IClonableNamedObjectsFactory* clone = entry.factory->Clone())
+            m_factories.push_back({std::shared_ptr<Runtime::IClonableNamedObjectsFactory>(clone), false});
+    }
 }
 
 CNamedObjectsFactoryAggregate::~CNamedObjectsFactoryAggregate() = default;
@@ -18,8 +23,8 @@ void* CNamedObjectsFactoryAggregate::CreateNamedObject(const char* name, const c
 {
     if (name == nullptr || interfaceId == nullptr)
         return nullptr;
-    for (const auto& factory : m_factories)
-        if (void* object = factory->CreateNamedObject(name, interfaceId, context))
+    for (const SEntry& entry : m_factories)
+        if (void* object = entry.factory->CreateNamedObject(name, interfaceId, context))
             return object;
     return nullptr;
 }
@@ -28,8 +33,8 @@ bool CNamedObjectsFactoryAggregate::DestroyNamedObject(void* object, const char*
 {
     if (interfaceId == nullptr)
         return false;
-    for (const auto& factory : m_factories)
-        if (factory->DestroyNamedObject(object, interfaceId))
+    for (const SEntry& entry : m_factories)
+        if (entry.factory->DestroyNamedObject(object, interfaceId))
             return true;
     return false;
 }
@@ -38,7 +43,7 @@ Containers::IConstValueIterator<const char*>* CNamedObjectsFactoryAggregate::New
 {
     Containers::IConstValueIterator<const char*>* chain = nullptr;
     for (auto it = m_factories.rbegin(); it != m_factories.rend(); ++it) {
-        Containers::IConstValueIterator<const char*>* names = (*it)->NewNamesIterator();
+        Containers::IConstValueIterator<const char*>* names = it->factory->NewNamesIterator();
         if (names == nullptr)
             continue;
         chain = chain == nullptr ? names : new Containers::TConstValueIteratorMux<const char*>(names, chain);
@@ -53,8 +58,10 @@ Runtime::IClonableNamedObjectsFactory* CNamedObjectsFactoryAggregate::Clone() co
 
 void CNamedObjectsFactoryAggregate::Add(Runtime::IClonableNamedObjectsFactory* factory)
 {
-    if (factory != nullptr)
-        m_factories.emplace_back(factory);
+    if (factory == nullptr)
+        return;
+    const bool shareable = dynamic_cast<const Runtime::IUnchangingNamedObjectsFactory*>(factory) != nullptr;
+    m_factories.push_back({std::shared_ptr<Runtime::IClonableNamedObjectsFactory>(factory), shareable});
 }
 
 } // namespace Vesk::DataModel::Objects

@@ -7,7 +7,9 @@
 
 namespace Vesk::DataModel::Objects {
 
-// Further factories answering through one metadata, asked in the order they were added. Owns them.
+// Further factories answering through one metadata, asked in the order they were added. Owns them;
+// a copy clones each, except those that never change (IUnchangingNamedObjectsFactory), which the
+// copy shares.
 class CNamedObjectsFactoryAggregate : public virtual Runtime::IClonableNamedObjectsFactory {
 public:
     CNamedObjectsFactoryAggregate() = default;
@@ -27,7 +29,11 @@ public:
     int GetCount() const { return static_cast<int>(m_factories.size()); }
 
 private:
-    std::vector<std::unique_ptr<Runtime::IClonableNamedObjectsFactory>> m_factories;
+    struct SEntry {
+        std::shared_ptr<Runtime::IClonableNamedObjectsFactory> factory;
+        bool shareable;
+    };
+    std::vector<SEntry> m_factories;
 };
 
 } // namespace Vesk::DataModel::Objects

@@ -5,7 +5,7 @@
 
 #include "framework/core/core/CCharString.h"
 #include "framework/core/runtime/CObjectsFactory.h"
-#include "framework/core/runtime/IClonableNamedObjectsFactory.h"
+#include "framework/core/runtime/IUnchangingNamedObjectsFactory.h"
 #include "framework/core/runtime/TInterfaceIdentifier.h"
 
 namespace Vesk::DataModel::Objects {
@@ -14,9 +14,10 @@ namespace Vesk::DataModel::Objects {
 // class, created through the class registry. The skin engine adds such factories (loaders of
 // custom property values) to a metadata. C is the type the object is destroyed as. The name is
 // matched without regard to ASCII case: skins declare "WAV_file_loader" where the loader of a
-// custom property asks for "wav_file_loader".
+// custom property asks for "wav_file_loader". Name and class never change once the factory is
+// made, so copies of a metadata share it.
 template <class I, class C>
-class TRuntimeObjectFactory : public virtual Runtime::IClonableNamedObjectsFactory {
+class TRuntimeObjectFactory : public Runtime::IUnchangingNamedObjectsFactory {
 public:
     TRuntimeObjectFactory(const char* name, const char* classId) : m_name(name), m_classId(classId) {}
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "framework/core/runtime/IUnchangingNamedObjectsFactory.h"
 #include "framework/core/runtime/TObjectFactory.h"
 #include "framework/datamodel/objects/CCaptureCurve.h"
 #include "framework/datamodel/objects/CCaptureCustomProperty.h"
@@ -231,6 +232,49 @@ TEST(MetadataTest, AggregateAnswersFirst)
     EXPECT_TRUE(clone->DestroyNamedObject(loader, IDynamicPropertyValueLoader::InterfaceId));
     EXPECT_EQ(clone->CreateNamedObject("other", IDynamicPropertyValueLoader::InterfaceId, nullptr), nullptr);
     EXPECT_NE(Create<IConstCaptureString>(clone.get(), "wav_file_loader"), nullptr);
+}
+
+// A factory that never changes, counting how often it is cloned.
+struct CCountedUnchangingFactory : Runtime::IUnchangingNamedObjectsFactory {
+    explicit CCountedUnchangingFactory(int& clones) : clones(clones) {}
+    void* CreateNamedObject(const char* name, const char*, void*) const override
+    {
+        return name != nullptr && std::string(name) == "answer" ? const_cast<int*>(&clones) : nullptr;
+    }
+    bool DestroyNamedObject(void*, const char*) const override { return false; }
+    Containers::IConstValueIterator<const char*>* NewNamesIterator() const override { return nullptr; }
+    IClonableNamedObjectsFactory* Clone() const override
+    {
+        ++clones;
+        return new CCountedUnchangingFactory(clones);
+    }
+    int& clones;
+};
+
+TEST(MetadataTest, CopiesShareFactoriesThatNeverChangeAndCloneTheOthers)
+{
+    int clones = 0;
+    auto metadata = std::make_unique<CMTSharedMetadata>();
+    metadata->AddObjectsFactory(CCountedUnchangingFactory(clones));
+    // A metadata is a factory that changes: its items can be set.
+    CMTSharedMetadata inner;
+    inner.AddWritableParam("level", CParamInfo(kParamContinuous, "Level", nullptr, nullptr, nullptr, 0, 1, 0.25));
+    metadata->AddObjectsFactory(inner);
+    ASSERT_EQ(clones, 1);
+
+    std::unique_ptr<Runtime::IClonableNamedObjectsFactory> copy(metadata->Clone());
+    std::unique_ptr<Runtime::IClonableNamedObjectsFactory> copyOfCopy(copy->Clone());
+    EXPECT_EQ(clones, 1);
+    // The shared factory outlives the metadata it was added to.
+    metadata.reset();
+    EXPECT_EQ(copyOfCopy->CreateNamedObject("answer", "any", nullptr), &clones);
+
+    // Each copy has a level of its own.
+    auto level = Create<ICaptureParam>(copy.get(), "level");
+    ASSERT_NE(level, nullptr);
+    level->SetValue(0.75);
+    EXPECT_EQ(Create<IConstCaptureParam>(copy.get(), "level")->GetValue(), 0.75);
+    EXPECT_EQ(Create<IConstCaptureParam>(copyOfCopy.get(), "level")->GetValue(), 0.25);
 }
 
 } // namespace
