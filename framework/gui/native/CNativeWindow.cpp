@@ -204,7 +204,8 @@ NativeRect CNativeWindow::DisplayIfNeeded()
 
 void CNativeWindow::ScheduleDisplay()
 {
-    if (m_displayScheduled || !m_backend || !m_backendWindow)
+    // A hidden window keeps its damage: it is painted once it is shown.
+    if (m_displayScheduled || !m_shown || !m_backend || !m_backendWindow)
         return;
     m_displayScheduled = true;
     const std::weak_ptr<bool> alive = m_alive;
@@ -213,7 +214,8 @@ void CNativeWindow::ScheduleDisplay()
             if (alive.expired())
                 return;
             m_displayScheduled = false;
-            (void)DisplayIfNeeded();
+            if (m_shown)
+                (void)DisplayIfNeeded();
         },
         kCommonRunLoopModes);
 }

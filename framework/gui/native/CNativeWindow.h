@@ -64,7 +64,8 @@ public:
     // repainted area in window coordinates (top-left origin), empty when nothing was damaged.
     NativeRect DisplayIfNeeded();
     // A view of the window was marked for display: a window shown in a back end window paints it
-    // from the main loop soon (one pass however often it is asked), without waiting for an event.
+    // from the main loop soon (one pass however often it is asked), without waiting for an event;
+    // a hidden one keeps the damage and paints it once it is shown.
     void ScheduleDisplay();
     // The backing image, null before the first display.
     [[nodiscard]] Graphics::CBitmapContext* GetBacking() const { return m_backing.get(); }
@@ -105,7 +106,7 @@ public:
     void SetBackgroundColor(uint8_t red, uint8_t green, uint8_t blue);
     [[nodiscard]] bool HasBackgroundColor() const { return m_hasBackground; }
     [[nodiscard]] uint32_t GetBackgroundColor() const { return m_background; }
-    // Shown windows only are drawn by the back end.
+    // Shown windows only are drawn by the back end, and painted from the main loop.
     void SetShown(bool shown);
     [[nodiscard]] bool IsShown() const { return m_shown; }
     // Whether anybody can see the window: one bound to a back end asks it (a hidden, minimised

@@ -249,9 +249,11 @@ void CNativeWindowDispatcher::HandleNativeEvent(const NativeEvent& received)
         break;
     }
     }
-    // Every window paints its damage (windows leave the dispatcher before they are deleted).
+    // Every shown window paints its damage (windows leave the dispatcher before they are deleted);
+    // a hidden one keeps it until it is shown.
     for (auto& [id, each] : m_windows)
-        (void)each->DisplayIfNeeded();
+        if (each->IsShown())
+            (void)each->DisplayIfNeeded();
 }
 
 } // namespace Vesk::GUI::Native

@@ -17,6 +17,9 @@ void CNativeWindow::SetShown(bool shown)
         m_closed = false;
     if (m_backend && m_backendWindow)
         m_backend->ShowWindow(m_backendWindow, shown);
+    // What was damaged while it was hidden (or all of it, the first time) is painted now.
+    if (shown)
+        ScheduleDisplay();
 }
 
 void CNativeWindow::SetContentSize(double width, double height)

@@ -1,5 +1,6 @@
 // The native window's life: user close with the delegate's answer, hiding instead of closing,
-// Escape, owned windows closing with their owner, resize and move notifications, modal runs.
+// Escape, owned windows closing with their owner, resize and move notifications, modal runs,
+// painting only shown windows.
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/CNativeWindowDispatcher.h"
@@ -167,4 +168,48 @@ TEST(NativeWindow, TheLoopDrivesBackendEventsIntoTheWindow)
     ASSERT_TRUE(loop.RunUntil([&] { return window.window.IsClosed(); }, std::chrono::seconds(30)));
     EXPECT_EQ(window.delegate.log, "resize;query;close;");
     dispatcher.RemoveWindow(id);
+}
+
+// A hidden window (the main window before its editor loads) paints nothing, neither from the
+// main loop nor after events for other windows; once shown, it paints what it kept.
+TEST(NativeWindow, AHiddenWindowPaintsOnlyOnceShown)
+{
+    CNativeLoop loop;
+    COffscreenBackend backend;
+    CNativeWindowDispatcher dispatcher;
+    backend.SetEventHandler(&dispatcher);
+    loop.AddEventSource(&backend.GetEventSource());
+    const NativeWindowId shownId = backend.CreateWindow(100, 50, "shown");
+    const NativeWindowId hiddenId = backend.CreateWindow(100, 50, "hidden");
+    CTestWindow shown;
+    CTestWindow hidden;
+    hidden.window.SetShown(false);
+    shown.window.BindBackend(&backend, shownId);
+    hidden.window.BindBackend(&backend, hiddenId);
+    dispatcher.AddWindow(shownId, &shown.window);
+    dispatcher.AddWindow(hiddenId, &hidden.window);
+    Vesk::TestSupport::CFilledWidget red(Vesk::Core::CColor{255, 0, 0});
+    red.SetSize({100, 50});
+    ASSERT_TRUE(red.CreateIn(hidden.content));
+    hidden.content.SetNeedsDisplay(true);
+
+    // What the main loop had posted before this marker has run when it runs.
+    bool marker = false;
+    CNativeLoop::Main().Post([&marker] { marker = true; });
+    ASSERT_TRUE(CNativeLoop::Main().RunUntil([&] { return marker; }, std::chrono::seconds(30)));
+    NativeEvent event;
+    event.window = shownId;
+    event.type = ENativeEventType::WindowExposed;
+    backend.PostEvent(event);
+    ASSERT_TRUE(loop.RunUntil([&] { return shown.window.GetBacking() != nullptr; }, std::chrono::seconds(30)));
+    EXPECT_EQ(hidden.window.GetBacking(), nullptr);
+
+    hidden.window.SetShown(true);
+    ASSERT_TRUE(CNativeLoop::Main().RunUntil([&] { return hidden.window.GetBacking() != nullptr; }, std::chrono::seconds(30)));
+    cairo_surface_t* surface = backend.GetWindowSurface(hiddenId);
+    cairo_surface_flush(surface);
+    const auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
+    EXPECT_EQ(pixels[0] & 0xFFFFFFu, 0xFF0000u);
+    dispatcher.RemoveWindow(shownId);
+    dispatcher.RemoveWindow(hiddenId);
 }
