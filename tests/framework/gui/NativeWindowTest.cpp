@@ -53,6 +53,32 @@ struct CTestWindow {
     CDelegate delegate;
 };
 
+// An offscreen back end whose events a loop of its own drives into the windows bound to it.
+struct CDrivenBackend {
+    CDrivenBackend()
+    {
+        backend.SetEventHandler(&dispatcher);
+        loop.AddEventSource(&backend.GetEventSource());
+    }
+    NativeWindowId Bind(CTestWindow& window, const char* title)
+    {
+        const NativeWindowId id = backend.CreateWindow(100, 50, title);
+        window.window.BindBackend(&backend, id);
+        dispatcher.AddWindow(id, &window.window);
+        return id;
+    }
+    // The back end window's top-left pixel, without alpha.
+    uint32_t FirstPixel(NativeWindowId id)
+    {
+        cairo_surface_t* surface = backend.GetWindowSurface(id);
+        cairo_surface_flush(surface);
+        return reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface))[0] & 0xFFFFFFu;
+    }
+    CNativeLoop loop;
+    COffscreenBackend backend;
+    CNativeWindowDispatcher dispatcher;
+};
+
 } // namespace
 
 TEST(NativeWindow, UserCloseAsksAndMayOnlyHide)
@@ -136,15 +162,9 @@ TEST(NativeWindow, RunModalReturnsAfterStopModal)
 
 TEST(NativeWindow, TheLoopDrivesBackendEventsIntoTheWindow)
 {
-    CNativeLoop loop;
-    COffscreenBackend backend;
-    CNativeWindowDispatcher dispatcher;
-    backend.SetEventHandler(&dispatcher);
-    loop.AddEventSource(&backend.GetEventSource());
-    const NativeWindowId id = backend.CreateWindow(100, 50, "driven");
+    CDrivenBackend driven;
     CTestWindow window;
-    window.window.BindBackend(&backend, id);
-    dispatcher.AddWindow(id, &window.window);
+    const NativeWindowId id = driven.Bind(window, "driven");
     Vesk::TestSupport::CFilledWidget widget(Vesk::Core::CColor{255, 0, 0});
     widget.SetSize({100, 50});
     ASSERT_TRUE(widget.CreateIn(window.content));
@@ -152,42 +172,31 @@ TEST(NativeWindow, TheLoopDrivesBackendEventsIntoTheWindow)
     NativeEvent event;
     event.window = id;
     event.type = ENativeEventType::WindowExposed;
-    backend.PostEvent(event);
-    ASSERT_TRUE(loop.RunUntil([&] { return window.window.GetBacking() != nullptr; }, std::chrono::seconds(30)));
-    cairo_surface_t* surface = backend.GetWindowSurface(id);
-    cairo_surface_flush(surface);
-    const auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
-    EXPECT_EQ(pixels[0] & 0xFFFFFFu, 0xFF0000u);
+    driven.backend.PostEvent(event);
+    ASSERT_TRUE(driven.loop.RunUntil([&] { return window.window.GetBacking() != nullptr; }, std::chrono::seconds(30)));
+    EXPECT_EQ(driven.FirstPixel(id), 0xFF0000u);
 
     event.type = ENativeEventType::WindowResized;
     event.width = 120;
     event.height = 60;
-    backend.PostEvent(event);
+    driven.backend.PostEvent(event);
     event.type = ENativeEventType::WindowCloseRequest;
-    backend.PostEvent(event);
-    ASSERT_TRUE(loop.RunUntil([&] { return window.window.IsClosed(); }, std::chrono::seconds(30)));
+    driven.backend.PostEvent(event);
+    ASSERT_TRUE(driven.loop.RunUntil([&] { return window.window.IsClosed(); }, std::chrono::seconds(30)));
     EXPECT_EQ(window.delegate.log, "resize;query;close;");
-    dispatcher.RemoveWindow(id);
+    driven.dispatcher.RemoveWindow(id);
 }
 
 // A hidden window (the main window before its editor loads) paints nothing, neither from the
 // main loop nor after events for other windows; once shown, it paints what it kept.
 TEST(NativeWindow, AHiddenWindowPaintsOnlyOnceShown)
 {
-    CNativeLoop loop;
-    COffscreenBackend backend;
-    CNativeWindowDispatcher dispatcher;
-    backend.SetEventHandler(&dispatcher);
-    loop.AddEventSource(&backend.GetEventSource());
-    const NativeWindowId shownId = backend.CreateWindow(100, 50, "shown");
-    const NativeWindowId hiddenId = backend.CreateWindow(100, 50, "hidden");
+    CDrivenBackend driven;
     CTestWindow shown;
     CTestWindow hidden;
     hidden.window.SetShown(false);
-    shown.window.BindBackend(&backend, shownId);
-    hidden.window.BindBackend(&backend, hiddenId);
-    dispatcher.AddWindow(shownId, &shown.window);
-    dispatcher.AddWindow(hiddenId, &hidden.window);
+    const NativeWindowId shownId = driven.Bind(shown, "shown");
+    const NativeWindowId hiddenId = driven.Bind(hidden, "hidden");
     Vesk::TestSupport::CFilledWidget red(Vesk::Core::CColor{255, 0, 0});
     red.SetSize({100, 50});
     ASSERT_TRUE(red.CreateIn(hidden.content));
@@ -200,16 +209,13 @@ TEST(NativeWindow, AHiddenWindowPaintsOnlyOnceShown)
     NativeEvent event;
     event.window = shownId;
     event.type = ENativeEventType::WindowExposed;
-    backend.PostEvent(event);
-    ASSERT_TRUE(loop.RunUntil([&] { return shown.window.GetBacking() != nullptr; }, std::chrono::seconds(30)));
+    driven.backend.PostEvent(event);
+    ASSERT_TRUE(driven.loop.RunUntil([&] { return shown.window.GetBacking() != nullptr; }, std::chrono::seconds(30)));
     EXPECT_EQ(hidden.window.GetBacking(), nullptr);
 
     hidden.window.SetShown(true);
     ASSERT_TRUE(CNativeLoop::Main().RunUntil([&] { return hidden.window.GetBacking() != nullptr; }, std::chrono::seconds(30)));
-    cairo_surface_t* surface = backend.GetWindowSurface(hiddenId);
-    cairo_surface_flush(surface);
-    const auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
-    EXPECT_EQ(pixels[0] & 0xFFFFFFu, 0xFF0000u);
-    dispatcher.RemoveWindow(shownId);
-    dispatcher.RemoveWindow(hiddenId);
+    EXPECT_EQ(driven.FirstPixel(hiddenId), 0xFF0000u);
+    driven.dispatcher.RemoveWindow(shownId);
+    driven.dispatcher.RemoveWindow(hiddenId);
 }
