@@ -1,5 +1,7 @@
 #include "framework/appengine/model/SkinModelSubObjects.h"
 
+#include <array>
+#include <cstring>
 #include <limits>
 
 #include "framework/appengine/model/CCapturingParam.h"
@@ -75,12 +77,13 @@ bool PublishConstString(ISkinModel& model, const std::string& name, DataModel::I
 }
 
 // One information entry: a dynamic object answering only the information's face.
-bool ExposeInfoEntry(ISkinModel& model, const std::string& name, const IConstParamInfo& info, const ISkinModelExposure* filter,
-                     bool& published)
+bool ExposeInfoEntry(ISkinModel& model, const char* id, const char* suffix, const IConstParamInfo& info,
+                     const ISkinModelExposure* filter, bool& published)
 {
-    published = FilterAccepts(filter, name);
+    published = FilterAccepts(filter, id, suffix);
     if (!published)
         return true;
+    const std::string name = SubObjectName(id, suffix);
     auto* object = new Runtime::CDynamicObject();
     object->AddMember(new Core::TOwnership<IConstParamInfo>(const_cast<IConstParamInfo*>(&info), false),
                       Runtime::TTypeInfo<IConstParamInfo>::Id());
@@ -91,9 +94,9 @@ bool ExposeInfoEntry(ISkinModel& model, const std::string& name, const IConstPar
 bool ExposeConstParamField(ISkinModel& model, const char* id, const char* suffix, const IConstParamInfo& info,
                            double (IConstParamInfo::*getter)() const, const char* word, const ISkinModelExposure* filter)
 {
-    const std::string name = SubObjectName(id, suffix);
-    if (!FilterAccepts(filter, name))
+    if (!FilterAccepts(filter, id, suffix))
         return true;
+    const std::string name = SubObjectName(id, suffix);
     auto* field =
         new TConstParamField<IConstParamInfo>(const_cast<IConstParamInfo*>(&info), getter, &info.GetEventProvider(), nullptr);
     CParamInfo& record = field->GetInfoRecord();
@@ -112,9 +115,9 @@ bool ExposeConstParamField(ISkinModel& model, const char* id, const char* suffix
 
 bool ExposeConstUnit(ISkinModel& model, const char* id, const IConstParamInfo& info, const ISkinModelExposure* filter)
 {
-    const std::string name = SubObjectName(id, ".unit");
-    if (!FilterAccepts(filter, name))
+    if (!FilterAccepts(filter, id, ".unit"))
         return true;
+    const std::string name = SubObjectName(id, ".unit");
     auto* unit = new TConstStringField<IConstParamInfo>(const_cast<IConstParamInfo*>(&info), &IConstParamInfo::GetUnit,
                                                         &info.GetEventProvider(), nullptr);
     unit->GetInfoRecord().SetName(Label(info, " Unit").c_str());
@@ -125,9 +128,9 @@ bool ExposeConstUnit(ISkinModel& model, const char* id, const IConstParamInfo& i
 // ".name" of any information: the name, re-read when the information changes.
 bool ExposeConstName(ISkinModel& model, const char* id, const DataModel::IConstObjectInfo& info, const ISkinModelExposure* filter)
 {
-    const std::string name = SubObjectName(id, ".name");
-    if (!FilterAccepts(filter, name))
+    if (!FilterAccepts(filter, id, ".name"))
         return true;
+    const std::string name = SubObjectName(id, ".name");
     auto* field = new TConstStringField<DataModel::IConstObjectInfo>(const_cast<DataModel::IConstObjectInfo*>(&info),
                                                                      &DataModel::IConstObjectInfo::GetName,
                                                                      &info.GetEventProvider(), nullptr);
@@ -139,9 +142,9 @@ bool ExposeConstName(ISkinModel& model, const char* id, const DataModel::IConstO
 // ".text_value": a string that a link keeps at the parameter's value as text.
 bool ExposeTextValue(ISkinModel& model, const char* id, DataModel::IConstCaptureParam& param, const ISkinModelExposure* filter)
 {
-    const std::string name = SubObjectName(id, ".text_value");
-    if (!FilterAccepts(filter, name))
+    if (!FilterAccepts(filter, id, ".text_value"))
         return true;
+    const std::string name = SubObjectName(id, ".text_value");
     auto* text = new DataModel::Objects::CCaptureString();
     text->GetInfoRecord().SetName(Label(param.GetInfo(), " Value").c_str());
     if (!PublishMade(model, name, CreateConstStringObject(MakeBuildContext(model), text, false), OwnedParts(text)))
@@ -162,9 +165,9 @@ bool ExposeEditableParamField(ISkinModel& model, const char* id, const char* suf
                               double (CParamInfoFields::*getter)() const, void (CParamInfoFields::*setter)(double),
                               const char* word, const ISkinModelExposure* filter)
 {
-    const std::string name = SubObjectName(id, suffix);
-    if (!FilterAccepts(filter, name))
+    if (!FilterAccepts(filter, id, suffix))
         return true;
+    const std::string name = SubObjectName(id, suffix);
     auto* fields = new CParamInfoFields(info);
     auto* field = new CEditableParamField(fields, getter, setter, &info.GetEventProvider(), nullptr);
     CParamInfo& record = field->GetInfoRecord();
@@ -180,9 +183,9 @@ bool ExposeEditableStringField(ISkinModel& model, const char* id, const char* su
                                const char* (CParamInfoFields::*getter)() const, void (CParamInfoFields::*setter)(const char*),
                                const char* word, const ISkinModelExposure* filter)
 {
-    const std::string name = SubObjectName(id, suffix);
-    if (!FilterAccepts(filter, name))
+    if (!FilterAccepts(filter, id, suffix))
         return true;
+    const std::string name = SubObjectName(id, suffix);
     auto* fields = new CParamInfoFields(info);
     auto* field = new CEditableStringField(fields, getter, setter, &info.GetEventProvider(), nullptr);
     field->GetInfoRecord().SetName(Label(info, word).c_str());
@@ -212,6 +215,22 @@ bool FilterAccepts(const ISkinModelExposure* filter, const std::string& name)
     return filter == nullptr || filter->Contains(name.c_str());
 }
 
+bool FilterAccepts(const ISkinModelExposure* filter, const char* id, const char* suffix)
+{
+    if (filter == nullptr)
+        return true;
+    // Most sub-objects are not asked for: their names are put together on the stack.
+    std::array<char, 256> name;
+    const std::size_t idLength = id != nullptr ? std::strlen(id) : 0;
+    const std::size_t suffixLength = std::strlen(suffix);
+    if (idLength + suffixLength >= name.size())
+        return filter->Contains(SubObjectName(id, suffix).c_str());
+    if (idLength != 0)
+        std::memcpy(name.data(), id, idLength);
+    std::memcpy(name.data() + idLength, suffix, suffixLength + 1);
+    return filter->Contains(name.data());
+}
+
 bool PublishMade(ISkinModel& model, const std::string& name, Runtime::IDynamicObject* dynamic, COwnedParts parts)
 {
     if (!model.GetObjects().Add(name.c_str(), dynamic, true))
@@ -224,40 +243,40 @@ bool PublishMade(ISkinModel& model, const std::string& name, Runtime::IDynamicOb
 bool ExposeValueChanged(ISkinModel& model, const char* id, const Core::IValueChangedEventProvider& object,
                         const ISkinModelExposure* filter)
 {
-    const std::string name = SubObjectName(id, ".value_changed");
-    if (!FilterAccepts(filter, name))
+    if (!FilterAccepts(filter, id, ".value_changed"))
         return true;
+    const std::string name = SubObjectName(id, ".value_changed");
     return model.AddEventProvider(name.c_str(), &object.GetValueChangedEventProvider(), filter, 0);
 }
 
 bool ExposeInfo(ISkinModel& model, const char* id, const IConstParamInfo& info, const ISkinModelExposure* filter)
 {
     bool published = false;
-    return ExposeInfoEntry(model, SubObjectName(id, ".info"), info, filter, published);
+    return ExposeInfoEntry(model, id, ".info", info, filter, published);
 }
 
 bool ExposeInfo(ISkinModel& model, const char* id, const DataModel::Objects::IConstCurveInfo& info,
                 const ISkinModelExposure* filter)
 {
     bool published = false;
-    return ExposeInfoEntry(model, SubObjectName(id, ".x_info"), info.GetXParamInfo(), filter, published) &&
-           ExposeInfoEntry(model, SubObjectName(id, ".y_info"), info.GetYParamInfo(), filter, published);
+    return ExposeInfoEntry(model, id, ".x_info", info.GetXParamInfo(), filter, published) &&
+           ExposeInfoEntry(model, id, ".y_info", info.GetYParamInfo(), filter, published);
 }
 
 bool ExposeInfo(ISkinModel& model, const char* id, const DataModel::Objects::IConstSurfaceInfo& info,
                 const ISkinModelExposure* filter)
 {
     bool published = false;
-    return ExposeInfoEntry(model, SubObjectName(id, ".x_info"), info.GetXParamInfo(), filter, published) &&
-           ExposeInfoEntry(model, SubObjectName(id, ".y_info"), info.GetYParamInfo(), filter, published) &&
-           ExposeInfoEntry(model, SubObjectName(id, ".z_info"), info.GetZParamInfo(), filter, published);
+    return ExposeInfoEntry(model, id, ".x_info", info.GetXParamInfo(), filter, published) &&
+           ExposeInfoEntry(model, id, ".y_info", info.GetYParamInfo(), filter, published) &&
+           ExposeInfoEntry(model, id, ".z_info", info.GetZParamInfo(), filter, published);
 }
 
 bool ExposeCapturing(ISkinModel& model, const char* id, const Core::IConstCapture& object, const ISkinModelExposure* filter)
 {
-    const std::string name = SubObjectName(id, ".capturing");
-    if (!FilterAccepts(filter, name))
+    if (!FilterAccepts(filter, id, ".capturing"))
         return true;
+    const std::string name = SubObjectName(id, ".capturing");
     auto* capturing = new CCapturingParam(object, SubObjectName(id, " Capturing").c_str());
     if (!PublishMade(model, name, CreateConstParamObject(MakeBuildContext(model), capturing, false), OwnedParts(capturing)))
         return false;
@@ -282,9 +301,9 @@ bool ExposeCaptureActions(ISkinModel& model, const char* id, Core::ICapture& obj
     } actions[] = {{".BeginCapture", "Begin Capture", &Core::ICapture::BeginCapture},
                    {".EndCapture", "End Capture", &Core::ICapture::EndCapture}};
     for (const auto& entry : actions) {
-        const std::string name = SubObjectName(id, entry.suffix);
-        if (!FilterAccepts(filter, name))
+        if (!FilterAccepts(filter, id, entry.suffix))
             continue;
+        const std::string name = SubObjectName(id, entry.suffix);
         auto* action = new DataModel::Objects::CAction(new Core::TCommand<Core::ICapture>(&object, entry.member), true);
         action->GetInfoRecord().SetName(entry.label);
         ok &= PublishAction(model, name, action);
@@ -326,8 +345,8 @@ bool ExposeStringObjects(ISkinModel& model, const char* id, const DataModel::ICo
 {
     const IConstStringInfo& info = string.GetInfo();
     bool ok = true;
-    const std::string lengthName = SubObjectName(id, ".length");
-    if (FilterAccepts(filter, lengthName)) {
+    if (FilterAccepts(filter, id, ".length")) {
+        const std::string lengthName = SubObjectName(id, ".length");
         auto* length = new CStringLength(string);
         auto* param = new CLengthParam(length, &CStringLength::GetLength, &string.GetValueChangedEventProvider(), nullptr);
         CParamInfo& record = param->GetInfoRecord();
@@ -337,8 +356,8 @@ bool ExposeStringObjects(ISkinModel& model, const char* id, const DataModel::ICo
         record.SetName(Label(info, " Length").c_str());
         ok &= PublishConstParam(model, lengthName, param, OwnedParts(param, length), filter);
     }
-    const std::string defaultName = SubObjectName(id, ".default");
-    if (FilterAccepts(filter, defaultName)) {
+    if (FilterAccepts(filter, id, ".default")) {
+        const std::string defaultName = SubObjectName(id, ".default");
         auto* field = new TConstStringField<IConstStringInfo>(const_cast<IConstStringInfo*>(&info), &IConstStringInfo::GetDefault,
                                                               &info.GetEventProvider(), nullptr);
         field->GetInfoRecord().SetName(Label(info, " Default").c_str());
@@ -353,8 +372,8 @@ bool ExposeActionObjects(ISkinModel& model, const char* id, DataModel::Objects::
 {
     const DataModel::IConstObjectInfo& info = action.GetActionInfo();
     bool ok = true;
-    const std::string runningName = SubObjectName(id, ".running");
-    if (FilterAccepts(filter, runningName)) {
+    if (FilterAccepts(filter, id, ".running")) {
+        const std::string runningName = SubObjectName(id, ".running");
         auto* running =
             new CRunningParam(&action, &DataModel::Objects::IConstAction::IsRunning, &action.GetRunningChangedEvent(), nullptr);
         CParamInfo& record = running->GetInfoRecord();

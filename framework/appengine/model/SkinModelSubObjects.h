@@ -49,9 +49,10 @@ COwnedParts OwnedParts(T*... objects)
     return parts;
 }
 
-// id + suffix, and whether the filter (null: everything) accepts a name.
+// id + suffix, and whether the filter (null: everything) accepts a name, or id + suffix.
 std::string SubObjectName(const char* id, const char* suffix);
 [[nodiscard]] bool FilterAccepts(const ISkinModelExposure* filter, const std::string& name);
+[[nodiscard]] bool FilterAccepts(const ISkinModelExposure* filter, const char* id, const char* suffix);
 
 // Adds the dynamic object (owned by the main dictionary) under name, then hands the parts to the
 // model; a taken name destroys both and answers false.
@@ -80,9 +81,9 @@ std::string SubObjectName(const char* id, const char* suffix);
 template <class IObject>
 [[nodiscard]] bool ExposeResetAction(ISkinModel& model, const char* id, IObject& object, const ISkinModelExposure* filter)
 {
-    const std::string name = SubObjectName(id, ".ResetValue");
-    if (!FilterAccepts(filter, name))
+    if (!FilterAccepts(filter, id, ".ResetValue"))
         return true;
+    const std::string name = SubObjectName(id, ".ResetValue");
     auto* action = new DataModel::Objects::CAction(new TResetCommand<IObject>(&object), true);
     action->GetInfoRecord().SetName("Reset");
     action->GetInfoRecord().SetDescription("Reset To Default Value");

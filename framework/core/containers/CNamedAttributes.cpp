@@ -68,6 +68,71 @@ void CNamedAttributes::SBlockDelete::operator()(SBlock* block) const
     }
 }
 
+void CNamedAttributes::CEntries::push_back(const SEntry& entry)
+{
+    if (m_size == m_capacity)
+        Grow(std::max<std::size_t>(m_capacity * 2, 4));
+    m_data[m_size++] = entry;
+}
+
+void CNamedAttributes::CEntries::reserve(std::size_t count)
+{
+    if (count > m_capacity)
+        Grow(count);
+}
+
+void CNamedAttributes::CEntries::erase(std::size_t position)
+{
+    VESK_ASSERT(position < m_size);
+    std::memmove(m_data + position, m_data + position + 1, (m_size - position - 1) * sizeof(SEntry));
+    --m_size;
+}
+
+void CNamedAttributes::CEntries::swap(CEntries& other) noexcept
+{
+    std::swap(m_data, other.m_data);
+    std::swap(m_size, other.m_size);
+    std::swap(m_capacity, other.m_capacity);
+    std::swap(m_own, other.m_own);
+}
+
+void CNamedAttributes::CEntries::UseBlockStorage(SEntry* storage, std::size_t count)
+{
+    VESK_ASSERT(m_size == 0);
+    FreeOwn();
+    m_data = storage;
+    m_capacity = count;
+    m_own = false;
+}
+
+void CNamedAttributes::CEntries::ClearWithBlocks()
+{
+    m_size = 0;
+    if (!m_own) {
+        m_data = nullptr;
+        m_capacity = 0;
+    }
+}
+
+// Storage of its own for count entries; storage in a block stays there, unused, until the block goes.
+void CNamedAttributes::CEntries::Grow(std::size_t count)
+{
+    auto* grown = static_cast<SEntry*>(::operator new(count * sizeof(SEntry)));
+    if (m_size != 0)
+        std::memcpy(grown, m_data, m_size * sizeof(SEntry));
+    FreeOwn();
+    m_data = grown;
+    m_capacity = count;
+    m_own = true;
+}
+
+void CNamedAttributes::CEntries::FreeOwn()
+{
+    if (m_own)
+        ::operator delete(m_data);
+    m_own = false;
+}
+
 CNamedAttributes::CNamedAttributes(const CNamedAttributes& other) : INamedAttributes()
 {
     CopyEntries(other);
@@ -101,8 +166,8 @@ CNamedAttributes::~CNamedAttributes()
     ReleaseValues();
 }
 
-// The entries of another set into this empty one, in the other's order, with all their texts in
-// one block: its names are distinct and none is empty, so none is looked for first.
+// The entries of another set into this empty one, in the other's order, with them and all their
+// texts in one block: its names are distinct and none is empty, so none is looked for first.
 void CNamedAttributes::CopyEntries(const CNamedAttributes& other)
 {
     if (other.m_entries.empty())
@@ -110,8 +175,7 @@ void CNamedAttributes::CopyEntries(const CNamedAttributes& other)
     std::size_t bytes = 0;
     for (const SEntry& entry : other.m_entries)
         bytes += TextBytes(entry.first) + TextBytes(entry.second);
-    m_blocks.reset(SBlock::Make(bytes, m_blocks.release()));
-    m_entries.reserve(other.m_entries.size());
+    MakeEntriesBlock(other.m_entries.size(), bytes);
     for (const SEntry& entry : other.m_entries) {
         const char* name = Store(entry.first, TextBytes(entry.first) - 1);
         const char* value = entry.second != nullptr ? Store(entry.second, TextBytes(entry.second) - 1) : nullptr;
@@ -126,9 +190,25 @@ void CNamedAttributes::Reserve(const CNamedAttributes& like)
     std::size_t bytes = 0;
     for (const SEntry& entry : like.m_entries)
         bytes += TextBytes(entry.first) + TextBytes(entry.second);
+    if (m_entries.empty() && !like.m_entries.empty()) {
+        MakeEntriesBlock(like.m_entries.size(), std::max(bytes, kFirstBlockBytes));
+        return;
+    }
     m_entries.reserve(m_entries.size() + like.m_entries.size());
     if (bytes > 0 && (m_blocks == nullptr || m_blocks->size - m_blocks->used < bytes))
         m_blocks.reset(SBlock::Make(std::max(bytes, kFirstBlockBytes), m_blocks.release()));
+}
+
+// A new block with room for count entries at its head, which the entries of this empty set use,
+// and textBytes of texts after them.
+void CNamedAttributes::MakeEntriesBlock(std::size_t count, std::size_t textBytes)
+{
+    VESK_ASSERT(m_entries.empty());
+    const std::size_t entryBytes = count * sizeof(SEntry);
+    static_assert(sizeof(SBlock) % alignof(SEntry) == 0, "entries at a block's head must be aligned");
+    m_blocks.reset(SBlock::Make(entryBytes + textBytes, m_blocks.release()));
+    m_entries.UseBlockStorage(reinterpret_cast<SEntry*>(m_blocks->Text()), count);
+    m_blocks->used = entryBytes;
 }
 
 void CNamedAttributes::CopyFrom(const IConstNamedAttributes& other)
@@ -284,12 +364,12 @@ const char* CNamedAttributes::GetValue(const char* name) const
 
 IConstValueIterator<const char*>* CNamedAttributes::NewNamesIterator() const
 {
-    return new TStdConstValueIterator<const char*, std::vector<SEntry>, TStdPairFirstValueAccess<const char*>>(m_entries);
+    return new TStdConstValueIterator<const char*, CEntries, TStdPairFirstValueAccess<const char*>>(m_entries);
 }
 
 IConstValueIterator<const char*>* CNamedAttributes::NewValuesIterator() const
 {
-    return new TStdConstValueIterator<const char*, std::vector<SEntry>, TStdPairSecondValueAccess<const char*>>(m_entries);
+    return new TStdConstValueIterator<const char*, CEntries, TStdPairSecondValueAccess<const char*>>(m_entries);
 }
 
 void CNamedAttributes::SetValue(const char* name, const char* value)
@@ -321,12 +401,12 @@ void CNamedAttributes::RemoveValue(const char* name)
     m_unused += TextBytes(entry.first) + (entry.ownedValue ? 0 : TextBytes(entry.second));
     if (entry.ownedValue)
         delete[] entry.second;
-    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(found));
+    m_entries.erase(found);
     IndexEntries();
     std::size_t inUse = 0;
     for (SBlock* block = m_blocks.get(); block != nullptr; block = block->next)
         inUse += block->used;
-    inUse -= m_unused;
+    inUse -= m_unused + m_entries.BlockBytes();
     if (m_unused > kUnusedFloor && m_unused > inUse)
         Compact();
 }
@@ -334,7 +414,7 @@ void CNamedAttributes::RemoveValue(const char* name)
 void CNamedAttributes::Clear()
 {
     ReleaseValues();
-    m_entries.clear();
+    m_entries.ClearWithBlocks();
     m_blocks.reset();
     m_slots.clear();
     m_unused = 0;

@@ -11,8 +11,9 @@ namespace Vesk::Containers {
 // Names mapped to texts: the attributes of markup elements and the serialization context of data
 // streams. Names and values are owned copies; an empty name is never stored; a value may be null.
 // Names are walked in the order they were first set. The texts live in a few blocks of the set's
-// own (a copy makes one), so that a copy costs two allocations however many entries it holds; a
-// text stays where it is until its value changes or the set is cleared; a removal may move them all.
+// own; a copy makes one block that holds its entries too, so that it costs one allocation however
+// many entries it holds (two past a handful, with the index); a text stays where it is until its
+// value changes or the set is cleared; a removal may move them all.
 class CNamedAttributes : public virtual INamedAttributes {
 public:
     CNamedAttributes() = default;
@@ -37,8 +38,48 @@ public:
         std::uint32_t hash; // of the name
         bool ownedValue;    // second was made with new[] on its own, not in the blocks
     };
+    // The entries in order: in storage of their own, or at the head of a block the set made for its
+    // texts, used until they outgrow it.
+    class CEntries {
+    public:
+        using const_iterator = const SEntry*;
+        CEntries() = default;
+        CEntries(const CEntries&) = delete;
+        CEntries& operator=(const CEntries&) = delete;
+        ~CEntries() { FreeOwn(); }
+
+        const SEntry* begin() const { return m_data; }
+        const SEntry* end() const { return m_data + m_size; }
+        SEntry* begin() { return m_data; }
+        SEntry* end() { return m_data + m_size; }
+        std::size_t size() const { return m_size; }
+        bool empty() const { return m_size == 0; }
+        const SEntry& operator[](std::size_t position) const { return m_data[position]; }
+        SEntry& operator[](std::size_t position) { return m_data[position]; }
+
+        void push_back(const SEntry& entry);
+        void reserve(std::size_t count);
+        void erase(std::size_t position);
+        void clear() { m_size = 0; }
+        void swap(CEntries& other) noexcept;
+        // Room for count entries in a block of the set; this must hold none.
+        void UseBlockStorage(SEntry* storage, std::size_t count);
+        // Bytes of the set's blocks that this uses (none once it has storage of its own).
+        std::size_t BlockBytes() const { return m_own ? 0 : m_capacity * sizeof(SEntry); }
+        // Empties this; storage in the blocks is let go, for the blocks are about to go.
+        void ClearWithBlocks();
+
+    private:
+        void Grow(std::size_t count);
+        void FreeOwn();
+
+        SEntry* m_data = nullptr;
+        std::size_t m_size = 0;
+        std::size_t m_capacity = 0;
+        bool m_own = false;
+    };
     // The entries in order, for walks that need no iterator objects.
-    const std::vector<SEntry>& GetEntries() const { return m_entries; }
+    const CEntries& GetEntries() const { return m_entries; }
     // Room for the entries and the texts of another set, made before entries like its are added.
     void Reserve(const CNamedAttributes& like);
     // Adds the name of another set's entry with the given value, without looking for it: the set
@@ -53,6 +94,7 @@ private:
 
     void CopyFrom(const IConstNamedAttributes& other);
     void CopyEntries(const CNamedAttributes& other);
+    void MakeEntriesBlock(std::size_t count, std::size_t textBytes);
     std::size_t Find(const char* name) const;
     const char* Store(const char* text, std::size_t length);
     void Append(const char* name, const char* value);
@@ -64,7 +106,7 @@ private:
     void Compact();
     static std::uint64_t InitialBit(const char* name) { return std::uint64_t{1} << (static_cast<unsigned char>(name[0]) & 63u); }
 
-    std::vector<SEntry> m_entries;
+    CEntries m_entries;
     // The blocks holding the names and the values, newest first; never moved while held.
     std::unique_ptr<SBlock, SBlockDelete> m_blocks;
     // Bytes of the blocks' texts that no entry uses any more (removed entries).

@@ -176,6 +176,18 @@ TEST(CNamedAttributes, KeepsOrderAndTextsThroughReplacementsRemovalsAndCopies)
             EXPECT_EQ(std::strlen(each->GetValue("long")), c.length);
         }
 
+        // A copy holds its entries in the block of its texts: entries added past them move out of
+        // it, and a copy of the copy is whole.
+        std::vector<std::pair<std::string, std::string>> grown = expected;
+        for (int i = 0; i < c.extra + 10; ++i) {
+            const std::string name = "g" + std::to_string(i);
+            assigned.SetValue(name.c_str(), name.c_str());
+            grown.emplace_back(name, name);
+        }
+        EXPECT_EQ(Entries(assigned), grown);
+        EXPECT_EQ(Entries(CNamedAttributes(assigned)), grown);
+        EXPECT_STREQ(assigned.GetValue("g3"), "g3");
+
         // Removing every other entry keeps the rest in order and found; names set again go last.
         std::vector<std::pair<std::string, std::string>> kept;
         for (std::size_t i = 0; i < expected.size(); ++i) {
