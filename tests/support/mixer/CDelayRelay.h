@@ -1,19 +1,22 @@
 #pragma once
 // A TCP relay on 127.0.0.1 that holds back every chunk it reads for a random delay (a network
 // with jitter): it accepts connections on its own port, connects each to the target port and
-// forwards both directions, a chunk leaving no earlier than its delay after it came in and never
-// before the chunk ahead of it (TCP keeps the order). Header-only; stops and joins on destruction.
+// forwards both directions, a chunk leaving no earlier than its delay after it came in (as the
+// kernel stamped it) and never before the chunk ahead of it (TCP keeps the order). Header-only; stops and joins on destruction.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
+#include <ctime>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -93,12 +96,15 @@ private:
         void Read()
         {
             std::vector<char> buffer(65536);
+            const int yes = 1;
+            ::setsockopt(m_from, SOL_SOCKET, SO_TIMESTAMPNS, &yes, sizeof yes);
             Clock::time_point last = Clock::now();
             for (;;) {
-                const ssize_t got = ::recv(m_from, buffer.data(), buffer.size(), 0);
+                Clock::time_point arrived;
+                const ssize_t got = Receive(buffer, arrived);
                 if (got <= 0)
                     break;
-                last = std::max(last, Clock::now() + m_relay.NextDelay());
+                last = std::max(last, arrived + m_relay.NextDelay());
                 std::lock_guard guard(m_lock);
                 m_queue.push_back({last, std::vector<char>(buffer.begin(), buffer.begin() + got)});
                 m_wake.notify_all();
@@ -128,6 +134,35 @@ private:
                     break;
             }
             ::shutdown(m_to, SHUT_WR);
+        }
+        // Reads what came in, with when the kernel received it: a chunk's delay counts from its
+        // arrival, not from when this thread woke to read it (a late wake-up of the relay's reader
+        // is not the network's jitter). The last segment's time stands for the chunk's.
+        ssize_t Receive(std::vector<char>& buffer, Clock::time_point& arrived)
+        {
+            iovec data{buffer.data(), buffer.size()};
+            alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+            msghdr message{};
+            message.msg_iov = &data;
+            message.msg_iovlen = 1;
+            message.msg_control = control;
+            message.msg_controllen = sizeof control;
+            const ssize_t got = ::recvmsg(m_from, &message, 0);
+            const Clock::time_point now = Clock::now();
+            arrived = now;
+            for (cmsghdr* c = CMSG_FIRSTHDR(&message); got > 0 && c != nullptr; c = CMSG_NXTHDR(&message, c)) {
+                if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS)
+                    continue;
+                timespec stamp{};
+                std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
+                timespec wall{};
+                ::clock_gettime(CLOCK_REALTIME, &wall);
+                const auto waited =
+                    std::chrono::seconds(wall.tv_sec - stamp.tv_sec) + std::chrono::nanoseconds(wall.tv_nsec - stamp.tv_nsec);
+                if (waited > Clock::duration::zero())
+                    arrived = now - std::chrono::duration_cast<Clock::duration>(waited);
+            }
+            return got;
         }
         bool SendAll(const std::vector<char>& bytes)
         {

@@ -1,13 +1,14 @@
 // A send filter and a receive filter at the receiver's default settings ("Rcv Buffer" none,
 // "Drift Comp" on, "Lossless"), each on a thread of its own paced in real time by one clock as
 // two programs on one machine are, linked over TCP through a relay on 127.0.0.1 that delays every
-// chunk by 20 ms +/- 5 ms. The stream must play without a gap (only a stall of the test machine
-// itself, an end waking 5 ms late, more than the link's margin, may cost one) and bit-exact, and the latency the receiver
-// reports to the sender must be what the path costs.
+// chunk by 20 ms +/- 5 ms from its arrival. The stream must play without a gap (only a stall of
+// the test machine itself, a thread waking 5 ms late, more than the link's margin, may cost one)
+// and bit-exact, and the latency the receiver reports to the sender must be what the path costs.
 //
 // LUMBRA_LINK_SOAK_SECONDS lengthens the streaming of the gap test (a soak run outside CI).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -63,10 +64,10 @@ struct Heard {
     int64_t silentSamples = 0;      // silence after the first arrival
     int silences = 0;               // runs of such silence
     int64_t firstInterruption = -1; // receiver position of the first silence or jump
-    // Wake-ups of either end, or of the relay's sending thread, more than kStallMs late: the test
-    // machine, not the link, stalled (a receiver that wakes that late finds more than the link may
-    // hold, a sender or a relay that does holds the blocks back). Each may cost the stream one interruption: a silence, and a jump
-    // where it resumes.
+    // Wake-ups of either end, of the relay's sending thread or of a watch of the machine, more
+    // than kStallMs late: the test machine, not the link, stalled (a receiver that wakes that late
+    // finds more than the link may hold, a sender or a relay that does holds the blocks back).
+    // Each may cost the stream one interruption: a silence, and a jump where it resumes.
     int machineStalls = 0;
 };
 
@@ -119,6 +120,8 @@ public:
                 m_reported.store(m_sender.GetCurrentLatency());
             }
         });
+        std::atomic<bool> streaming{true};
+        std::thread watch([&] { WatchMachine(streaming); });
         Heard heard;
         for (int64_t j = 0; j < blocks; ++j) {
             const auto due = t0 + std::chrono::duration_cast<Clock::duration>((j + 0.25) * period);
@@ -128,6 +131,8 @@ public:
             Check(j * kBlock, heard);
         }
         sender.join();
+        streaming.store(false);
+        watch.join();
         heard.machineStalls = m_stalls.load() + m_relay->GetLateSendCount();
         return heard;
     }
@@ -138,6 +143,20 @@ public:
     CNetworkServerFilter& Receiver() { return m_receiver; }
 
 private:
+    // Naps of a millisecond until streaming ends: a wake-up more than kStallMs late is a stall of
+    // the whole machine that may fall between the wake-ups of the ends and the relay, and that
+    // holds back the filters' own network threads, which the test cannot watch.
+    void WatchMachine(const std::atomic<bool>& streaming)
+    {
+        auto due = Clock::now();
+        while (streaming.load()) {
+            due += std::chrono::milliseconds(1);
+            std::this_thread::sleep_until(due);
+            CountStall(due);
+            due = std::max(due, Clock::now() - std::chrono::milliseconds(1));
+        }
+    }
+
     void CountStall(Clock::time_point due)
     {
         if (Clock::now() - due > std::chrono::duration<double, std::milli>(kStallMs))
