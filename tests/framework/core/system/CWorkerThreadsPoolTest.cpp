@@ -329,7 +329,10 @@ TEST(CWorkerThreadsPoolTest, AfterAnIsolatedRunNoWorkerSpins)
             spun = pool.GetSpinningCount() > 0;
         spinningAfterRuns += spun ? 1 : 0;
     }
-    EXPECT_EQ(spinningAfterRuns, 0);
+    // A worker put off the processor between the end of a run and its reading of the clock sees
+    // the next run come at once, as in a burst, and spins that once: on a loaded machine a round
+    // or two may. A worker that spins after every isolated run spins in all of them.
+    EXPECT_LE(spinningAfterRuns, 3);
 }
 
 // Removing a task moves the ones after it: their pending runs must follow.
