@@ -2,6 +2,7 @@
 
 #include "framework/core/core/OwnedPtr.h"
 #include "framework/core/core/RefCountItem.h"
+#include "framework/core/coreutilities/CJoinedText.h"
 #include "framework/graphics/CNanoSVGImage.h"
 #include "framework/graphics/CSharedBitmapResource.h"
 #include "framework/graphics/CSharedSVGResource.h"
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <string_view>
 
 namespace Vesk::Graphics {
 
@@ -36,9 +38,9 @@ bool IsEmpty(const char* name)
 
 } // namespace
 
-std::size_t CGraphicResourcesManagerBase::KeyHash::operator()(const Key& key) const
+std::size_t CGraphicResourcesManagerBase::KeyHash::operator()(const KeyView& key) const
 {
-    return std::hash<std::string>()(key.name) ^ (std::hash<double>()(key.scale) << 1);
+    return std::hash<std::string_view>()(key.name) ^ (std::hash<double>()(key.scale) << 1);
 }
 
 CGraphicResourcesManagerBase::CGraphicResourcesManagerBase()
@@ -78,17 +80,17 @@ bool CGraphicResourcesManagerBase::ResolveFileName(const char* name, std::string
     return ResolveSkinPath(m_skinFolder, name, path, m_log);
 }
 
-void CGraphicResourcesManagerBase::Insert(BitmapCache& cache, const Key& key, ISharedBitmap* bitmap, bool transparent)
+void CGraphicResourcesManagerBase::Insert(BitmapCache& cache, KeyView key, ISharedBitmap* bitmap, bool transparent)
 {
     ImageEntry entry;
     entry.bitmap.reset(bitmap ? bitmap->Share() : nullptr);
     entry.transparent = transparent;
     m_cachedBytes += BytesOf(entry.bitmap.get());
-    cache[key] = std::move(entry);
+    cache.insert_or_assign(Key{std::string(key.name), key.scale}, std::move(entry));
 }
 
 template <class Loader>
-ISharedBitmap* CGraphicResourcesManagerBase::LookUp(BitmapCache& cache, const Key& key, bool* transparent, Loader load)
+ISharedBitmap* CGraphicResourcesManagerBase::LookUp(BitmapCache& cache, KeyView key, bool* transparent, Loader load)
 {
     std::lock_guard guard(m_lock);
     if (key.name.empty())
@@ -113,22 +115,25 @@ ISharedBitmap* CGraphicResourcesManagerBase::LookUp(BitmapCache& cache, const Ke
 
 ISharedBitmap* CGraphicResourcesManagerBase::GetMaskBitmap(const char* name, double scale)
 {
-    Key const key{name ? name : "", scale};
-    return LookUp(m_bitmapCache, key, nullptr, [&](bool&, bool&) { return LoadMaskBitmap(key); });
+    KeyView const key{name ? name : "", scale};
+    return LookUp(m_bitmapCache, key, nullptr, [&](bool&, bool&) { return LoadMaskBitmap(Key{std::string(key.name), scale}); });
 }
 
 ISharedBitmap* CGraphicResourcesManagerBase::GetAlphaMaskBitmap(const char* name, double scale)
 {
     if (IsEmpty(name))
         return nullptr;
-    Key const key{std::string(name) + kAlphaSuffix, scale};
+    const CoreUtilities::CJoinedText joined{name, kAlphaSuffix};
+    KeyView const key{joined.view(), scale};
     return LookUp(m_bitmapCache, key, nullptr, [&](bool&, bool&) { return LoadAlphaMaskBitmap(Key{name, scale}); });
 }
 
 ISharedBitmap* CGraphicResourcesManagerBase::GetImage(const char* name, bool* transparent, double scale)
 {
-    Key const key{name ? name : "", scale};
-    return LookUp(m_imageCache, key, transparent, [&](bool&, bool& t) { return LoadImage(key, t); });
+    KeyView const key{name ? name : "", scale};
+    return LookUp(m_imageCache, key, transparent, [&](bool&, bool& t) {
+        return LoadImage(Key{std::string(key.name), scale}, t);
+    });
 }
 
 ISharedBitmap* CGraphicResourcesManagerBase::GetMaskedImage(const char* name, const char* maskName, bool* transparent,
@@ -138,18 +143,19 @@ ISharedBitmap* CGraphicResourcesManagerBase::GetMaskedImage(const char* name, co
         return GetImage(name, transparent, scale);
     if (IsEmpty(name))
         return nullptr;
-    Key const key{std::string(name) + kMaskSeparator + maskName, scale};
+    const CoreUtilities::CJoinedText joined{name, kMaskSeparator, maskName};
+    KeyView const key{joined.view(), scale};
     return LookUp(m_imageCache, key, transparent,
                   [&](bool& notCacheable, bool& t) { return LoadMaskedImage(name, maskName, notCacheable, t, scale); });
 }
 
 ISharedImageResource* CGraphicResourcesManagerBase::CreateBitmapResource(ISharedBitmap* bitmap, bool transparent,
-                                                                         const std::string& name, double bitmapScale,
-                                                                         double factor, bool fromMaskCache)
+                                                                         const char* name, double bitmapScale, double factor,
+                                                                         bool fromMaskCache)
 {
     if (!bitmap)
         return nullptr;
-    auto* resource = new CSharedBitmapResource(bitmap, transparent, this, name.c_str(), factor);
+    auto* resource = new CSharedBitmapResource(bitmap, transparent, this, name, factor);
     resource->SetScale(bitmapScale);
     resource->SetFromMaskCache(fromMaskCache);
     return resource;
@@ -196,7 +202,7 @@ ISharedImageResource* CGraphicResourcesManagerBase::CreateMaskedImageResource(co
     bool transparent = false;
     ISharedBitmap* bitmap = GetMaskedImage(name, maskName, &transparent, bitmapScale);
     std::string const resourceName = std::string(name ? name : "") + kMaskSeparator + maskName;
-    return CreateBitmapResource(bitmap, transparent, resourceName, bitmapScale, svgHighRes ? 1.0 : scale, false);
+    return CreateBitmapResource(bitmap, transparent, resourceName.c_str(), bitmapScale, svgHighRes ? 1.0 : scale, false);
 }
 
 ISharedBitmap* CGraphicResourcesManagerBase::GetScaledBitmap(const char* name, bool fromMaskCache, double scale)
@@ -210,14 +216,14 @@ ISharedBitmap* CGraphicResourcesManagerBase::LookUpScaled(BitmapCache& cache, co
     std::lock_guard guard(m_lock);
     if (IsEmpty(name))
         return nullptr;
-    Key const key{name, scale};
+    KeyView const key{name, scale};
     auto found = cache.find(key);
     if (scale == 1.0 || found != cache.end()) {
         if (found == cache.end() || !found->second.bitmap)
             return nullptr;
         return found->second.bitmap->Share();
     }
-    auto base = cache.find(Key{name, 1.0});
+    auto base = cache.find(KeyView{name, 1.0});
     if (base == cache.end() || !base->second.bitmap)
         return nullptr;
     ISharedBitmap* copy = CreateScaledCopy(*base->second.bitmap, scale);
@@ -228,7 +234,7 @@ ISharedBitmap* CGraphicResourcesManagerBase::LookUpScaled(BitmapCache& cache, co
 SVGCacheItem* CGraphicResourcesManagerBase::GetSVGItem(const char* name)
 {
     std::lock_guard guard(m_lock);
-    std::string const key = name ? name : "";
+    std::string_view const key = name ? name : "";
     auto found = m_svgCache.find(key);
     if (found != m_svgCache.end()) {
         found->second->AddRef();
@@ -239,7 +245,7 @@ SVGCacheItem* CGraphicResourcesManagerBase::GetSVGItem(const char* name)
         return nullptr;
     auto* item = new SVGItem(image);
     if (!key.empty()) {
-        m_svgCache.emplace(key, item);
+        m_svgCache.emplace(std::string(key), item);
         item->AddRef();
     }
     return item;

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace Vesk::Graphics {
@@ -56,14 +57,31 @@ protected:
         double scale;
         bool operator==(const Key& other) const { return name == other.name && scale == other.scale; }
     };
+    // A key looked for without a copy of its name.
+    struct KeyView {
+        std::string_view name;
+        double scale;
+    };
     struct KeyHash {
-        std::size_t operator()(const Key& key) const;
+        using is_transparent = void;
+        std::size_t operator()(const Key& key) const { return (*this)(KeyView{key.name, key.scale}); }
+        std::size_t operator()(const KeyView& key) const;
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        static KeyView View(const Key& key) { return {key.name, key.scale}; }
+        static KeyView View(const KeyView& key) { return key; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const
+        {
+            return View(a).name == View(b).name && View(a).scale == View(b).scale;
+        }
     };
     struct ImageEntry {
         std::unique_ptr<ISharedBitmap> bitmap;
         bool transparent = false;
     };
-    using BitmapCache = std::unordered_map<Key, ImageEntry, KeyHash>;
+    using BitmapCache = std::unordered_map<Key, ImageEntry, KeyHash, KeyEqual>;
 
     virtual ISharedBitmap* LoadMaskBitmap(const Key& key) = 0;
     virtual ISharedBitmap* LoadAlphaMaskBitmap(const Key& key) = 0;
@@ -85,14 +103,18 @@ protected:
 
 private:
     template <class Loader>
-    ISharedBitmap* LookUp(BitmapCache& cache, const Key& key, bool* transparent, Loader load);
-    void Insert(BitmapCache& cache, const Key& key, ISharedBitmap* bitmap, bool transparent);
-    ISharedImageResource* CreateBitmapResource(ISharedBitmap* bitmap, bool transparent, const std::string& name,
-                                               double bitmapScale, double factor, bool fromMaskCache);
+    ISharedBitmap* LookUp(BitmapCache& cache, KeyView key, bool* transparent, Loader load);
+    void Insert(BitmapCache& cache, KeyView key, ISharedBitmap* bitmap, bool transparent);
+    ISharedImageResource* CreateBitmapResource(ISharedBitmap* bitmap, bool transparent, const char* name, double bitmapScale,
+                                               double factor, bool fromMaskCache);
 
     BitmapCache m_bitmapCache;
     BitmapCache m_imageCache;
-    std::unordered_map<std::string, SVGCacheItem*> m_svgCache;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    std::unordered_map<std::string, SVGCacheItem*, NameHash, std::equal_to<>> m_svgCache;
     std::int64_t m_cachedBytes = 0;
     std::int64_t m_memoryLimit = 0;
     System::CCriticalSection m_lock;

@@ -10,6 +10,7 @@
 #include "framework/appengine/model/SkinModelSubObjects.h"
 #include "framework/appengine/parser/CSkinParser.h"
 #include "framework/core/containers/NamedAttributeReaders.h"
+#include "framework/core/coreutilities/CJoinedText.h"
 #include "framework/core/events/TCommand.h"
 #include "framework/core/runtime/CObjectsFactory.h"
 #include "framework/datamodel/DefaultGetValueConverter.h"
@@ -34,26 +35,14 @@ std::string Prefixed(const char* prefix, const char* base)
     return std::string(prefix != nullptr ? prefix : "") + base;
 }
 
-// The same name as a text for a lookup: the base itself when there is no prefix (the usual case),
-// with no string made.
+// The same name as a text for a lookup, put together on the stack.
 class CPrefixedName {
 public:
-    CPrefixedName(const char* prefix, const char* base)
-    {
-        if (prefix == nullptr || *prefix == '\0') {
-            m_name = base;
-            return;
-        }
-        m_text = Prefixed(prefix, base);
-        m_name = m_text.c_str();
-    }
-    CPrefixedName(const CPrefixedName&) = delete;
-    CPrefixedName& operator=(const CPrefixedName&) = delete;
-    const char* c_str() const { return m_name; }
+    CPrefixedName(const char* prefix, const char* base) : m_name{prefix, base} {}
+    const char* c_str() const { return m_name.c_str(); }
 
 private:
-    std::string m_text;
-    const char* m_name = nullptr;
+    CoreUtilities::CJoinedText m_name;
 };
 
 // A switch of an object seen as a getter and a setter of the access object, so that the value
@@ -166,9 +155,11 @@ bool ExposeSwitch(CModelAttributeGroups& groups, const IConstNamedAttributes& at
     return metadata && registered;
 }
 
-bool IsSubObjectRequired(const CModelAttributeGroups& groups, const char* id, const std::string& suffix)
+// Whether the skin asks for "<id>.<prefix><base>" (prefix may be null).
+bool IsSubObjectRequired(const CModelAttributeGroups& groups, const char* id, const char* prefix, const char* base)
 {
-    return id != nullptr && *id != '\0' && groups.GetRequiredSet().Contains((std::string(id) + "." + suffix).c_str());
+    return id != nullptr && *id != '\0' &&
+           groups.GetRequiredSet().Contains(CoreUtilities::CJoinedText{id, ".", prefix, base}.c_str());
 }
 
 } // namespace
@@ -177,7 +168,7 @@ bool CModelAttributeGroups::ExposeReverse(DataModel::IReverse& object, const ICo
                                           const char* prefix)
 {
     object.SetReverse(Containers::IsAttributeTrue(attributes, CPrefixedName(prefix, "reverse").c_str()));
-    if (!IsSubObjectRequired(*this, attributes.GetValue("id"), Prefixed(prefix, "reverse")))
+    if (!IsSubObjectRequired(*this, attributes.GetValue("id"), prefix, "reverse"))
         return true;
     return ExposeSwitch(*this, attributes, prefix, {"reverse", "normal;reverse"}, new CReverseAccess(object),
                         &object.GetReverseChangedEvent());
@@ -186,7 +177,7 @@ bool CModelAttributeGroups::ExposeReverse(DataModel::IReverse& object, const ICo
 bool CModelAttributeGroups::ExposeEnabled(Core::IEnable& object, const IConstNamedAttributes& attributes, const char* prefix)
 {
     object.SetEnabled(!Containers::IsAttributeFalse(attributes, CPrefixedName(prefix, "enabled").c_str()));
-    if (!IsSubObjectRequired(*this, attributes.GetValue("id"), Prefixed(prefix, "enabled")))
+    if (!IsSubObjectRequired(*this, attributes.GetValue("id"), prefix, "enabled"))
         return true;
     return ExposeSwitch(*this, attributes, prefix, {"enabled", "disabled;enabled"}, new CEnabledAccess(object),
                         object.GetEnableEventProvider());
@@ -199,7 +190,7 @@ bool CModelAttributeGroups::ExposeRefreshTime(Core::IRefreshTime& object, const 
     const int before = object.GetRefreshTime();
     object.SetRefreshTime(Containers::GetAttributeInt(attributes, attribute, before));
     const char* id = attributes.GetValue("id");
-    if (!IsSubObjectRequired(*this, id, attribute))
+    if (!IsSubObjectRequired(*this, id, nullptr, attribute))
         return true;
     const std::string subId = std::string(id) + "." + attribute;
     auto* access = new CRefreshTimeAccess(object);
@@ -544,8 +535,8 @@ bool CModelAttributeGroups::ReadParamInfoAttributes(IParamInfo& info, const ICon
     const auto required = [&](const char* base) {
         if (id == nullptr || *id == '\0')
             return std::string();
-        std::string name = std::string(id) + "." + Prefixed(prefix, base);
-        return m_requiredSet.Contains(name.c_str()) ? name : std::string();
+        const CoreUtilities::CJoinedText name{id, ".", prefix, base};
+        return m_requiredSet.Contains(name.c_str()) ? std::string(name.view()) : std::string();
     };
     const std::string enumValuesId = required("enum_values");
     const std::string valueFormatId = required("value_format");

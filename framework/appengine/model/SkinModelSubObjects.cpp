@@ -1,13 +1,12 @@
 #include "framework/appengine/model/SkinModelSubObjects.h"
 
-#include <array>
-#include <cstring>
 #include <limits>
 
 #include "framework/appengine/model/CCapturingParam.h"
 #include "framework/appengine/model/CParamInfoFields.h"
 #include "framework/appengine/model/CStringLength.h"
 #include "framework/appengine/model/ModelObjectBuilders.h"
+#include "framework/core/coreutilities/CJoinedText.h"
 #include "framework/core/runtime/CDynamicObject.h"
 #include "framework/datamodel/CDataModelPersistencyPolicy.h"
 #include "framework/datamodel/TCaptureValueWrapper.h"
@@ -220,15 +219,7 @@ bool FilterAccepts(const ISkinModelExposure* filter, const char* id, const char*
     if (filter == nullptr)
         return true;
     // Most sub-objects are not asked for: their names are put together on the stack.
-    std::array<char, 256> name;
-    const std::size_t idLength = id != nullptr ? std::strlen(id) : 0;
-    const std::size_t suffixLength = std::strlen(suffix);
-    if (idLength + suffixLength >= name.size())
-        return filter->Contains(SubObjectName(id, suffix).c_str());
-    if (idLength != 0)
-        std::memcpy(name.data(), id, idLength);
-    std::memcpy(name.data() + idLength, suffix, suffixLength + 1);
-    return filter->Contains(name.data());
+    return filter->Contains(CoreUtilities::CJoinedText{id, suffix}.c_str());
 }
 
 bool PublishMade(ISkinModel& model, const std::string& name, Runtime::IDynamicObject* dynamic, COwnedParts parts)

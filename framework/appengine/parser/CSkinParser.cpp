@@ -560,35 +560,40 @@ bool CSkinParser::FinishStart(const char* name, const Containers::IConstNamedAtt
 
 bool CSkinParser::EndRules(const char* name)
 {
-    std::string current = name;
+    // The element's name, or the base type it was defined on, copied: the handlers may change
+    // the definitions that hold it.
+    std::string based;
+    const char* current = name;
     for (;;) {
-        if (m_inRepeat && !m_repeatParser.IsDefinitionEnd(current.c_str())) {
-            m_repeatParser.RecordEndElement(current.c_str());
+        if (m_inRepeat && !m_repeatParser.IsDefinitionEnd(current)) {
+            m_repeatParser.RecordEndElement(current);
             return true;
         }
-        if (m_inTemplate && !m_context.m_templates.IsDefinitionEnd(current.c_str())) {
-            m_context.m_templates.RecordEndElement(current.c_str());
+        if (m_inTemplate && !m_context.m_templates.IsDefinitionEnd(current)) {
+            m_context.m_templates.RecordEndElement(current);
             return true;
         }
-        const char* base = (m_inDefine || m_inUndefine) ? nullptr : m_context.m_definitions.GetBaseType(current.c_str());
+        const char* base = (m_inDefine || m_inUndefine) ? nullptr : m_context.m_definitions.GetBaseType(current);
         if (base == nullptr)
             break;
-        current = base;
+        based = base;
+        current = based.c_str();
     }
-    if (m_context.m_templates.Find(current.c_str()) != nullptr) {
-        FinishInvocation(current.c_str());
+    if (m_context.m_templates.Find(current) != nullptr) {
+        FinishInvocation(current);
         return true;
     }
     if (m_recorder && m_recordingDepth > 0) {
         --m_recordingDepth;
-        m_recorder->RecordEndElement(current.c_str());
+        m_recorder->RecordEndElement(current);
         return true;
     }
     bool result = true;
-    const bool definitionChild = (m_inDefine && current != "DEFINE") || (m_inUndefine && current != "UNDEFINE");
+    const bool definitionChild =
+        (m_inDefine && std::strcmp(current, "DEFINE") != 0) || (m_inUndefine && std::strcmp(current, "UNDEFINE") != 0);
     if (!definitionChild) {
         bool handled = false;
-        result = HandleEndElement(current.c_str(), handled);
+        result = HandleEndElement(current, handled);
     }
     --m_elementDepth;
     PopLocalVariables();

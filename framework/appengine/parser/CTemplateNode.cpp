@@ -156,10 +156,16 @@ CParsedTemplateRootNodeInstance::CParsedTemplateRootNodeInstance(CTemplateRootNo
                                                                  IParserElementHandler* handler)
     : CParsedTemplateNodeInstance(handler, root), m_root(root), m_parameters(root->GetAttributes())
 {
-    std::unique_ptr<Containers::IConstValueIterator<const char*>> names(parameters.NewNamesIterator());
-    std::unique_ptr<Containers::IConstValueIterator<const char*>> values(parameters.NewValuesIterator());
-    for (names->First(), values->First(); !names->IsEnd() && !values->IsEnd(); names->Next(), values->Next())
-        m_parameters.SetValue(names->GetValue(), values->GetValue());
+    // The parser hands its own attribute sets, walked in place; others through their iterators.
+    if (const auto* flat = dynamic_cast<const Containers::CNamedAttributes*>(&parameters)) {
+        for (const Containers::CNamedAttributes::SEntry& entry : flat->GetEntries())
+            m_parameters.SetValue(entry.first, entry.second);
+    } else {
+        std::unique_ptr<Containers::IConstValueIterator<const char*>> names(parameters.NewNamesIterator());
+        std::unique_ptr<Containers::IConstValueIterator<const char*>> values(parameters.NewValuesIterator());
+        for (names->First(), values->First(); !names->IsEnd() && !values->IsEnd(); names->Next(), values->Next())
+            m_parameters.SetValue(names->GetValue(), values->GetValue());
+    }
     m_started = true;
     root->AcquireInstance();
 }

@@ -10,7 +10,7 @@ namespace Vesk::AppEngine {
 
 namespace {
 
-std::string Concatenate(const std::vector<const char*>& parts, std::size_t from, std::size_t to)
+std::string Concatenate(CNameParts parts, std::size_t from, std::size_t to)
 {
     std::string text;
     for (std::size_t i = from; i < to && i < parts.size(); ++i)
@@ -27,21 +27,20 @@ bool IsBelow(const std::string& path, const std::string& folder)
 
 } // namespace
 
-std::string CSkinImageFileFinder::FindState(const Containers::IConstNamedAttributes& attributes,
-                                            const std::vector<const char*>& parts, const std::string& skinFolder)
+const std::string& CSkinImageFileFinder::FindState(const Containers::IConstNamedAttributes& attributes, CNameParts parts,
+                                                   const std::string& skinFolder)
 {
     return Find(attributes, Plan(parts, {}, true), skinFolder);
 }
 
-std::string CSkinImageFileFinder::FindCombined(const Containers::IConstNamedAttributes& attributes,
-                                               const std::vector<const char*>& nameParts,
-                                               const std::vector<const char*>& suffixParts, const std::string& skinFolder)
+const std::string& CSkinImageFileFinder::FindCombined(const Containers::IConstNamedAttributes& attributes, CNameParts nameParts,
+                                                      CNameParts suffixParts, const std::string& skinFolder)
 {
     return Find(attributes, Plan(nameParts, suffixParts, false), skinFolder);
 }
 
-std::string CSkinImageFileFinder::Find(const Containers::IConstNamedAttributes& attributes, const SPlan& plan,
-                                       const std::string& skinFolder)
+const std::string& CSkinImageFileFinder::Find(const Containers::IConstNamedAttributes& attributes, const SPlan& plan,
+                                              const std::string& skinFolder)
 {
     if (attributes.GetValue(plan.whole.c_str()) != nullptr)
         return ResolvedPath(attributes, plan.whole, skinFolder);
@@ -64,7 +63,7 @@ std::string CSkinImageFileFinder::Find(const Containers::IConstNamedAttributes& 
             return m_candidate;
         }
     }
-    return {};
+    return m_none;
 }
 
 void CSkinImageFileFinder::Clear()
@@ -78,8 +77,7 @@ void CSkinImageFileFinder::Clear()
     m_isFile.clear();
 }
 
-const CSkinImageFileFinder::SPlan& CSkinImageFileFinder::Plan(const std::vector<const char*>& nameParts,
-                                                              const std::vector<const char*>& suffixParts, bool state)
+const CSkinImageFileFinder::SPlan& CSkinImageFileFinder::Plan(CNameParts nameParts, CNameParts suffixParts, bool state)
 {
     m_key.clear();
     m_key.push_back(state ? 'S' : 'C');
@@ -90,7 +88,7 @@ const CSkinImageFileFinder::SPlan& CSkinImageFileFinder::Plan(const std::vector<
         m_key.append(part != nullptr ? part : "").push_back('\1');
     if (const auto known = m_plans.find(m_key); known != m_plans.end())
         return known->second;
-    std::vector<const char*> all(nameParts);
+    std::vector<const char*> all(nameParts.begin(), nameParts.end());
     all.insert(all.end(), suffixParts.begin(), suffixParts.end());
     SPlan plan;
     plan.whole = Concatenate(all, 0, all.size());

@@ -18,6 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "framework/appengine/ui/CNameParts.h"
 #include "framework/core/containers/IConstNamedAttributes.h"
 
 namespace Vesk::AppEngine {
@@ -27,16 +28,16 @@ public:
     // The path the attribute of all parts names when the skin gives it (found or not); else the
     // first existing file among the candidates parts[0..i) (the longest i first), each tried as
     // FindCombined tries its candidates: an image for a state ("image", "_hover", "_pushed").
-    [[nodiscard]] std::string FindState(const Containers::IConstNamedAttributes& attributes,
-                                        const std::vector<const char*>& parts, const std::string& skinFolder);
+    // Both answers stay valid until the next search or Clear.
+    [[nodiscard]] const std::string& FindState(const Containers::IConstNamedAttributes& attributes, CNameParts parts,
+                                               const std::string& skinFolder);
     // The path the attribute of all parts names when the skin gives it (found or not); else the
     // first existing file among the candidates: attribute nameParts[0..b) + suffixParts[k..]
     // (the longest b first, then the longest suffix), each attribute name tried from the whole
     // name down to its first part, with the rest inserted before the named file's extension.
     // Relative attribute paths are resolved against skinFolder. "" when none exists.
-    [[nodiscard]] std::string FindCombined(const Containers::IConstNamedAttributes& attributes,
-                                           const std::vector<const char*>& nameParts, const std::vector<const char*>& suffixParts,
-                                           const std::string& skinFolder);
+    [[nodiscard]] const std::string& FindCombined(const Containers::IConstNamedAttributes& attributes, CNameParts nameParts,
+                                                  CNameParts suffixParts, const std::string& skinFolder);
     // Forgets the listings and resolved paths (a new load: files may have changed).
     void Clear();
 
@@ -53,10 +54,11 @@ private:
         std::string whole;
         std::vector<SStep> steps;
     };
-    std::string Find(const Containers::IConstNamedAttributes& attributes, const SPlan& plan, const std::string& skinFolder);
+    const std::string& Find(const Containers::IConstNamedAttributes& attributes, const SPlan& plan,
+                            const std::string& skinFolder);
     // The candidates for these parts, in order (made once per choice of parts), a state image's
     // or a combined search's.
-    const SPlan& Plan(const std::vector<const char*>& nameParts, const std::vector<const char*>& suffixParts, bool state);
+    const SPlan& Plan(CNameParts nameParts, CNameParts suffixParts, bool state);
     // The path the named attribute gives, resolved and normalised once per text and folder.
     const std::string& ResolvedPath(const Containers::IConstNamedAttributes& attributes, const std::string& name,
                                     const std::string& skinFolder);
@@ -94,9 +96,10 @@ private:
     std::unordered_map<std::string, bool> m_listed;
     std::unordered_map<std::string, std::unordered_set<std::string>> m_names;
     std::unordered_map<std::string, bool> m_isFile;
-    // Scratch texts, kept for their capacity.
+    // Scratch texts, kept for their capacity; the last candidate found is answered from here.
     std::string m_key;
     std::string m_candidate;
+    const std::string m_none;
 };
 
 } // namespace Vesk::AppEngine

@@ -38,6 +38,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "framework/appengine/ui/CNameParts.h"
 #include "framework/appengine/ui/CSkinImageFileFinder.h"
 #include "framework/appengine/ui/TConnectWidgetCommand.h"
 #include "framework/core/containers/CNamedAttributes.h"
@@ -283,9 +284,9 @@ public:
     // The display mask of an image ("" for none): the "<name>_mask" attribute, else the image
     // file with "_mask" inserted when it exists; only looked for when "ignore_mask_file" is
     // "false"/"0" or the image is neither ".png" nor ".svg".
-    [[nodiscard]] std::string FindDisplayMaskFile(const Containers::IConstNamedAttributes& attributes,
-                                                  const std::vector<const char*>& nameParts, const std::string& imagePath);
-    void LoadImageAndMasks(const Containers::IConstNamedAttributes& attributes, const std::vector<const char*>& nameParts,
+    [[nodiscard]] const std::string& FindDisplayMaskFile(const Containers::IConstNamedAttributes& attributes,
+                                                         CNameParts nameParts, const std::string& imagePath);
+    void LoadImageAndMasks(const Containers::IConstNamedAttributes& attributes, CNameParts nameParts,
                            Graphics::ISharedImageResource*& image, Graphics::ISharedImageResource*& mouseMask);
 
     // Parameter control attributes (CSkinUIElementsHandlerParamControls.cpp); prefix goes before
@@ -641,9 +642,10 @@ private:
     // Steps of LoadImageAndMasks.
     // The picture file a skin names, confined like every file it names (its own folder and the
     // skins folders it may share, links resolved, regular files only): the path, or "" with the
-    // refusal logged. Each path is looked at once per load (skins name the same few files often).
-    [[nodiscard]] std::string ConfinePicture(const std::string& path);
-    std::string FindMouseMaskFile(const Containers::IConstNamedAttributes& attributes, const std::vector<const char*>& nameParts);
+    // refusal logged. Each path is looked at once per load (skins name the same few files often);
+    // the answer stays valid until the load ends, as the mask searches' answers do.
+    [[nodiscard]] const std::string& ConfinePicture(const std::string& path);
+    const std::string& FindMouseMaskFile(const Containers::IConstNamedAttributes& attributes, CNameParts nameParts);
 
     bool m_rootHost = false;
     double m_elementScaling = 1.0;
@@ -653,6 +655,7 @@ private:
     CSkinParser* m_parser;
     // ConfinePicture's answers in this load, by the path the skin named.
     std::unordered_map<std::string, std::string> m_confinedPictures;
+    const std::string m_noPicture;
     // The image and mask files' search in this load.
     CSkinImageFileFinder m_imageFiles;
     std::vector<Layout::ILayoutCell*> m_layoutCells;

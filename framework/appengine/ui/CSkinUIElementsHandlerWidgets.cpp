@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "framework/appengine/model/CModelAttributeGroups.h"
 #include "framework/appengine/model/CSkinModelFactory.h"
@@ -227,10 +228,10 @@ int CSkinUIElementsHandler::ParseBlendMode(const char* name)
 
 // ---- Images
 
-std::string CSkinUIElementsHandler::ConfinePicture(const std::string& path)
+const std::string& CSkinUIElementsHandler::ConfinePicture(const std::string& path)
 {
     if (path.empty())
-        return {};
+        return m_noPicture;
     if (const auto known = m_confinedPictures.find(path); known != m_confinedPictures.end()) {
         if (known->second.empty())
             Log(0, path + ": picture refused, the file is outside the skin folders or not a regular file");
@@ -241,40 +242,38 @@ std::string CSkinUIElementsHandler::ConfinePicture(const std::string& path)
         confined.clear();
         Log(0, path + ": picture refused, the file is outside the skin folders or not a regular file");
     }
-    m_confinedPictures.emplace(path, confined);
-    return confined;
+    return m_confinedPictures.emplace(path, std::move(confined)).first->second;
 }
 
-std::string CSkinUIElementsHandler::FindDisplayMaskFile(const IConstNamedAttributes& attributes,
-                                                        const std::vector<const char*>& nameParts, const std::string& imagePath)
+const std::string& CSkinUIElementsHandler::FindDisplayMaskFile(const IConstNamedAttributes& attributes, CNameParts nameParts,
+                                                               const std::string& imagePath)
 {
     if (Containers::IsAttributeTrue(attributes, "ignore_mask_files") ||
         Containers::IsAttributeTrue(attributes, "ignore_mask_file"))
-        return {};
+        return m_noPicture;
     const std::string extension = Extension(imagePath);
     const bool wanted = Containers::IsAttributeFalse(attributes, "ignore_mask_file") || imagePath.empty() ||
                         (extension != ".png" && extension != ".svg");
     if (!wanted)
-        return {};
+        return m_noPicture;
     return ConfinePicture(m_imageFiles.FindCombined(attributes, nameParts, {"_mask"}, m_parser->GetSkinFolder()));
 }
 
-std::string CSkinUIElementsHandler::FindMouseMaskFile(const IConstNamedAttributes& attributes,
-                                                      const std::vector<const char*>& nameParts)
+const std::string& CSkinUIElementsHandler::FindMouseMaskFile(const IConstNamedAttributes& attributes, CNameParts nameParts)
 {
     if (Containers::IsAttributeTrue(attributes, "ignore_mask_files") ||
         Containers::IsAttributeTrue(attributes, "ignore_mouse_mask_file"))
-        return {};
+        return m_noPicture;
     return ConfinePicture(m_imageFiles.FindCombined(attributes, nameParts, {"_mouse", "_mask"}, m_parser->GetSkinFolder()));
 }
 
-void CSkinUIElementsHandler::LoadImageAndMasks(const IConstNamedAttributes& attributes, const std::vector<const char*>& nameParts,
+void CSkinUIElementsHandler::LoadImageAndMasks(const IConstNamedAttributes& attributes, CNameParts nameParts,
                                                Graphics::ISharedImageResource*& image, Graphics::ISharedImageResource*& mouseMask)
 {
     image = nullptr;
     mouseMask = nullptr;
-    const std::string path = ConfinePicture(m_imageFiles.FindState(attributes, nameParts, m_parser->GetSkinFolder()));
-    const std::string mask = FindDisplayMaskFile(attributes, nameParts, path);
+    const std::string& path = ConfinePicture(m_imageFiles.FindState(attributes, nameParts, m_parser->GetSkinFolder()));
+    const std::string& mask = FindDisplayMaskFile(attributes, nameParts, path);
     if (m_resources == nullptr || path.empty())
         return;
     Graphics::IGraphicResourcesManager& graphics = m_resources->GetGraphicResourcesManager();
@@ -283,7 +282,7 @@ void CSkinUIElementsHandler::LoadImageAndMasks(const IConstNamedAttributes& attr
                          : graphics.CreateMaskedImageResource(path.c_str(), mask.c_str(), scale);
     if (image == nullptr || Containers::IsAttributeTrue(attributes, "opaque_mouse_mask"))
         return;
-    const std::string mouseFile = FindMouseMaskFile(attributes, nameParts);
+    const std::string& mouseFile = FindMouseMaskFile(attributes, nameParts);
     if (mouseFile.empty())
         mouseMask = image->IsTransparent() ? graphics.CreateAlphaMaskResource(path.c_str(), scale) : nullptr;
     else

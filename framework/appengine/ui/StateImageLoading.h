@@ -4,7 +4,7 @@
 // as the file named after the base image, with its masks; the knob, slider, meter and joystick
 // elements use it. Main thread (the thread that builds the skin).
 #include <cstddef>
-#include <vector>
+#include <span>
 
 #include "framework/appengine/ui/CSkinUIElementsHandler.h"
 #include "framework/graphics/ISharedImageResource.h"
@@ -27,14 +27,15 @@ void LoadStateImages(CSkinUIElementsHandler& handler, const Containers::IConstNa
                      const char* middle, const SStateImage (&states)[N], Store store)
 {
     for (const SStateImage& state : states) {
-        std::vector<const char*> parts{base};
+        const char* parts[3] = {base};
+        std::size_t count = 1;
         if (middle != nullptr)
-            parts.push_back(middle);
+            parts[count++] = middle;
         if (state.suffix != nullptr)
-            parts.push_back(state.suffix);
+            parts[count++] = state.suffix;
         Graphics::ISharedImageResource* image = nullptr;
         Graphics::ISharedImageResource* mask = nullptr;
-        handler.LoadImageAndMasks(attributes, parts, image, mask);
+        handler.LoadImageAndMasks(attributes, std::span<const char* const>(parts, count), image, mask);
         if (image != nullptr)
             store(state.index, image, mask);
         else

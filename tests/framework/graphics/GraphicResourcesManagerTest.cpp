@@ -6,9 +6,11 @@
 #include "tests/support/CTempFolder.h"
 #include "tests/support/graphics/PNGFixture.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <string>
 
 using namespace Vesk;
 using namespace Vesk::Graphics;
@@ -111,6 +113,32 @@ TEST_F(GraphicResourcesManagerTest, ResourceFactories)
     std::unique_ptr<ISharedImageResource> masked(m_manager.CreateMaskedImageResource("knob.png", "mask.png", 1.0));
     ASSERT_TRUE(masked);
     EXPECT_TRUE(masked->IsTransparent());
+}
+
+// The alpha mask and the masked image of a name are cache entries of their own, found again
+// whether their key fits the look-up's stack buffer or not.
+TEST_F(GraphicResourcesManagerTest, AlphaMasksAndMaskedImagesAreCachedUnderNamesOfAnyLength)
+{
+    const std::string deep = std::string(200, 'd') + "/" + std::string(100, 'k') + ".png";
+    std::filesystem::create_directories(m_folder.Sub(std::string(200, 'd')));
+    std::vector<std::vector<unsigned char>> rows(4, std::vector<unsigned char>(16, 100));
+    ASSERT_TRUE(TestSupport::WritePNGFixture(m_folder.Sub(deep), 4, 4, PNG_COLOR_TYPE_RGBA, 8, rows));
+    for (const std::string& name : {std::string("knob.png"), deep}) {
+        SCOPED_TRACE(name.size());
+        const std::string file = name.substr(name.rfind('/') + 1);
+        std::unique_ptr<ISharedBitmap> alpha(m_manager.GetAlphaMaskBitmap(name.c_str(), 1.0));
+        std::unique_ptr<ISharedBitmap> alphaAgain(m_manager.GetAlphaMaskBitmap(name.c_str(), 1.0));
+        ASSERT_TRUE(alpha && alphaAgain);
+        EXPECT_EQ(alphaAgain->GetRefCount(), 3);
+        std::unique_ptr<ISharedBitmap> mask(m_manager.GetMaskBitmap(name.c_str(), 1.0));
+        ASSERT_TRUE(mask);
+        EXPECT_EQ(mask->GetRefCount(), 2) << "the plain mask is not the alpha mask's entry";
+        std::unique_ptr<ISharedBitmap> masked(m_manager.GetMaskedImage(name.c_str(), "mask.png", nullptr, 1.0));
+        std::unique_ptr<ISharedBitmap> maskedAgain(m_manager.GetMaskedImage(name.c_str(), "mask.png", nullptr, 1.0));
+        ASSERT_TRUE(masked && maskedAgain);
+        EXPECT_EQ(maskedAgain->GetRefCount(), 3);
+        EXPECT_EQ(m_manager.reads[file], 1);
+    }
 }
 
 TEST_F(GraphicResourcesManagerTest, HitTestScalesByTheFactor)
