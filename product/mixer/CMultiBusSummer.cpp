@@ -120,7 +120,10 @@ void CMultiBusSummer::ProcessAudio(const CProcessData& data) noexcept
     }
     if (m_currentInput >= m_summedCount)
         return;
-    if (!PrepareBlockStreams(*this, m_work, data, GetInputsCount(), GetOutputsCount()))
+    // The summer adds whole streams and none of them through the cursors: asking its outputs
+    // for writing would make every bus audible (and cleared again at the next block) while all
+    // its children are silent, and everything after the section would test them sample by sample.
+    if (!PrepareBlockParameters(*this, m_work, data, GetInputsCount(), GetOutputsCount()))
         return;
     AddCurrentInput(data);
     ++m_currentInput;

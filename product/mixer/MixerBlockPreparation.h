@@ -10,11 +10,11 @@ namespace Vesk::Audio::DSP::Filters {
 
 // The block preparation the mixer's summing and selecting leaves share. A block that brings
 // fewer streams than the set-up's channel counts is not processed at all. Otherwise the start
-// values of the block's parameter changes are applied and the channel cursors point at the
-// block's streams. A filter whose work arrays are not sized for its channels yet (a copy before
-// its set-up) processes nothing either. Audio thread: no allocation, no lock.
-[[nodiscard]] inline bool PrepareBlockStreams(IFilter& filter, TChannelWorkArrays<float>& work, const CProcessData& data,
-                                              int32_t inputsCount, int32_t outputsCount) noexcept
+// values of the block's parameter changes are applied. A filter whose work arrays are not sized
+// for its channels yet (a copy before its set-up) processes nothing either. For a leaf that
+// reads and writes the block's streams itself. Audio thread: no allocation, no lock.
+[[nodiscard]] inline bool PrepareBlockParameters(IFilter& filter, const TChannelWorkArrays<float>& work, const CProcessData& data,
+                                                 int32_t inputsCount, int32_t outputsCount) noexcept
 {
     if (!HasStreamsForSetup(data, inputsCount, outputsCount))
         return false;
@@ -24,6 +24,17 @@ namespace Vesk::Audio::DSP::Filters {
         return false;
     if (data.variations != nullptr)
         filter.SetInputProperties(data.variations->GetStartProperties());
+    return true;
+}
+
+// The same, and the channel cursors then point at the block's streams, for a leaf that runs a
+// frame loop over them. Each output is asked for writing, which makes a silent one audible.
+// Audio thread: no allocation, no lock.
+[[nodiscard]] inline bool PrepareBlockStreams(IFilter& filter, TChannelWorkArrays<float>& work, const CProcessData& data,
+                                              int32_t inputsCount, int32_t outputsCount) noexcept
+{
+    if (!PrepareBlockParameters(filter, work, data, inputsCount, outputsCount))
+        return false;
     BindChannelCursors(work, data, inputsCount, outputsCount);
     return true;
 }

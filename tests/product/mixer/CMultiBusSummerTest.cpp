@@ -173,6 +173,34 @@ TEST(MultiBusSummer, ProcessIfNeededAlwaysAddsAndAnswersFalse)
     EXPECT_EQ(out.out[4][5], 0.5f);
 }
 
+// Silent children leave every bus flagged silent, as they found it, so that what follows the
+// section skips it instead of testing its samples; a child that plays makes its busses audible.
+TEST(MultiBusSummer, SilentChildrenLeaveTheBussesSilent)
+{
+    auto summer = StripsSummer();
+    Block out(0, 8, kSamples);
+    for (int round = 0; round < 2; ++round) {
+        for (int c = 0; c < 8; ++c)
+            out.OutStream(c).SetSilent(true);
+        CProcessData start;
+        start.samplesCount = -1;
+        summer->Process(start);
+        for (int i = 0; i < 8; ++i) {
+            Block child(2, 0, kSamples);
+            child.InStream(0).SetSilent(true);
+            child.InStream(1).SetSilent(true);
+            CProcessData data = out.data;
+            data.inputs = &child.Inputs();
+            summer->Process(data);
+        }
+        for (int c = 0; c < 8; ++c)
+            EXPECT_TRUE(out.OutStream(c).IsSilent()) << "round " << round << ", bus channel " << c;
+    }
+    Block playing(0, 8, kSamples);
+    EXPECT_EQ(RunBlock(*summer, playing, 1)[0], 1.0f);
+    EXPECT_FALSE(playing.OutStream(0).IsSilent());
+}
+
 // Three children of gains 1, 2 and 4 in a parallel section whose summing child is the summer,
 // child 1 in group 1 and child 2 off bus 1.
 TEST(MultiBusSummer, SumsTheChildrenOfAParallelSection)
