@@ -36,11 +36,10 @@ private:
     std::atomic<unsigned> m_state{0};
 };
 
-CProxyTimer::CProxyTimer(System::ITimerProvider& provider, Core::ICommand& onTick, int periodMs)
-    : m_provider(&provider), m_onTick(&onTick), m_period(periodMs)
+CProxyTimer::CProxyTimer(System::ITimerProvider& provider, Core::ICommand& onTick, int periodMs, bool signalled)
+    : m_provider(&provider), m_onTick(&onTick), m_period(periodMs), m_signalled(signalled)
 {
-    m_command = new CTickCommand(m_onTick);
-    m_provider->AddTimer(m_period, m_command);
+    Register(m_period);
 }
 
 CProxyTimer::~CProxyTimer()
@@ -48,12 +47,32 @@ CProxyTimer::~CProxyTimer()
     Retire();
 }
 
+void CProxyTimer::Register(int periodMs)
+{
+    m_command = new CTickCommand(m_onTick);
+    if (m_signalled) {
+        m_provider->AddSignalledTimer(periodMs, m_command);
+        // What was signalled for the command just retired is now the new one's to take over.
+        m_provider->Signal();
+    } else {
+        m_provider->AddTimer(periodMs, m_command);
+    }
+}
+
 void CProxyTimer::SetPeriod(int periodMs)
 {
     Retire();
-    m_command = new CTickCommand(m_onTick);
-    m_provider->AddTimer(periodMs, m_command);
+    Register(periodMs);
     m_period = periodMs;
+}
+
+void CProxyTimer::SetSignalled(bool signalled)
+{
+    if (signalled == m_signalled)
+        return;
+    Retire();
+    m_signalled = signalled;
+    Register(m_period);
 }
 
 Core::ICommand* CProxyTimer::GetCommand() const

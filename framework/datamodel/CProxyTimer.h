@@ -11,9 +11,13 @@ namespace Vesk::DataModel {
 // destruction removes it. A command that is removed while its own tick runs (a listener of the
 // tick changes the period or destroys the owner) is not deleted under the running tick: it is
 // cut from the owner and deletes itself once the tick has returned.
+//
+// A signalled timer ticks only after Signal, where the provider can leave the other ticks out
+// (see ITimerProvider::AddSignalledTimer): for owners whose ticks only take over what a source
+// reported.
 class CProxyTimer {
 public:
-    CProxyTimer(System::ITimerProvider& provider, Core::ICommand& onTick, int periodMs = 50);
+    CProxyTimer(System::ITimerProvider& provider, Core::ICommand& onTick, int periodMs = 50, bool signalled = false);
     ~CProxyTimer();
     CProxyTimer(const CProxyTimer&) = delete;
     CProxyTimer& operator=(const CProxyTimer&) = delete;
@@ -22,17 +26,24 @@ public:
     // period; the provider receives the value unchanged.
     void SetPeriod(int periodMs);
     int GetPeriod() const { return m_period; }
+    // Re-registers as a signalled or an ordinary timer when that changes.
+    void SetSignalled(bool signalled);
+    bool IsSignalled() const { return m_signalled; }
+    // The owner has work for the next tick. Any thread: no lock, no allocation.
+    void Signal() const noexcept { m_provider->Signal(); }
     // The command registered now (for tests that look into the provider).
     Core::ICommand* GetCommand() const;
 
 private:
     class CTickCommand;
+    void Register(int periodMs);
     void Retire();
 
-    System::ITimerProvider* m_provider;
+    System::ITimerProvider* const m_provider;
     Core::ICommand* m_onTick;
     CTickCommand* m_command = nullptr;
     int m_period;
+    bool m_signalled;
 };
 
 // The capture bookkeeping of one tick, shared by the timer proxies: the state the proxy's

@@ -19,8 +19,10 @@ namespace Vesk::DataModel {
 // Stands for a string, curve, surface or custom property (the source) in front of readers that
 // must not be woken for every change: the source's notifications, on whatever thread they come,
 // only set flags; the ticks of the timer provider deliver at most one value-changed notification
-// per refresh period, on the timer's thread. The proxy keeps its own copy of the value, made when
-// a reader asks for it after a change. The source and the timer provider must outlive the proxy.
+// per refresh period, on the timer's thread. The timer is a signalled one, so a provider that can
+// leaves out the ticks of a value that stands still. The proxy keeps its own copy of the value,
+// made when a reader asks for it after a change. The source and the timer provider must outlive
+// the proxy.
 template <class T, class Info>
 class TConstCaptureObjectTimerProxy : public virtual TIConstCaptureObjectTimerProxy<TIConstCaptureObject<T, Info>> {
 public:
@@ -38,7 +40,7 @@ public:
         m_source->GetBeginCaptureEventProvider().AddListenerRef(m_onBeginCapture);
         m_source->GetEndCaptureEventProvider().AddListenerRef(m_onEndCapture);
         m_source->GetValueChangedEventProvider().AddListenerRef(m_onValueChanged);
-        m_timer = std::make_unique<CProxyTimer>(*m_timerProvider, m_onTimer, 50);
+        m_timer = std::make_unique<CProxyTimer>(*m_timerProvider, m_onTimer, 50, true);
         const bool capturing = m_source->IsCapturing();
         m_capturing = capturing;
         m_sourceCapturing.store(capturing);
@@ -93,8 +95,13 @@ public:
     }
     void EnableUpdates(bool enable) override
     {
-        std::lock_guard<System::CCriticalSection> guard(m_lock);
-        m_updatesEnabled.store(enable);
+        {
+            std::lock_guard<System::CCriticalSection> guard(m_lock);
+            m_updatesEnabled.store(enable);
+        }
+        // Changes held back while disabled are taken over at the next tick.
+        if (enable)
+            m_timerProvider->Signal();
     }
     virtual void OnTimer()
     {
@@ -107,7 +114,14 @@ public:
 
     // The paused switch that skins see beside the proxy.
     bool IsPaused() const { return !m_ticking; }
-    void SetPaused(bool paused) { m_ticking = !paused; }
+    // Main thread, as the ticks.
+    void SetPaused(bool paused)
+    {
+        m_ticking = !paused;
+        // What came while paused is taken over at the next tick.
+        if (!paused)
+            m_timerProvider->Signal();
+    }
 
     // The command registered with the timer provider now.
     Core::ICommand* GetTimerCommand() const { return m_timer->GetCommand(); }
@@ -128,9 +142,23 @@ protected:
 
 private:
     bool HasNothingToTakeOver() const { return !m_dirty.load() && m_sourceCapturing.load() == m_capturing; }
-    void OnSourceValueChanged() { m_dirty.store(true); }
-    void OnSourceBeginCapture() { m_sourceCapturing.store(true); }
-    void OnSourceEndCapture() { m_sourceCapturing.store(false); }
+    // The source's notifications, on any thread: flags, then the signal (through the provider, set
+    // before the listeners are added).
+    void OnSourceValueChanged()
+    {
+        m_dirty.store(true);
+        m_timerProvider->Signal();
+    }
+    void OnSourceBeginCapture()
+    {
+        m_sourceCapturing.store(true);
+        m_timerProvider->Signal();
+    }
+    void OnSourceEndCapture()
+    {
+        m_sourceCapturing.store(false);
+        m_timerProvider->Signal();
+    }
 
     Core::TCommand<TConstCaptureObjectTimerProxy> m_onValueChanged;
     Core::TCommand<TConstCaptureObjectTimerProxy> m_onBeginCapture;

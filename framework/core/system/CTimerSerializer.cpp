@@ -10,10 +10,7 @@ constexpr std::size_t kPrefetchAhead = 4;
 
 } // namespace
 
-CTimerSerializer::CTimerSerializer(ITimerProvider* provider, bool enabled)
-    : m_provider(provider), m_enabled(enabled)
-{
-}
+CTimerSerializer::CTimerSerializer(ITimerProvider* provider, bool enabled) : m_provider(provider), m_enabled(enabled) {}
 
 CTimerSerializer::~CTimerSerializer()
 {
@@ -41,33 +38,54 @@ void CTimerSerializer::SetBasePeriod(int basePeriod)
 void CTimerSerializer::AddTimer(int periodMs, Core::ICommand* command)
 {
     const int period = RoundPeriod(periodMs);
-    m_entries.push_back(Entry{command, 0, period});
+    m_periodic.entries.push_back(Entry{command, 0, period, 0});
     SetBasePeriod(m_basePeriod < 0 ? period : std::gcd(m_basePeriod, period));
+}
+
+void CTimerSerializer::AddSignalledTimer(int periodMs, Core::ICommand* command)
+{
+    const int period = RoundPeriod(periodMs);
+    m_signalledEntries.entries.push_back(Entry{command, 0, period, m_nowMs + period});
+    SetBasePeriod(m_basePeriod < 0 ? period : std::gcd(m_basePeriod, period));
+}
+
+bool CTimerSerializer::RemoveFrom(EntryList& list, Core::ICommand* command, bool ticking)
+{
+    for (std::size_t at = 0; at < list.entries.size(); ++at) {
+        if (list.entries[at].command != command)
+            continue;
+        if (ticking && at < list.cursor)
+            --list.cursor;
+        list.entries.erase(list.entries.begin() + static_cast<std::ptrdiff_t>(at));
+        return true;
+    }
+    return false;
 }
 
 void CTimerSerializer::RemoveTimer(Core::ICommand* command, bool deleteCommand)
 {
     if (!command)
         return;
-    for (std::size_t at = 0; at < m_entries.size(); ++at) {
-        if (m_entries[at].command != command)
-            continue;
-        if (m_ticking && at < m_cursor)
-            --m_cursor;
-        m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(at));
-        break;
-    }
+    if (!RemoveFrom(m_periodic, command, m_ticking))
+        RemoveFrom(m_signalledEntries, command, m_ticking);
     if (deleteCommand)
         delete command;
-    if (m_entries.empty()) {
+    UpdateBasePeriod();
+}
+
+void CTimerSerializer::UpdateBasePeriod()
+{
+    if (m_periodic.entries.empty() && m_signalledEntries.entries.empty()) {
         if (m_basePeriod > 0 && m_enabled && m_provider)
             m_provider->RemoveTimer(this, false);
         m_basePeriod = -1;
         return;
     }
     int base = 0;
-    for (const Entry& entry : m_entries)
-        base = std::gcd(base, entry.periodMs);
+    for (const EntryList* list : {&m_periodic, &m_signalledEntries}) {
+        for (const Entry& entry : list->entries)
+            base = std::gcd(base, entry.periodMs);
+    }
     SetBasePeriod(base < 11 ? 10 : base);
 }
 
@@ -95,8 +113,26 @@ void CTimerSerializer::SetTimerProvider(ITimerProvider* provider)
 
 void CTimerSerializer::ResetCounters()
 {
-    for (Entry& entry : m_entries)
+    for (Entry& entry : m_periodic.entries)
         entry.elapsedMs = 0;
+    for (Entry& entry : m_signalledEntries.entries)
+        entry.dueMs = m_nowMs + entry.periodMs;
+    // A signal taken before the reset still waits for its entries.
+    Signal();
+}
+
+template <class Due>
+void CTimerSerializer::Sweep(EntryList& list, Due&& due)
+{
+    for (list.cursor = 0; list.cursor < list.entries.size();) {
+        // Most commands find nothing to do; what a tick of many costs is fetching each one, so the
+        // one a few entries on is fetched while this one runs.
+        if (list.cursor + kPrefetchAhead < list.entries.size())
+            __builtin_prefetch(list.entries[list.cursor + kPrefetchAhead].command);
+        Entry& entry = list.entries[list.cursor++];
+        if (due(entry))
+            entry.command->Execute();
+    }
 }
 
 void CTimerSerializer::Execute()
@@ -105,18 +141,29 @@ void CTimerSerializer::Execute()
         return; // a command that drives the provider re-entrantly gets no nested tick
     m_ticking = true;
     const int base = m_basePeriod;
-    // The command may add or remove entries, itself included: the entry is not touched after it ran.
-    for (m_cursor = 0; m_cursor < m_entries.size();) {
-        // Most commands find nothing to do; what a tick of many costs is fetching each one, so the
-        // one a few entries on is fetched while this one runs.
-        if (m_cursor + kPrefetchAhead < m_entries.size())
-            __builtin_prefetch(m_entries[m_cursor + kPrefetchAhead].command);
-        Entry& entry = m_entries[m_cursor++];
+    if (base > 0)
+        m_nowMs += base;
+    Sweep(m_periodic, [base](Entry& entry) {
         entry.elapsedMs += base;
-        if (entry.elapsedMs >= entry.periodMs) {
-            entry.elapsedMs = 0;
-            entry.command->Execute();
-        }
+        if (entry.elapsedMs < entry.periodMs)
+            return false;
+        entry.elapsedMs = 0;
+        return true;
+    });
+    // Taken before the sweep: a signal that comes while it runs brings another.
+    if (m_signalled.exchange(false, std::memory_order_acq_rel)) {
+        bool waiting = false;
+        const int64_t now = m_nowMs;
+        Sweep(m_signalledEntries, [now, &waiting](Entry& entry) {
+            if (now < entry.dueMs) {
+                waiting = true;
+                return false;
+            }
+            entry.dueMs = now + entry.periodMs;
+            return true;
+        });
+        if (waiting)
+            Signal();
     }
     m_ticking = false;
 }

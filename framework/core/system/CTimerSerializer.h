@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "framework/core/core/IEnable.h"
@@ -13,7 +15,13 @@ namespace Vesk::System {
 // Multiplexes many timers onto one timer of an underlying provider, on a 10 ms
 // grid: periods are rounded up to multiples of 10 ms and the provider ticks at
 // their greatest common divisor. It counts ticks, not time. Not locked: it is
-// driven by, and changed on, its provider's thread.
+// driven by, and changed on, its provider's thread; only Signal may come from
+// any thread.
+//
+// Signalled timers are swept only at ticks after a Signal, so that a tick of a
+// window whose values all stand still visits none of them. Each runs at most
+// once a period: one signalled before its period has passed since it last ran
+// waits for the tick at which it has.
 class CTimerSerializer : private virtual Core::ICommand, public virtual ITimerProvider, public virtual Core::IEnable {
 public:
     CTimerSerializer(ITimerProvider* provider, bool enabled);
@@ -24,7 +32,10 @@ public:
     CTimerSerializer& operator=(const CTimerSerializer&) = delete;
 
     void AddTimer(int periodMs, Core::ICommand* command) override;
+    void AddSignalledTimer(int periodMs, Core::ICommand* command) override;
     void RemoveTimer(Core::ICommand* command, bool deleteCommand) override;
+    // Any thread.
+    void Signal() noexcept override { m_signalled.store(true, std::memory_order_release); }
     void SetEnabled(bool enabled) override;
     bool IsEnabled() const override { return m_enabled; }
     Core::IEventProvider* GetEnableEventProvider() override { return &m_enableEventProvider; }
@@ -44,16 +55,29 @@ public:
 private:
     struct Entry {
         Core::ICommand* command;
-        int elapsedMs;
+        int elapsedMs; // periodic entries: since the last run
         int periodMs;
+        int64_t dueMs; // signalled entries: the serializer's time from which it may run again
+    };
+    // In the order they were added; walked by index, so that a tick visits them in one sweep.
+    struct EntryList {
+        std::vector<Entry> entries;
+        std::size_t cursor = 0; // during a tick: the next entry to visit
     };
 
     void Execute() override; // one tick of the underlying provider
+    // Runs the entries for which due answers true; a command may add or remove entries, itself
+    // included, so an entry is not touched after its command ran.
+    template <class Due>
+    void Sweep(EntryList& list, Due&& due);
+    static bool RemoveFrom(EntryList& list, Core::ICommand* command, bool ticking);
+    void UpdateBasePeriod();
     void SetBasePeriod(int basePeriod);
 
-    // In the order they were added; walked by index, so that a tick visits them in one sweep.
-    std::vector<Entry> m_entries;
-    std::size_t m_cursor = 0; // during a tick: the next entry to visit
+    EntryList m_periodic;
+    EntryList m_signalledEntries;
+    std::atomic<bool> m_signalled{false};
+    int64_t m_nowMs = 0; // the sum of the ticks' periods
     bool m_ticking = false;
     int m_basePeriod = -1;
     ITimerProvider* m_provider;

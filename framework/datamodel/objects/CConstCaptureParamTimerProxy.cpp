@@ -15,7 +15,7 @@ CConstCaptureParamTimerProxy::CConstCaptureParamTimerProxy(const IConstCapturePa
     m_source->GetBeginCaptureEventProvider().AddListenerRef(m_captureListener);
     m_source->GetEndCaptureEventProvider().AddListenerRef(m_releaseListener);
     m_source->GetValueChangedEventProvider().AddListenerRef(m_valueListener);
-    m_timer = std::make_unique<CProxyTimer>(*m_timerProvider, m_onTimer, m_refreshTime);
+    m_timer = std::make_unique<CProxyTimer>(*m_timerProvider, m_onTimer, m_refreshTime, true);
 }
 
 CConstCaptureParamTimerProxy::~CConstCaptureParamTimerProxy()
@@ -30,6 +30,20 @@ void CConstCaptureParamTimerProxy::SetRefreshTime(int milliseconds)
 {
     m_timer->SetPeriod(milliseconds);
     m_refreshTime = milliseconds;
+}
+
+void CConstCaptureParamTimerProxy::SetPaused(bool paused)
+{
+    m_running = !paused;
+    // What came while paused is taken over at the next tick.
+    if (!paused)
+        m_timer->Signal();
+}
+
+void CConstCaptureParamTimerProxy::SetReadEveryTick(bool readEveryTick)
+{
+    m_readEveryTick = readEveryTick;
+    m_timer->SetSignalled(!readEveryTick);
 }
 
 void CConstCaptureParamTimerProxy::OnTimer()
@@ -60,8 +74,13 @@ void CConstCaptureParamTimerProxy::UpdateValue()
 
 void CConstCaptureParamTimerProxy::EnableUpdates(bool enable)
 {
-    std::lock_guard<System::CCriticalSection> guard(m_lock);
-    m_updateEnabled = enable;
+    {
+        std::lock_guard<System::CCriticalSection> guard(m_lock);
+        m_updateEnabled = enable;
+    }
+    // Changes held back while disabled are taken over at the next tick.
+    if (enable)
+        m_timer->Signal();
 }
 
 } // namespace Vesk::DataModel::Objects

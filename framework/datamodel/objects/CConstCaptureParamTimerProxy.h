@@ -15,8 +15,9 @@ namespace Vesk::DataModel::Objects {
 
 // Stands in front of a parameter for viewers that must not be woken by every change: the
 // source's notifications (on any thread) only set flags, and the timer's ticks take the value
-// over at most once per refresh period, on the timer's thread. The source and the timer provider
-// must outlive the proxy.
+// over at most once per refresh period, on the timer's thread. The timer is a signalled one, so a
+// provider that can leaves out the ticks of a value that stands still. The source and the timer
+// provider must outlive the proxy.
 class CConstCaptureParamTimerProxy : public virtual TIConstCaptureObjectTimerProxy<IConstCaptureParam> {
 public:
     CConstCaptureParamTimerProxy(const IConstCaptureParam& source, System::ITimerProvider& timerProvider);
@@ -40,10 +41,12 @@ public:
     void EnableUpdates(bool enable) override;
     virtual void OnTimer();
 
-    void SetPaused(bool paused) { m_running = !paused; }
+    // Main thread, as the ticks.
+    void SetPaused(bool paused);
     bool IsPaused() const { return !m_running; }
     // Read the source at every update, and report only real differences.
-    void SetReadEveryTick(bool readEveryTick) { m_readEveryTick = readEveryTick; }
+    // Main thread, as the ticks.
+    void SetReadEveryTick(bool readEveryTick);
     Core::ICommand* GetTimerCommand() const { return m_timer->GetCommand(); }
 
 protected:
@@ -58,16 +61,24 @@ protected:
     const IConstCaptureParam* m_source;
 
 private:
-    void OnSourceValueChanged() { m_changed.store(true); }
+    // The source's notifications, on any thread: flags, then the signal (through the provider, set
+    // before the listeners are added).
+    void OnSourceValueChanged()
+    {
+        m_changed.store(true);
+        m_timerProvider->Signal();
+    }
     void OnSourceCapture()
     {
         m_sourceCaptured.store(true);
         m_captureChanged.store(true);
+        m_timerProvider->Signal();
     }
     void OnSourceRelease()
     {
         m_sourceCaptured.store(false);
         m_captureChanged.store(true);
+        m_timerProvider->Signal();
     }
     // A tick with nothing to take over costs no lock.
     bool HasNothingToTakeOver() const { return !m_readEveryTick && !m_changed.load() && !m_captureChanged.load(); }

@@ -6,10 +6,13 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
+#include "framework/core/system/CTimerSerializer.h"
 #include "framework/datamodel/CEventProviderProxy.h"
 #include "framework/datamodel/CaptureObjectProxies.h"
 #include "framework/datamodel/TCaptureValueWrapper.h"
+#include "framework/datamodel/objects/CConstCaptureParamTimerProxy.h"
 #include "tests/support/CFakeTimerProvider.h"
 #include "tests/support/CQueueInvoker.h"
 #include "tests/support/datamodel/CRecordingListener.h"
@@ -260,6 +263,114 @@ TEST(CustomPropertyTimerProxyTest, CopiesAreFreed)
         EXPECT_TRUE(proxy.GetValue().Equals(TestKit::CCountedValue(2)));
     }
     EXPECT_EQ(TestKit::LiveValues().load(), 0);
+}
+
+// The proxies on the serializer the editor gives them, as they run in a window: their ticks are
+// signalled ones, left out while their sources stand still and taken up again by every event that
+// gives a tick something to take over.
+template <class Proxy>
+class TTickCounting : public Proxy {
+public:
+    using Proxy::Proxy;
+    void OnTimer() override
+    {
+        ++ticks;
+        Proxy::OnTimer();
+    }
+    int ticks = 0;
+};
+
+struct ProxiesOnASerializerTest : ::testing::Test {
+    CFakeTimerProvider provider;
+    System::CTimerSerializer serializer{&provider, true};
+    TestSupport::CFakeParam param;
+    TestSupport::CFakeString text;
+    TTickCounting<Objects::CConstCaptureParamTimerProxy> paramProxy{param, serializer};
+    TTickCounting<CConstCaptureStringTimerProxy> textProxy{text, serializer};
+    CRecordingListener paramChanged{paramProxy.GetValueChangedEventProvider()};
+    CRecordingListener textChanged{textProxy.GetValueChangedEventProvider()};
+
+    // Ticks count times, and answers how many of them reached each proxy.
+    std::pair<int, int> Tick(int count = 1)
+    {
+        paramProxy.ticks = 0;
+        textProxy.ticks = 0;
+        provider.Tick(count);
+        return {paramProxy.ticks, textProxy.ticks};
+    }
+};
+
+TEST_F(ProxiesOnASerializerTest, StillSourcesGetNoTicksAndChangesAreTakenOverAtTheNextOne)
+{
+    Tick(); // what their registration signalled
+    EXPECT_EQ(Tick(10), std::make_pair(0, 0));
+    param.SetValue(0.5);
+    EXPECT_EQ(Tick(), std::make_pair(1, 1));
+    EXPECT_EQ(paramChanged.GetCount(), 1);
+    EXPECT_EQ(textChanged.GetCount(), 0);
+    EXPECT_EQ(paramProxy.GetValue(), 0.5);
+    text.SetValue("t");
+    EXPECT_EQ(Tick(3), std::make_pair(1, 1));
+    EXPECT_EQ(textChanged.GetCount(), 1);
+    EXPECT_STREQ(textProxy.GetValue(), "t");
+}
+
+TEST_F(ProxiesOnASerializerTest, WhatCameWhilePausedDisabledOrCapturingIsTakenOver)
+{
+    Tick();
+    paramProxy.SetPaused(true);
+    textProxy.SetPaused(true);
+    param.SetValue(0.25);
+    text.SetValue("p");
+    Tick(2);
+    EXPECT_EQ(paramChanged.GetCount() + textChanged.GetCount(), 0);
+    paramProxy.SetPaused(false);
+    textProxy.SetPaused(false);
+    Tick();
+    EXPECT_EQ(paramChanged.GetCount(), 1);
+    EXPECT_EQ(textChanged.GetCount(), 1);
+
+    paramProxy.EnableUpdates(false);
+    textProxy.EnableUpdates(false);
+    param.SetValue(0.75);
+    text.SetValue("d");
+    Tick(2);
+    paramProxy.EnableUpdates(true);
+    textProxy.EnableUpdates(true);
+    EXPECT_EQ(Tick(), std::make_pair(1, 1));
+    EXPECT_EQ(paramChanged.GetCount(), 2);
+    EXPECT_EQ(textChanged.GetCount(), 2);
+    EXPECT_EQ(paramProxy.GetValue(), 0.75);
+
+    CRecordingListener begun(paramProxy.GetBeginCaptureEventProvider());
+    CRecordingListener ended(textProxy.GetEndCaptureEventProvider());
+    param.BeginCapture();
+    text.BeginCapture();
+    Tick();
+    EXPECT_EQ(begun.GetCount(), 1);
+    EXPECT_TRUE(textProxy.IsCapturing());
+    text.EndCapture();
+    Tick();
+    EXPECT_EQ(ended.GetCount(), 1);
+}
+
+TEST_F(ProxiesOnASerializerTest, PolledParamsTickEveryTimeAndARetimedProxyKeepsItsChange)
+{
+    Tick();
+    paramProxy.SetReadEveryTick(true);
+    EXPECT_EQ(Tick(3).first, 3);
+    paramProxy.SetReadEveryTick(false);
+    Tick();
+    EXPECT_EQ(Tick(3).first, 0);
+
+    // A change signalled just before the proxy's timer is replaced reaches the new timer.
+    text.SetValue("r");
+    textProxy.SetRefreshTime(100);
+    Tick();
+    EXPECT_EQ(textChanged.GetCount(), 0) << "at most once a period, counted from the new timer";
+    Tick();
+    EXPECT_EQ(textChanged.GetCount(), 1);
+    EXPECT_STREQ(textProxy.GetValue(), "r");
 }
 
 // Throttled event-provider proxy.

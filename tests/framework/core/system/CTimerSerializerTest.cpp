@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 using namespace Vesk::System;
 using Vesk::TestSupport::CFakeTimerProvider;
@@ -90,26 +92,37 @@ TEST(CTimerSerializerTest, SameCommandTwiceGivesTwoEntriesAndRemoveTakesOne)
     EXPECT_EQ(runs, 3);
 }
 
+// For periodic and for signalled entries alike; the signal a command gives during a sweep is
+// taken at the next tick.
 TEST(CTimerSerializerTest, CommandMayRemoveEntriesDuringATick)
 {
-    CFakeTimerProvider provider;
-    CTimerSerializer serializer(&provider, true);
-    std::string trace;
-    CFunctionCommand* self = nullptr;
-    CFunctionCommand later([&] { trace += 'L'; });
-    CFunctionCommand last([&] { trace += 'Z'; });
-    self = new CFunctionCommand([&] {
-        trace += 'S';
-        serializer.RemoveTimer(&later, false);
-        serializer.RemoveTimer(self, true); // itself, deleted
-    });
-    serializer.AddTimer(10, self);
-    serializer.AddTimer(10, &later);
-    serializer.AddTimer(10, &last);
-    provider.Tick();
-    EXPECT_EQ(trace, "SZ");
-    provider.Tick();
-    EXPECT_EQ(trace, "SZZ");
+    for (const bool signalled : {false, true}) {
+        CFakeTimerProvider provider;
+        CTimerSerializer serializer(&provider, true);
+        std::string trace;
+        CFunctionCommand* self = nullptr;
+        CFunctionCommand later([&] { trace += 'L'; });
+        CFunctionCommand last([&] { trace += 'Z'; });
+        self = new CFunctionCommand([&] {
+            trace += 'S';
+            serializer.Signal();
+            serializer.RemoveTimer(&later, false);
+            serializer.RemoveTimer(self, true); // itself, deleted
+        });
+        for (CFunctionCommand* command : {self, &later, &last}) {
+            if (signalled)
+                serializer.AddSignalledTimer(10, command);
+            else
+                serializer.AddTimer(10, command);
+        }
+        serializer.Signal();
+        provider.Tick();
+        EXPECT_EQ(trace, "SZ") << signalled;
+        provider.Tick();
+        EXPECT_EQ(trace, "SZZ") << signalled;
+        provider.Tick();
+        EXPECT_EQ(trace, signalled ? "SZZ" : "SZZZ");
+    }
 }
 
 // An entry removed before the one that runs moves the rest down, and entries added during a tick
@@ -190,4 +203,79 @@ TEST(CTimerSerializerTest, DestructionUnregistersFromProvider)
         EXPECT_EQ(provider.GetTimerCount(), 1);
     }
     EXPECT_EQ(provider.GetTimerCount(), 0);
+}
+
+// Signalled timers are left out of every tick that follows no signal, run at the first due tick
+// after one, and at most once a period however often they are signalled.
+TEST(CTimerSerializerTest, SignalledTimersRunOnlyAtDueTicksAfterASignal)
+{
+    CFakeTimerProvider provider;
+    CTimerSerializer serializer(&provider, true);
+    std::string trace;
+    CFunctionCommand fast([&] { trace += 'f'; }), slow([&] { trace += 's'; }), periodic([&] { trace += 'p'; });
+    serializer.AddSignalledTimer(10, &fast);
+    serializer.AddSignalledTimer(30, &slow);
+    serializer.AddTimer(20, &periodic);
+    EXPECT_EQ(serializer.GetBasePeriod(), 10);
+    // A signal at the ticks marked '!'; each tick's runs between spaces.
+    const std::string signals = "--!-!!---!!-----";
+    std::string perTick;
+    for (char signal : signals) {
+        if (signal == '!')
+            serializer.Signal();
+        trace.clear();
+        provider.Tick();
+        perTick += trace.empty() ? "-" : trace;
+        perTick += ' ';
+    }
+    // The periodic timer first at each tick. t=30: both due. t=50: f, while s waits for t=60 (30 ms
+    // since it ran). t=100: f and s; s then waits for t=130 and runs there with no new signal, the
+    // sweeps until then running f as well (a signalled command finds out itself whether it has
+    // work). Then nothing but the periodic timer.
+    EXPECT_EQ(perTick, "- p fs p f pfs - p - pfs f pf fs p - p ");
+
+    // Removing every signalled timer leaves the periodic one's base.
+    serializer.RemoveTimer(&fast, false);
+    serializer.RemoveTimer(&slow, false);
+    EXPECT_EQ(serializer.GetBasePeriod(), 20);
+    serializer.RemoveTimer(&periodic, false);
+    EXPECT_EQ(provider.GetTimerCount(), 0);
+}
+
+// Signals come from any thread (the audio thread's outputs, the engine's threads); the tick that
+// follows the signaller's end sees what it wrote before signalling.
+TEST(CTimerSerializerTest, SignalFromAnotherThreadReachesTheNextTick)
+{
+    CFakeTimerProvider provider;
+    CTimerSerializer serializer(&provider, true);
+    std::atomic<int> written{0};
+    int seen = 0;
+    CFunctionCommand reader([&] { seen = written.load(std::memory_order_relaxed); });
+    serializer.AddSignalledTimer(10, &reader);
+    for (int round = 1; round <= 3; ++round) {
+        std::thread signaller([&] {
+            written.store(round, std::memory_order_relaxed);
+            serializer.Signal();
+        });
+        signaller.join();
+        provider.Tick();
+        EXPECT_EQ(seen, round);
+    }
+}
+
+TEST(CTimerSerializerTest, ResetCountersDelaysSignalledTimersByAPeriod)
+{
+    CFakeTimerProvider provider;
+    CTimerSerializer serializer(&provider, true);
+    int runs = 0;
+    CFunctionCommand command([&] { ++runs; }), fine([] {});
+    serializer.AddSignalledTimer(30, &command);
+    serializer.AddTimer(10, &fine);
+    serializer.Signal();
+    provider.Tick(2);
+    serializer.ResetCounters();
+    provider.Tick(2);
+    EXPECT_EQ(runs, 0);
+    provider.Tick();
+    EXPECT_EQ(runs, 1);
 }
