@@ -12,9 +12,9 @@ namespace Vesk::DataModel {
 // tick changes the period or destroys the owner) is not deleted under the running tick: it is
 // cut from the owner and deletes itself once the tick has returned.
 //
-// A signalled timer ticks only after Signal, where the provider can leave the other ticks out
-// (see ITimerProvider::AddSignalledTimer): for owners whose ticks only take over what a source
-// reported.
+// A signalled timer ticks only after the provider's Signal, which the owner calls (from any
+// thread) when its source reported something; the provider can leave the other ticks out (see
+// ITimerProvider::AddSignalledTimer).
 class CProxyTimer {
 public:
     CProxyTimer(System::ITimerProvider& provider, Core::ICommand& onTick, int periodMs = 50, bool signalled = false);
@@ -28,9 +28,6 @@ public:
     int GetPeriod() const { return m_period; }
     // Re-registers as a signalled or an ordinary timer when that changes.
     void SetSignalled(bool signalled);
-    bool IsSignalled() const { return m_signalled; }
-    // The owner has work for the next tick. Any thread: no lock, no allocation.
-    void Signal() const noexcept { m_provider->Signal(); }
     // The command registered now (for tests that look into the provider).
     Core::ICommand* GetCommand() const;
 

@@ -37,7 +37,7 @@ void CConstCaptureParamTimerProxy::SetPaused(bool paused)
     m_running = !paused;
     // What came while paused is taken over at the next tick.
     if (!paused)
-        m_timer->Signal();
+        m_timerProvider->Signal();
 }
 
 void CConstCaptureParamTimerProxy::SetReadEveryTick(bool readEveryTick)
@@ -80,7 +80,7 @@ void CConstCaptureParamTimerProxy::EnableUpdates(bool enable)
     }
     // Changes held back while disabled are taken over at the next tick.
     if (enable)
-        m_timer->Signal();
+        m_timerProvider->Signal();
 }
 
 } // namespace Vesk::DataModel::Objects

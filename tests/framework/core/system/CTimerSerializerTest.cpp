@@ -5,12 +5,34 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 
 using namespace Vesk::System;
 using Vesk::TestSupport::CFakeTimerProvider;
 using Vesk::TestSupport::CFunctionCommand;
+
+namespace {
+
+// Ticks the provider once per character of plan, calling beforeTick with it first, and answers
+// what each tick appended to trace ('-' for nothing), a space after each.
+std::string TraceTicks(CFakeTimerProvider& provider, std::string& trace, const std::string& plan,
+                       const std::function<void(char)>& beforeTick = {})
+{
+    std::string perTick;
+    for (char step : plan) {
+        if (beforeTick)
+            beforeTick(step);
+        trace.clear();
+        provider.Tick();
+        perTick += trace.empty() ? "-" : trace;
+        perTick += ' ';
+    }
+    return perTick;
+}
+
+} // namespace
 
 TEST(CTimerSerializerTest, PeriodsRoundUpToTheTenMillisecondGrid)
 {
@@ -62,14 +84,7 @@ TEST(CTimerSerializerTest, GridRunsEachTimerOnItsOwnMultipleOfTicks)
     serializer.AddTimer(25, &t30);
     serializer.AddTimer(40, &t40);
     EXPECT_EQ(serializer.GetBasePeriod(), 10);
-    std::string perTick;
-    for (int tick = 1; tick <= 12; ++tick) {
-        trace.clear();
-        provider.Tick();
-        perTick += trace.empty() ? "-" : trace;
-        perTick += ' ';
-    }
-    EXPECT_EQ(perTick, "- - a b - a - b a - - ab ");
+    EXPECT_EQ(TraceTicks(provider, trace, std::string(12, '.')), "- - a b - a - b a - - ab ");
     serializer.AddTimer(100, &t100);
     EXPECT_EQ(serializer.GetBasePeriod(), 10);
     serializer.RemoveTimer(&t30, false);
@@ -218,16 +233,10 @@ TEST(CTimerSerializerTest, SignalledTimersRunOnlyAtDueTicksAfterASignal)
     serializer.AddTimer(20, &periodic);
     EXPECT_EQ(serializer.GetBasePeriod(), 10);
     // A signal at the ticks marked '!'; each tick's runs between spaces.
-    const std::string signals = "--!-!!---!!-----";
-    std::string perTick;
-    for (char signal : signals) {
-        if (signal == '!')
+    const std::string perTick = TraceTicks(provider, trace, "--!-!!---!!-----", [&](char step) {
+        if (step == '!')
             serializer.Signal();
-        trace.clear();
-        provider.Tick();
-        perTick += trace.empty() ? "-" : trace;
-        perTick += ' ';
-    }
+    });
     // The periodic timer first at each tick. t=30: both due. t=50: f, while s waits for t=60 (30 ms
     // since it ran). t=100: f and s; s then waits for t=130 and runs there with no new signal, the
     // sweeps until then running f as well (a signalled command finds out itself whether it has
