@@ -580,7 +580,9 @@ TEST(ProcessAllocation, ArmingARecorderThatHasNoRoomYetAllocatesNothing)
 TEST(ProcessAllocationCounter, SeesAllocationsOfThisThreadOnly)
 {
     CAllocationCounter counter;
-    delete new int(1);
+    // Through a volatile pointer: an optimised build may otherwise drop a pair it can see through.
+    int* volatile value = new int(1);
+    delete value;
     EXPECT_EQ(counter.GetCount(), 1u);
     EXPECT_EQ(counter.GetFreeCount(), 1u);
 }
@@ -596,10 +598,11 @@ TEST(ProcessAllocationCounter, SeesTheCLibraryAndBlockingCalls)
     std::size_t waits = 0;
     {
         CAllocationCounter counter;
-        void* block = std::malloc(16);
+        void* volatile block = std::malloc(16);
         block = std::realloc(block, 64);
         std::free(block);
-        std::free(std::calloc(4, 4));
+        void* volatile zeroed = std::calloc(4, 4);
+        std::free(zeroed);
         std::unique_lock<std::mutex> lock(mutex);
         condition.wait_for(lock, std::chrono::milliseconds(1));
         allocations = counter.GetCount();
