@@ -120,7 +120,7 @@ TEST(SortEventsByTimeTest, AllocatesNothing)
     {
         // The counter itself sees allocations.
         TestSupport::CAllocationCounter counter;
-        delete new int(1);
+        TestSupport::NewAndDeleteOne();
         EXPECT_EQ(1u, counter.GetCount());
     }
     std::mt19937 random(5);

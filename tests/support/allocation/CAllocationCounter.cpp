@@ -158,6 +158,12 @@ std::size_t CAllocationCounter::GetWaitCount() const
     return t_waits;
 }
 
+void NewAndDeleteOne()
+{
+    int* volatile value = new int(1);
+    delete value;
+}
+
 CHeapPeak::CHeapPeak() : m_start(g_liveBytes.load())
 {
     g_peakBytes.store(m_start);

@@ -25,4 +25,8 @@ public:
     std::size_t GetWaitCount() const;
 };
 
+// One new and one delete of an int, through a volatile pointer so that an optimised build cannot
+// drop the pair: what a test runs to show that a counter sees allocations at all.
+void NewAndDeleteOne();
+
 } // namespace Vesk::TestSupport

@@ -74,6 +74,7 @@ using namespace Vesk::Audio::DSP::Filters;
 using StripFilterTest::Block;
 using Vesk::TestSupport::CAllocationCounter;
 using Vesk::TestSupport::CMovingParamsBlocks;
+using Vesk::TestSupport::NewAndDeleteOne;
 
 namespace {
 
@@ -580,9 +581,7 @@ TEST(ProcessAllocation, ArmingARecorderThatHasNoRoomYetAllocatesNothing)
 TEST(ProcessAllocationCounter, SeesAllocationsOfThisThreadOnly)
 {
     CAllocationCounter counter;
-    // Through a volatile pointer: an optimised build may otherwise drop a pair it can see through.
-    int* volatile value = new int(1);
-    delete value;
+    NewAndDeleteOne();
     EXPECT_EQ(counter.GetCount(), 1u);
     EXPECT_EQ(counter.GetFreeCount(), 1u);
 }
@@ -620,7 +619,8 @@ TEST(ProcessAllocationCounter, SeesTheCLibraryAndBlockingCalls)
     std::thread other([&] {
         while (stage.load() == 0)
             std::this_thread::yield();
-        std::free(std::malloc(8));
+        void* volatile block = std::malloc(8);
+        std::free(block);
         std::lock_guard<std::mutex> lock(mutex);
         stage.store(2);
     });
