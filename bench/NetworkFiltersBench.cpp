@@ -4,7 +4,7 @@
 // over 127.0.0.1, paced in real time, against the latency the receiver reports (counters
 // "measured" and "reported" in samples, "blocksApart"; goal: within one block). ReceiveRead256
 // times the receive filter's audio-thread read of one 256-sample block (the receive state's read
-// and the drift estimate) with the adaptive target and the pass-through decision (Arg 1) against
+// and the drift estimate) with continuous playout and the pass-through decision (Arg 1) against
 // today's read, a fixed priming and the estimator as it was, kept here as the reference (Arg 0);
 // goal: within 1.2x.
 #include <fcntl.h>
@@ -163,11 +163,11 @@ void ReceiveRead256(benchmark::State& state)
 {
     namespace Link = Vesk::Audio::IO::TCPIO;
     constexpr int kRead = 256;
-    const bool adaptive = state.range(0) != 0;
+    const bool continuous = state.range(0) != 0;
     Link::AudioReceiveState receive(0);
     receive.Allocate(kChannels, 40960);
     receive.Reset(kRate);
-    receive.SetAdaptiveTarget(adaptive);
+    receive.SetContinuousPlayout(continuous);
     std::vector<float> in(kRead, 0.25f), left(kRead), right(kRead);
     const Link::CConstChannel streams[kChannels] = {{in.data(), 1}, {in.data(), 1}};
     const Link::CChannel outputs[kChannels] = {{left.data(), 1}, {right.data(), 1}};
@@ -184,16 +184,16 @@ void ReceiveRead256(benchmark::State& state)
         const int32_t target = receive.GetBufferTarget();
         const Link::AudioReceiveState::CReadTimes& times = receive.GetLastReadTimes();
         const CReadTiming timing{times.readSeconds, times.earliestLateness, times.arrived, true};
-        const bool changed = adaptive ? estimator.Update(fill, read, target, kRead, kRate, ratio, timing)
+        const bool changed = continuous ? estimator.Update(fill, read, target, kRead, kRate, ratio, timing)
                                       : today.Update(fill, read, target, kRead, kRate, ratio);
         if (changed)
-            ratio = adaptive ? estimator.GetAppliedRatio() : today.ratio;
+            ratio = continuous ? estimator.GetAppliedRatio() : today.ratio;
         const auto end = Clock::now();
         benchmark::DoNotOptimize(ratio);
         return std::chrono::duration<double>(end - start).count();
     };
     const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while ((!read || (adaptive ? estimator.GetAge() : today.age) < 12.0) && Clock::now() < deadline)
+    while ((!read || (continuous ? estimator.GetAge() : today.age) < 12.0) && Clock::now() < deadline)
         (void)block();
     if (!read) {
         state.SkipWithError("the receive state never primed");

@@ -46,7 +46,8 @@ void CClockDriftMeter::EndSegment() noexcept
 void CClockDriftMeter::Fit() noexcept
 {
     m_standsOut = false;
-    if (m_count < std::max(kMinSegments, 3))
+    m_standsOutEarly = false;
+    if (m_count < std::min(kMinSegments, kFastSegments))
         return;
     double meanT = 0.0;
     double meanY = 0.0;
@@ -74,7 +75,8 @@ void CClockDriftMeter::Fit() noexcept
     }
     m_uncertainty = std::sqrt(residual / double(m_count - 2) / tt);
     const double size = std::fabs(m_drift);
-    m_standsOut = size <= kMaxDrift && size >= kMinDrift && size > kStandOutSigmas * m_uncertainty;
+    m_standsOut = m_count >= kMinSegments && size <= kMaxDrift && size >= kMinDrift && size > kStandOutSigmas * m_uncertainty;
+    m_standsOutEarly = size <= kMaxDrift && size >= kFastDrift && size > kFastSigmas * m_uncertainty;
 }
 
 } // namespace Vesk::Audio::DSP::Filters

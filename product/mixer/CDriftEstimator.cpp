@@ -20,6 +20,7 @@ void CDriftEstimator::RestartTrend() noexcept
 {
     m_meter.Reset();
     m_fitsBeyond = 0;
+    m_earlyFits = 0;
     m_candidateDrift = 0.0;
     m_engaged = false;
     m_applied = 1.0;
@@ -35,23 +36,37 @@ bool CDriftEstimator::MeasureTiming(const CReadTiming& timing, int32_t n, double
     if (!m_meter.TakeSegmentEnded())
         return false;
     m_fitsBeyond = m_meter.StandsOut() ? m_fitsBeyond + 1 : 0;
+    m_earlyFits = m_meter.StandsOutEarly() ? m_earlyFits + 1 : 0;
     if (!m_engaged || m_fitsBeyond < kEngageFits)
         return false;
     TakeOffMeasuredDrift();
     return true;
 }
 
+// A correction that leaves less than the least drift the meter tells is no correction: the
+// receiver copies samples unchanged again.
 void CDriftEstimator::TakeOffMeasuredDrift() noexcept
 {
     m_applied = std::clamp(m_applied / (1.0 + m_meter.GetDrift()), 1.0 - kMaxRate, 1.0 + kMaxRate);
     m_meter.Reset();
     m_fitsBeyond = 0;
+    m_earlyFits = 0;
+    if (std::fabs(m_applied - 1.0) < CClockDriftMeter::kMinDrift) {
+        m_applied = 1.0;
+        m_engaged = false;
+        m_candidateDrift = 0.0;
+    }
 }
 
 // Engaged once the estimator is warm and the measured drift stood out of its uncertainty at
 // enough segments in a row.
 bool CDriftEstimator::DecideEngaged() noexcept
 {
+    if (!m_engaged && m_earlyFits >= kEarlyFits) {
+        m_engaged = true;
+        TakeOffMeasuredDrift();
+        return true;
+    }
     if (m_engaged || m_age < kWarmUpSeconds || m_fitsBeyond < kEngageFits)
         return false;
     const double drift = m_meter.GetDrift();

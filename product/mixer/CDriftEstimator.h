@@ -27,16 +27,19 @@ struct CReadTiming {
 // measure's own uncertainty at kEngageFits segments in a row, and again in a fresh window with the
 // same sign and within half of the first figure, so that stalls of the machine or of the
 // receiver's thread, which move the buffered level for a while, and a slow change of the machine's
-// scheduling delays, which a single window takes for a drift, never count. Until then the
-// ratio applied is exactly 1, so the receiver copies samples unchanged; from then on the
-// correction holds until the estimator starts again (a failed read, a flush, "Drift Comp"
-// switched).
+// scheduling delays, which a single window takes for a drift, never count. A large drift, which
+// no such change of delays makes, is taken at kEarlyFits early fits in a row, within seconds.
+// Until then the ratio applied is exactly 1, so the receiver copies samples unchanged; from then
+// on the correction holds (corrected again by what a fresh window still measures, and back to
+// exactly 1 when that leaves less than the least drift told) until the estimator starts again (a
+// failed read, a flush, "Drift Comp" switched).
 class CDriftEstimator {
 public:
     static constexpr double kWarmUpSeconds = 10.0;
     static constexpr double kMaxAgeSeconds = 40.0;
     static constexpr double kMaxRate = 0.001;
     static constexpr int kEngageFits = 3;
+    static constexpr int kEarlyFits = 2;
 
     // Audio thread: no allocation, no lock. Everything but the fast level back to the start.
     void Reset() noexcept;
@@ -76,6 +79,7 @@ private:
 
     CClockDriftMeter m_meter;
     int m_fitsBeyond = 0;
+    int m_earlyFits = 0;
     // The drift a first window told, which a second, fresh window must confirm (0: none yet).
     double m_candidateDrift = 0.0;
     bool m_engaged = false;

@@ -86,9 +86,10 @@ CNetworkServerFilter::CNetworkServerFilter(int32_t channels, const char* service
 CNetworkServerFilter::CNetworkServerFilter(const CNetworkServerFilter& other)
     : IFilter(other), CBaseCoreDSPFilter(other), m_processInfo(other.m_processInfo), m_channels(other.m_channels),
       m_serviceName(other.m_serviceName), m_keepsState(other.m_keepsState), m_gatewayFactory(other.m_gatewayFactory),
-      m_upkeepClock(other.m_upkeepClock), m_networkAddress(other.m_networkAddress), m_receiveOn(other.m_receiveOn.load()),
-      m_offlineSupport(other.m_offlineSupport), m_offline(other.m_offline), m_receivedChannels(other.m_receivedChannels.load()),
-      m_storedNames(other.m_storedNames), m_storedNameCount(other.m_storedNameCount), m_namesPending(other.m_namesPending),
+      m_serverFactory(other.m_serverFactory), m_upkeepClock(other.m_upkeepClock), m_networkAddress(other.m_networkAddress),
+      m_receiveOn(other.m_receiveOn.load()), m_offlineSupport(other.m_offlineSupport), m_offline(other.m_offline),
+      m_receivedChannels(other.m_receivedChannels.load()), m_storedNames(other.m_storedNames),
+      m_storedNameCount(other.m_storedNameCount), m_namesPending(other.m_namesPending),
       m_outputStringValues(other.m_outputStringValues), m_outputStringFlags(other.m_channels + 2)
 {
     m_state.items.reserve(size_t(std::max(m_channels, kMaxReceivedChannels)));
@@ -303,6 +304,13 @@ bool CNetworkServerFilter::IsServerActive()
 {
     std::lock_guard<System::CCriticalSection> guard(m_serverLock);
     return m_server != nullptr && m_server->GetActiveReceiveState() != nullptr;
+}
+
+IO::TCPIO::AudioReceiveState::CPlayoutCounts CNetworkServerFilter::GetPlayoutCounts()
+{
+    std::lock_guard<System::CCriticalSection> guard(m_serverLock);
+    IO::TCPIO::AudioReceiveState* state = m_server ? m_server->GetReceiveState() : nullptr;
+    return state != nullptr ? state->GetPlayoutCounts() : IO::TCPIO::AudioReceiveState::CPlayoutCounts{};
 }
 
 bool CNetworkServerFilter::IsAcceptingAnyPeer()

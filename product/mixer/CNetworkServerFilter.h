@@ -68,6 +68,9 @@ public:
 
     // Makes the gateway a UPnP mapping talks to (tests give a fake one).
     using GatewayFactory = std::function<std::unique_ptr<IUPnPGateway>()>;
+    // Makes the server for a scope (0 Application, 1 Local Machine, 2 Network), its address, port
+    // and sample rate (tests give one that simulates the network); the filter owns what it makes.
+    using ServerFactory = std::function<IO::TCPIO::AudioServerInterface*(int scope, const char* host, int port, double rate)>;
 
     CNetworkServerFilter(int32_t channels, const char* serviceName, bool keepsPersistentState);
     CNetworkServerFilter(const CNetworkServerFilter& other);
@@ -135,6 +138,7 @@ public:
     // Set-up only: where UPnP mappings find their gateway (default: the network's), and the
     // clocks of the lease renewal and of the offline wait (milliseconds, steady).
     void SetGatewayFactory(GatewayFactory factory) { m_gatewayFactory = std::move(factory); }
+    void SetServerFactory(ServerFactory factory) { m_serverFactory = std::move(factory); }
     void SetUpkeepClock(COfflineSampleWait::Clock clock) { m_upkeepClock = std::move(clock); }
     void SetOfflineWaitClock(COfflineSampleWait::Clock clock) { m_offlineWait.SetClock(std::move(clock)); }
     // Set-up only: the address the "Network" scope listens on ("0.0.0.0"; tests use loopback).
@@ -144,6 +148,8 @@ public:
     int32_t GetListeningPort();
     bool IsServerActive();
     bool IsAcceptingAnyPeer();
+    // What the continuous playout spliced and covered since the stream began.
+    IO::TCPIO::AudioReceiveState::CPlayoutCounts GetPlayoutCounts();
     const COfflineSampleWait& GetOfflineWait() const { return m_offlineWait; }
     int32_t GetUPnPRenewalsCount() const { return m_upnpRenewals.load(); }
 
@@ -194,6 +200,7 @@ private:
     System::CCriticalSection m_ipLock;
     std::string m_externalIP;
     GatewayFactory m_gatewayFactory;
+    ServerFactory m_serverFactory;
     COfflineSampleWait::Clock m_upkeepClock;
     int64_t m_renewAtMs = 0;
     std::atomic<bool> m_hasMapping{false};

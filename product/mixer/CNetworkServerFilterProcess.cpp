@@ -114,8 +114,8 @@ void CNetworkServerFilter::ReadActiveState(IO::TCPIO::AudioReceiveState& state, 
         stream.SetSilent(false);
     }
     const IO::TCPIO::CReceiveReadBlock block{channels, outputs, n, midi};
-    // An automatic target follows the arrivals in real time; offline, the wait paces the stream.
-    state.SetAdaptiveTarget(!data.offline);
+    // Real-time reads play continuously; offline, the wait paces the stream.
+    state.SetContinuousPlayout(!data.offline);
     m_readSucceeded = state.Read(block, false);
     if (data.offline && m_offlineSupport)
         m_offlineWait.SetAvailable(state.GetBufferedCount());

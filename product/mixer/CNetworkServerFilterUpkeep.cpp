@@ -180,7 +180,13 @@ void CNetworkServerFilter::UpdateUPnPMapping()
 void CNetworkServerFilter::CreateServer()
 {
     Server* server = nullptr;
-    if (m_appliedScope >= 1) {
+    if (m_serverFactory) {
+        server = m_serverFactory(m_appliedScope, m_appliedHost.c_str(), m_appliedPort, m_upkeepRate);
+        if (server != nullptr) {
+            server->SetDriftCompensation(m_upkeepDriftComp);
+            server->SetResamplingQuality(m_appliedQuality);
+        }
+    } else if (m_appliedScope >= 1) {
         auto* tcp = new IO::TCPIO::ThreadedTCPAudioMIDIServer(m_appliedHost.c_str(), m_appliedPort, m_upkeepRate);
         tcp->SetDriftCompensation(m_upkeepDriftComp);
         tcp->SetResamplingQuality(m_appliedQuality);

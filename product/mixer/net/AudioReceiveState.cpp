@@ -42,6 +42,10 @@ void AudioReceiveState::Allocate(int channelCount, int capacity)
             ring.Clear();
         }
         m_midi.Reserve(capacity); // events beyond it are dropped, never allocated
+        m_cover.Allocate(channelCount, kConcealSourceSamples);
+        m_frame.assign(size_t(channelCount), 0.0f);
+        m_fadeFrame.assign(size_t(channelCount), 0.0f);
+        StopPlayout();
     }
     std::lock_guard guard(m_namesLock);
     m_channelNames.assign(static_cast<size_t>(channelCount), std::string());
@@ -60,16 +64,54 @@ void AudioReceiveState::Write(const CReceiveWriteBlock& block, double transferTi
         }
         AppendEvents(block);
         AppendAudio(block);
-        if (!m_rings.empty())
-            m_buffered = std::min(m_buffered, m_rings.front().GetSize());
         m_lastPacketLength = std::max(block.sampleCount, 0);
         m_writtenSamples += m_lastPacketLength;
+        ClampToRings();
         // The message arrived before it was decoded: its transfer time counts as lateness too.
+        const double arrival = m_clock() - transferTimeMs * 0.001;
+        NotePacketLength(arrival);
+        m_arrivalTimes.Add(m_writtenSamples, arrival);
         if (m_sampleRate > 0.0)
-            NoteArrival(m_clock() - transferTimeMs * 0.001, double(m_writtenSamples) / m_sampleRate);
+            NoteArrival(arrival, double(m_writtenSamples) / m_sampleRate);
     }
     if (m_dataCommand != nullptr)
         m_dataCommand->Execute();
+}
+
+// More than the rings hold: the oldest samples were overwritten, so the read position moves on
+// to the oldest kept (their events are still delivered, at the next read).
+void AudioReceiveState::ClampToRings()
+{
+    if (m_rings.empty() || m_buffered <= m_rings.front().GetSize())
+        return;
+    const int cut = m_buffered - m_rings.front().GetSize();
+    m_buffered -= cut;
+    m_readIndex = ReadIndexOf(Position());
+    if (m_playingContinuous)
+        m_midiSkipped += cut;
+}
+
+// Blocks of lengths that are not whole multiples of the shortest (a resampled stream) end all
+// over the reads, which then wait for one block more: what the reads needed is told for such
+// blocks from when they begin, and the next read decides at once.
+void AudioReceiveState::NotePacketLength(double arrival)
+{
+    if (m_lastPacketLength <= 0)
+        return;
+    m_shortestPacket = m_shortestPacket > 0 ? std::min<int64_t>(m_shortestPacket, m_lastPacketLength) : m_lastPacketLength;
+    if (m_lastPacketLength % m_shortestPacket == 0)
+        return;
+    if (arrival - m_unevenAt > CArrivalLateness::kWindowSeconds && m_sampleRate > 0.0) {
+        m_needs.Shift(double(m_shortestPacket) / m_sampleRate);
+        m_decideNow = true;
+    }
+    m_unevenAt = arrival;
+}
+
+int AudioReceiveState::ReadIndexOf(int64_t position) const
+{
+    const auto& first = m_rings.front();
+    return static_cast<int>((first.GetWritePosition() - (m_writtenSamples - 1 - position)) & first.GetMask());
 }
 
 void AudioReceiveState::NoteArrival(double arrivalSeconds, double streamSeconds)
@@ -85,7 +127,7 @@ void AudioReceiveState::AppendEvents(const CReceiveWriteBlock& block)
 {
     if (block.events == nullptr || !m_acceptMIDI.load())
         return;
-    m_midi.Append(*block.events, m_buffered, MIDIHorizon());
+    m_midi.Append(*block.events, double(m_buffered - (m_playingContinuous ? m_midiAhead : 0)), MIDIHorizon());
 }
 
 double AudioReceiveState::MIDIHorizon() const
@@ -131,19 +173,19 @@ bool AudioReceiveState::Read(const CReceiveReadBlock& block, bool pullMode, int*
     }
     if (n < 1)
         return false;
+    const bool continuous = !pullMode && availableCount == nullptr && m_continuous.load();
+    if (continuous != m_playingContinuous && m_primed.load())
+        StopPlayout();
+    if (continuous)
+        return ReadContinuous(block, n, m_lastReadTimes.readSeconds);
     if (pullMode && !m_primed.load() && m_buffered > 0) {
         m_streamWatch.Stop();
         m_streamTime = m_streamWatch.GetElapsedMilliseconds() + m_initialTransferTime;
     }
     if (!m_primed.load() && !m_rings.empty()) {
-        const bool automatic = IsAutomatic(pullMode);
-        int level = std::max({m_bufferTarget.load(), n, m_lastPacketLength});
-        if (automatic)
-            level = std::max(level, AutomaticLevel(n));
-        if (m_buffered >= level && (!automatic || m_learned || m_lateness.GetHistorySeconds() >= kLearnSeconds)) {
-            m_learned = m_learned || automatic;
+        const int level = std::max({m_bufferTarget.load(), n, m_lastPacketLength});
+        if (m_buffered >= level)
             Prime(level, n, pullMode, availableCount != nullptr);
-        }
     }
     const int target = m_bufferTarget.load() != 0 ? m_bufferTarget.load() : m_primingLevel.load();
     m_fillLevel.store(target < 1 ? 0.0 : static_cast<double>(std::max(m_buffered, 0)) / target);
@@ -155,25 +197,6 @@ bool AudioReceiveState::Read(const CReceiveReadBlock& block, bool pullMode, int*
     return Consume(n, buffered, pullMode);
 }
 
-// The level that covers the spread of lateness the last seconds showed, or the level an
-// underrun raised as it falls again, whichever is higher; at most half the rings, so that an
-// overrun can still be told.
-int AudioReceiveState::AutomaticLevel(int n) const
-{
-    const double spread = m_lateness.GetSpread() * m_sampleRate;
-    const double covering = std::max(n, m_lastPacketLength) + 1.5 * spread + kMarginSeconds * m_sampleRate;
-    const double raised = m_raisedLevel - kFallRate * double(m_readSamples - m_raisedAt);
-    const double most = m_rings.empty() ? 0.0 : m_rings.front().GetSize() / 2;
-    return static_cast<int>(std::ceil(std::min(std::max(covering, raised), most)));
-}
-
-void AudioReceiveState::RaiseAfterUnderrun(int n, int buffered)
-{
-    const double now = std::max(double(AutomaticLevel(n)), double(m_primingLevel.load()));
-    m_raisedLevel = now + (n - buffered) + kMarginSeconds * m_sampleRate;
-    m_raisedAt = m_readSamples;
-}
-
 void AudioReceiveState::Prime(int level, int n, bool pullMode, bool countGiven)
 {
     m_streamWatch.Stop();
@@ -182,8 +205,7 @@ void AudioReceiveState::Prime(int level, int n, bool pullMode, bool countGiven)
     const int excess = m_buffered - level;
     m_midi.Advance(excess);
     m_buffered = level;
-    const auto& first = m_rings.front();
-    m_readIndex = (first.GetWritePosition() - level + 1) & first.GetMask();
+    m_readIndex = ReadIndexOf(Position());
     m_primingLevel = level;
     if (pullMode) {
         m_blockLength = std::min(n, m_lastPacketLength);
@@ -260,11 +282,7 @@ bool AudioReceiveState::Consume(int n, int buffered, bool pullMode)
     if (m_rings.empty() || (pullMode && buffered < n && withinOverrun))
         return buffered >= n;
     m_midi.Advance(n);
-    if (!pullMode)
-        m_readSamples += n;
     if (buffered < n) {
-        if (IsAutomatic(pullMode))
-            RaiseAfterUnderrun(n, buffered);
         m_buffered = 0;
         CountDropout();
         return false;

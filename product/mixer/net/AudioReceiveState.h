@@ -10,34 +10,61 @@
 #include "framework/core/system/CPreciseCPUWatch.h"
 #include "product/mixer/net/AudioReceiveBlocks.h"
 #include "product/mixer/net/CArrivalLateness.h"
+#include "product/mixer/net/CArrivalTimes.h"
+#include "product/mixer/net/CLateBlockCover.h"
 #include "product/mixer/net/CReceivedMIDIQueue.h"
 
 namespace Vesk::Audio::IO::TCPIO {
 
 // Where a received stream meets whoever plays it. One producer (a server thread, or a sender's
 // audio thread in the Application scope) writes blocks; one consumer (an audio thread) reads
-// them, priming on a steady amount of buffered audio and counting underruns and overruns as
-// dropouts. Two locks: the names lock guards the names, the buffer lock everything else; no
-// one holds both. Write and Read allocate nothing once Allocate has sized the rings. Received
-// MIDI events timed kMIDIHorizonSeconds or more ahead of the read position are dropped: a sender
-// cannot fill the event queue with events that would never come due.
+// them. Two locks: the names lock guards the names, the buffer lock everything else; no one holds
+// both. Write and Read allocate nothing once Allocate has sized the rings. Received MIDI events
+// timed kMIDIHorizonSeconds or more ahead of the read position are dropped: a sender cannot fill
+// the event queue with events that would never come due.
 //
-// With an adaptive target (the consumer's choice, for a buffer target of 0 in real time) the
-// priming level follows the measured lateness of arrivals: the level covers the spread the last
-// seconds showed, with a margin; an underrun raises it at once by its shortfall and the margin,
-// and it then falls slowly. The first priming of a stream waits until kLearnSeconds of arrivals
-// were seen. A stream that comes much faster than real time is primed as with a fixed target.
-// Every real-time priming measures how long its newest sample waited since it
-// arrived, so the latency told follows each priming.
+// Reads come in two kinds. Plain reads (pull mode, offline, or a consumer that did not ask for
+// continuous playout) prime on a steady amount of buffered audio, output silence while unprimed
+// and count underruns and overruns as dropouts, priming again at the next read that finds enough.
+//
+// Continuous playout (the receive filter's real-time reads) never outputs a gap once it plays:
+// - the playout offset (how long after its stream time a sample is played) follows what the
+//   recent reads needed: the latest arrival of the blocks that completed them, over the last
+//   seconds, leaving out the two worst seconds (a stall), with a margin and under a ceiling; a
+//   fixed buffer target keeps its amount of buffered audio above the usual need instead;
+// - a block that comes too late is covered: the last samples played go on back and forth
+//   (faded out after kConcealFullSeconds), and the stream crossfades back in when enough has
+//   come, dropping what is older than the offset wanted (a backlog after a stall);
+// - the offset moves towards what is wanted by dropping or repeating a few milliseconds at a
+//   crossfade, at most kSpliceSeconds each kDecisionSeconds, never by a gap;
+// - every MIDI event is delivered once: those of dropped samples at the splice, none of repeated
+//   ones twice;
+// - the latency told follows the offset after every change, both ways.
 class AudioReceiveState {
 public:
     static constexpr const char* kNotConnected = "[NOT CONNECTED]";
     static constexpr double kMIDIHorizonSeconds = 4.0;
+    // Continuous playout: the first start waits until this much of the stream's arrivals was
+    // seen; the margin kept above the recent need; the ceiling of the offset above the usual need.
     static constexpr double kLearnSeconds = 0.5;
-    // Added to the measured spread of lateness: half of it, and this much.
     static constexpr double kMarginSeconds = 0.002;
-    // How fast a level raised by an underrun falls again: seconds of level per second read.
-    static constexpr double kFallRate = 0.0001;
+    static constexpr double kCeilingSeconds = 0.4;
+    // The worst seconds of the recent needs that the offset wanted leaves out (stalls).
+    static constexpr int kOutlierSeconds = 2;
+    // The offset is compared with what is wanted every kDecisionSeconds; beyond kToleranceSeconds
+    // it moves by at most kSpliceSeconds at a crossfade of kCrossfadeSamples.
+    static constexpr double kDecisionSeconds = 1.0;
+    static constexpr double kToleranceSeconds = 0.0015;
+    static constexpr double kSpliceSeconds = 0.005;
+    static constexpr int kCrossfadeSamples = 128;
+    // A late block is covered from the last kConcealSourceSamples played; the cover keeps its
+    // level for kConcealFullSeconds, then fades out over kConcealFadeSeconds.
+    static constexpr int kConcealSourceSamples = 1024;
+    static constexpr double kConcealFullSeconds = 0.3;
+    static constexpr double kConcealFadeSeconds = 0.2;
+    // For kCatchUpSeconds after a cover, a backlog of a block or more older than the offset wanted
+    // is dropped at once.
+    static constexpr double kCatchUpSeconds = 1.0;
     // Seconds on a steady clock; tests give their own.
     using Clock = double (*)();
 
@@ -137,8 +164,22 @@ public:
     void SetMIDIActivityDecay(double samples) { m_midiActivityDecay = samples; }
     // How far beyond the priming level the buffer may fill before it counts as an overrun.
     void SetOverrunFactor(double factor) { m_overrunFactor = factor; }
-    // Any thread: whether a buffer target of 0 follows the measured lateness (real-time reads only).
-    void SetAdaptiveTarget(bool adaptive) { m_adaptive.store(adaptive); }
+    // Any thread: whether real-time reads play continuously (see above); a change takes effect
+    // at the next priming.
+    void SetContinuousPlayout(bool continuous) { m_continuous.store(continuous); }
+    // Continuous playout, any thread: the stream samples dropped and repeated at splices and
+    // covered after late blocks since the last reset (inspection).
+    struct CPlayoutCounts {
+        int64_t dropped = 0;
+        int64_t repeated = 0;
+        int64_t concealed = 0;
+        int splices = 0;
+    };
+    [[nodiscard]] CPlayoutCounts GetPlayoutCounts();
+    // The playout offset wanted and the one played, in samples above the usual need (0 until
+    // playing); inspection.
+    [[nodiscard]] double GetWantedWait();
+    [[nodiscard]] double GetPlayedWait();
     // Set-up only (not while processing).
     void SetClock(Clock clock) { m_clock = clock; }
     void SetResamplerLatency(double samples);
@@ -152,12 +193,8 @@ private:
     void AppendEvents(const CReceiveWriteBlock& block);
     [[nodiscard]] double MIDIHorizon() const;
     void AppendAudio(const CReceiveWriteBlock& block);
-    [[nodiscard]] bool IsAutomatic(bool pullMode) const
-    {
-        return !pullMode && m_bufferTarget.load() == 0 && m_adaptive.load() && !m_lateness.IsFasterThanRealTime();
-    }
-    [[nodiscard]] int AutomaticLevel(int n) const;
-    void RaiseAfterUnderrun(int n, int buffered);
+    void ClampToRings();
+    void NotePacketLength(double arrival);
     void Prime(int level, int n, bool pullMode, bool countGiven);
     void MeasureWait();
     void CopyOut(const CReceiveReadBlock& block, int n, int buffered);
@@ -165,6 +202,32 @@ private:
     [[nodiscard]] bool Consume(int n, int buffered, bool pullMode);
     void ForgetArrivals();
     void CountDropout();
+    [[nodiscard]] int ReadIndexOf(int64_t position) const;
+
+    // Continuous playout (AudioReceivePlayout.cpp), under the buffer lock.
+    [[nodiscard]] bool ReadContinuous(const CReceiveReadBlock& block, int n, double now);
+    [[nodiscard]] int64_t Position() const { return m_writtenSamples - m_buffered; }
+    [[nodiscard]] bool StartPlayout(int n, double now);
+    void MoveTo(int64_t position, int outputOffset, MIDI::IMIDITarget* midi);
+    [[nodiscard]] double WantedOffset(int n) const;
+    void TryResume(int n, double now, MIDI::IMIDITarget* midi);
+    void CatchUp(int n, double now, MIDI::IMIDITarget* midi);
+    [[nodiscard]] int64_t AlignedStart(int64_t position, int n) const;
+    // Whether blocks of uneven lengths came over the last window (at the last read).
+    [[nodiscard]] bool IsUneven() const { return m_lastReadTimes.readSeconds - m_unevenAt <= CArrivalLateness::kWindowSeconds; }
+    void ApplySplice(int n, MIDI::IMIDITarget* midi);
+    void Render(const CReceiveReadBlock& block, int n);
+    void ConsumePlayed(int count, int outputOffset, MIDI::IMIDITarget* midi);
+    void PlayMIDI(int count, int outputOffset, bool atOnce, MIDI::IMIDITarget* midi);
+    void CopyRun(const CReceiveReadBlock& block, int from, int count);
+    void StoreFrame(const CReceiveReadBlock& block, int k, const float* frame) const;
+    void FadeRun(const CReceiveReadBlock& block, int from, int count);
+    void CoverRun(const CReceiveReadBlock& block, int from, int count);
+    void BeginCover();
+    void NoteNeed(int64_t position, int n, double now);
+    void Decide(int n, double now);
+    void StopPlayout();
+    [[nodiscard]] double ContinuousLatency(bool offline, double delayMs) const;
 
     template <class Read>
     bool TryReadName(const std::string& name, Read& read)
@@ -217,18 +280,52 @@ private:
     int m_blockLength = 0;
     double m_sampleRate = 0.0;
 
-    // The adaptive target: arrivals measured, the level an underrun raised and when (in samples
-    // read), and whether this stream has been learned.
-    std::atomic<bool> m_adaptive{false};
+    // Arrivals measured (for the latency told and for continuous playout).
     Clock m_clock;
     CArrivalLateness m_lateness;
     int64_t m_writtenSamples = 0;
     CReadTimes m_arrivalsSinceRead;
     CReadTimes m_lastReadTimes;
-    int64_t m_readSamples = 0;
-    double m_raisedLevel = 0.0;
-    int64_t m_raisedAt = 0;
-    bool m_learned = false;
+
+    // Continuous playout. Stream positions count the samples written since the stream began;
+    // the read position is m_writtenSamples - m_buffered.
+    std::atomic<bool> m_continuous{false};
+    bool m_playingContinuous = false;
+    CArrivalTimes m_arrivalTimes;
+    // What each read needed: the offset at which the block completing it had just come.
+    CArrivalLateness m_needs;
+    CLateBlockCover m_cover;
+    int64_t m_coverPosition = 0;
+    int64_t m_outputSamples = 0;
+    int64_t m_playedSamples = 0;
+    // Stream samples beyond the read position whose events were delivered (after a repeat), and
+    // samples cut off by a full ring whose events are still to be delivered.
+    int64_t m_midiAhead = 0;
+    int64_t m_midiSkipped = 0;
+    int m_midiDelivered = 0;
+    // The crossfade from the path left (the cover, or another stream position) into the one played.
+    int m_fadeLeft = 0;
+    bool m_fadeFromCover = false;
+    int64_t m_fadeFrom = 0;
+    // The played offset (seconds from stream time to play time, the least since the last decision
+    // and the nominal one), the one wanted, when the last decision was, the splice planned (> 0
+    // drops, < 0 repeats), and for a fixed target the wait above the usual need.
+    double m_offsetLeast = 0.0;
+    bool m_offsetSeen = false;
+    double m_offset = 0.0;
+    double m_wanted = 0.0;
+    double m_decisionAt = 0.0;
+    double m_catchUpUntil = 0.0;
+    int64_t m_splice = 0;
+    double m_fixedWait = -1.0;
+    int64_t m_shortestPacket = 0;
+    // When the last block of an uneven length came, and whether the next read decides at once.
+    double m_unevenAt = -1e9;
+    bool m_decideNow = false;
+    CPlayoutCounts m_counts;
+    // One sample of every ring, of the path played and of the path left (made at Allocate).
+    std::vector<float> m_frame;
+    std::vector<float> m_fadeFrame;
 };
 
 } // namespace Vesk::Audio::IO::TCPIO

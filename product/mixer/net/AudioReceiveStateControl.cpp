@@ -31,10 +31,12 @@ void AudioReceiveState::Reset(double sampleRate)
         m_sampleRate = sampleRate;
         m_midi.Clear();
         ForgetArrivals();
-        m_readSamples = 0;
-        m_raisedLevel = 0.0;
-        m_raisedAt = 0;
-        m_learned = false;
+        StopPlayout();
+        m_counts = CPlayoutCounts{};
+        m_fixedWait = -1.0;
+        m_shortestPacket = 0;
+        m_unevenAt = -1e9;
+        m_decideNow = false;
     }
     if (m_resetCommand != nullptr)
         m_resetCommand->Execute();
@@ -49,6 +51,7 @@ void AudioReceiveState::Flush()
         m_primed.store(false);
         m_midi.Clear();
         ForgetArrivals();
+        StopPlayout();
     }
     if (m_flushCommand != nullptr)
         m_flushCommand->Execute();
@@ -60,11 +63,15 @@ void AudioReceiveState::ForgetArrivals()
     m_lateness.Clear();
     m_writtenSamples = 0;
     m_arrivalsSinceRead.arrived = false;
+    m_arrivalTimes.Clear();
+    m_needs.Clear();
 }
 
 double AudioReceiveState::GetLatency(bool offline, double delayMs)
 {
     std::lock_guard guard(m_bufferLock);
+    if (m_playingContinuous && m_primed.load())
+        return ContinuousLatency(offline, delayMs);
     double network = 0.0;
     if (!offline && m_blockLength != 0) {
         const double x = std::max(0.0, (delayMs + m_jitterEstimate) * m_sampleRate * 0.001);
@@ -178,6 +185,24 @@ int AudioReceiveState::GetLastChannelCount()
 {
     std::lock_guard guard(m_bufferLock);
     return m_lastChannelCount;
+}
+
+AudioReceiveState::CPlayoutCounts AudioReceiveState::GetPlayoutCounts()
+{
+    std::lock_guard guard(m_bufferLock);
+    return m_counts;
+}
+
+double AudioReceiveState::GetWantedWait()
+{
+    std::lock_guard guard(m_bufferLock);
+    return m_playingContinuous && m_primed.load() ? (m_wanted - m_needs.GetTypical()) * m_sampleRate : 0.0;
+}
+
+double AudioReceiveState::GetPlayedWait()
+{
+    std::lock_guard guard(m_bufferLock);
+    return m_playingContinuous && m_primed.load() ? (m_offset - m_needs.GetTypical()) * m_sampleRate : 0.0;
 }
 
 void AudioReceiveState::SetResamplerLatency(double samples)

@@ -35,37 +35,64 @@ void CArrivalLateness::Add(double arrivalSeconds, double streamSeconds) noexcept
     ++second.count;
 }
 
+void CArrivalLateness::Shift(double seconds) noexcept
+{
+    for (Second& second : m_seconds) {
+        second.lowest += seconds;
+        second.highest += seconds;
+        second.sum += seconds * double(second.count);
+    }
+}
+
 double CArrivalLateness::GetSpread() const noexcept
 {
-    const int64_t newest = m_count == 0 ? -1 : static_cast<int64_t>(std::floor(m_lastArrival - m_firstArrival));
+    return m_count == 0 ? 0.0 : GetHighest() - GetLowest();
+}
+
+double CArrivalLateness::GetLowest() const noexcept
+{
     bool any = false;
     double lowest = 0.0;
-    double highest = 0.0;
-    for (const Second& second : m_seconds) {
-        if (second.count == 0 || second.index <= newest - kWindowSeconds)
-            continue;
+    ForEachSecond([&](const Second& second) {
         lowest = any ? std::min(lowest, second.lowest) : second.lowest;
-        highest = any ? std::max(highest, second.highest) : second.highest;
         any = true;
-    }
-    return any ? highest - lowest : 0.0;
+    });
+    return lowest;
+}
+
+double CArrivalLateness::GetHighest(int outliers) const noexcept
+{
+    // The outliers + 1 highest of the seconds' highest, kept in descending order.
+    std::array<double, kWindowSeconds> highest{};
+    const size_t keep = std::clamp<size_t>(size_t(std::max(outliers, 0)) + 1, 1, kWindowSeconds);
+    size_t count = 0;
+    ForEachSecond([&](const Second& second) {
+        size_t at = std::min(count, keep);
+        if (at == keep && highest[keep - 1] >= second.highest)
+            return;
+        for (; at > 0 && highest[at - 1] < second.highest; --at)
+            if (at < keep)
+                highest[at] = highest[at - 1];
+        highest[at] = second.highest;
+        count = std::min(count + 1, keep);
+    });
+    if (count == 0)
+        return 0.0;
+    return highest[count - 1];
 }
 
 double CArrivalLateness::GetTypical() const noexcept
 {
-    const int64_t newest = m_count == 0 ? -1 : static_cast<int64_t>(std::floor(m_lastArrival - m_firstArrival));
     std::array<double, kWindowSeconds> means{};
     size_t count = 0;
-    for (const Second& second : m_seconds) {
-        if (second.count == 0 || second.index <= newest - kWindowSeconds)
-            continue;
+    ForEachSecond([&](const Second& second) {
         // Kept in order as they come: a handful of values.
         size_t at = count++;
         const double mean = second.sum / double(second.count);
         for (; at > 0 && means[at - 1] > mean; --at)
             means[at] = means[at - 1];
         means[at] = mean;
-    }
+    });
     if (count == 0)
         return 0.0;
     return count % 2 == 1 ? means[count / 2] : 0.5 * (means[count / 2 - 1] + means[count / 2]);

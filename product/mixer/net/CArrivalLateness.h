@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace Vesk::Audio::IO::TCPIO {
@@ -21,6 +22,8 @@ public:
     // One arrival at arrivalSeconds (any steady clock) of a stream whose last sample is at
     // streamSeconds.
     void Add(double arrivalSeconds, double streamSeconds) noexcept;
+    // Every lateness kept becomes seconds later.
+    void Shift(double seconds) noexcept;
 
     [[nodiscard]] bool IsEmpty() const { return m_count == 0; }
     // Seconds from the first arrival kept to the last.
@@ -30,6 +33,12 @@ public:
     // The usual lateness over the window, in seconds (0 when empty): the median of the seconds'
     // means, so that one late burst does not move it.
     [[nodiscard]] double GetTypical() const noexcept;
+    // The highest lateness over the window leaving out the outliers highest seconds (0 when
+    // empty): with outliers 0 the highest of all; a second of a stall among steady ones is left
+    // out while more of them are not. When fewer seconds are kept, the lowest of their highest.
+    [[nodiscard]] double GetHighest(int outliers = 0) const noexcept;
+    // The lowest lateness over the window (0 when empty).
+    [[nodiscard]] double GetLowest() const noexcept;
     // Whether the stream came much faster than it plays (a producer not paced in real time, as
     // offline or in a tight loop): lateness then says nothing of a network.
     [[nodiscard]] bool IsFasterThanRealTime() const
@@ -38,6 +47,16 @@ public:
     }
 
 private:
+    // Calls visit(second) for every second of the window that holds arrivals.
+    template <class Visit>
+    void ForEachSecond(Visit&& visit) const
+    {
+        const int64_t newest = m_count == 0 ? -1 : static_cast<int64_t>(std::floor(m_lastArrival - m_firstArrival));
+        for (const Second& second : m_seconds)
+            if (second.count > 0 && second.index > newest - kWindowSeconds)
+                visit(second);
+    }
+
     struct Second {
         int64_t index = -1;
         double lowest = 0.0;

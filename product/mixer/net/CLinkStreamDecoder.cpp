@@ -95,19 +95,33 @@ CLinkStreamDecoder::Result CLinkStreamDecoder::Write(const CMemDataObject& messa
     if (!audio)
         return Result::kNoAudio;
     ReadMIDI(message);
-    const double s = audio->GetSampleRate();
+    WriteDecoded(*audio, watch.GetElapsedMilliseconds());
+    return Result::kWritten;
+}
+
+void CLinkStreamDecoder::WriteBlock(const DSP::IAudioData& audio, const Containers::IConstVector<MIDI::IConstMIDIEvent>* events,
+                                    double transferMs)
+{
+    m_midi.Clear();
+    if (events != nullptr)
+        (void)m_midi.ReceiveEvents(*events);
+    WriteDecoded(audio, transferMs);
+}
+
+void CLinkStreamDecoder::WriteDecoded(const DSP::IAudioData& audio, double transferMs)
+{
+    const double s = audio.GetSampleRate();
     if (!std::isfinite(s) || s <= 0.0)
-        return Result::kWritten;
+        return;
     const double ratio = m_sampleRate / s;
     m_resamplingRatio.store(ratio);
     const bool compensating = m_driftCompensation.load();
     if (!compensating && s == m_sampleRate)
-        WriteAudio(*audio, watch.GetElapsedMilliseconds());
+        WriteAudio(audio, transferMs);
     else if (s == m_sampleRate)
-        WriteCompensated(*audio, m_driftCorrection.load(), watch.GetElapsedMilliseconds());
+        WriteCompensated(audio, m_driftCorrection.load(), transferMs);
     else
-        WriteResampled(*audio, ratio * (compensating ? m_driftCorrection.load() : 1.0), watch.GetElapsedMilliseconds());
-    return Result::kWritten;
+        WriteResampled(audio, ratio * (compensating ? m_driftCorrection.load() : 1.0), transferMs);
 }
 
 // The message's audio, WavPack first, then raw; audio beyond the caps is refused.

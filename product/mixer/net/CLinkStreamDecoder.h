@@ -48,6 +48,10 @@ public:
     // Server thread: writes the message's audio and MIDI into the state; the watch runs from the
     // message's arrival (its reading time counts as transfer time).
     [[nodiscard]] Result Write(const Serialization::CMemDataObject& message, const System::CPreciseCPUWatch& watch);
+    // Server thread: writes one decoded block with its events (null: none) as a message that
+    // held them would be, transferMs after it arrived.
+    void WriteBlock(const DSP::IAudioData& audio, const Containers::IConstVector<MIDI::IConstMIDIEvent>* events,
+                    double transferMs);
     // Server thread: a new sender starts with no drift correction and a ratio of 1.
     void ResetRatios();
 
@@ -67,6 +71,8 @@ private:
     // The message's audio, or null; false when it is beyond the caps.
     [[nodiscard]] bool ReadAudio(const Serialization::CMemDataObject& message, std::unique_ptr<DSP::IAudioData>& audio);
     void ReadMIDI(const Serialization::CMemDataObject& message);
+    // The audio (and the events read with it) into the state, resampled as the settings ask.
+    void WriteDecoded(const DSP::IAudioData& audio, double transferMs);
     void WriteAudio(const DSP::IAudioData& audio, double transferMs);
     void WriteResampled(const DSP::IAudioData& audio, double ratio, double transferMs);
     void WriteCompensated(const DSP::IAudioData& audio, double correction, double transferMs);

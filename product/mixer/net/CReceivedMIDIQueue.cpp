@@ -1,5 +1,6 @@
 #include "product/mixer/net/CReceivedMIDIQueue.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "audio/midi/SortEventsByTime.h"
@@ -77,6 +78,25 @@ int CReceivedMIDIQueue::Deliver(double n, MIDI::IMIDITarget* target) noexcept
     }
     if (target != nullptr && due > 0)
         target->ReceiveEvents(m_due.GetEvents());
+    return due;
+}
+
+int CReceivedMIDIQueue::Play(double n, double outputOffset, bool atOnce, MIDI::IMIDITarget* target) noexcept
+{
+    const double end = m_position + n;
+    int due = 0;
+    if (target != nullptr)
+        m_due.Clear();
+    for (; due < m_count && At(due).GetTime() < end; ++due) {
+        if (target == nullptr)
+            continue;
+        MIDI::CMIDIEvent event = At(due);
+        event.SetTime(atOnce ? outputOffset : outputOffset + std::max(0.0, event.GetTime() - m_position));
+        m_due.ReceiveEvent(event);
+    }
+    if (target != nullptr && due > 0)
+        target->ReceiveEvents(m_due.GetEvents());
+    Advance(n);
     return due;
 }
 

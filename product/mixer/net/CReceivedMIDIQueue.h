@@ -28,6 +28,10 @@ public:
     // Audio thread: no allocation, no lock. Moves the read position n samples on and drops the
     // events now behind it.
     void Advance(double n) noexcept;
+    // Audio thread: no allocation, no lock. Hands the events timed before n to target, timed
+    // from outputOffset (each at outputOffset itself when atOnce: the samples they came with
+    // are not played), then moves the read position n samples on; the number of such events.
+    int Play(double n, double outputOffset, bool atOnce, MIDI::IMIDITarget* target) noexcept;
     // Any thread (under the owner's lock): no events; the position starts again.
     void Clear() noexcept;
 

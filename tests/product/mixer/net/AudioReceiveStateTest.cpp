@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -39,18 +40,23 @@ protected:
         CReceiveWriteBlock block{streams.data(), channels, n, events != nullptr ? &events->GetEvents() : nullptr};
         m_state.Write(block, transferMs);
     }
+    // Allocates only when the outputs' shape changes.
     bool Read(int n, int outputs = 2, bool pull = false, int* available = nullptr)
     {
-        m_out.assign(size_t(outputs), std::vector<float>(size_t(n), -1.0f));
-        std::vector<CChannel> channels;
-        for (auto& o : m_out)
-            channels.push_back({o.data(), 1});
-        CReceiveReadBlock block{channels.data(), outputs, n, &m_midi};
+        m_out.resize(size_t(outputs));
+        m_channels.resize(size_t(outputs));
+        for (size_t c = 0; c < m_out.size(); ++c) {
+            m_out[c].resize(size_t(n));
+            std::fill(m_out[c].begin(), m_out[c].end(), -1.0f);
+            m_channels[c] = {m_out[c].data(), 1};
+        }
+        CReceiveReadBlock block{m_channels.data(), outputs, n, &m_midi};
         return m_state.Read(block, pull, available);
     }
 
     AudioReceiveState m_state;
     std::vector<std::vector<float>> m_out;
+    std::vector<CChannel> m_channels;
     Vesk::TestSupport::MIDI::CRecordingTarget m_midi;
     int m_next = 0;
 };
@@ -345,3 +351,71 @@ TEST(ReceiveState, NamesStartNotConnectedAndChannelNamesFlagChanges)
 }
 
 } // namespace
+
+// Continuous playout on a clock of the test's: a stream paced in real time, a block that comes
+// late (covered by the samples played before it, never by silence) and the backlog behind it
+// (dropped down to the offset wanted at the crossfade back, its events delivered there, once).
+double g_playoutNow = 0.0;
+
+class ContinuousPlayout : public ReceiveStateFixture {
+protected:
+    static constexpr int kBlock = 256;
+    ContinuousPlayout()
+    {
+        m_state.SetClock([] { return g_playoutNow; });
+        m_state.SetContinuousPlayout(true);
+        g_playoutNow = 100.0;
+        m_state.Reset(48000.0);
+    }
+    // One period: the sender's block arrives (unless held), then the receiver reads.
+    bool Period(bool arrives = true, const CBufferMIDITarget* events = nullptr)
+    {
+        g_playoutNow += kBlock / 48000.0;
+        if (arrives)
+            WriteRamp(kBlock, 2, events);
+        ++m_periods;
+        return Read(kBlock);
+    }
+    int m_periods = 0;
+};
+
+TEST_F(ContinuousPlayout, ALateBlockIsCoveredAndTheBacklogDroppedWithoutSilenceOrLostEvents)
+{
+    while (!Period())
+        ASSERT_LT(m_periods, 200) << "never started";
+    for (int i = 0; i < 600; ++i)
+        ASSERT_TRUE(Period());
+    EXPECT_EQ(m_state.GetDropoutCount(), 0);
+    // Four blocks held back; the first of them carries a note.
+    CBufferMIDITarget events(4);
+    CMIDIEvent note;
+    note.GetMutableData()[0] = 0x90;
+    note.GetMutableData()[1] = 60;
+    note.GetMutableData()[2] = 100;
+    note.SetTime(5);
+    ASSERT_TRUE(events.ReceiveEvent(note));
+    size_t silent = 0;
+    Vesk::TestSupport::CAllocationCounter counter;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(Period(false));
+        silent += size_t(std::count(m_out[0].begin(), m_out[0].end(), 0.0f));
+    }
+    const size_t covering = counter.GetCount();
+    // They come at once with the next one.
+    g_playoutNow += kBlock / 48000.0;
+    WriteRamp(kBlock, 2, &events);
+    for (int i = 0; i < 4; ++i)
+        WriteRamp(kBlock);
+    ASSERT_TRUE(Read(kBlock));
+    silent += size_t(std::count(m_out[0].begin(), m_out[0].end(), 0.0f));
+    EXPECT_EQ(covering, 0u) << "the cover allocated";
+    EXPECT_EQ(silent, 0u) << "a late block gave silence";
+    EXPECT_EQ(m_state.GetDropoutCount(), 1);
+    const auto counts = m_state.GetPlayoutCounts();
+    EXPECT_GE(counts.concealed, 2 * kBlock);
+    EXPECT_GT(counts.dropped, 2 * kBlock) << "the backlog was played late";
+    EXPECT_EQ(m_midi.Take(), std::vector<std::string>{"90 3C 64@0"}) << "the held note, once, where the stream came back";
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(Period());
+    EXPECT_TRUE(m_midi.Take().empty());
+}

@@ -218,9 +218,13 @@ TEST(NetworkLinkJitter, DefaultSettingsPlayEverySampleUnchangedThroughAJitteryNe
     const double seconds = SoakSeconds(60.0);
     const Heard heard = link.Run(seconds);
     ASSERT_GE(heard.firstArrival, 0) << "nothing arrived";
-    std::printf("%.0f s: %d silences (%lld samples), %d jumps, %lld samples changed, %d stalls of the test machine\n", seconds,
-                heard.silences, static_cast<long long>(heard.silentSamples), heard.gaps,
-                static_cast<long long>(heard.wrongSamples), heard.machineStalls);
+    const auto counts = link.Receiver().GetPlayoutCounts();
+    std::printf("%.0f s: %d silences (%lld samples), %d jumps, %lld samples changed, %d stalls of the test machine; %d splices "
+                "(%lld dropped, %lld repeated), %lld covered\n",
+                seconds, heard.silences, static_cast<long long>(heard.silentSamples), heard.gaps,
+                static_cast<long long>(heard.wrongSamples), heard.machineStalls, counts.splices,
+                static_cast<long long>(counts.dropped), static_cast<long long>(counts.repeated),
+                static_cast<long long>(counts.concealed));
     EXPECT_LT(heard.firstArrival, int64_t(2.0 * kRate)) << "the stream took more than 2 s to start";
     EXPECT_LE(heard.silences + heard.gaps, 2 * heard.machineStalls)
         << heard.silentSamples << " samples of silence and " << heard.gaps << " jumps over " << seconds << " s, with "
