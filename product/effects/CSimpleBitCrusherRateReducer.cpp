@@ -67,7 +67,7 @@ double CSimpleBitCrusher::CRateReducer::Process(double x) noexcept
         double newer = ring.Read(0);
         double older = ring.Read(1);
         if (m_antiAlias) {
-            Algorithm::HalfBandFilterProc& down = m_stages[s].GetDecimator();
+            Algorithm::CHalfBandFilter& down = m_stages[s].GetDecimator();
             Algorithm::HalfBandChannelState& state = down.GetStates()[0];
             down.ProcessSample(state, older);
             down.ProcessSample(state, newer);
@@ -86,7 +86,7 @@ void CSimpleBitCrusher::CRateReducer::UpPass(double x) noexcept
     const int last = m_activeStages - 1;
     for (int g = last; g >= 0; --g) {
         const auto s = static_cast<size_t>(g);
-        Algorithm::HalfBandFilterProc& up = m_stages[s].GetInterpolator();
+        Algorithm::CHalfBandFilter& up = m_stages[s].GetInterpolator();
         Algorithm::HalfBandChannelState& state = up.GetStates()[0];
         // The last stage takes the reduced sample; each one below drains the stage above.
         const bool fromAbove = g < last;

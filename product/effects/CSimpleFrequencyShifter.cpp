@@ -153,8 +153,8 @@ void CSimpleFrequencyShifter::OnSetup(const CProcessSetup&, bool, double newRate
     m_records.resize(static_cast<size_t>(m_outputsCount));
     for (CChannel& channel : m_records)
         for (Algorithm::HalfBandChannelState* state : {&channel.pathI, &channel.pathQ}) {
-            state->branchA.resize(Algorithm::HalfBandFilterProc::kMaxOrder);
-            state->branchB.resize(Algorithm::HalfBandFilterProc::kMaxOrder);
+            state->branchA.resize(Algorithm::CHalfBandFilter::kMaxOrder);
+            state->branchB.resize(Algorithm::CHalfBandFilter::kMaxOrder);
         }
     m_glide = newRate > 0.0 ? 1.0 - std::exp(-kLn10 / (0.01 * newRate)) : 1.0;
     m_oversampler.Setup(m_outputsCount, 1);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "audio/dsp/algorithm/HalfBandFilterProc.h"
+#include "audio/dsp/algorithm/CHalfBandFilter.h"
 #include "audio/dsp/algorithm/OversamplerProc.h"
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/CProcessInfo.h"
@@ -86,7 +86,7 @@ private:
     double m_sets[3][kSlotsCount] = {{0.0, 0.0, 0.0, 1.0, 1.0}, {}, {}};
     CProcessInfo m_processInfo;
     TChannelWorkArrays<double> m_work;
-    Algorithm::HalfBandFilterProc m_halfBand{0.5};
+    Algorithm::CHalfBandFilter m_halfBand{0.5};
     CHalfBandOversampler m_oversampler;
     std::vector<CChannel> m_records;
     double m_glide = 1.0;

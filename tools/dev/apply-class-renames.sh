@@ -31,6 +31,9 @@ renames=(
     "SCustomWidgetType CCustomWidgetParser"
     # The skin GUI's skin state read off the user-interface thread, carried there to be applied.
     "STempState CTempState"
+    # The polyphase half-band filter of the oversamplers, the decimation chain and the frequency
+    # shifter; moves audio/dsp/algorithm/HalfBandFilterProc.{h,cpp}.
+    "HalfBandFilterProc CHalfBandFilter"
 )
 
 changed_cpp=()

@@ -55,7 +55,7 @@ bool CDecimationChain::Push(double& x) noexcept
         double newer = ring.Read(0);
         x = newer;
         if (m_filterOn) {
-            Algorithm::HalfBandFilterProc& decimator = m_stages[i].GetDecimator();
+            Algorithm::CHalfBandFilter& decimator = m_stages[i].GetDecimator();
             Algorithm::HalfBandChannelState& state = decimator.GetStates()[0];
             decimator.ProcessSample(state, older);
             decimator.ProcessSample(state, newer);

@@ -64,8 +64,8 @@ public:
         }
         OversamplingStageProc& stage = m_stages[static_cast<std::size_t>(level - 1)];
         double* second = m_work[static_cast<std::size_t>(level - 1)].data();
-        HalfBandFilterProc& interpolator = stage.GetInterpolator();
-        HalfBandFilterProc& decimator = stage.GetDecimator();
+        CHalfBandFilter& interpolator = stage.GetInterpolator();
+        CHalfBandFilter& decimator = stage.GetDecimator();
         for (int c = 0; c < channels; ++c) {
             HalfBandChannelState& up = interpolator.GetStates()[static_cast<std::size_t>(c)];
             interpolator.ProcessSample(up, frame[c]);

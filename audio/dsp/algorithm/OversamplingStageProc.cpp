@@ -4,14 +4,14 @@ namespace Vesk::Audio::DSP::Algorithm {
 
 namespace {
 
-void SizeStates(HalfBandFilterProc& filter, int channels)
+void SizeStates(CHalfBandFilter& filter, int channels)
 {
     std::vector<HalfBandChannelState>& states = filter.GetStates();
     states.resize(static_cast<std::size_t>(channels));
     states.shrink_to_fit();
     for (HalfBandChannelState& state : states) {
-        state.branchA.resize(HalfBandFilterProc::kMaxOrder);
-        state.branchB.resize(HalfBandFilterProc::kMaxOrder);
+        state.branchA.resize(CHalfBandFilter::kMaxOrder);
+        state.branchB.resize(CHalfBandFilter::kMaxOrder);
     }
 }
 
@@ -19,9 +19,9 @@ void SizeStates(HalfBandFilterProc& filter, int channels)
 
 OversamplingStageProc::OversamplingStageProc()
 {
-    for (HalfBandFilterProc* filter : {&m_interpolator, &m_decimator}) {
-        filter->GetBranchA().assign(HalfBandFilterProc::kMaxOrder, 0.0);
-        filter->GetBranchB().assign(HalfBandFilterProc::kMaxOrder, 0.0);
+    for (CHalfBandFilter* filter : {&m_interpolator, &m_decimator}) {
+        filter->GetBranchA().assign(CHalfBandFilter::kMaxOrder, 0.0);
+        filter->GetBranchB().assign(CHalfBandFilter::kMaxOrder, 0.0);
         SizeStates(*filter, 1);
     }
 }
@@ -30,7 +30,7 @@ void OversamplingStageProc::Setup(int order, int channels)
 {
     if (channels < 0)
         channels = 0;
-    for (HalfBandFilterProc* filter : {&m_interpolator, &m_decimator}) {
+    for (CHalfBandFilter* filter : {&m_interpolator, &m_decimator}) {
         SizeStates(*filter, channels);
         filter->SetOrder(order, filter->IsSteep());
         filter->GetBranchA().shrink_to_fit();
@@ -41,7 +41,7 @@ void OversamplingStageProc::Setup(int order, int channels)
 
 void OversamplingStageProc::Reset()
 {
-    for (HalfBandFilterProc* filter : {&m_interpolator, &m_decimator})
+    for (CHalfBandFilter* filter : {&m_interpolator, &m_decimator})
         for (HalfBandChannelState& state : filter->GetStates())
             state.Clear();
 }

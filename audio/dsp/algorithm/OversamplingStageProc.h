@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/dsp/algorithm/HalfBandFilterProc.h"
+#include "audio/dsp/algorithm/CHalfBandFilter.h"
 
 namespace Vesk::Audio::DSP::Algorithm {
 
@@ -20,15 +20,15 @@ public:
     // Order and set of both filters.
     void SetOrder(int order, bool steep);
 
-    HalfBandFilterProc& GetInterpolator() { return m_interpolator; }
-    HalfBandFilterProc& GetDecimator() { return m_decimator; }
-    const HalfBandFilterProc& GetInterpolator() const { return m_interpolator; }
-    const HalfBandFilterProc& GetDecimator() const { return m_decimator; }
+    CHalfBandFilter& GetInterpolator() { return m_interpolator; }
+    CHalfBandFilter& GetDecimator() { return m_decimator; }
+    const CHalfBandFilter& GetInterpolator() const { return m_interpolator; }
+    const CHalfBandFilter& GetDecimator() const { return m_decimator; }
     int GetChannels() const { return m_channels; }
 
 private:
-    HalfBandFilterProc m_interpolator{1.0};
-    HalfBandFilterProc m_decimator{0.5};
+    CHalfBandFilter m_interpolator{1.0};
+    CHalfBandFilter m_decimator{0.5};
     int m_channels = 1;
 };
 

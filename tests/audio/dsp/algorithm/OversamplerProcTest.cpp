@@ -26,7 +26,7 @@ std::complex<double> Response(const std::vector<double>& a, const std::vector<do
 }
 
 // Worst stop-band gain in dB from 0.6 pi to pi.
-double StopBandDb(const HalfBandFilterProc& f)
+double StopBandDb(const CHalfBandFilter& f)
 {
     double worst = 0.0;
     for (int i = 0; i <= 400; ++i) {
@@ -42,8 +42,8 @@ double StopBandDb(const HalfBandFilterProc& f)
 TEST(HalfBandOversamplerTest, EveryRowIsAPowerComplementaryHalfBand)
 {
     for (bool steep : {false, true}) {
-        for (int order = 1; order <= HalfBandFilterProc::kMaxOrder; ++order) {
-            HalfBandFilterProc f(0.5);
+        for (int order = 1; order <= CHalfBandFilter::kMaxOrder; ++order) {
+            CHalfBandFilter f(0.5);
             f.SetOrder(order, steep);
             ASSERT_EQ(f.GetOrder(), order);
             const auto& a = f.GetBranchA();
@@ -72,19 +72,19 @@ TEST(HalfBandOversamplerTest, EveryRowIsAPowerComplementaryHalfBand)
 
 TEST(HalfBandOversamplerTest, OrderFallbacks)
 {
-    HalfBandFilterProc normal4;
+    CHalfBandFilter normal4;
     normal4.SetOrder(4, false);
     for (int bad : {7, 0, -1}) {
-        HalfBandFilterProc f;
+        CHalfBandFilter f;
         f.SetOrder(bad, false);
         EXPECT_EQ(f.GetBranchA(), normal4.GetBranchA()) << bad;
         EXPECT_EQ(f.GetBranchB(), normal4.GetBranchB()) << bad;
     }
-    HalfBandFilterProc empty;
+    CHalfBandFilter empty;
     empty.SetOrder(0, true);
     EXPECT_EQ(empty.GetOrder(), 0);
-    HalfBandFilterProc n1;
-    HalfBandFilterProc s1;
+    CHalfBandFilter n1;
+    CHalfBandFilter s1;
     n1.SetOrder(1, false);
     s1.SetOrder(1, true);
     EXPECT_EQ(n1.GetBranchA(), s1.GetBranchA());

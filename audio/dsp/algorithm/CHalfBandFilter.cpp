@@ -1,4 +1,4 @@
-#include "audio/dsp/algorithm/HalfBandFilterProc.h"
+#include "audio/dsp/algorithm/CHalfBandFilter.h"
 
 #include "audio/dsp/core/DenormalGuard.h"
 
@@ -42,7 +42,7 @@ constexpr CRow kSteep[7] = {
 int EffectiveOrder(int order, bool steep)
 {
     const int lowest = steep ? 0 : 1;
-    return order >= lowest && order <= HalfBandFilterProc::kMaxOrder ? order : 4;
+    return order >= lowest && order <= CHalfBandFilter::kMaxOrder ? order : 4;
 }
 
 // One all-pass section in z^-2: y = a (x[n] - y[n-2]) + x[n-2].
@@ -69,7 +69,7 @@ void HalfBandChannelState::Clear()
     delayedB = 0.0;
 }
 
-const double* HalfBandFilterProc::GetCoefficients(int order, bool steep, bool branchB, int& count)
+const double* CHalfBandFilter::GetCoefficients(int order, bool steep, bool branchB, int& count)
 {
     const int effective = EffectiveOrder(order, steep);
     count = effective;
@@ -77,7 +77,7 @@ const double* HalfBandFilterProc::GetCoefficients(int order, bool steep, bool br
     return branchB ? row.b : row.a;
 }
 
-void HalfBandFilterProc::SetOrder(int order, bool steep)
+void CHalfBandFilter::SetOrder(int order, bool steep)
 {
     m_steep = steep;
     int count = 0;
@@ -87,7 +87,7 @@ void HalfBandFilterProc::SetOrder(int order, bool steep)
     m_branchB.assign(b, b + count);
 }
 
-void HalfBandFilterProc::ProcessSample(HalfBandChannelState& state, double& sample) const
+void CHalfBandFilter::ProcessSample(HalfBandChannelState& state, double& sample) const
 {
     const double x = sample;
     double a = x;

@@ -28,11 +28,11 @@ struct HalfBandChannelState {
 // A polyphase IIR half-band low-pass: H(z) = gain (A(z^2) + z^-1 B(z^2)), A and B chains of
 // second-order all-pass sections. Two precomputed coefficient sets for orders 1 to 6; the steep
 // set has the narrower transition band around a quarter of the rate it runs at.
-class HalfBandFilterProc {
+class CHalfBandFilter {
 public:
     static constexpr int kMaxOrder = 6;
 
-    explicit HalfBandFilterProc(double gain = 1.0) : m_gain(gain) {}
+    explicit CHalfBandFilter(double gain = 1.0) : m_gain(gain) {}
 
     // Loads the coefficients of the order from the chosen set; orders the set lacks (0 without
     // steep, anything above 6 or negative) give order 4 of the same set. Steep order 0 leaves
