@@ -176,8 +176,8 @@ void CAudioPluginSkinGUI::PublishObjects(const AppEngine::ISkinModelExposure& re
         PublishMIDILearnSwitches(m_connections, model, &request, *m_ccMessageProxy);
     }
     CDSPObjectCommands commands;
-    commands.c = &m_inputUseGlobalOff;
-    commands.d = &m_outputUseGlobalOff;
+    commands.onInputMIDISettingChange = &m_inputUseGlobalOff;
+    commands.onOutputMIDISettingChange = &m_outputUseGlobalOff;
     PublishDSPObjects(m_connections, model, &request, commands, m_hosted);
     for (const auto& [id, action] : actions) {
         (void)model.AddAction(id, action, nullptr, 0);

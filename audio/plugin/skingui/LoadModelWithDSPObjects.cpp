@@ -39,12 +39,13 @@ bool LoadModelSteps(const char* path, AppEngine::ISkinModel& model, const IPlugi
 } // namespace
 
 bool LoadModelWithDSPObjects(const char* path, AppEngine::ISkinModel& model, const IPluginGUIConnections& connections,
-                             Core::IMessageLog* log, Core::ICommand* commandA, Core::ICommand* commandB,
-                             AppEngine::ISkinModel* extra1, AppEngine::ISkinModel* extra2, const CModelLoadHook& hook)
+                             Core::IMessageLog* log, Core::ICommand* onPersistentChange,
+                             Core::ICommand* onPersistentNonTriggerChange, AppEngine::ISkinModel* extra1,
+                             AppEngine::ISkinModel* extra2, const CModelLoadHook& hook)
 {
     CDSPObjectCommands commands;
-    commands.a = commandA;
-    commands.b = commandB;
+    commands.onPersistentChange = onPersistentChange;
+    commands.onPersistentNonTriggerChange = onPersistentNonTriggerChange;
     return LoadModelSteps(path, model, connections, log, &commands, extra1, extra2, hook);
 }
 

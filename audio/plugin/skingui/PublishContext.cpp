@@ -84,10 +84,11 @@ DataModel::ICaptureParam* CPublishContext::AddParam(const std::string& id, std::
 
 void CPublishContext::WatchMetadata(const DataModel::IConstObjectInfo& info, const CDSPObjectCommands& commands) const
 {
-    Core::ICommand* value = commands.a != nullptr ? commands.a : commands.b;
+    Core::ICommand* value =
+        commands.onPersistentChange != nullptr ? commands.onPersistentChange : commands.onPersistentNonTriggerChange;
     if (value == nullptr)
         return;
-    Core::ICommand* state = commands.a != nullptr ? commands.b : nullptr;
+    Core::ICommand* state = commands.onPersistentChange != nullptr ? commands.onPersistentNonTriggerChange : nullptr;
     std::unique_ptr<AppEngine::MetadataHelperCallback> watchers = AppEngine::BuildMetadataWatchers(
         info, state != nullptr, m_model.GetThreadInvoker(), *value, state != nullptr ? *state : *value);
     if (watchers != nullptr)

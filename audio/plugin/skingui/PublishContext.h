@@ -59,8 +59,8 @@ public:
     void AddConstCoreParam(const std::string& id, const DataModel::IConstCaptureParam& source,
                            const std::string& pausedName) const;
 
-    // Commands A and B (those given) also run on changes of the object's metadata items, nested
-    // groups included; the model keeps the watchers.
+    // The commands' onPersistentChange and onPersistentNonTriggerChange (those given) also run on
+    // changes of the object's metadata items, nested groups included; the model keeps the watchers.
     void WatchMetadata(const DataModel::IConstObjectInfo& info, const CDSPObjectCommands& commands) const;
 
     // id + ".paused" when wanted: reads whether the proxy is paused, pauses or resumes it.

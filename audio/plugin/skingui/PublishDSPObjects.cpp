@@ -117,7 +117,8 @@ void PublishIOObjects(const IPluginGUIConnections& connections, const CPublishCo
             access.get(), &CSelectionAccess::Get, &CSelectionAccess::Set, &selection->GetValueChangedEventProvider(), nullptr);
         wrapper->GetInfoRecord().CopyFrom(MakeInfo(kParamInteger, "DSP Audio I/O Config", -1.0, count - 1.0, -1.0, nullptr,
                                                    EnumText(IOConfigurationItems(*process).c_str(), -1)));
-        (void)context.AddParam("dsp.audio_io_configuration", std::move(wrapper), false, commands.a, commands.b);
+        (void)context.AddParam("dsp.audio_io_configuration", std::move(wrapper), false, commands.onPersistentChange,
+                               commands.onPersistentNonTriggerChange);
         (void)context.Own(std::move(access));
     }
     const double inputs = process != nullptr ? process->GetInputs().GetCount() : kLargestInt;
@@ -196,13 +197,13 @@ void PublishScalarObjects(const IPluginGUIConnections& connections, const CPubli
     }
 }
 
-// A: persistent objects; B: persistent objects whose value type is not 3 (a trigger).
+// The commands of an input parameter: both for a persistent one, the second not for a trigger.
 void InputCommands(const IConstParamInfo& info, const CDSPObjectCommands& commands, Core::ICommand*& first,
                    Core::ICommand*& second)
 {
     const bool persistent = IsPersistent(info);
-    first = persistent ? commands.a : nullptr;
-    second = persistent && info.GetValueType() != kParamTrigger ? commands.b : nullptr;
+    first = persistent ? commands.onPersistentChange : nullptr;
+    second = persistent && info.GetValueType() != kParamTrigger ? commands.onPersistentNonTriggerChange : nullptr;
 }
 
 template <class Params>

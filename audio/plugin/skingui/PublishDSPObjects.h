@@ -27,14 +27,16 @@ namespace Vesk::Audio::Plugin {
 class IPluginGUIConnections;
 class IConstMIDICCMessage;
 
-// What runs on changes of the published objects (each may be null): A on every change of a
-// persistent input object and its metadata, B the same but not for input parameters of value
-// type 3, C on every change of an input MIDI control setting object, D of an output one.
+// What runs on changes of the published objects; each may be null.
 struct CDSPObjectCommands {
-    Core::ICommand* a = nullptr;
-    Core::ICommand* b = nullptr;
-    Core::ICommand* c = nullptr;
-    Core::ICommand* d = nullptr;
+    // Every change of a persistent input object and of its metadata.
+    Core::ICommand* onPersistentChange = nullptr;
+    // The same, but not for input parameters of value type 3 (triggers).
+    Core::ICommand* onPersistentNonTriggerChange = nullptr;
+    // Every change of an input MIDI control setting object.
+    Core::ICommand* onInputMIDISettingChange = nullptr;
+    // Every change of an output MIDI control setting object.
+    Core::ICommand* onOutputMIDISettingChange = nullptr;
 };
 
 // Makes the "dsp." and "midi." objects the filter wants (every object without a filter) and
@@ -57,13 +59,15 @@ using CModelLoadHook = std::function<void(AppEngine::CSkinModelFactory&, const c
 
 // Builds model from the model file at path: the "PLUGIN_" constants, the hook (may be empty),
 // the pre-parse pass that collects the identifiers the file uses, then the "dsp." and "midi."
-// objects among them (with commands A and B, not polled) and the used objects of the extra
+// objects among them (with the two commands as CDSPObjectCommands' onPersistentChange and
+// onPersistentNonTriggerChange, not polled) and the used objects of the extra
 // models (each may be null; they must outlive model's entries), then the build pass. False when
 // a pass fails. Errors go to log (may be null). Main thread.
 [[nodiscard]] bool LoadModelWithDSPObjects(const char* path, AppEngine::ISkinModel& model,
                                            const IPluginGUIConnections& connections, Core::IMessageLog* log,
-                                           Core::ICommand* commandA, Core::ICommand* commandB, AppEngine::ISkinModel* extra1,
-                                           AppEngine::ISkinModel* extra2, const CModelLoadHook& hook);
+                                           Core::ICommand* onPersistentChange, Core::ICommand* onPersistentNonTriggerChange,
+                                           AppEngine::ISkinModel* extra1, AppEngine::ISkinModel* extra2,
+                                           const CModelLoadHook& hook);
 // The same without the "dsp." and "midi." objects.
 [[nodiscard]] bool LoadModel(const char* path, AppEngine::ISkinModel& model, const IPluginGUIConnections& connections,
                              Core::IMessageLog* log, AppEngine::ISkinModel* extra1, AppEngine::ISkinModel* extra2,

@@ -81,39 +81,40 @@ std::string ParamName(const IConstParamInfo* info)
 
 template <class T, class Getter, class Setter>
 void AddSettingParam(const CPublishContext& context, const std::string& id, IMIDICCSetting& setting, Getter getter, Setter setter,
-                     const CParamInfo& info, Core::ICommand* a, Core::ICommand* b, Core::ICommand* own)
+                     const CParamInfo& info, const CDSPObjectCommands& commands, Core::ICommand* own)
 {
     if (!context.Wants(id))
         return;
     auto wrapper = std::make_unique<TSettingParam<T>>(&setting, getter, setter, setting.GetChangedEventProvider(), nullptr);
     wrapper->GetInfoRecord().CopyFrom(info);
-    (void)context.AddParam(id, std::move(wrapper), false, a, b, own);
+    (void)context.AddParam(id, std::move(wrapper), false, commands.onPersistentChange, commands.onPersistentNonTriggerChange,
+                           own);
 }
 
 // The six objects of one control setting: channel, type, number, min, max, enabled.
 void PublishSetting(const CPublishContext& context, const std::string& prefix, IMIDICCSetting& setting,
-                    const IConstParamInfo* paramInfo, Core::ICommand* a, Core::ICommand* b, Core::ICommand* own)
+                    const IConstParamInfo* paramInfo, const CDSPObjectCommands& commands, Core::ICommand* own)
 {
     using S = IMIDICCSetting;
     const std::string name = ParamName(paramInfo);
     AddSettingParam<int>(context, prefix + ".channel", setting, &S::GetChannel, &S::SetChannel,
-                         MakeInfo(kParamInteger, (name + " Channel").c_str(), 0.0, 16.0, 0.0, nullptr, WholeNumberText()), a, b,
-                         own);
+                         MakeInfo(kParamInteger, (name + " Channel").c_str(), 0.0, 16.0, 0.0, nullptr, WholeNumberText()),
+                         commands, own);
     AddSettingParam<S::EEventTrigger>(context, prefix + ".type", setting, &S::GetType, &S::SetType,
                                       MakeInfo(kParamInteger, (name + " Ctrl Type").c_str(), 0.0, 8.0, 0.0, nullptr,
                                                EnumText(CMIDICCSetting::GetTypeDisplayNames())),
-                                      a, b, own);
+                                      commands, own);
     AddSettingParam<int>(context, prefix + ".cc", setting, &S::GetNumber, &S::SetNumber,
-                         MakeInfo(kParamInteger, (name + " Ctrl #").c_str(), 0.0, 16383.0, 0.0, nullptr, WholeNumberText()), a, b,
-                         own);
+                         MakeInfo(kParamInteger, (name + " Ctrl #").c_str(), 0.0, 16383.0, 0.0, nullptr, WholeNumberText()),
+                         commands, own);
     CParamInfo range = paramInfo != nullptr ? CParamInfo(*paramInfo) : CParamInfo();
     range.SetName((name + " min").c_str());
-    AddSettingParam<double>(context, prefix + ".min", setting, &S::GetMin, &S::SetMin, range, a, b, own);
+    AddSettingParam<double>(context, prefix + ".min", setting, &S::GetMin, &S::SetMin, range, commands, own);
     range.SetName((name + " max").c_str());
-    AddSettingParam<double>(context, prefix + ".max", setting, &S::GetMax, &S::SetMax, range, a, b, own);
+    AddSettingParam<double>(context, prefix + ".max", setting, &S::GetMax, &S::SetMax, range, commands, own);
     AddSettingParam<bool>(context, prefix + ".enabled", setting, &S::IsMIDIEnabled, &S::SetMIDIEnabled,
-                          MakeInfo(kParamBoolean, (name + " Enabled").c_str(), 0.0, 1.0, 0.0, nullptr, EnumText("Off;On")), a, b,
-                          own);
+                          MakeInfo(kParamBoolean, (name + " Enabled").c_str(), 0.0, 1.0, 0.0, nullptr, EnumText("Off;On")),
+                          commands, own);
 }
 
 void PublishLastMessage(const CPublishContext& context, CConstMIDICCMessageTimerProxy& proxy)
@@ -162,12 +163,12 @@ void PublishDetail::PublishMIDIObjects(const IPluginGUIConnections& connections,
     }
     auto& inputs = controller->GetInputCCSettings();
     for (int i = 0; i < inputs.GetCount(); ++i)
-        PublishSetting(context, Indexed("midi.input", i, ""), inputs.GetAt(i), ParamInfoAt(connections, true, i), commands.a,
-                       commands.b, commands.c);
+        PublishSetting(context, Indexed("midi.input", i, ""), inputs.GetAt(i), ParamInfoAt(connections, true, i), commands,
+                       commands.onInputMIDISettingChange);
     auto& outputs = controller->GetOutputCCSettings();
     for (int i = 0; i < outputs.GetCount(); ++i)
-        PublishSetting(context, Indexed("midi.output", i, ""), outputs.GetAt(i), ParamInfoAt(connections, false, i), commands.a,
-                       commands.b, commands.d);
+        PublishSetting(context, Indexed("midi.output", i, ""), outputs.GetAt(i), ParamInfoAt(connections, false, i), commands,
+                       commands.onOutputMIDISettingChange);
 }
 
 void PublishMIDILearnSwitches(const IPluginGUIConnections& connections, AppEngine::ISkinModel& model,

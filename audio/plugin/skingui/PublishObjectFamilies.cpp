@@ -68,8 +68,8 @@ void PublishInputs(Factories* factories, const char* prefix, const CPublishConte
         const bool wantsConst = readOnly && context.Wants(id);
         if (!wantsWritable && !wantsConst)
             continue;
-        Core::ICommand* first = persistent ? commands.a : nullptr;
-        Core::ICommand* second = persistent ? commands.b : nullptr;
+        Core::ICommand* first = persistent ? commands.onPersistentChange : nullptr;
+        Core::ICommand* second = persistent ? commands.onPersistentNonTriggerChange : nullptr;
         auto source = std::make_unique<TFactoryCaptureObject<T, Info>>(factory);
         if (wantsWritable) {
             using CProxy = DataModel::TCaptureObjectTimerProxy<T, Info>;

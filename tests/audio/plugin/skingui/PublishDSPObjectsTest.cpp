@@ -91,9 +91,9 @@ TEST(PublishDSPObjects, WithoutFilterEveryParameterGetsItsPauseCompanionAndSetti
 {
     CPublishFixture f(2);
     int changes = 0;
-    TestSupport::CFunctionCommand commandA([&] { ++changes; });
+    TestSupport::CFunctionCommand onPersistentChange([&] { ++changes; });
     CDSPObjectCommands commands;
-    commands.a = &commandA;
+    commands.onPersistentChange = &onPersistentChange;
     PublishDSPObjects(f.connections, *f.model, nullptr, commands, true);
     const std::set<std::string> names = f.Names();
     for (const char* id : {"dsp.sample_rate", "dsp.latency", "dsp.input0", "dsp.input0.paused", "dsp.input1",
@@ -133,9 +133,9 @@ TEST(PublishDSPObjects, InputMetadataChangesRunTheCommands)
     auto& param = dynamic_cast<DataModel::Objects::CCaptureParam&>(f.params.GetAt(0));
     param.GetInfoRecord().SetFactory(&metadata);
     int runs = 0;
-    TestSupport::CFunctionCommand commandA([&] { ++runs; });
+    TestSupport::CFunctionCommand onPersistentChange([&] { ++runs; });
     CDSPObjectCommands commands;
-    commands.a = &commandA;
+    commands.onPersistentChange = &onPersistentChange;
     AppEngine::CSkinModelExposure wanted(false);
     wanted.Add("dsp.input0");
     PublishDSPObjects(f.connections, *f.model, &wanted, commands, false);
