@@ -10,7 +10,8 @@ class IDynamicPropertyValueLoader;
 namespace Vesk::Audio {
 
 // A named factory of one audio file loader, made when asked for its name with the loader
-// interface identifier. It never changes once made, so copies of a metadata share it.
+// interface identifier. It never changes once made, so copies of a metadata share it. The audio
+// file loaders' `TClassObjectFactory` of the product's design is this class.
 class CAudioFileLoaderFactory : public Runtime::IUnchangingNamedObjectsFactory {
 public:
     using MakeLoader = DataModel::Objects::IDynamicPropertyValueLoader* (*)();

@@ -380,6 +380,8 @@ private:
     void BuildPrivateParams();
     void ListenToInputObjects();
     void RegisterTimers();
+    // Gives each input custom property's factory its initialiser (`CAudioPluginCustomPropertyInit`,
+    // made by `CAudioCustomPropInitFactory` in the product's design).
     void AttachCustomPropertyInitializers();
     void BuildMIDIControllerInfo();
     void TakeGlobalSettings();

@@ -16,6 +16,7 @@ struct CGUIConnections;
 
 // A plug-in's own user interface (its skin), owned by the plug-in internals. Everything runs on
 // the main thread; the state-change calls come at the outermost level of a state change only.
+// `IPluginGUI` of the product's design (the serialisation part) is part of this interface.
 class ICustomPluginGUI {
 public:
     struct CSize {

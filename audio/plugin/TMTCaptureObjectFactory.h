@@ -21,7 +21,9 @@ namespace Vesk::Audio::Plugin {
 // an owned copy. Texts are always the factory's own copy, in a buffer it reuses: a DSP core frees
 // its previous text when it writes the next one, before the refresh compares them. Any thread;
 // listeners run and replaced owned values are deleted after the lock is released (a refresh leaves
-// the owned value it replaces to NotifyIfChanged).
+// the owned value it replaces to NotifyIfChanged). `TValueFactory` of the product's design (the
+// factory's value with its own change provider) is this class's value and its value-changed
+// provider.
 template <class IConstInfo, class CInfo>
 class TMTCaptureObjectFactory
     : public virtual DataModel::TICaptureObjectFactory<typename TFactoryValueKind<IConstInfo>::T, IConstInfo>,

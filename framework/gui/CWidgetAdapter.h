@@ -1,6 +1,8 @@
 #pragma once
 // A widget made over a foreign native view (one no framework widget drew): it answers the view's
-// state but never owns, paints or destroys the view. Main thread.
+// state but never owns, paints or destroys the view. Main thread. No exit list of live adapters
+// (`CGuardedObjectList` of the product's design) is kept: each owner destroys its adapter, which
+// detaches the view.
 #include "framework/gui/CWidgetRoot.h"
 #include "framework/gui/IObjectAdapter.h"
 #include "framework/gui/native/COSXThreadInvoker.h"

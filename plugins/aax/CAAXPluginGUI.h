@@ -12,7 +12,7 @@ namespace VeskExt::AAXPlugin {
 // parameters object ('igui'), since the host creates the two separately. Before the host gives a
 // container the skin is opened in a hidden parent, so that its size is known; that parent is the
 // toolkit's invisible native container (given at construction; null here, where no native view
-// is built). Main thread.
+// is built; `CNullWindow` of the product's design). Main thread.
 class CAAXPluginGUI {
 public:
     struct CPoint {

@@ -15,6 +15,8 @@ namespace VeskExt::AAXPlugin {
 // the core's parameter; values from the host reach the core without an echo, the core's own
 // changes and gestures reach the host through its automation (output parameters keep their value
 // for the host to read, and go as automation only when their MIDI controller setting allows it).
+// It is also the adapter (`CAAXPluginParamAdapter` of the product's design) and its taper
+// (`CAAXCustomTaperDelegate`: ToNormalized, ToPlain, Constrain).
 class CAAXPluginParameter : public Vesk::Platform::Aax::CAaxParameter {
 public:
     using CParam = Vesk::Audio::Plugin::CParamAdapter;

@@ -18,7 +18,9 @@ namespace VeskExt::AAXPlugin {
 // parameters over the core's parameters ("MasterBypassID" first, then the core's input
 // parameters by name, then its output parameters as "OUT:" + name, which are not saved), the
 // algorithm, and the plug-in's state chunk ('trwk': the core's "Preset" document as text). It
-// answers the host's notifications and the GUI's request for the skin.
+// answers the host's notifications and the GUI's request for the skin. Its one list of host
+// parameters, inputs then outputs, is the `CAAXPluginParamsAdapter` and
+// `CAAXPluginConstParamsAdapter` of the product's design.
 //
 // Main thread unless stated; chunk requests may come from two threads and share one buffer
 // under a lock. No entry lets an exception out.

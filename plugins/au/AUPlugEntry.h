@@ -39,8 +39,9 @@ CreatePlugInstance(const Vesk::Platform::AU::AudioComponentDescription* descript
     return Vesk::Platform::AU::CreatePlugInInstance(description, sizeof(CAUPlug), &ConstructPlug<Entry>);
 }
 
-// The older entry point: the open selector makes the plug of the instance in params[0] and keeps
-// it as the instance's storage; close destroys it; every other selector goes to the plug.
+// The older entry point (the bundle exports it as `CAUPlugEntry`): the open selector makes the
+// plug of the instance in params[0] and keeps it as the instance's storage; close destroys it;
+// every other selector goes to the plug.
 template <const CAUProductEntry& (*Entry)()>
 Vesk::Platform::AU::OSStatus ComponentEntry(Vesk::Platform::AU::ComponentParameters* params, CAUPlug* storage) noexcept
 {

@@ -13,7 +13,8 @@ namespace VeskExt::AUPlugin {
 // value is the parameter's position (0 to 1), kept in step with every change of the core; inside
 // an edit gesture the host's listeners also hear of each change, and of the gesture itself.
 // Values the host sets reach the core without an echo. Any thread (the render thread for output
-// parameters after each block).
+// parameters after each block). The plug keeps one list of them, inputs then outputs: the
+// `CAUParamsAdapter` and `CConstAUParamsAdapter` of the product's design.
 class CAUParamAdapter {
 public:
     using CParam = Vesk::Audio::Plugin::CParamAdapter;

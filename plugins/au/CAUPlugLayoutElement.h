@@ -9,6 +9,7 @@ namespace VeskExt::AUPlugin {
 // An input or output element of the plug in a host that needs channel layouts answered (see
 // CAUPlug::IsHostLive): it offers its side's tag list and keeps one layout of its own, made for
 // its channel count when asked and accepted only with a tag of that count.
+// `CAUPlugInputElement` and `CAUPlugOutputElement` of the product's design are this class.
 class CAUPlugLayoutElement : public Vesk::Platform::AU::CAUElement {
 public:
     // tags: the plug's list for this side (it outlives the element).

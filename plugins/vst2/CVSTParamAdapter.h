@@ -15,7 +15,8 @@ namespace VeskExt::VSTPlugin {
 // else through pending flags and a requested flush. Values the host sets reach the core without
 // an echo. Output parameters keep their value for the host to read; one whose automation is on
 // opens a gesture of its own at its first change and sends each change as automation, until the
-// plug-in ends it (at suspend).
+// plug-in ends it (at suspend). The plug keeps one list of them, inputs then outputs: the
+// `CVSTParamsAdapter` and `CConstVSTParamsAdapter` of the product's design.
 class CVSTParamAdapter {
 public:
     using CParam = Vesk::Audio::Plugin::CParamAdapter;

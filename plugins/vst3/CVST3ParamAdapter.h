@@ -15,7 +15,8 @@ namespace VeskExt::VST3Plugin {
 // handler, at once on the update thread and through pending flags and a requested flush
 // elsewhere; values from the host reach the core without an echo. Output parameters keep their
 // value for the host to read, and while automated they reach the host as an edit that stays
-// open, one value after the other.
+// open, one value after the other. The controller keeps one list of them, inputs then outputs:
+// the `CVST3ParamsAdapter` and `CConstVST3ParamsAdapter` of the product's design.
 class CVST3ParamAdapter {
 public:
     using CParam = Vesk::Audio::Plugin::CParamAdapter;

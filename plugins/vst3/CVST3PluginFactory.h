@@ -9,7 +9,8 @@ namespace VeskExt::VST3Plugin {
 
 // The module's one factory with its one audio-module class. It lives for the whole process: its
 // reference count is kept for the host, but the last release does not delete it (later
-// GetPluginFactory calls hand out the same object). Any thread.
+// GetPluginFactory calls hand out the same object). Any thread. `CPluginFactory` of the product's
+// design (the SDK's factory class) is this class.
 class CVST3PluginFactory : public Steinberg::IPluginFactory2 {
 public:
     static constexpr Steinberg::int32 kUnicode = 16;

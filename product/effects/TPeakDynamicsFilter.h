@@ -16,7 +16,8 @@ namespace Vesk::Audio::DSP::Filters {
 // one gain for all channels by the derived filter's law, with "Threshold" (dB), "Ratio",
 // "Attack" and "Release" (ms) and the gain reduction published as the private output "GR" (dB,
 // -60 .. 0). The envelope covers 90 % of a step in the attack or release time; silence lets it
-// decay to exactly 0. The tail is four release times (80 dB of decay).
+// decay to exactly 0. The tail is four release times (80 dB of decay). `CPeakDynamicsProcessor`
+// of the product's design, the detector-and-gain stage, is this template's envelopes and gain.
 //
 // Processing runs on the audio thread; the gain and the exponent that ComputeOutputParams reads
 // are published as atomics after every block, so the output update may run on another thread.

@@ -5,7 +5,8 @@
 namespace Vesk::Audio::DSP {
 
 namespace Detail {
-// Holds the wet scratch streams; a base so that they exist before the bypass logic is built.
+// Holds the wet scratch streams; a base so that they exist before the bypass logic is built
+// (the `THolder` base of the product's design).
 struct CBypassWetStreamsHolder {
     CFilterBypassManagerBase::CStreamCollection wetStreams;
 };

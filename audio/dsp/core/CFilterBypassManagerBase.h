@@ -94,7 +94,8 @@ public:
     IFilter* GetFilter() const { return m_filter; }
 
 private:
-    // An empty event list handed to a bypassed filter whose MIDI goes around it.
+    // An empty event list handed to a bypassed filter whose MIDI goes around it (the empty
+    // `TCollection` of MIDI events of the product's design).
     class CNoMIDIEvents : public Containers::IConstVector<MIDI::IConstMIDIEvent> {
     public:
         int GetCount() const override { return 0; }

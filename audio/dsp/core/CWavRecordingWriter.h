@@ -8,7 +8,8 @@
 
 namespace Vesk::Audio {
 
-// Writes recordings as WAV files of 32-bit IEEE float samples, interleaved.
+// Writes recordings as WAV files of 32-bit IEEE float samples, interleaved. `CWavFileWriter` of the
+// product's design is this class.
 //
 // Layout of a file (little endian): "RIFF" size "WAVE"; a "JUNK" chunk of 28 zero bytes that
 // becomes the "ds64" chunk when the file outgrows 32-bit sizes; "fmt " (18 bytes: format 3,

@@ -52,7 +52,8 @@ using IAudioStreamVector = Containers::IVector<IAudioStream>;
 using MIDIEventVector = Containers::IConstVector<MIDI::IConstMIDIEvent>;
 
 // One block. A filter that hands the record to children copies every field and replaces only
-// those it changes (inputs, outputs, variations, MIDI fields).
+// those it changes (inputs, outputs, variations, MIDI fields). `CProcessBlock` of the product's
+// design, the block record that the plug-in processor is handed and hands on, is this record.
 struct CProcessData {
     IAudioStreamVector* inputs = nullptr;
     // A filter without outputs is not run.

@@ -5,7 +5,10 @@
 namespace Vesk::Audio::Plugin {
 
 // Builds skin models from model files for the plug-in model (the skin engine in the product).
-// Model thread only.
+// Model thread only. The initialisers of a shared or global model's custom property values
+// (`CSharedAudioPluginModelCustomPropertyInitFactory` and
+// `CSharedAudioPluginModelCustomPropertyInit` of the product's design) belong to the loader that
+// builds that model.
 class IPluginModelLoader {
 public:
     enum class EKind { kOwn, kShared, kGlobal };

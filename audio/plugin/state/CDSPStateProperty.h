@@ -8,7 +8,8 @@ namespace Vesk::Audio::Plugin {
 
 // A DSP core's persistent state as a custom property: reading it serialises the state into the
 // held document; storing a state value loads the state from it. Both take the DSP state lock.
-// Main thread.
+// Main thread. The internals make it (CreateDSPStateProperty, the `ICustomPropertyFactory` face
+// of the product's design).
 class CDSPStateProperty : public DataModel::Objects::CCaptureCustomProperty {
 public:
     // The DSP core and the lock (may be null) outlive the property.

@@ -7,7 +7,8 @@ namespace Vesk::Audio::Plugin {
 
 // The state lock a plug-in face hands out: a nestable state change of the internals (Lock begins
 // one, Unlock ends it), so that a host brackets loading a state or preset with it. Lock and
-// Unlock of one change run on one thread, never the audio thread.
+// Unlock of one change run on one thread, never the audio thread. `IObjectStateLock` of the
+// product's design, the plug-in face's state lock, is this class.
 class CInternalsStateLock : public Core::ILock {
 public:
     explicit CInternalsStateLock(CAudioPluginInternalsBase& internals) : m_internals(internals) {}

@@ -16,7 +16,8 @@ namespace Vesk::Audio::AUHost {
 // are read from and written to the unit directly; value and gesture events come from an event
 // listener on the main run loop, so listeners hear them on the main thread, at most every 0.05 s.
 // GetValue, SetValue and the captures may be called from any thread (the unit's parameter calls
-// are thread-safe); Bind and Update are set-up calls on the main thread.
+// are thread-safe); Bind and Update are set-up calls on the main thread. Its information
+// (`CAUParamInfoAdapter` of the product's design) is its own CParamInfo with a CAUParamValueToText.
 class CAUHostParamAdapter : public DataModel::TICaptureObject<double, DataModel::Objects::IConstParamInfo> {
 public:
     static constexpr float kNotificationInterval = 0.05f;

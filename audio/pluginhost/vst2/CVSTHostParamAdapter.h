@@ -16,7 +16,8 @@ namespace Vesk::Audio::VSTHost {
 // One parameter of a hosted VST 2 plug-in as a Lumbra parameter: a value from 0 to 1 read from
 // and written to the plug-in. Changes from either side are announced by the value-changed
 // provider: Lumbra's through the host callback's automation notice, the plug-in's through the
-// host callback itself. Any thread.
+// host callback itself. Any thread. Its information (`CVSTParamInfoAdapter` of the product's
+// design) is its own CParamInfo, with the texts of GetValueString.
 class CVSTHostParamAdapter : public DataModel::TICaptureObject<double, DataModel::Objects::IConstParamInfo> {
 public:
     // With cockos, values read and parse through the plug-in's Cockos texts when it serves them.

@@ -13,7 +13,8 @@ namespace Vesk::Audio::VST3Host {
 // One parameter of a hosted VST3 plug-in as a Lumbra parameter: plain values in, plain values
 // out, converted through the plug-in's controller; the normalised value lives in its collection's
 // array, from which the audio thread sends it. Value reads and writes may come from any thread;
-// the controller is written only on the update thread (at once there, else on request).
+// the controller is written only on the update thread (at once there, else on request). Its
+// information (`CVST3ParamInfoAdapter` of the product's design) is its own CParamInfo.
 class CVST3HostParamAdapter : public DataModel::TICaptureObject<double, DataModel::Objects::IConstParamInfo> {
 public:
     // controller, value and changes are the collection's and outlive the adapter until Detach;

@@ -1,7 +1,9 @@
 #pragma once
 // One named entry of a serialized collection: the String "name" and the Object "value", the
 // value written and read by the object the entry is given. Writing is the AND of both writes;
-// reading succeeds only when both were read. Main thread.
+// reading succeeds only when both were read. Main thread. With a CNamedAttributesSerializer or a
+// CNamedAttributesDeSerializer as its value, it is the definitions' entry of the product's design:
+// `TSerializableNamedPointer` over `CSerializableNamedAttributes`.
 #include "framework/core/serialization/IReadDataStream.h"
 #include "framework/core/serialization/ISerializable.h"
 #include "framework/core/serialization/IWriteDataStream.h"

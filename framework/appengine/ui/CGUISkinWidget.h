@@ -47,7 +47,8 @@ namespace Vesk::AppEngine {
 class CModelState;
 class ISkinModelExposure;
 
-// Holds the root light widget ahead of the adapter that hosts it.
+// Holds the root light widget ahead of the adapter that hosts it (the `THolder` base of the
+// product's design).
 class CSkinWidgetRootHolder {
 protected:
     CInternalSkinLightWidget m_rootLightWidget;

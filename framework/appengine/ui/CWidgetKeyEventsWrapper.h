@@ -5,6 +5,8 @@
 // text, an absent one included, names the keys taken, separated by ";" (a single character names
 // a character key, compared exactly, so "a" does not take Shift+A). The widget must outlive the
 // wrapper. Main thread.
+// `CWidgetKeyDownEventsWrapper` and `CWidgetKeyUpEventsWrapper` of the product's design are this
+// class with kDown and kUp.
 #include "framework/core/core/CCharString.h"
 #include "framework/core/events/CEventProvider.h"
 #include "framework/core/events/TArgCommand.h"

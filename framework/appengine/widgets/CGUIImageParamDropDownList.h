@@ -10,7 +10,7 @@
 namespace Vesk::DataModel::GUIWidgets {
 
 namespace Private {
-// Built before the button, which runs it.
+// Built before the button, which runs it (the `THolder` base of the product's design).
 struct CDropDownActionHolder {
     CDropDownListButtonAction m_action;
 };

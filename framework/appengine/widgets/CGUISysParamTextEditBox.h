@@ -9,7 +9,7 @@
 namespace Vesk::DataModel::GUIWidgets {
 
 namespace Private {
-// Built before the edit box, which keeps a reference to it.
+// Built before the edit box, which keeps a reference to it (the `THolder` base of the product's design).
 struct CParamTextControlHolder {
     explicit CParamTextControlHolder(ICaptureParam* parameter) : m_textControl(parameter) {}
     Controls::CParamTextControl m_textControl;

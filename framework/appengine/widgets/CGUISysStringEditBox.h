@@ -8,7 +8,7 @@
 namespace Vesk::DataModel::GUIWidgets {
 
 namespace Private {
-// Built before the edit box, which keeps a reference to it.
+// Built before the edit box, which keeps a reference to it (the `THolder` base of the product's design).
 struct CStringControlHolder {
     explicit CStringControlHolder(ICaptureString* string) : m_stringControl(string) {}
     Controls::CStringControl m_stringControl;

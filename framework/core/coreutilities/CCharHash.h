@@ -6,7 +6,8 @@
 namespace Vesk::CoreUtilities {
 
 // Hash of a NUL-terminated text for the framework's text-keyed maps: 64-bit FNV-1a over the
-// bytes up to the terminator. A null text hashes like the empty one.
+// bytes up to the terminator. A null text hashes like the empty one. `CCharStringHash` of the
+// product's design is this hash of the string's text.
 struct CCharHash {
     static constexpr std::uint64_t OffsetBasis = 14695981039346656037ull;
     static constexpr std::uint64_t Prime = 1099511628211ull;

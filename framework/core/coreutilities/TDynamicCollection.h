@@ -41,6 +41,8 @@ public:
 
 // Publishes a member vector of T (each T implementing I) through the collection interface
 // IVec (IVector or IConstVector of I). The owner sizes it through GetVector().
+// `TCollection` of the product's design (owned items seen through their const interface, as the
+// filters' info tables are) is this template over an IConstVector.
 template <class T, class I, class IVec = Containers::IVector<I>,
           class Vec = Core::TDynamicVector<T, Core::CStepGrowthStrategy, Core::TEqualOperatorCopier>>
 class TDynamicCollection

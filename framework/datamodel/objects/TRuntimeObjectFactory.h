@@ -15,7 +15,8 @@ namespace Vesk::DataModel::Objects {
 // custom property values) to a metadata. C is the type the object is destroyed as. The name is
 // matched without regard to ASCII case: skins declare "WAV_file_loader" where the loader of a
 // custom property asks for "wav_file_loader". Name and class never change once the factory is
-// made, so copies of a metadata share it.
+// made, so copies of a metadata share it. The plug-in file loaders' `TClassObjectFactory` of the
+// product's design is this template.
 template <class I, class C>
 class TRuntimeObjectFactory : public Runtime::IUnchangingNamedObjectsFactory {
 public:

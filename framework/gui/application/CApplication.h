@@ -1,6 +1,7 @@
 #pragma once
 // The application object of a run: holds the handler the program's creation callback made, the
 // arguments, the main window and menu (never owned) and the quit command. Main thread.
+// `CApplicationBase` of the product's design (the arguments and OpenFile) is part of this class.
 #include "framework/core/events/TCommand.h"
 #include "framework/gui/application/IApplication.h"
 #include "framework/gui/application/IApplicationHandler.h"

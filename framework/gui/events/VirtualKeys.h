@@ -1,7 +1,8 @@
 #pragma once
 // The virtual keys of key events; the value is the index in the skin-facing list
 // "character;Enter;Space;Tab;Esc;Shift;Alt;Cmd;Ctrl;ArrowUp;ArrowDown;ArrowLeft;ArrowRight;PgUp;PgDn;
-// Insert;Delete;Backspace;F1;...;F20;unknown".
+// Insert;Delete;Backspace;F1;...;F20;unknown". The key code `CKeyCode` of the product's design is
+// EVirtualKey.
 
 namespace Vesk::GUI::Keys {
 

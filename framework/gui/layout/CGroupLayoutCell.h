@@ -41,7 +41,8 @@ private:
     using Elements = std::list<CLayoutElement>;
     class CAxis;
 
-    // Visits the elements in pass order: list order, reversed when flipped.
+    // Visits the elements in pass order: list order, reversed when flipped (the walks with
+    // `TStdIterator` and `TStdReverseIterator` of the product's design).
     template <class F>
     void ForEachElement(F&& visit)
     {

@@ -3,7 +3,9 @@
 // hands over (its X11 id). Our window is a child of the host's on the process's shared connection;
 // it follows the host's window when the host resizes it. Before it is embedded (and after), it is
 // a placeholder that shows nowhere: its content view can hold the editor hidden, so that the
-// editor's size is known before the host gives a window. Main thread.
+// editor's size is known before the host gives a window. Main thread. `CNullWindow` (the hidden
+// placeholder) and `CIsolationWidget` (ours inside the host's view) of the product's design are
+// this window before and after Embed.
 #include "framework/gui/native/CNativeView.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include <memory>
