@@ -18,28 +18,23 @@ namespace {
 
 // A message as the README's table writes it: the type's letter (errors E, warnings W, none for the
 // report's own lines) and the text in backticks.
-struct SListed {
-    std::string entry;
-    std::string text;
-};
-
-SListed Listed(int32_t type, const std::string& text)
+std::string Listed(int32_t type, const std::string& text)
 {
     const char* letter = type == 0 ? "E " : type == 1 ? "W " : "";
-    return {letter + ("`" + text + "`"), text};
+    return letter + ("`" + text + "`");
 }
 
 // The one warning or error a parse of the skin logs, with the template names the README writes as
 // <name>.
-SListed ParseMessage(const std::string& skin)
+std::string ParseMessage(const std::string& skin)
 {
     CoreUtilities::CMemMessageLog log;
     Test::CRecordingSkinParser parser(&log);
     (void)parser.ParseString(skin.c_str());
-    if (log.CountMessages() != 1)
-        return {"one message from " + skin, ""};
-    const std::string text = std::regex_replace(log.GetMessageText(0), std::regex("'T[0-9]*"), "'<name>");
-    return Listed(log.GetMessageType(0), text);
+    EXPECT_EQ(log.CountMessages(), 1) << skin;
+    if (log.CountMessages() < 1)
+        return {};
+    return Listed(log.GetMessageType(0), std::regex_replace(log.GetMessageText(0), std::regex("'T[0-9]*"), "'<name>"));
 }
 
 // The last line of a text (without its line break).
@@ -60,7 +55,7 @@ void LogMany(CoreUtilities::CMemMessageLog& log, int count)
 
 TEST(SkinLimitsInTheReadme, EachCutIsListedWithTheMessageTheEngineLogs)
 {
-    std::vector<SListed> messages;
+    std::vector<std::string> messages;
     // The budgets of a load, each asked for one more than its default limit.
     for (int kind = 0; kind < CParseBudget::kKindCount; ++kind) {
         const auto budgetKind = static_cast<CParseBudget::EKind>(kind);
@@ -88,6 +83,6 @@ TEST(SkinLimitsInTheReadme, EachCutIsListedWithTheMessageTheEngineLogs)
     messages.push_back(Listed(-1, std::regex_replace(fileLine, std::regex("^[0-9]+ "), "<n> ")));
 
     const std::string readme = TestSupport::CTempFolder::ReadFile(LUMBRA_SOURCE_ROOT "/README.md");
-    for (const SListed& message : messages)
-        EXPECT_NE(readme.find("| " + message.entry + " |"), std::string::npos) << message.entry;
+    for (const std::string& message : messages)
+        EXPECT_NE(readme.find("| " + message + " |"), std::string::npos) << "the README's skin limits lack " << message;
 }
