@@ -33,4 +33,15 @@ bool SetTimeConstraintPolicy(pthread_t thread, const TimeConstraint& policy)
     return pthread_setschedparam(thread, SCHED_FIFO, &param) == 0;
 }
 
+bool SetLowestRealtimePriority(pthread_t thread)
+{
+    if (IsRealtimeDisabled())
+        return false;
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    if (param.sched_priority < 0)
+        return false;
+    return pthread_setschedparam(thread, SCHED_FIFO, &param) == 0;
+}
+
 } // namespace Platform::ThreadPolicy

@@ -26,4 +26,8 @@ bool IsRealtimeDisabled();
 // Applies the policy to the thread; true when the thread now runs realtime.
 bool SetTimeConstraintPolicy(pthread_t thread, const TimeConstraint& policy);
 
+// The lowest realtime priority (SCHED_FIFO): ahead of every thread of normal scheduling, behind
+// every audio thread and the audio server. True when the thread now runs so.
+bool SetLowestRealtimePriority(pthread_t thread);
+
 } // namespace Platform::ThreadPolicy

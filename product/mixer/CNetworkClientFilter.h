@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -103,8 +104,14 @@ public:
     // Any thread: sending has its room and its client thread.
     [[nodiscard]] bool IsPrepared() const { return m_prepared.load(std::memory_order_acquire); }
 
+    // The first wait after a failed connection attempt, and the longest.
+    static constexpr int kFirstRetryMs = 50;
+    static constexpr int kLastRetryMs = 1000;
+
     // Inspection (any thread).
     bool IsConnected() const { return m_connected.load(); }
+    // Connection attempts that failed since the filter was made.
+    int GetFailedConnects() const { return m_connectAttempts.load(); }
     double GetClockOffset() const { return m_clockOffset.load(); }
     int32_t GetReceiverChannelCount() const { return m_receiverChannels.load(); }
 
@@ -133,6 +140,12 @@ private:
     void CloseClient();
     void DetachLocal();
     [[nodiscard]] bool Connect();
+    [[nodiscard]] bool IsConnectDue() const;
+    void DelayNextConnect();
+    template <class Answers>
+    [[nodiscard]] bool ReceiveReplyWith(Serialization::CMemDataObject& reply, Answers answers);
+    [[nodiscard]] bool ReceiveOk();
+    void TakeReply();
     [[nodiscard]] bool SendFlush();
     [[nodiscard]] bool SendStream();
     // The values a Stream message carries only when they changed (all of them in the first).
@@ -197,6 +210,9 @@ private:
     int32_t m_workerPacketSize = 0;
     std::atomic<bool> m_connected{false};
     std::atomic<bool> m_justConnected{false};
+    int m_retryMs = 0;
+    std::chrono::steady_clock::time_point m_nextConnect{};
+    std::atomic<int> m_connectAttempts{0};
     bool m_firstStreamSent = false;
     double m_roundTripMs = 0.0;
     IO::TCPIO::CRoundTripEstimate m_roundTrip;

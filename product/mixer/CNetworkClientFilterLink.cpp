@@ -11,6 +11,7 @@
 #include "framework/core/serialization/CMemDataObject.h"
 #include "product/mixer/CNetworkClientFilter.h"
 #include "product/mixer/NetworkFilterParams.h"
+#include "product/mixer/net/LinkProtocol.h"
 #include "product/mixer/net/LocalAppServerRegistry.h"
 #include "product/mixer/net/PeerText.h"
 
@@ -20,8 +21,6 @@ using Serialization::CMemDataObject;
 namespace P = NetworkParams;
 
 namespace {
-
-constexpr int32_t kProtocolVersion = 3;
 
 // The round trip sent again as "dly" once its estimate moved by this much.
 constexpr double kRoundTripResendMs = 0.05;
@@ -46,6 +45,21 @@ bool IsAllZero(const float* samples, int32_t n)
 }
 
 } // namespace
+
+// After a failed attempt the next waits, twice as long each time from kFirstRetryMs to
+// kLastRetryMs, so that a receiver that is gone is not asked a hundred times a second; a
+// connection made, or a new destination, starts again at once.
+bool CNetworkClientFilter::IsConnectDue() const
+{
+    return std::chrono::steady_clock::now() >= m_nextConnect;
+}
+
+void CNetworkClientFilter::DelayNextConnect()
+{
+    m_retryMs = std::clamp(2 * m_retryMs, kFirstRetryMs, kLastRetryMs);
+    m_nextConnect = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_retryMs);
+    m_connectAttempts.fetch_add(1);
+}
 
 int32_t CNetworkClientFilter::TakenSamples() const
 {
@@ -87,9 +101,12 @@ void CNetworkClientFilter::RunClientPass()
             ApplySettings();
         properties.ClearDirtyFlags();
         if (m_client && !m_stopping.load()) {
-            if (!m_connected.load() && !Connect()) {
+            if (!m_connected.load() && !IsConnectDue()) {
+                // Waits for the next attempt: what was taken is not sent.
+            } else if (!m_connected.load() && !Connect()) {
                 m_client->Close();
                 m_connected.store(false);
+                DelayNextConnect();
             } else if (m_sendFlushRequest.exchange(false) && !SendFlush()) {
                 m_client->Close();
                 m_connected.store(false);
@@ -166,6 +183,8 @@ void CNetworkClientFilter::ApplySettings()
         m_client.reset();
         DetachLocal();
         m_connected.store(false);
+        m_retryMs = 0;
+        m_nextConnect = {};
         m_roundTripMs = 0.0;
         m_receiverLatencyMs.store(0.0);
         m_receiverChannels.store(-1);
@@ -240,41 +259,79 @@ bool CNetworkClientFilter::Connect()
     for (CChannelName& name : m_names)
         name.changed = true;
     m_firstStreamSent = false;
+    // A connection kept open for a new exchange (a changed packet size) may still hold replies to
+    // the messages sent before it: they are taken as such first, and any that were on their way
+    // are told apart from the Connect reply, which alone carries the receiver's version.
+    const bool reused = m_client->IsOpen();
     if (!m_client->EnsureConnected())
         return false;
+    if (reused)
+        ReadReplies();
     CMemDataObject connect;
     bool written = connect.WriteString("msgType", "Connect");
     written = connect.WriteString("client", m_nickname.c_str()) && written;
-    written = connect.WriteInt("v", kProtocolVersion) && written;
+    written = connect.WriteInt("v", IO::TCPIO::kLinkProtocolVersion) && written;
     written = connect.WriteBool("offlineMode", m_buffer.GetWorkerBlock().offline) && written;
     auto start = std::chrono::steady_clock::now();
     CMemDataObject reply;
-    if (!written || !SendMessage(connect) || !ReceiveMessage(reply, 1))
+    int32_t value = 0;
+    if (!written || !SendMessage(connect) ||
+        !ReceiveReplyWith(reply, [&](const CMemDataObject& m) { return !reused || m.ReadInt("v", value); }))
         return false;
     m_roundTripMs = ElapsedMs(start);
     std::string server;
     SetStatus(IO::TCPIO::ReadPeerText(reply, "server", server) ? server.c_str() : "");
-    int32_t value = 0;
     m_receiverVersion = reply.ReadInt("v", value) ? value : 0;
     if (reply.ReadInt("chCount", value))
         m_receiverChannels.store(value);
     if (m_receiverVersion >= 2) {
         CMemDataObject ping;
         start = std::chrono::steady_clock::now();
-        if (!ping.WriteString("msgType", "Ping") || !SendMessage(ping) || !m_client->ReceiveFrame(m_replyBuffer, 1) ||
-            m_replyBuffer.GetCount() != 2 || std::memcmp(m_replyBuffer.GetData(), "Ok", 2) != 0)
+        if (!ping.WriteString("msgType", "Ping") || !SendMessage(ping) || !ReceiveOk())
             return false;
         m_roundTripMs = ElapsedMs(start);
     } else {
         m_receiverLatencyMs.store(0.0);
     }
     m_roundTrip.Start(m_roundTripMs, NowSeconds());
+    m_retryMs = 0;
     m_connected.store(true);
     m_buffer.ResetAsyncBlockBuffer();
     m_buffer.GetWorkerBlock().samplesCount = 0;
     m_justConnected.store(true);
     m_samplesSinceSendName = 0;
     return true;
+}
+
+// Frames until one that is answers: the others are taken as the receiver's replies to the
+// messages before (a receiver that keeps sending those fails the exchange after a few).
+template <class Answers>
+bool CNetworkClientFilter::ReceiveReplyWith(CMemDataObject& reply, Answers answers)
+{
+    for (int i = 0; i < kMaxRepliesPerLook; ++i) {
+        if (!m_client->ReceiveFrame(m_replyBuffer, 1))
+            return false;
+        reply.Clear();
+        size_t size = static_cast<size_t>(m_replyBuffer.GetCount());
+        const bool parsed = reply.ReadBinary(reinterpret_cast<const unsigned char*>(m_replyBuffer.GetData()), size);
+        if (parsed && answers(reply))
+            return true;
+        TakeReply();
+    }
+    return false;
+}
+
+// The Ping's answer: the two bytes "Ok"; replies before it are taken as such.
+bool CNetworkClientFilter::ReceiveOk()
+{
+    for (int i = 0; i < kMaxRepliesPerLook; ++i) {
+        if (!m_client->ReceiveFrame(m_replyBuffer, 1))
+            return false;
+        if (m_replyBuffer.GetCount() == 2 && std::memcmp(m_replyBuffer.GetData(), "Ok", 2) == 0)
+            return true;
+        TakeReply();
+    }
+    return false;
 }
 
 bool CNetworkClientFilter::SendFlush()
@@ -442,14 +499,22 @@ bool CNetworkClientFilter::ReadReply()
 {
     if (!m_client->ReceiveFrame(m_replyBuffer, 0))
         return false;
+    TakeReply();
+    return true;
+}
+
+// The frame in the reply buffer as a reply: a Ping's answer, or the receiver's name, latency
+// and channel count.
+void CNetworkClientFilter::TakeReply()
+{
     if (m_replyBuffer.GetCount() == 2 && std::memcmp(m_replyBuffer.GetData(), "Ok", 2) == 0) {
         m_roundTrip.OkRead(NowSeconds());
-        return true;
+        return;
     }
     CMemDataObject reply;
     size_t size = static_cast<size_t>(m_replyBuffer.GetCount());
     if (!reply.ReadBinary(reinterpret_cast<const unsigned char*>(m_replyBuffer.GetData()), size))
-        return true;
+        return;
     std::string server;
     if (IO::TCPIO::ReadPeerText(reply, "server", server))
         SetStatus(server.c_str());
@@ -459,7 +524,6 @@ bool CNetworkClientFilter::ReadReply()
     int32_t channels = 0;
     if (reply.ReadInt("chCount", channels))
         m_receiverChannels.store(channels);
-    return true;
 }
 
 } // namespace Vesk::Audio::DSP::Filters

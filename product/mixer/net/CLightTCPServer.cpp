@@ -140,6 +140,7 @@ bool CLightTCPServer::AcceptPeer(int& connection)
 void CLightTCPServer::ServeConnection(int connection)
 {
     m_connectionSocket.store(connection);
+    m_connectionSerial.fetch_add(1);
     bool keep = true;
     auto lastData = CSocketStream::Clock::now();
     while (keep && m_keepServing.load()) {

@@ -59,6 +59,8 @@ public:
     // The port the listening socket is bound to (the one the system chose for port 0); 0 when
     // not listening.
     [[nodiscard]] int GetBoundPort() const { return m_boundPort.load(); }
+    // Counts the connections served: a handler tells a new connection by a new number.
+    [[nodiscard]] int64_t GetConnectionSerial() const { return m_connectionSerial.load(); }
 
 private:
     int BindListeningSocket(const char* host, int port, int socketFlags);
@@ -81,6 +83,7 @@ private:
     std::atomic<int> m_connectionSocket{-1};
     std::atomic<bool> m_keepServing{false};
     std::atomic<int> m_boundPort{0};
+    std::atomic<int64_t> m_connectionSerial{0};
 };
 
 // The socket options both ends set by default: SO_REUSEADDR (never SO_REUSEPORT, so that a second

@@ -19,21 +19,30 @@ CLinkProtocolHandler::CLinkProtocolHandler(AudioReceiveState& state, CLinkStream
 
 CLinkProtocolHandler::Outcome CLinkProtocolHandler::Handle(CSocketStream& stream, MessageBuffer& frame)
 {
+    m_lastMessage = EMessage::kNone;
     CMemDataObject message;
     size_t size = static_cast<size_t>(frame.GetCount());
     std::string type;
     if (size == 0 || !message.ReadBinary(reinterpret_cast<const unsigned char*>(frame.GetData()), size) ||
         !ReadPeerText(message, "msgType", type))
-        return Outcome::kGoOn; // not a message: skipped
-    if (type == "Connect")
+        return Outcome::kIgnored; // not a message: skipped
+    if (type == "Connect") {
+        m_lastMessage = EMessage::kConnect;
         return HandleConnect(stream, frame, message);
-    if (type == "Ping")
+    }
+    if (type == "Ping") {
+        m_lastMessage = EMessage::kPing;
         return HandlePing(stream, frame);
-    if (type == "Flush")
+    }
+    if (type == "Flush") {
+        m_lastMessage = EMessage::kFlush;
         return HandleFlush(stream, message);
-    if (type == "Stream")
+    }
+    if (type == "Stream") {
+        m_lastMessage = EMessage::kStream;
         return HandleStream(stream, message);
-    return Outcome::kGoOn;
+    }
+    return Outcome::kIgnored;
 }
 
 CLinkProtocolHandler::Outcome CLinkProtocolHandler::HandleConnect(CSocketStream& stream, MessageBuffer& frame,

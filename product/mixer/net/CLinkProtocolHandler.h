@@ -7,6 +7,7 @@
 #include "product/mixer/net/AudioReceiveState.h"
 #include "product/mixer/net/CLinkStreamDecoder.h"
 #include "product/mixer/net/CSocketStream.h"
+#include "product/mixer/net/LinkProtocol.h"
 #include "product/mixer/net/TCPFrame.h"
 
 namespace Vesk::Serialization {
@@ -24,10 +25,12 @@ namespace Vesk::Audio::IO::TCPIO {
 // may read.
 class CLinkProtocolHandler {
 public:
-    static constexpr int kProtocolVersion = 3;
+    static constexpr int kProtocolVersion = kLinkProtocolVersion;
 
-    // What handling one message asks of the connection.
-    enum class Outcome { kGoOn, kReplyFailed, kDrop };
+    // What handling one frame asks of the connection; kIgnored: it held no message (not a data
+    // object, no "msgType", a type not known).
+    enum class Outcome { kGoOn, kIgnored, kReplyFailed, kDrop };
+    enum class EMessage { kNone, kConnect, kPing, kFlush, kStream };
 
     // The state and the decoder outlive the handler.
     CLinkProtocolHandler(AudioReceiveState& state, CLinkStreamDecoder& decoder, double sampleRate);
@@ -36,6 +39,8 @@ public:
 
     // Server thread: handles the message in frame (whose room it may reuse for a reply).
     Outcome Handle(CSocketStream& stream, MessageBuffer& frame);
+    // Server thread: the kind of the message the last Handle took (kNone when it ignored the frame).
+    [[nodiscard]] EMessage GetLastMessage() const { return m_lastMessage; }
 
     // Any thread: the sender's values of the last message (-1 network delay before any).
     [[nodiscard]] double GetNetworkDelay() const { return m_networkDelay.load(); }
@@ -59,6 +64,7 @@ private:
     AudioReceiveState& m_state;
     CLinkStreamDecoder& m_decoder;
     double m_sampleRate;
+    EMessage m_lastMessage = EMessage::kNone;
     int m_senderVersion = 0;
     bool m_senderOffline = false;
     std::string m_lastSentServerName;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/threadpolicy/ThreadPolicy.h"
 #include "product/mixer/net/PeerAddressRule.h"
 
 namespace Vesk::Audio::IO::TCPIO {
@@ -39,7 +40,11 @@ bool ThreadedTCPAudioMIDIServer::Start()
         return false; // a stopped server is destroyed, not restarted
     m_started.store(true);
     m_lightServer.SetKeepServing(true);
-    m_thread.Start(1.0f);
+    // Ahead of the machine's other work, so that arrivals are not held back by it, but behind
+    // the audio threads that read what it writes.
+    m_thread.Start(-1.0f);
+    if (m_thread.IsStarted())
+        (void)Platform::ThreadPolicy::SetLowestRealtimePriority(m_thread.GetHandle());
     while (!m_lightServer.IsRunning() && m_started.load())
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (m_started.load())
@@ -56,8 +61,10 @@ void ThreadedTCPAudioMIDIServer::ThreadedServerProc(ThreadedTCPAudioMIDIServer* 
     const CTimeOut timeOut = server->m_connectionTimeOut;
     light.SetReadTimeOut(timeOut);
     light.SetWriteTimeOut(timeOut);
-    // A silent sender is dropped after the wait for input and a frame's time: 3 s by default.
-    light.SetSilenceLimit(std::chrono::milliseconds(timeOut.ToMilliseconds()) + FrameTimeLimit(timeOut, kFrameRetries));
+    // A silent sender is dropped after the wait for input and a frame's time: 3 s by default; so
+    // is one that sends no Connect, or only frames that hold no message, for as long.
+    server->m_silenceLimit = std::chrono::milliseconds(timeOut.ToMilliseconds()) + FrameTimeLimit(timeOut, kFrameRetries);
+    light.SetSilenceLimit(server->m_silenceLimit);
     light.SetConnectionHandler([server](CSocketStream& stream) { return server->HandleConnection(stream); });
     light.SetPeerFilter([server](const sockaddr* address,
                                  socklen_t length) { return IsPeerAllowed(address, length, server->m_acceptAnyPeer.load()); },
@@ -116,13 +123,17 @@ bool ThreadedTCPAudioMIDIServer::HandleConnection(CSocketStream& stream)
         return false;
     if (!m_active.load() && !WaitUntilActive())
         return !m_stopRequested.load();
-    if (ReadFrame(stream, m_messageBuffer, kFrameRetries) < 0) {
+    if (!FollowConnection(false) || ReadFrame(stream, m_messageBuffer, kFrameRetries) < 0) {
         m_state.SetConnected(false);
         return false;
     }
     Outcome outcome = Outcome::kGoOn;
     for (;;) {
         outcome = m_protocol.Handle(stream, m_messageBuffer);
+        if (!FollowConnection(outcome != Outcome::kIgnored))
+            outcome = Outcome::kDrop;
+        if (outcome == Outcome::kIgnored)
+            outcome = Outcome::kGoOn;
         if (outcome != Outcome::kGoOn || m_stopRequested.load() || !m_active.load())
             break;
         const int64_t before = stream.GetReceivedCount();
@@ -136,6 +147,25 @@ bool ThreadedTCPAudioMIDIServer::HandleConnection(CSocketStream& stream)
     const bool keep = outcome == Outcome::kGoOn && !m_stopRequested.load();
     m_state.SetConnected(keep);
     return keep;
+}
+
+bool ThreadedTCPAudioMIDIServer::FollowConnection(bool handled)
+{
+    const auto now = std::chrono::steady_clock::now();
+    const int64_t serial = m_lightServer.GetConnectionSerial();
+    if (serial != m_servedConnection) {
+        m_servedConnection = serial;
+        m_connectionBegan = now;
+        m_lastMessageAt = now;
+        m_greeted = false;
+    }
+    if (handled) {
+        m_lastMessageAt = now;
+        m_greeted = m_greeted || m_protocol.GetLastMessage() == CLinkProtocolHandler::EMessage::kConnect;
+    }
+    if (m_silenceLimit.count() <= 0)
+        return true;
+    return now - m_lastMessageAt < m_silenceLimit && (m_greeted || now - m_connectionBegan < m_silenceLimit);
 }
 
 } // namespace Vesk::Audio::IO::TCPIO

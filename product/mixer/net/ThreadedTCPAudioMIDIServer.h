@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -67,6 +68,9 @@ private:
 
     static void ThreadedServerProc(ThreadedTCPAudioMIDIServer* server);
     bool HandleConnection(CSocketStream& stream);
+    // Notes the message the handler took; false when the connection has gone the silence limit
+    // without a Connect, or without a message at all (only ignored frames).
+    [[nodiscard]] bool FollowConnection(bool handled);
     bool WaitUntilActive();
 
     CLightTCPServer m_lightServer;
@@ -87,6 +91,13 @@ private:
     std::atomic<bool> m_acceptAnyPeer{false};
     Core::IMessageLog* m_log = nullptr;
     CTimeOut m_connectionTimeOut{1, 0};
+    // The connection served (server thread): its number, when it began, when its last message
+    // came, and whether it sent Connect.
+    std::chrono::milliseconds m_silenceLimit{0};
+    int64_t m_servedConnection = 0;
+    std::chrono::steady_clock::time_point m_connectionBegan{};
+    std::chrono::steady_clock::time_point m_lastMessageAt{};
+    bool m_greeted = false;
 };
 
 } // namespace Vesk::Audio::IO::TCPIO

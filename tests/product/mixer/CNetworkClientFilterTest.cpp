@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -53,11 +54,15 @@ Vesk::Audio::DSP::IAudioData* MakeAudio(double rate, uint64_t samples, int32_t c
 }
 
 // A receiver of the given version and channel count that answers Connect and Ping, optionally
-// reports a latency after the first Stream, and keeps what every Stream carried.
+// reports a latency after the first Stream (or after every Stream, at once, as a receiver whose
+// latency keeps changing), and keeps what every Stream carried; or one that closes every
+// connection as soon as it is made (a receiver that is gone).
 class ScriptedReceiver {
 public:
-    ScriptedReceiver(int version, int channels, double latencyMs = -1.0)
-        : m_version(version), m_channels(channels), m_latencyMs(latencyMs)
+    enum EReplies { kFirstStream, kEveryStream, kCloseAtOnce };
+
+    ScriptedReceiver(int version, int channels, double latencyMs = -1.0, EReplies replies = kFirstStream)
+        : m_version(version), m_channels(channels), m_latencyMs(latencyMs), m_replies(replies)
     {
         m_server.SetKeepServing(true);
         m_server.SetConnectionHandler([this](Link::CSocketStream& stream) { return Handle(stream); });
@@ -72,6 +77,7 @@ public:
     }
 
     int Port() const { return m_server.GetBoundPort(); }
+    int64_t Connections() const { return m_server.GetConnectionSerial(); }
     std::vector<Received> Streams()
     {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -89,6 +95,8 @@ private:
 
     bool Handle(Link::CSocketStream& stream)
     {
+        if (m_replies == kCloseAtOnce)
+            return false;
         Link::MessageBuffer buffer;
         if (Link::ReadFrame(stream, buffer, 1) <= 0)
             return false;
@@ -149,9 +157,10 @@ private:
             m_streams.push_back(received);
             first = m_streams.size() == 1;
         }
-        if (first && m_latencyMs >= 0.0) {
+        if ((first || m_replies == kEveryStream) && m_latencyMs >= 0.0) {
             CMemDataObject reply;
-            return reply.WriteDouble("serverLatency", m_latencyMs) && Reply(stream, reply);
+            const double changing = m_replies == kEveryStream ? double(m_streams.size() % 7) : 0.0;
+            return reply.WriteDouble("serverLatency", m_latencyMs + changing) && Reply(stream, reply);
         }
         return true;
     }
@@ -159,6 +168,7 @@ private:
     int m_version;
     int m_channels;
     double m_latencyMs;
+    EReplies m_replies;
     Link::CLightTCPServer m_server;
     std::thread m_thread;
     std::mutex m_lock;
@@ -306,6 +316,57 @@ INSTANTIATE_TEST_SUITE_P(Modes, SendCompressionTest,
                                          CompressionCase{"Lossiest", 3, 5.0, false, "wpsAudio", false},
                                          CompressionCase{"VersionZeroGetsRawAudio", 0, 1.0, false, "audio", true}),
                          [](const testing::TestParamInfo<CompressionCase>& info) { return std::string(info.param.label); });
+
+// A new "Send Packet" makes a new Connect exchange on the connection that stays open; replies to
+// the Stream messages before it may still be on their way, and none is taken for the Connect
+// reply: after every change the receiver is still of version 3 (WavPack, no name requests).
+TEST(CNetworkClientFilter, ANewPacketSizeKeepsTheReceiversVersion)
+{
+    ScriptedReceiver receiver(3, 2, 10.0, ScriptedReceiver::kEveryStream);
+    Sender sender(2, 256, receiver.Port(), 0.0, 1.0);
+    ASSERT_TRUE(WaitFor([&] {
+        sender.Blocks(1);
+        return sender.filter.IsConnected() && receiver.Streams().size() >= 4;
+    }));
+    for (int change = 1; change <= 8; ++change) {
+        SCOPED_TRACE(change);
+        sender.driver.Param(CNetworkClientFilter::kPacket, change % 2 == 1 ? 512.0 : 0.0);
+        sender.driver.Apply();
+        const size_t before = receiver.Streams().size();
+        ASSERT_TRUE(WaitFor([&] {
+            sender.Blocks(4);
+            return receiver.Streams().size() >= before + 8;
+        }));
+        const auto streams = receiver.Streams();
+        for (size_t i = before; i < streams.size(); ++i) {
+            EXPECT_NE(streams[i].keys.find("wpsAudio"), std::string::npos) << streams[i].keys;
+            EXPECT_EQ(streams[i].keys.find("sendName"), std::string::npos) << streams[i].keys;
+        }
+    }
+}
+
+// A receiver that is gone is not asked again at every block (a hundred and eighty times a second
+// at 256 samples): the attempts back off.
+TEST(CNetworkClientFilter, ConnectionAttemptsToAGoneReceiverBackOff)
+{
+    ScriptedReceiver gone(3, 2, -1.0, ScriptedReceiver::kCloseAtOnce);
+    CNetworkClientFilter filter(2, false);
+    CNetworkFilterDriver driver(filter, 2, kRate, 256, false);
+    driver.Param(CNetworkClientFilter::kScope, 1.0);
+    driver.Param(CNetworkClientFilter::kPort, gone.Port());
+    driver.Param(CNetworkClientFilter::kSend, 1.0);
+    driver.Apply();
+    const auto period = std::chrono::microseconds(5333);
+    auto next = std::chrono::steady_clock::now();
+    for (int b = 0; b < 375; ++b) { // two seconds of blocks
+        next += period;
+        std::this_thread::sleep_until(next);
+        driver.Process();
+    }
+    EXPECT_GE(gone.Connections(), 2);
+    EXPECT_LE(gone.Connections(), 12) << "attempts in two seconds";
+    EXPECT_FALSE(filter.IsConnected());
+}
 
 TEST(CNetworkClientFilter, LossierModesSendFewerBytes)
 {

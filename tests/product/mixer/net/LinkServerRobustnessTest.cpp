@@ -311,6 +311,46 @@ TEST(ThreadedTCPAudioMIDIServerTimeOuts, SilentSenderIsDroppedAfterThreeTimeOuts
     EXPECT_LT(silent, std::chrono::milliseconds(2200));
 }
 
+// A peer that keeps the connection busy with frames that are no messages (empty frames), or with
+// messages but never a Connect, is dropped as a silent one is (three time-outs), and the sender
+// waiting behind it is served.
+TEST(ThreadedTCPAudioMIDIServerTimeOuts, APeerThatNeverConnectsDoesNotHoldTheReceiver)
+{
+    const std::string empty = Header(0);
+    const std::string ping = Frame(LinkMessage("Ping"));
+    for (const std::string* frame : {&empty, &ping}) {
+        SCOPED_TRACE(frame == &empty ? "empty frames" : "Pings without a Connect");
+        const auto server = QuickServer({0, 500000});
+        std::atomic<bool> stop{false};
+        std::atomic<bool> dropped{false};
+        std::thread holder([&, s = ConnectTo(server->GetBoundPort())] {
+            timeval wait{0, 10000};
+            ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof(wait));
+            while (!stop.load() && !dropped.load()) {
+                if (::send(s, frame->data(), frame->size(), MSG_NOSIGNAL) != ssize_t(frame->size()))
+                    dropped.store(true);
+                // Within the read time-out, as a peer that means to hold would; replies are read.
+                for (int i = 0; i < 40 && !dropped.load(); ++i) {
+                    char sink[64];
+                    if (::recv(s, sink, sizeof(sink), 0) == 0)
+                        dropped.store(true);
+                }
+            }
+            ::close(s);
+        });
+        CLinkTestPeer next(server->GetBoundPort());
+        CMemDataObject connect = LinkMessage("Connect");
+        ASSERT_TRUE(connect.WriteInt("v", 3));
+        ASSERT_TRUE(next.Send(connect));
+        const auto reply = next.Receive();
+        int32_t version = 0;
+        EXPECT_TRUE(reply->ReadInt("v", version)) << "the sender behind it was not served";
+        EXPECT_TRUE(Vesk::TestSupport::WaitFor([&] { return dropped.load(); }));
+        stop.store(true);
+        holder.join();
+    }
+}
+
 TEST(ThreadedTCPAudioMIDIServerLife, DestructionWhileAConnectionWaitsEndsAtOnce)
 {
     auto server = std::make_unique<ThreadedTCPAudioMIDIServer>("127.0.0.1", 0, 48000.0);

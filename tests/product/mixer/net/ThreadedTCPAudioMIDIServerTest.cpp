@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "audio/midi/CMIDIEvent.h"
 #include "product/mixer/net/ThreadedTCPAudioMIDIServer.h"
 #include "tests/support/CRecordingMIDITarget.h"
+#include "tests/support/CScopedEnvironment.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/mixer/CLinkTestPeer.h"
 
@@ -246,6 +251,26 @@ TEST(ThreadedTCPAudioMIDIServer, DriftRatioCountsOnlyWithCompensation)
     EXPECT_EQ(server.GetResamplingRatio(), 1.0);
     server.SetDriftCompensation(true);
     EXPECT_EQ(server.GetResamplingRatio(), 1.01);
+}
+
+// The receiving thread runs ahead of the machine's ordinary work but never above the audio
+// threads that read what it writes (nor the audio server): the lowest real-time priority where
+// real time is granted, normal scheduling where it is not.
+TEST(ThreadedTCPAudioMIDIServerThread, RunsAtTheLowestRealtimePriority)
+{
+    const Vesk::TestSupport::CScopedEnvironment realtime("LUMBRA_NO_REALTIME", nullptr);
+    ThreadedTCPAudioMIDIServer server("127.0.0.1", 0, 48000.0);
+    ASSERT_TRUE(server.Start());
+    int highest = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        const pid_t id = static_cast<pid_t>(std::stol(task.path().filename().string()));
+        sched_param param{};
+        const int policy = sched_getscheduler(id);
+        if ((policy == SCHED_FIFO || policy == SCHED_RR) && sched_getparam(id, &param) == 0)
+            highest = std::max(highest, param.sched_priority);
+    }
+    EXPECT_LE(highest, sched_get_priority_min(SCHED_FIFO));
+    server.Stop();
 }
 
 } // namespace
