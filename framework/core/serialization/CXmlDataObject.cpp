@@ -2,10 +2,9 @@
 
 #include <tinyxml2.h>
 
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+
+#include "framework/core/system/CReplacingFile.h"
 
 namespace Vesk::Serialization {
 
@@ -95,18 +94,12 @@ bool CXmlDataObject::SaveToFile(const char* path) const
 {
     if (path == nullptr)
         return false;
-    // Created 0644 whatever the process umask allows; the document holds nothing private by itself.
-    const int descriptor = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (descriptor < 0)
+    // Written beside and renamed over: a kill or a full disk mid-write keeps the old file.
+    System::CReplacingFile file(path);
+    if (!file.Open())
         return false;
-    std::FILE* file = ::fdopen(descriptor, "w");
-    if (file == nullptr) {
-        ::close(descriptor);
-        return false;
-    }
-    const bool printed = GetDocument().SaveFile(file, false) == tinyxml2::XML_SUCCESS;
-    const bool closed = std::fclose(file) == 0;
-    return printed && closed;
+    (void)GetDocument().SaveFile(file.GetFile(), false);
+    return file.Commit();
 }
 
 } // namespace Vesk::Serialization

@@ -23,7 +23,8 @@ public:
     // every access fails.
     bool LoadFromText(const char* text, long long length = -1);
     bool LoadFromFile(const char* path);
-    // Writes the document in indented form; false when the file cannot be written.
+    // Writes the document in indented form beside the file and renames it over (System::CReplacingFile):
+    // false, the old file kept as it was, when it could not be written whole.
     bool SaveToFile(const char* path) const;
 
 private:
