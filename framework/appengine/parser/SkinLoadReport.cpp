@@ -16,7 +16,8 @@ constexpr int32_t kError = 0;
 constexpr int32_t kWarning = 1;
 constexpr int32_t kInformation = 2;
 constexpr int kMaxListedLines = 100;
-// A report file lists at most this many entries, then one line with the number left out.
+// A report file lists at most this many entries: the first ones, a line with the number left out,
+// and the last one.
 constexpr int kMaxFileEntries = 1000;
 constexpr const char* kSuccessText = "Skin loading successful";
 constexpr const char* kCutOffLine = "\nToo many messages emitted, stopping now.";
@@ -91,25 +92,32 @@ bool ConfineReportPath(const char* reportPath, const char* skinPath, std::string
     return false;
 }
 
-// Writes the entries that pass the filter, kMaxFileEntries at most, then the count of the rest.
+// Writes the entries that pass the filter, kMaxFileEntries at most: past that many, the first ones,
+// the count of those left out, and the last one (the load's outcome is logged last).
 template <class Filter>
 void WriteEntries(const CoreUtilities::CMemMessageLog& log, CoreUtilities::CFileMessageLog& file, Filter listed)
 {
-    int written = 0;
-    int leftOut = 0;
     const int32_t count = log.CountMessages();
+    int total = 0;
+    int32_t last = -1;
     for (int32_t i = 0; i < count; ++i) {
+        if (listed(log.GetMessageType(i))) {
+            ++total;
+            last = i;
+        }
+    }
+    const int leading = total > kMaxFileEntries ? kMaxFileEntries - 1 : total;
+    int written = 0;
+    for (int32_t i = 0; i < count && written < leading; ++i) {
         if (!listed(log.GetMessageType(i)))
             continue;
-        if (written == kMaxFileEntries) {
-            ++leftOut;
-            continue;
-        }
         file.Log(log.GetMessageType(i), log.GetMessageText(i), 0);
         ++written;
     }
-    if (leftOut > 0)
-        file.Log(kInformation, (std::to_string(leftOut) + " more messages were left out of this report.").c_str(), 0);
+    if (leading == total)
+        return;
+    file.Log(kInformation, (std::to_string(total - kMaxFileEntries) + " more messages were left out of this report.").c_str(), 0);
+    file.Log(log.GetMessageType(last), log.GetMessageText(last), 0);
 }
 
 } // namespace

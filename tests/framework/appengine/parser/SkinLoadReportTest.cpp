@@ -55,19 +55,36 @@ TEST(SkinLoadReport, TheBoxListsAHundredLinesAndTheCutOffWhileTheFileListsEveryt
     EXPECT_EQ(status.st_mode & 0777, 0644u);
 }
 
-// A load that logged half a million warnings wrote them all: the file stops after 1,000 entries with
-// a line saying how many were left out.
-TEST(SkinLoadReport, TheFileListsAThousandEntriesAndCountsTheRest)
+// A load that logged half a million warnings wrote them all: the file stops after 1,000 entries,
+// with a line saying how many were left out, and still ends with the last entry: the load's
+// outcome (the error that failed it, or the success line of a large skin).
+TEST(SkinLoadReport, TheFileListsAThousandEntriesCountsTheRestAndKeepsTheLastOne)
 {
-    TestSupport::CTempFolder folder;
-    CoreUtilities::CMemMessageLog log;
-    LogMany(log, 1, 1500);
-    LogMany(log, 0, 2);
-    WriteSkinLoadReport(log, folder.Sub("report.txt").c_str(), true, false, folder.Sub("my.xml").c_str());
-    const std::string file = TestSupport::CTempFolder::ReadFile(folder.Sub("report.txt"));
-    EXPECT_THAT(file, StartsWith("There were errors while loading my.xml:\nm0\nm1\n"));
-    EXPECT_THAT(file, EndsWith("\nm999\n502 more messages were left out of this report.\n"));
-    EXPECT_EQ(CountLines(file), 1002);
+    struct Case {
+        const char* name;
+        int32_t manyType;
+        int32_t lastType;
+        const char* end;
+    };
+    const Case cases[] = {
+        {"errors", 1, 0, "\nm998\n502 more messages were left out of this report.\nthe last error\n"},
+        {"success", 2, -1, "\nm998\n501 more messages were left out of this report.\nSkin loading successful\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::CTempFolder folder;
+        CoreUtilities::CMemMessageLog log;
+        LogMany(log, c.manyType, 1500);
+        if (c.lastType >= 0) {
+            log.Log(c.lastType, "an error", 0);
+            log.Log(c.lastType, "the last error", 0);
+        }
+        WriteSkinLoadReport(log, folder.Sub("report.txt").c_str(), true, true, folder.Sub("my.xml").c_str());
+        const std::string file = TestSupport::CTempFolder::ReadFile(folder.Sub("report.txt"));
+        EXPECT_THAT(file, StartsWith(c.lastType >= 0 ? "There were errors while loading my.xml:\nm0\nm1\n" : "m0\nm1\n"));
+        EXPECT_THAT(file, EndsWith(c.end));
+        EXPECT_EQ(CountLines(file), c.lastType >= 0 ? 1002 : 1001);
+    }
 }
 
 TEST(SkinLoadReport, AnEntryAfterTheHundredthListedLineStillGivesTheCutOff)
