@@ -7,11 +7,28 @@
 #include "framework/core/serialization/IWriteDataStream.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include <memory>
 
 namespace Vesk::AppEngine {
+
+namespace {
+
+// An XML name: a letter, '_' or ':' (or any byte of a multi-byte character) first, then also
+// digits, '-' and '.'.
+bool IsElementName(std::string_view text)
+{
+    const auto isStart = [](unsigned char c) {
+        return (c | 0x20) >= 'a' && (c | 0x20) <= 'z' ? true : c == '_' || c == ':' || c >= 0x80;
+    };
+    const auto isPart = [&](unsigned char c) { return isStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; };
+    return !text.empty() && isStart(static_cast<unsigned char>(text[0])) &&
+           std::all_of(text.begin() + 1, text.end(), [&](char c) { return isPart(static_cast<unsigned char>(c)); });
+}
+
+} // namespace
 
 CDefineParser::CDefineParser(Core::IMessageLog* log) : m_log(log) {}
 
@@ -70,6 +87,11 @@ bool CDefineParser::AddDefinition(const char* name, const Containers::IConstName
     }
     if (*base == '\0')
         return false;
+    // The base type becomes the element's name: the flattened text and every handler take it as one.
+    if (!IsElementName(base)) {
+        LogError(name, (std::string(": base_type '") + base + "' is not an element name, the definition is ignored.").c_str());
+        return false;
+    }
     if (LeadsTo(base, name)) {
         LogError(name, ": base_type leads back to the defined element name.");
         return false;

@@ -237,7 +237,10 @@ bool CSkinParser::InvokeTemplate(const char* name, IParsedTemplate& parsedTempla
         instance = nullptr;
         EndAbandonAfter(parsedTemplate);
     }
-    (void)EndRules("_TEMPLATE_INSTANCE_");
+    // The instance's end nests as its start: a replay paused inside an element of the template
+    // ends the instance only once that element ends (FinishInvocation).
+    if (instance == nullptr || !instance->IsPausedInsideElement())
+        (void)EndRules("_TEMPLATE_INSTANCE_");
     m_pendingInvocations.push_back(instance);
     return true;
 }
@@ -275,6 +278,10 @@ void CSkinParser::FinishInvocation(const char*)
         return;
     ++m_nestedInvocations;
     m_replayedFiles.push_back(instance->GetTemplate() != nullptr ? instance->GetTemplate()->GetSourceFile() : std::string());
+    if (instance->IsPausedInsideElement()) {
+        instance->ContinueToTopLevel();
+        (void)EndRules("_TEMPLATE_INSTANCE_");
+    }
     (void)instance->Continue();
     m_replayedFiles.pop_back();
     --m_nestedInvocations;

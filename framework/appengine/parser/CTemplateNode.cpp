@@ -176,6 +176,13 @@ CParsedTemplateRootNodeInstance::~CParsedTemplateRootNodeInstance()
     m_root->ReleaseInstance();
 }
 
+void CParsedTemplateRootNodeInstance::ContinueToTopLevel()
+{
+    // The element open at the pause holds the only inner content marker: it replays to its end.
+    if (IsPausedInsideElement() && m_pending->Continue(m_parameters))
+        m_pending.reset();
+}
+
 void CParsedTemplateRootNodeInstance::ExpandText(const char* text, char*& out) const
 {
     // A result past the substitution cap leaves the text as it was.

@@ -84,6 +84,8 @@ public:
     virtual ~CParsedTemplateNodeInstance();
     // Replays the node: its start (first call), its children, its end; false when a child paused.
     virtual bool Continue(const Containers::CNamedAttributes& parameters);
+    // Whether this is the pause at the inner content marker itself.
+    [[nodiscard]] virtual bool IsContentMarker() const { return false; }
 
 protected:
     // Continues a paused child, then replays the remaining children; false when one paused.
@@ -100,6 +102,7 @@ class CParsedTemplateContentNodeInstance : public CParsedTemplateNodeInstance {
 public:
     using CParsedTemplateNodeInstance::CParsedTemplateNodeInstance;
     bool Continue(const Containers::CNamedAttributes&) override { return true; }
+    [[nodiscard]] bool IsContentMarker() const override { return true; }
 };
 
 class CParsedTemplateRootNodeInstance : public CParsedTemplateNodeInstance, public IParsedTemplateInstance {
@@ -109,6 +112,8 @@ public:
     ~CParsedTemplateRootNodeInstance() override;
 
     bool Continue() override { return ContinueChildren(m_parameters); }
+    [[nodiscard]] bool IsPausedInsideElement() const override { return m_pending != nullptr && !m_pending->IsContentMarker(); }
+    void ContinueToTopLevel() override;
     void ExpandText(const char* text, char*& out) const override;
     IParsedTemplate* GetTemplate() const override { return m_root; }
 

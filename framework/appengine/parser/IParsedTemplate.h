@@ -15,6 +15,12 @@ public:
     // Replays on: true when the whole template has been replayed, false when it paused at the inner
     // content marker (call again to replay the rest).
     virtual bool Continue() = 0;
+    // Whether the replay paused with an element of the template open: the inner content marker
+    // lies inside it.
+    [[nodiscard]] virtual bool IsPausedInsideElement() const = 0;
+    // Replays on up to the end of the element that was open at the pause (nothing when none was):
+    // the rest of the template, after it, is left to Continue.
+    virtual void ContinueToTopLevel() = 0;
     // The text with the instance's parameters substituted; out is a new[] text the caller frees.
     virtual void ExpandText(const char* text, char*& out) const = 0;
     virtual IParsedTemplate* GetTemplate() const = 0;

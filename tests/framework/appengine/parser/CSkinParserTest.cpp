@@ -54,7 +54,7 @@ TEST_F(SkinParser, ReplayTraceOfDefinitionsTemplatesRepeatsLocalVariablesAndIncl
 </SKIN>)");
     EXPECT_TRUE(m_parser.ParseFile(m_folder.Sub("skin.xml").c_str())) << ::testing::PrintToString(Messages(m_log));
     EXPECT_THAT(m_parser.m_trace, ElementsAre("+SKIN", "+TEXT a=1 b=1 base_type=B own=x shared=fromA", "-TEXT",
-                                              "+_TEMPLATE_INSTANCE_", "+P v=given", "-_TEMPLATE_INSTANCE_", "+C", "-C", "-P",
+                                              "+_TEMPLATE_INSTANCE_", "+P v=given", "+C", "-C", "-P", "-_TEMPLATE_INSTANCE_",
                                               "+Q", "-Q", "+R i=0 j=a s=0", "-R", "+R i=0 j= s=1", "-R", "+R i=0 j=c s=2", "-R",
                                               "+R i=1 j=a s=0", "-R", "+R i=1 j= s=1", "-R", "+R i=1 j=c s=2", "-R", "+G",
                                               "+U v=inner", "-U", "-G", "+U v=$lv$", "-U", "+PART", "-PART", "-SKIN"));
