@@ -1,18 +1,17 @@
 #include <cmath>
-#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sndfile.h>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "audio/files/AudioFiles.h"
 #include "audio/files/CAudioData.h"
+#include "tests/support/CFullDisk.h"
 #include "tests/support/CTempFolder.h"
 
 namespace {
@@ -140,15 +139,12 @@ TEST(AudioFilesTest, AFullDiskFailsTheSave)
 {
     CTempFolder folder;
     const auto data = MakeTone(2, 10000, 48000.0);
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved = SaveAudioFile(folder.Sub("full.wav").c_str(), *data);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
-    std::signal(SIGXFSZ, previous);
+    bool saved = true;
+    {
+        Vesk::TestSupport::CFullDisk full;
+        ASSERT_TRUE(full.IsFull());
+        saved = SaveAudioFile(folder.Sub("full.wav").c_str(), *data);
+    }
     EXPECT_FALSE(saved);
 }
 

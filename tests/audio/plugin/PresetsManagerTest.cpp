@@ -10,7 +10,9 @@
 #include "framework/core/system/Paths.h"
 #include "tests/audio/plugin/MIDITestEvents.h"
 #include "tests/audio/plugin/UserFoldersFixture.h"
+#include "tests/support/CFullDisk.h"
 #include "tests/support/CFunctionCommand.h"
+#include "tests/support/CTempFolder.h"
 #include "tests/support/plugin/CFakeDSPCore.h"
 #include "tests/support/plugin/CInternalsHarness.h"
 
@@ -210,6 +212,20 @@ TEST_F(PresetsManagerTest, AFailedSaveOrLoadLeavesTheCurrentPresetAlone)
     EXPECT_EQ(Name(), "a2");
     EXPECT_EQ(Path(), User("A/a2.preset"));
     EXPECT_EQ(Internals().GetCurrentPresetIndex(), 6);
+
+    // A disk that fills midway through the save over a preset: the preset stays as it was, whole.
+    const std::string before = TestSupport::CTempFolder::ReadFile(User("B/b1.preset"));
+    ASSERT_FALSE(before.empty());
+    bool saved = true;
+    {
+        TestSupport::CFullDisk full(64);
+        ASSERT_TRUE(full.IsFull());
+        saved = Internals().SavePresetFile(User("B/b1.preset").c_str(), nullptr);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(TestSupport::CTempFolder::ReadFile(User("B/b1.preset")), before);
+    EXPECT_EQ(Name(), "a2");
+    EXPECT_EQ(Path(), User("A/a2.preset"));
 
     folders.temp.WriteFile("user/Broken.preset", "<Preset version=\"4\"><inputParams");
     for (const std::string& bad : {User("Broken.preset"), User("Nowhere.preset")}) {

@@ -6,14 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -21,6 +19,7 @@
 #include <vector>
 
 #include "framework/core/serialization/CXmlDataObject.h"
+#include "tests/support/CFullDisk.h"
 #include "tests/support/CTempFolder.h"
 
 namespace {
@@ -107,20 +106,19 @@ TEST(ReplacingFile, AWriteThatFailsMidwayKeepsTheOldFileAndReportsTheFailure)
     CTempFolder folder;
     const std::string path = folder.Sub("Bank.fxb");
     folder.WriteFile("Bank.fxb", "the old bank");
-    // The disk fills after 4 KB: the write of 64 KB fails midway.
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = Vesk::System::WriteFileReplacing(path.c_str(), std::string(65536, 'x'));
-    const int error = errno;
     CXmlDataObject document("Preset");
     FillDocument(document, 1);
-    const bool saved = document.SaveToFile(path.c_str());
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
-    std::signal(SIGXFSZ, previous);
+    bool written = true;
+    int error = 0;
+    bool saved = true;
+    {
+        // The disk fills after 4 KB: the writes of 64 KB and of 100 KB fail midway.
+        Vesk::TestSupport::CFullDisk full;
+        ASSERT_TRUE(full.IsFull());
+        written = Vesk::System::WriteFileReplacing(path.c_str(), std::string(65536, 'x'));
+        error = errno;
+        saved = document.SaveToFile(path.c_str());
+    }
 
     EXPECT_FALSE(written);
     EXPECT_NE(error, 0);
