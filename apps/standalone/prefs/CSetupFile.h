@@ -3,9 +3,10 @@
 // settings as an XML document with the root "Config" (the keys are the engine's, WriteSetup and
 // ReadSetup).
 //
-// - A write goes to a temporary file in the same folder that then replaces the set-up file, so a
-//   crash mid-write keeps the old one; the temporary files a killed write left behind
-//   ("audio-midi-setup.xml.XXXXXX") are removed when the file is read at start.
+// - A write goes to a temporary file in the same folder that then replaces the set-up file
+//   (System::CReplacingFile), so a crash mid-write keeps the old one; the temporary files a killed
+//   write left behind ("audio-midi-setup.xml.lumbra-tmp-XXXXXX", and only those) are removed when
+//   the file is read at start.
 // - A file that is there but cannot be read (no XML document, or values outside what the
 //   preferences offer) is set aside as "audio-midi-setup.xml.bad", replacing an older one; the
 //   reason is kept for the program to tell, and no new file is written while the settings are
@@ -46,7 +47,6 @@ public:
     [[nodiscard]] const std::string& GetPath() const { return m_path; }
 
 private:
-    void RemoveLeftovers() const;
     void SetAside(const std::string& reason);
     // The engine's settings as the file holds them; empty when the engine gave none.
     [[nodiscard]] std::string SettingsText(bool& written) const;

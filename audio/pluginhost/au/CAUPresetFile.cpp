@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/core/system/CReplacingFile.h"
 #include "framework/core/system/StandardFolders.h"
 #include "platform/corefoundation/CFPropertyList.h"
 
@@ -82,9 +83,8 @@ bool CAUPresetFile::Save(const char* path)
     CF::Release(list);
     if (!data)
         return false;
-    File file(std::fopen(path, "wb"));
-    bool ok = file && std::fwrite(data->GetBytes().data(), 1, data->GetBytes().size(), file.get()) == data->GetBytes().size();
-    ok = file && std::fclose(file.release()) == 0 && ok;
+    const auto& bytes = data->GetBytes();
+    const bool ok = System::WriteFileReplacing(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     CF::Release(data);
     return ok;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "audio/pluginhost/common/PresetsFolder.h"
+#include "framework/core/system/CReplacingFile.h"
 
 namespace Vesk::Audio::VSTHost {
 
@@ -295,12 +296,10 @@ bool CVSTPresetFile::Save(const char* path)
     const std::string text = path;
     const std::size_t dot = text.rfind('.');
     const bool bank = dot != std::string::npos && text.compare(dot, std::string::npos, ".fxb") == 0;
-    File file(std::fopen(path, "wb"));
-    if (!file)
-        return false;
+    // Built before the file is touched: a plug-in that gives nothing leaves the old file as it was.
     const std::vector<unsigned char> bytes = Build(bank);
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-    return std::fclose(file.release()) == 0 && written && !bytes.empty();
+    return !bytes.empty() &&
+           System::WriteFileReplacing(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 } // namespace Vesk::Audio::VSTHost

@@ -8,6 +8,7 @@
 #include "audio/pluginhost/common/PresetsFolder.h"
 #include "audio/pluginhost/vst3/CVST3MemoryStream.h"
 #include "audio/pluginhost/vst3/TVST3Ptr.h"
+#include "framework/core/system/CReplacingFile.h"
 
 namespace Vesk::Audio::VST3Host {
 
@@ -171,12 +172,7 @@ bool CVST3PresetFile::Save(const char* path)
         PutLE(out, static_cast<uint64>(chunk.offset), 8);
         PutLE(out, static_cast<uint64>(chunk.size), 8);
     }
-    std::FILE* file = std::fopen(path, "wb");
-    if (file == nullptr)
-        return false;
-    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    const bool closed = std::fclose(file) == 0;
-    return written && closed;
+    return System::WriteFileReplacing(path, std::string_view(reinterpret_cast<const char*>(out.data()), out.size()));
 }
 
 } // namespace Vesk::Audio::VST3Host

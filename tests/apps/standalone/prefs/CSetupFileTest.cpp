@@ -61,13 +61,19 @@ TEST(SetupFile, AnUnreadableFileIsSetAsideAndReplacedOnlyOnceASettingChanges)
     }
 }
 
-TEST(SetupFile, TemporaryFilesOfAKilledSaveAreRemovedWhenTheFileIsRead)
+TEST(SetupFile, TemporaryFilesOfAKilledSaveAndOnlyThoseAreRemovedWhenTheFileIsRead)
 {
     CPrefsWindowFixture f;
     f.Create();
-    const std::vector<std::string> leftovers = {"audio-midi-setup.xml.Ab3dE9", "audio-midi-setup.xml.000000"};
-    const std::vector<std::string> kept = {"audio-midi-setup.xml.bad", "audio-midi-setup.xml.Ab3dE",
-                                           "audio-midi-setup.xml.Ab-dE9", "other.xml.Ab3dE9"};
+    const std::vector<std::string> leftovers = {"audio-midi-setup.xml.lumbra-tmp-Ab3dE9",
+                                                "audio-midi-setup.xml.lumbra-tmp-000000"};
+    // A user's own copies among them, whatever their names look like.
+    const std::vector<std::string> kept = {"audio-midi-setup.xml.bad",
+                                           "audio-midi-setup.xml.backup",
+                                           "audio-midi-setup.xml.Ab3dE9",
+                                           "audio-midi-setup.xml.lumbra-tmp-Ab3dE",
+                                           "audio-midi-setup.xml.lumbra-tmp-Ab-dE9",
+                                           "other.xml.lumbra-tmp-Ab3dE9"};
     for (const std::string& name : leftovers)
         f.temp.WriteFile(name, "<Config");
     for (const std::string& name : kept)
