@@ -1,10 +1,9 @@
 #include "audio/pluginhost/common/CScannedList.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -83,7 +82,11 @@ bool CScannedList::Load(const char* path)
         size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
-        m_entries.push_back(SplitLine(std::string_view(text).substr(start, end - start)));
+        std::string_view line = std::string_view(text).substr(start, end - start);
+        // A list that went through a tool writing CRLF: no key or stamp holds a "\r".
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        m_entries.push_back(SplitLine(line));
         start = end + 1;
     }
     Normalise();
@@ -127,14 +130,10 @@ bool ListFileWriter::Open(const char* path)
     Close();
     if (path == nullptr)
         return false;
-    const int fd = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
+    auto file = std::make_unique<System::CReplacingFile>(path);
+    if (!file->Open())
         return false;
-    m_file = ::fdopen(fd, "r+b");
-    if (m_file == nullptr) {
-        ::close(fd);
-        return false;
-    }
+    m_file = std::move(file);
     m_path = path;
     m_written.clear();
     m_held.clear();
@@ -144,23 +143,23 @@ bool ListFileWriter::Open(const char* path)
 
 bool ListFileWriter::HoldsHeldLines() const
 {
-    struct stat status {};
-    if (::fstat(::fileno(m_file), &status) != 0 || static_cast<size_t>(status.st_size) != m_held.size())
+    std::FILE* file = std::fopen(m_path.c_str(), "rb");
+    if (file == nullptr)
         return false;
-    std::string content(m_held.size(), '\0');
-    std::rewind(m_file);
-    return std::fread(content.data(), 1, content.size(), m_file) == content.size() && content == m_held;
+    // One byte more than the held lines: a longer file differs.
+    std::string content(m_held.size() + 1, '\0');
+    const size_t read = std::fread(content.data(), 1, content.size(), file);
+    std::fclose(file);
+    return read == m_held.size() && content.compare(0, read, m_held) == 0;
 }
 
 bool ListFileWriter::StartWriting()
 {
     if (m_writing)
-        return true;
+        return m_file->GetFile() != nullptr;
     m_writing = true;
-    if (::ftruncate(::fileno(m_file), 0) != 0)
-        return false;
-    std::rewind(m_file);
-    const bool written = std::fwrite(m_held.data(), 1, m_held.size(), m_file) == m_held.size();
+    // The held lines replace the old list in one step; what follows is appended to the new list.
+    const bool written = m_file->Write(m_held.data(), m_held.size()) && m_file->Commit();
     m_held.clear();
     return written;
 }
@@ -171,8 +170,8 @@ void ListFileWriter::Close()
         return;
     if (!m_writing && !HoldsHeldLines())
         (void)StartWriting();
-    std::fclose(m_file);
-    m_file = nullptr;
+    (void)m_file->Close();
+    m_file.reset();
     m_held.clear();
 }
 
@@ -181,29 +180,26 @@ bool ListFileWriter::WriteLine(const std::string& key, const std::string& stamp,
     if (m_file == nullptr || !IsListableText(key) || !IsListableText(stamp))
         return false;
     m_written.emplace_back(key, stamp);
-    if (!m_writing && !flush) {
-        m_held.append(key).append(1, '\t').append(stamp).append(1, '\n');
-        return true;
+    const std::string line = key + '\t' + stamp + '\n';
+    if (!m_writing) {
+        m_held += line;
+        return !flush || Flush();
     }
-    bool written = StartWriting();
-    written = std::fwrite(key.data(), 1, key.size(), m_file) == key.size() && std::fputc('\t', m_file) != EOF &&
-              std::fwrite(stamp.data(), 1, stamp.size(), m_file) == stamp.size() && std::fputc('\n', m_file) != EOF && written;
-    if (flush)
-        written = Flush() && written;
-    return written;
+    const bool written = m_file->Write(line.data(), line.size());
+    return (!flush || Flush()) && written;
 }
 
 bool ListFileWriter::Flush()
 {
-    return m_file != nullptr && StartWriting() && std::fflush(m_file) == 0;
+    return m_file != nullptr && StartWriting() && std::fflush(m_file->GetFile()) == 0;
 }
 
 bool ListFileWriter::WriteAll(const CScannedList& list)
 {
     bool ok = true;
     for (const auto& [key, stamp] : list.GetEntries())
-        ok = WriteLine(key, stamp) && ok;
-    return ok;
+        ok = WriteLine(key, stamp, false) && ok;
+    return Flush() && ok;
 }
 
 CScannedList ListFileWriter::TakeWrittenList()
@@ -224,8 +220,8 @@ bool ListFileWriter::RewriteWithout(const std::vector<std::string>& keys)
         return false;
     bool ok = true;
     for (const auto& [key, stamp] : kept)
-        ok = WriteLine(key, stamp) && ok;
-    return ok;
+        ok = WriteLine(key, stamp, false) && ok;
+    return Flush() && ok;
 }
 
 } // namespace Vesk::Audio::PluginHost

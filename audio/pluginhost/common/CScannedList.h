@@ -6,9 +6,12 @@
 // threads: a scan uses its own.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "framework/core/system/CReplacingFile.h"
 
 namespace Vesk::Audio::PluginHost {
 
@@ -32,7 +35,7 @@ public:
     // The lines given, in key order, the first of duplicate keys kept and empty keys left out.
     explicit CScannedList(Entries lines);
 
-    // Reads a list file: each line split at tabs, the first field the key, the second (absent:
+    // Reads a list file: lines end at "\n" or "\r\n", each split at tabs, the first field the key, the second (absent:
     // empty) the stamp, further fields ignored; lines with an empty key are skipped and the
     // first of duplicate keys is kept. The last line may lack its newline. False when the file
     // cannot be opened or holds more than kMaxScannedListBytes (the list is empty then); the list
@@ -61,11 +64,14 @@ private:
     Entries m_entries;
 };
 
-// The list file being written: every line is flushed before the next step, so a process that
-// dies leaves every line written so far on disk. Lines written without a flush are held until
-// one must reach the disk; a file whose lines all came without one and equal what it holds
-// already is left untouched (a rescan that changed nothing writes nothing). It remembers what it
-// wrote, so that entries whose description could not be written can be taken out again.
+// The list file being written. Lines written without a flush are held; the first flush (or the
+// close) writes them to a new file beside the list that then replaces it in one step
+// (System::CReplacingFile), so a kill or a full disk never leaves a list emptied or cut short by
+// the rewrite. From then on every line is appended to the new list and flushed before the next
+// step, so a process that dies leaves every line written so far on disk. A list whose lines all
+// came without a flush and equal what it holds already is left untouched (a rescan that changed
+// nothing writes nothing). It remembers what it wrote, so that entries whose description could not
+// be written can be taken out again.
 class ListFileWriter {
 public:
     ListFileWriter() = default;
@@ -73,8 +79,9 @@ public:
     ListFileWriter(const ListFileWriter&) = delete;
     ListFileWriter& operator=(const ListFileWriter&) = delete;
 
-    // Opens or creates the file (mode 0644), emptied once its first line reaches the disk; false
-    // when it cannot be opened.
+    // Starts a new list for the file (created with mode 0644, an existing one keeps its mode), which
+    // replaces the file once its first line must reach the disk; false when no file can be made
+    // beside it.
     [[nodiscard]] bool Open(const char* path);
     void Close();
     [[nodiscard]] bool IsOpen() const { return m_file != nullptr; }
@@ -84,21 +91,22 @@ public:
     // written then: a name with a line break would read back as two entries). Close flushes too.
     bool WriteLine(const std::string& key, const std::string& stamp, bool flush = true);
     bool Flush();
-    // Writes every entry of the list in key order; false when one write failed.
+    // Writes every entry of the list in key order and flushes once; false when a write failed.
     bool WriteAll(const CScannedList& list);
     // The lines written since Open, as a list; the writer forgets them (RewriteWithout then has
     // nothing to write back).
     [[nodiscard]] CScannedList TakeWrittenList();
-    // Truncates the file again and writes back every line written since Open except those of
-    // the keys given, in their first order.
+    // Replaces the file again by every line written since Open except those of the keys given, in
+    // their first order, in one step.
     bool RewriteWithout(const std::vector<std::string>& keys);
 
 private:
-    // Empties the file and writes the held lines: from now on lines go straight to the file.
+    // Writes the held lines and puts the new list in the file's place: from now on lines go straight
+    // to the list.
     bool StartWriting();
     [[nodiscard]] bool HoldsHeldLines() const;
 
-    std::FILE* m_file = nullptr;
+    std::unique_ptr<System::CReplacingFile> m_file;
     std::string m_path;
     CScannedList::Entries m_written;
     std::string m_held;

@@ -14,6 +14,7 @@
 #include "audio/pluginhost/common/StaleDescriptions.h"
 #include "framework/core/core/IMessageLog.h"
 #include "framework/core/system/CDirectoryWalker.h"
+#include "framework/core/system/CReplacingFile.h"
 #include "framework/core/system/IThreadInvoker.h"
 #include "framework/core/system/Paths.h"
 
@@ -304,6 +305,8 @@ EScanResult RunPluginsScan(const std::string& outputFolder, const std::vector<SP
             break;
         const std::string listPath = base + "/" + format.listName;
         const std::string formatFolder = base + "/" + kDescriptionsFolderName + "/" + format.folderName;
+        // What a killed scan left beside its list; the lock keeps every other writer away.
+        System::CReplacingFile::RemoveLeftovers(listPath.c_str());
         if (format.openComponents) {
             Log(context, kInformation, format.stepMessage);
             ScanComponentFormat(format, listPath, formatFolder, context);

@@ -5,11 +5,14 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "audio/pluginhost/common/DescriptionNames.h"
+#include "tests/support/CFullDisk.h"
 #include "tests/support/CTempFolder.h"
 
 namespace {
@@ -28,6 +31,50 @@ TEST(CScannedListTest, ReadingSplitsAtTabsSkipsEmptyKeysAndKeepsTheFirstOfDuplic
 
     EXPECT_FALSE(list.Load(folder.Sub("missing.txt").c_str()));
     EXPECT_TRUE(list.IsEmpty());
+}
+
+// A list that went through a tool writing CRLF: every stamp still matches, and the list writes
+// back as lines of its own form.
+TEST(CScannedListTest, AListWithCRLFLineEndsReadsAsWritten)
+{
+    CTempFolder folder;
+    folder.WriteFile("list.txt", "/b\t1-2-3\r\n/a\r\n/c\t7-8-9\textra\r\n\r\n/d\t4-5-6\r");
+    CScannedList list;
+    ASSERT_TRUE(list.Load(folder.Sub("list.txt").c_str()));
+    const CScannedList::Entries expected = {{"/a", ""}, {"/b", "1-2-3"}, {"/c", "7-8-9"}, {"/d", "4-5-6"}};
+    EXPECT_EQ(list.GetEntries(), expected);
+    EXPECT_TRUE(list.Contains("/b", "1-2-3"));
+    ListFileWriter writer;
+    ASSERT_TRUE(writer.Open(folder.Sub("list.txt").c_str()));
+    EXPECT_TRUE(writer.WriteAll(list));
+    writer.Close();
+    EXPECT_EQ(CTempFolder::ReadFile(folder.Sub("list.txt")), "/a\t\n/b\t1-2-3\n/c\t7-8-9\n/d\t4-5-6\n");
+}
+
+// The list is replaced in one step: until a line must reach the disk the old list stays whole, and
+// a disk that fills while the new one is written keeps it too.
+TEST(CScannedListTest, ARewriteThatFailsMidwayKeepsTheOldList)
+{
+    CTempFolder folder;
+    const std::string path = folder.Sub("list.txt");
+    const std::string old = "/old\t1-1-1\n";
+    folder.WriteFile("list.txt", old);
+    ListFileWriter writer;
+    ASSERT_TRUE(writer.Open(path.c_str()));
+    for (int i = 0; i < 400; ++i)
+        ASSERT_TRUE(writer.WriteLine("/unchanged/bundle" + std::to_string(i), "1-2-3", false));
+    EXPECT_EQ(CTempFolder::ReadFile(path), old);
+    bool written = true;
+    {
+        Vesk::TestSupport::CFullDisk full;
+        ASSERT_TRUE(full.IsFull());
+        written = writer.WriteLine("/new", "4-5-6");
+        writer.Close();
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(CTempFolder::ReadFile(path), old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.GetPath()), std::filesystem::directory_iterator()), 1)
+        << "no temporary is left";
 }
 
 TEST(CScannedListTest, AKeyMatchesOnlyWithTheSameStampAndAnEmptyStampNeverMatches)
@@ -94,7 +141,7 @@ TEST(CScannedListTest, LinesThatWouldSplitAreRefusedAndAnOversizedListIsNotRead)
 }
 
 // Unflushed lines that equal the file leave it untouched (a rescan that changed nothing costs no
-// write-back); any difference, in content or length, rewrites it, and a flush empties it first.
+// write-back); any difference, in content or length, or a flush replaces it.
 TEST(CScannedListTest, TheWriterLeavesAFileThatHoldsItsLinesAlreadyUntouched)
 {
     CTempFolder folder;
