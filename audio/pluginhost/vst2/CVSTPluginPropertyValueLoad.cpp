@@ -46,8 +46,9 @@ bool IsPluginFile(const std::string& path)
 // first search folder in which it exists; the first spelling when it exists nowhere.
 std::string ResolveStoredPath(const std::string& text, const System::CRootPathList& folders)
 {
-    // An empty path names no plug-in (not a file called ".so").
-    if (text.empty())
+    // An empty path, or one whose file name is empty ("a/", "a\", "/x/"), names no plug-in (not a
+    // file called ".so").
+    if (text.empty() || text.back() == '/' || text.back() == '\\')
         return std::string();
     std::string first;
     for (const char* extension : {GetVSTFileExtension(), kVSTBundleExtension}) {

@@ -46,9 +46,13 @@ void ExpectStableRoundTrip(const std::string& document, const char* unwanted)
     EXPECT_EQ(once.find(unwanted), std::string::npos) << once;
 }
 
-TEST(SlotDocumentRoundTrip, AVST2SlotWithoutAPathIsWrittenBackWithoutOne)
+// A path without a file name ("a/", "a\", "/x/") names no plug-in either: not "a/.so", not a
+// plug-in named ".so".
+TEST(SlotDocumentRoundTrip, AVST2SlotWithoutAPathOrAFileNameIsWrittenBackWithoutOne)
 {
-    for (const char* document : {"<Slot/>", "<Slot type=\"vst\"/>", "<Slot pluginID=\"0\" savedState=\"false\"/>"})
+    for (const char* document :
+         {"<Slot/>", "<Slot type=\"vst\"/>", "<Slot pluginID=\"0\" savedState=\"false\"/>", "<Slot type=\"vst\" path=\"a/\"/>",
+          "<Slot type=\"vst\" path=\"a\\\"/>", "<Slot type=\"vst\" path=\"/x/\"/>"})
         ExpectStableRoundTrip<VSTHost::CVSTPluginPropertyValue>(document, ".so");
 }
 
