@@ -59,8 +59,11 @@ Serialization::IDeSerialize& Reader(IMIDIActionTriggerSetting& trigger)
 
 bool CAudioPluginInternalsBase::DeSerialize(const Serialization::IReadDataStream& stream)
 {
+    // A version that is not an integer counts as missing (0), as every value of the wrong type does.
     int32_t version = 0;
-    if (stream.HasValue(kVersion) && (!stream.ReadInt(kVersion, version) || version < 0))
+    if (!stream.ReadInt(kVersion, version))
+        version = 0;
+    if (version < 0)
         return false; // not a state document this plug-in can vouch for: nothing changes
     m_stateBeingLoaded.store(true);
     if (m_midiControl != nullptr)
@@ -79,10 +82,14 @@ bool CAudioPluginInternalsBase::DeSerialize(const Serialization::IReadDataStream
         dspStateRead = ReadDSPState(stream, version);
         ReadTrailingSections(stream);
     }
-    m_stateChanges.End();
+    // The captures are released and the host told before the model and the interface hear that
+    // the change ended: they find every object free and the host's view up to date.
+    const bool outermost = m_stateChanges.EndBeforeNotice();
     SetCaptures(false);
     if (dspStateRead && m_hostUpdate != nullptr)
         m_hostUpdate->Execute();
+    if (outermost)
+        m_stateChanges.NotifyEnded();
     m_stateBeingLoaded.store(false);
     return true;
 }

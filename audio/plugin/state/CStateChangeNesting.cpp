@@ -41,6 +41,12 @@ void CStateChangeNesting::Count()
 
 void CStateChangeNesting::End()
 {
+    if (EndBeforeNotice())
+        NotifyEnded();
+}
+
+bool CStateChangeNesting::EndBeforeNotice()
+{
     int previous = 0;
     {
         std::lock_guard<System::CCriticalSection> guard(m_counterLock);
@@ -49,10 +55,10 @@ void CStateChangeNesting::End()
             --m_depth;
     }
     if (previous != 1)
-        return;
+        return false;
     m_steps.OnStateChangeEnding();
     m_stateLock.Unlock();
-    m_steps.OnStateChangeEnded();
+    return true;
 }
 
 int CStateChangeNesting::GetDepth() const

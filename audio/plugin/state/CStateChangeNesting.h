@@ -26,6 +26,11 @@ public:
     [[nodiscard]] bool TryBegin();
     // The thread that began the change.
     void End();
+    // As End, but without the ended step: true when the outermost change ended (the state lock
+    // is released), and the caller then calls NotifyEnded once what must come first is done.
+    // The thread that began the change.
+    [[nodiscard]] bool EndBeforeNotice();
+    void NotifyEnded() { m_steps.OnStateChangeEnded(); }
     // Any thread.
     [[nodiscard]] int GetDepth() const;
 

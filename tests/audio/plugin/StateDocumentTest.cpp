@@ -1,18 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "audio/dsp/core/CIOConfiguration.h"
 #include "audio/plugin/CAudioPluginInternalsBase.h"
 #include "framework/core/containers/CNamedAttributes.h"
+#include "framework/core/events/CEventProvider.h"
 #include "framework/core/serialization/CMemDataObject.h"
 #include "framework/core/serialization/CXmlDataObject.h"
 #include "framework/datamodel/objects/GenericPropertyValueWrapper.h"
 #include "framework/datamodel/objects/MetadataReaders.h"
 #include "framework/math/CConstantFunction.h"
 #include "tests/audio/plugin/UserFoldersFixture.h"
+#include "tests/support/CFunctionCommand.h"
 #include "tests/support/allocation/CAllocationCounter.h"
 #include "tests/support/plugin/CFakeDSPCore.h"
 #include "tests/support/plugin/CInternalsHarness.h"
@@ -236,6 +240,60 @@ TEST_F(StateDocumentTest, OlderVersionsResetOrKeepWhatTheyPredate)
         EXPECT_EQ(Label(), row.label);
         EXPECT_EQ(core->state.level, row.level);
     }
+}
+
+// The end of a load, in the order the plug-in promises: the input objects' captures are released,
+// the host hears that the state changed, and only then do the model and the interface hear that
+// the change ended, finding every object free.
+TEST(StateDocumentOrder, CapturesAreReleasedAndTheHostToldBeforeTheChangeEnds)
+{
+    std::vector<std::string> events;
+    const Core::IConstCapture* gain = nullptr;
+    class CRecordingGUI : public ICustomPluginGUI {
+    public:
+        CRecordingGUI(std::vector<std::string>& events, const Core::IConstCapture*& gain) : m_events(events), m_gain(gain) {}
+        bool Open(void*) override { return false; }
+        void Show(bool) override {}
+        void Close() override {}
+        bool SetZoom(double) override { return true; }
+        CSize GetSize() const override { return {}; }
+        Core::IEventProvider& GetSizeEvents() override { return m_sizeEvents; }
+        void SetConnections(const CGUIConnections*) override {}
+        void BeginStateChange() override { m_events.push_back("interface: change begins"); }
+        void EndStateChange() override
+        {
+            m_events.push_back(std::string("interface: change ended, gain ") + (m_gain->IsCapturing() ? "captured" : "free"));
+        }
+        bool Serialize(Serialization::IWriteDataStream&) override { return true; }
+        bool DeSerialize(const Serialization::IReadDataStream&) override { return true; }
+
+    private:
+        std::vector<std::string>& m_events;
+        const Core::IConstCapture*& m_gain;
+        Core::CEventProvider m_sizeEvents;
+    };
+    PluginTest::CUserFoldersFixture folders;
+    TestSupport::CInternalsHarness plugin;
+    CAudioPluginCreationRecord record;
+    record.dspCore = new CStateCore;
+    record.customGUI = new CRecordingGUI(events, gain);
+    TestSupport::CFunctionCommand hostUpdate([&] { events.push_back("host: state changed"); });
+    plugin.Build(record, "App", &hostUpdate);
+    gain = &plugin.params->GetVector()[1];
+    TestSupport::CFunctionCommand captureEnd([&] { events.push_back("gain: capture released"); });
+    plugin.params->GetVector()[1].GetEndCaptureEventProvider().AddListenerRef(captureEnd);
+
+    CMemDataObject document;
+    ASSERT_TRUE(plugin.internals->Serialize(document));
+    events.clear();
+    EXPECT_TRUE(plugin.internals->DeSerialize(document));
+    // Objects whose value the load changed may tell the host on the way; the end is fixed.
+    const auto released = std::find(events.begin(), events.end(), "gain: capture released");
+    ASSERT_NE(released, events.end()) << ::testing::PrintToString(events);
+    EXPECT_EQ(events.front(), "interface: change begins") << ::testing::PrintToString(events);
+    EXPECT_EQ(std::vector<std::string>(released, events.end()),
+              (std::vector<std::string>{"gain: capture released", "host: state changed", "interface: change ended, gain free"}));
+    plugin.params->GetVector()[1].GetEndCaptureEventProvider().RemoveListenerRef(captureEnd);
 }
 
 // A read DSP state reaches the DSP core in the next block (which allocates nothing for it), and is
@@ -466,23 +524,39 @@ TEST_F(StateDocumentTest, SelectedIOConfigurationIsCheckedAgainstTheCore)
     EXPECT_EQ(Internals().GetSelectedIOConfig(), 1);
 }
 
-// What a host hands back may be anything: bad versions are refused with nothing changed, bad
-// indexes and counts are passed over, wrong types count as missing.
+// What a host hands back may be anything: a negative version is refused with nothing changed, bad
+// indexes and counts are passed over, wrong types count as missing (a version that is no integer
+// too: the document reads as one of version 0).
 TEST_F(StateDocumentTest, MalformedDocumentsAreRefusedOrReadSafely)
 {
     plugin.SetParam(1, 0.3);
     Internals().SetProgramChangeChannel(3);
-    for (const auto& refused : {std::string("negative"), std::string("text")}) {
-        SCOPED_TRACE(refused);
+    {
         CMemDataObject document;
-        if (refused == "negative")
-            ASSERT_TRUE(document.WriteInt("version", -4));
-        else
-            ASSERT_TRUE(document.WriteString("version", "4"));
+        ASSERT_TRUE(document.WriteInt("version", -4));
         EXPECT_FALSE(Internals().DeSerialize(document));
         EXPECT_EQ(plugin.Param(1), 0.3);
         EXPECT_EQ(Internals().GetProgramChangeChannel(), 3);
     }
+    for (const char* version : {"x", "4.5", ""}) {
+        SCOPED_TRACE(version);
+        plugin.SetParam(1, 0.6);
+        Internals().GetPrivateInputParams().GetVector()[0].SetValue(4.0);
+        Serialization::CXmlDataObject stored("Preset", Serialization::CXmlDataObject::eAttributeMode);
+        ASSERT_TRUE(Internals().Serialize(stored));
+        ASSERT_TRUE(stored.WriteString("version", version));
+        char* text = nullptr;
+        ASSERT_TRUE(stored.SaveToText(text));
+        const std::unique_ptr<char[]> held(text);
+        ASSERT_NE(std::string(text).find(std::string("version=\"") + version + "\""), std::string::npos) << text;
+        Serialization::CXmlDataObject document("Preset", Serialization::CXmlDataObject::eAttributeMode);
+        ASSERT_TRUE(document.LoadFromText(text));
+        plugin.SetParam(1, 0.3);
+        EXPECT_TRUE(Internals().DeSerialize(document));
+        EXPECT_EQ(plugin.Param(1), 0.6);
+        EXPECT_EQ(Hidden(), 1.0) << "version 0 predates the private parameters: back to the default";
+    }
+    Internals().SetProgramChangeChannel(3);
 
     CMemDataObject document;
     ASSERT_TRUE(Internals().Serialize(document));

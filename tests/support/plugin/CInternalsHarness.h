@@ -42,9 +42,10 @@ struct CInternalsHarness {
     CInternalsHarness& operator=(const CInternalsHarness&) = delete;
     ~CInternalsHarness() { Destroy(); }
 
-    // Takes the record's DSP core.
+    // Takes the record's DSP core; the host update (may be null) runs when a state load changed the
+    // DSP core's state.
     Audio::Plugin::CAudioPluginInternalsBase& Build(const Audio::Plugin::CAudioPluginCreationRecord& record,
-                                                    const char* name = "App")
+                                                    const char* name = "App", Core::ICommand* hostUpdate = nullptr)
     {
         Audio::Plugin::CAudioPluginInternalsServices services;
         services.timers = &timers;
@@ -57,7 +58,7 @@ struct CInternalsHarness {
             params->GetVector()[i].GetInfoRecord().CopyFrom(infos.GetAt(i));
             params->GetVector()[i].SetValue(infos.GetAt(i).GetDefault());
         }
-        internals->BindDSPObjects(*params, nullptr, nullptr, nullptr);
+        internals->BindDSPObjects(*params, nullptr, hostUpdate, nullptr);
         return *internals;
     }
     void Destroy()
