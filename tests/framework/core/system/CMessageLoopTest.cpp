@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -287,37 +289,44 @@ TEST(CMessageLoopTest, TimerSerializerTicksOnTheLoop)
 }
 
 // Two timers of one period started a millisecond apart run in one pass of the loop after the
-// first ticks, so that the loop wakes once per period for both rather than once for each.
+// first ticks, so that the loop wakes once per period for both rather than once for each: the
+// loop thread does not block between the two runs of a period (its count of blocking waits is the
+// same at both), however late a loaded machine lets the pass start.
 TEST(CMessageLoopTest, TimersFallingDueTogetherShareAWakeUp)
 {
     CMessageLoopThread loop;
+    constexpr int kRuns = 4;
+    // The loop thread's blocking waits so far, read by the timers themselves.
+    const auto ownBlockingWaits = [] {
+        rusage usage{};
+        (void)::getrusage(RUSAGE_THREAD, &usage);
+        return static_cast<long>(usage.ru_nvcsw);
+    };
+    struct STimerRuns {
+        std::atomic<int> count{0};
+        std::array<std::atomic<long>, kRuns> waits{};
+    };
+    STimerRuns first;
+    STimerRuns second;
+    const auto record = [&](STimerRuns& runs) {
+        const int run = runs.count.load();
+        if (run < kRuns)
+            runs.waits[static_cast<size_t>(run)] = ownBlockingWaits();
+        runs.count = run + 1;
+    };
+    CFunctionCommand firstTimer([&] { record(first); });
+    CFunctionCommand secondTimer([&] { record(second); });
     using Clock = std::chrono::steady_clock;
-    std::mutex mutex;
-    std::vector<Clock::time_point> first;
-    std::vector<Clock::time_point> second;
-    CFunctionCommand firstTimer([&] {
-        std::lock_guard<std::mutex> lock(mutex);
-        first.push_back(Clock::now());
-    });
-    CFunctionCommand secondTimer([&] {
-        std::lock_guard<std::mutex> lock(mutex);
-        second.push_back(Clock::now());
-    });
     loop.AddTimer(50, &firstTimer);
     const auto apart = Clock::now() + std::chrono::milliseconds(1);
     while (Clock::now() < apart) {
     }
     loop.AddTimer(50, &secondTimer);
-    ASSERT_TRUE(WaitFor([&] {
-        std::lock_guard<std::mutex> lock(mutex);
-        return first.size() >= 4 && second.size() >= 4;
-    }));
+    ASSERT_TRUE(WaitFor([&] { return first.count.load() >= kRuns && second.count.load() >= kRuns; }));
     loop.RemoveTimer(&firstTimer, false);
     loop.RemoveTimer(&secondTimer, false);
-    for (size_t run = 1; run < 4; ++run) {
-        const auto gap = first[run] > second[run] ? first[run] - second[run] : second[run] - first[run];
-        EXPECT_LT(gap, std::chrono::microseconds(300)) << "run " << run;
-    }
+    for (size_t run = 1; run < kRuns; ++run)
+        EXPECT_EQ(first.waits[run].load(), second.waits[run].load()) << "the loop waited between the timers of run " << run;
 }
 
 namespace {
