@@ -399,7 +399,12 @@ private:
     void OnSelectedIOConfigChanged();
     // After a state change ended: the preparation a selection made during it asked for.
     void PreparePendingIOConfiguration();
-    void ApplyInputPropertiesToDSP();
+    // The input objects that changed reach the DSP core, under the state lock (and the DSP state
+    // lock with a persistent state). The set-up waits for the locks; the idle step does not
+    // (waitForLocks false: false, nothing applied, while a state change holds one): it runs on the
+    // timer thread, which also runs the plug-in models' work that the change may be waiting for.
+    bool ApplyInputPropertiesToDSP(bool waitForLocks);
+    // Timer thread: never waits for a state change (the inputs wait for a later step).
     void IdleStep(int samples);
     // Reads the DSP core's latency (one virtual call); a change is published out of line.
     void RefreshLatency() noexcept

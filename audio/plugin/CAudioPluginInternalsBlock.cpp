@@ -84,7 +84,7 @@ void CAudioPluginInternalsBase::PrepareDSP(const DSP::CProcessSetup& setup, doub
     m_bypass.Setup(m_dsp, std::max(setup.maxBlockSize, 0), sampleRate);
     m_bypass.SetFadeTime(10.0);
     m_blockInputs.Restart();
-    ApplyInputPropertiesToDSP();
+    (void)ApplyInputPropertiesToDSP(true);
     m_dsp->Reset();
     m_dsp->UpdateOutputParams();
     (void)SyncOutputsFromDSP(true);
@@ -97,14 +97,19 @@ void CAudioPluginInternalsBase::PrepareDSP(const DSP::CProcessSetup& setup, doub
     m_blockSeen.store(true, std::memory_order_release);
 }
 
-void CAudioPluginInternalsBase::ApplyInputPropertiesToDSP()
+bool CAudioPluginInternalsBase::ApplyInputPropertiesToDSP(bool waitForLocks)
 {
     bool collected = false;
     {
-        std::lock_guard<System::CCriticalSection> state(m_stateLock);
+        std::unique_lock<System::CCriticalSection> state(m_stateLock, std::defer_lock);
         std::unique_lock<System::CCriticalSection> dspState(m_dspStateLock, std::defer_lock);
-        if (m_hasPersistentState)
-            dspState.lock();
+        if (waitForLocks) {
+            state.lock();
+            if (m_hasPersistentState)
+                dspState.lock();
+        } else if (!state.try_lock() || (m_hasPersistentState && !dspState.try_lock())) {
+            return false;
+        }
         collected = m_blockInputs.Collect(m_steering.TakeUpdateTrigger());
         if (m_hasPersistentState && m_loadedStatePending.load())
             ApplyLoadedStateLocked();
@@ -115,6 +120,7 @@ void CAudioPluginInternalsBase::ApplyInputPropertiesToDSP()
     }
     if (collected)
         m_blockInputs.GetVariations().Commit(true);
+    return true;
 }
 
 const DSP::IConstFilterPropertiesVariations* CAudioPluginInternalsBase::TakeBlockInputProperties(int samples) noexcept
@@ -277,11 +283,12 @@ void CAudioPluginInternalsBase::ApplyLoadedStateLocked() noexcept
 void CAudioPluginInternalsBase::IdleStep(int samples)
 {
     AdvanceOutputSyncAndTimers(samples);
-    ApplyInputPropertiesToDSP();
-    if (m_hasPersistentState) {
-        std::lock_guard<System::CCriticalSection> state(m_dspStateLock);
+    (void)ApplyInputPropertiesToDSP(false);
+    // A state being read holds the DSP state lock: the DSP core keeps its state until a later step.
+    if (m_hasPersistentState && m_dspStateLock.TryLock()) {
         if (!m_loadedStatePending.load())
             m_dsp->UpdatePersistentState();
+        m_dspStateLock.Unlock();
     }
     DSP::IOutputDataSync& sync = GetOutputDataSync();
     if (sync.IsDue()) {

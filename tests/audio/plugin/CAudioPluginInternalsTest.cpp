@@ -15,6 +15,7 @@
 #include "audio/plugin/IAudioInit.h"
 #include "audio/plugin/TAudioPluginConfig.h"
 #include "audio/plugin/paths/CSharedAudioPluginFilePathsNoCreate.h"
+#include "framework/core/system/CMessageLoopThread.h"
 #include "framework/datamodel/objects/CEmptyDynamicPropertyValue.h"
 #include "framework/datamodel/objects/MetadataReaders.h"
 #include "tests/audio/plugin/MIDITestEvents.h"
@@ -22,6 +23,8 @@
 #include "tests/support/CFakeTimerProvider.h"
 #include "tests/support/CFunctionCommand.h"
 #include "tests/support/CQueueInvoker.h"
+#include "tests/support/RunWithWatchdog.h"
+#include "tests/support/WaitFor.h"
 #include "tests/support/allocation/CAllocationCounter.h"
 #include "tests/support/datamodel/CFakeClock.h"
 #include "tests/support/dsp/CTestGainFilter.h"
@@ -42,6 +45,9 @@ struct CAudioPluginInternalsTest : ::testing::Test {
     TestSupport::CFakeTimerProvider timers;
     TestSupport::CQueueInvoker modelThread;
     TestSupport::CFakeClock clock;
+    // What the next BuildAround gives the internals: the fakes above unless a test says otherwise.
+    System::ITimerProvider* timerProvider = &timers;
+    System::IThreadInvoker* modelInvoker = &modelThread;
     std::atomic<int> destroyed{0};
     std::unique_ptr<CAudioPluginInternalsBase> internals;
     std::unique_ptr<CMTCaptureParams> params;
@@ -62,8 +68,8 @@ struct CAudioPluginInternalsTest : ::testing::Test {
         record.features.presetRequestsOnMainThread = mainThread != nullptr;
         record.dspCore = core;
         CAudioPluginInternalsServices services;
-        services.timers = &timers;
-        services.modelThread = &modelThread;
+        services.timers = timerProvider;
+        services.modelThread = modelInvoker;
         services.clock = &clock;
         services.mainThread = mainThread;
         internals = std::make_unique<CAudioPluginInternalsBase>(record, config, name, services);
@@ -399,6 +405,45 @@ TEST_F(CAudioPluginInternalsTest, IdleTimerTakesOverOneAndAHalfSecondsAfterTheLa
     // A block makes the audio thread the owner again.
     (void)Block(512);
     EXPECT_TRUE(internals->IsProcessingActive());
+}
+
+// A host's timers and plug-in models share one thread, as the shared message loop does: the idle
+// step on it never waits for a state change that another thread holds, since that change may be
+// waiting for the same thread (a preset read holds a slot's effect's state while the effect that
+// replaces it loads its models there); the inputs reach the DSP core at the first step after it.
+TEST_F(CAudioPluginInternalsTest, TheIdleStepNeverWaitsForAStateChangeThatWaitsForItsThread)
+{
+    System::CMessageLoopThread loop;
+    timerProvider = &loop;
+    modelInvoker = &loop;
+    Build(2, true);
+    Prepare(64);
+    // The idle timer takes over the processing that no block does.
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return !internals->IsProcessingActive(); }));
+    internals->GetInputStrings().GetFactory(0).SetValue("changed");
+    // Read on the loop's thread, between its steps.
+    const auto onLoop = [&](auto read) {
+        decltype(read()) value{};
+        TestSupport::CFunctionCommand command([&] { value = read(); });
+        EXPECT_TRUE(loop.Invoke(&command, false));
+        return value;
+    };
+    const auto outputUpdates = [&] { return Core().calls.updateOutputParams; };
+    TestSupport::RunWithWatchdog(
+        "a state change that waits for the timers' thread",
+        [&] {
+            internals->BeginStateChange();
+            const int before = onLoop(outputUpdates);
+            // Two idle steps while the change holds the state: each one would wait for it.
+            EXPECT_TRUE(TestSupport::WaitFor([&] { return onLoop(outputUpdates) >= before + 2; }));
+            EXPECT_EQ(onLoop([&] { return Core().lastStrings; }), std::vector<std::string>{"label"});
+            internals->EndStateChange();
+        },
+        std::chrono::seconds(40));
+    EXPECT_TRUE(
+        TestSupport::WaitFor([&] { return onLoop([&] { return Core().lastStrings; }) == std::vector<std::string>{"changed"}; }));
+    internals->DisconnectAll();
+    internals.reset();
 }
 
 TEST_F(CAudioPluginInternalsTest, BlocksNeitherAllocateNorWaitWhenNothingChanges)

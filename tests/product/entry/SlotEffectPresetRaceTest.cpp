@@ -1,13 +1,19 @@
 // A preset that replaces a slot's built-in effect, loaded again and again while the internals'
-// clean-up timer fires on the shared message loop: the old effect, destroyed as the load retires
-// it, waits for that same loop to unload its models, so the loads must never destroy it while the
-// clean-up that the loop runs waits for them.
+// timers fire on the shared message loop, which is also the models' thread: the old effect,
+// destroyed as the load retires it, waits for that same loop to unload its models, and the new
+// one waits for it to load theirs, so nothing the loop runs may wait for the load (the clean-up's
+// lock, the effects' idle steps on their state locks).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "audio/dsp/core/IFilter.h"
 #include "audio/plugin/CAudioPluginInternalsBase.h"
 #include "audio/plugin/CSharedMessageLoopThread.h"
 #include "audio/pluginhost/common/CBuiltInPluginPropertyValue.h"
@@ -59,7 +65,53 @@ struct CMixer {
         internals->GetInputCustomProperties().GetFactory(0).SetValue(effect);
         return internals->SavePresetFile(path.c_str(), "Init");
     }
+    // Prepared without blocks: the effects' idle timers take over their processing at once.
+    void Prepare()
+    {
+        Audio::DSP::CProcessSetup setup;
+        setup.maxBlockSize = 256;
+        internals->PrepareDSP(setup, 48000.0);
+    }
 };
+
+// Every core but one kept busy while it lives.
+class CMachineLoad {
+public:
+    CMachineLoad()
+    {
+        const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+        for (unsigned i = 1; i < cores; ++i)
+            m_threads.emplace_back([this] {
+                while (m_running.load(std::memory_order_relaxed)) {
+                }
+            });
+    }
+    ~CMachineLoad()
+    {
+        m_running = false;
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+private:
+    std::atomic<bool> m_running{true};
+    std::vector<std::thread> m_threads;
+};
+
+// Loads the two presets in turn, each time replacing the first slot's effect; true when the last
+// load left the effect of the preset it read.
+bool LoadInTurn(CMixer& mixer, const std::string (&presets)[2], const char* const (&classIds)[2], int loads)
+{
+    for (int i = 0; i < loads; ++i) {
+        if (!mixer.internals->LoadPresetFile(presets[i % 2].c_str(), "Init"))
+            return false;
+    }
+    auto* item = mixer.internals->GetInputCustomProperties().GetFactory(0).AcquireCurrentItem();
+    const auto* slot = dynamic_cast<const Audio::PluginHost::CBuiltInPluginPropertyValue*>(&item->GetConst());
+    const bool right = slot != nullptr && slot->GetPluginID() == classIds[(loads - 1) % 2];
+    item->Release();
+    return right;
+}
 
 TEST(SlotEffectPresetRace, LoadsThatReplaceASlotsEffectWhileTheCleanupTimerFiresAllEnd)
 {
@@ -73,15 +125,38 @@ TEST(SlotEffectPresetRace, LoadsThatReplaceASlotsEffectWhileTheCleanupTimerFires
     TestSupport::RunWithWatchdog("the preset loads racing the clean-up timer", [&] {
         CMixer mixer;
         const std::string presets[2] = {folder.Sub("first.preset"), folder.Sub("second.preset")};
-        ASSERT_TRUE(mixer.SavePresetWithEffect(rows[0].classId, presets[0]));
-        ASSERT_TRUE(mixer.SavePresetWithEffect(rows[1].classId, presets[1]));
-        for (int i = 0; i < kRaces; ++i)
-            ASSERT_TRUE(mixer.internals->LoadPresetFile(presets[i % 2].c_str(), "Init")) << "load " << i;
-        auto* item = mixer.internals->GetInputCustomProperties().GetFactory(0).AcquireCurrentItem();
-        const auto* slot = dynamic_cast<const Audio::PluginHost::CBuiltInPluginPropertyValue*>(&item->GetConst());
-        EXPECT_TRUE(slot != nullptr && slot->GetPluginID() == rows[(kRaces - 1) % 2].classId);
-        item->Release();
+        const char* const classIds[2] = {rows[0].classId, rows[1].classId};
+        ASSERT_TRUE(mixer.SavePresetWithEffect(classIds[0], presets[0]));
+        ASSERT_TRUE(mixer.SavePresetWithEffect(classIds[1], presets[1]));
+        EXPECT_TRUE(LoadInTurn(mixer, presets, classIds, kRaces));
     });
+}
+
+// The same loads into a prepared mixer on a loaded machine: the effect being replaced takes its
+// state lock for the read while its idle timer, on the models' thread, applies its inputs under that
+// lock, and the effect that replaces it loads its models on that thread.
+TEST(SlotEffectPresetRace, LoadsIntoAPreparedMixerOnALoadedMachineAllEnd)
+{
+    TestSupport::CTempFolder folder;
+    TestSupport::CScopedEnvironment documents("XDG_DOCUMENTS_DIR", folder.Sub("documents").c_str());
+    TestSupport::CScopedEnvironment configHome("XDG_CONFIG_HOME", folder.Sub("config").c_str());
+    ASSERT_TRUE(ProductEntry::RegisterProductFactory());
+    const auto rows = Audio::Plugin::GetBuiltInEffectRows();
+    ASSERT_GE(rows.size(), 2u);
+
+    TestSupport::RunWithWatchdog(
+        "the preset loads into a prepared mixer",
+        [&] {
+            CMixer mixer;
+            const std::string presets[2] = {folder.Sub("first.preset"), folder.Sub("second.preset")};
+            const char* const classIds[2] = {rows[0].classId, rows[1].classId};
+            ASSERT_TRUE(mixer.SavePresetWithEffect(classIds[0], presets[0]));
+            ASSERT_TRUE(mixer.SavePresetWithEffect(classIds[1], presets[1]));
+            mixer.Prepare();
+            CMachineLoad load;
+            EXPECT_TRUE(LoadInTurn(mixer, presets, classIds, 100));
+        },
+        std::chrono::seconds(40));
 }
 
 } // namespace
