@@ -1,7 +1,9 @@
 #include "audio/plugin/CAudioPluginDefaultSettings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -144,8 +146,9 @@ void CAudioPluginDefaultSettings::Save()
     if (!System::CreateDirectories(folder.GetString()))
         return;
     Serialization::CXmlDataObject document("GlobalSettings", Serialization::CXmlDataObject::eAttributeMode);
-    if (Serialize(document))
-        (void)document.SaveToFile(file);
+    // A failed write keeps the previous file whole; it is told, there being no caller to tell.
+    if (Serialize(document) && !document.SaveToFile(file))
+        std::fprintf(stderr, "Plug-in settings: cannot write %s: %s\n", file, std::strerror(errno));
 }
 
 bool CAudioPluginDefaultSettings::Serialize(Serialization::IWriteDataStream& stream) const

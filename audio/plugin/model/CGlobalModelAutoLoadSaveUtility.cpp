@@ -1,5 +1,9 @@
 #include "audio/plugin/model/CGlobalModelAutoLoadSaveUtility.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "framework/core/serialization/CXmlDataObject.h"
 
 namespace Vesk::Audio::Plugin {
@@ -39,9 +43,9 @@ void CGlobalModelAutoLoadSaveUtility::Save()
         return;
     m_dirty = false;
     Serialization::CXmlDataObject document(kRootName);
-    // A failed write leaves the previous file in place.
-    if (document.WriteObject(m_objectName.c_str(), m_model.GetState()))
-        (void)document.SaveToFile(m_path.c_str());
+    // A failed write keeps the previous file whole; it is told, there being no caller to tell.
+    if (document.WriteObject(m_objectName.c_str(), m_model.GetState()) && !document.SaveToFile(m_path.c_str()))
+        std::fprintf(stderr, "Plug-in model: cannot write %s: %s\n", m_path.c_str(), std::strerror(errno));
 }
 
 } // namespace Vesk::Audio::Plugin
