@@ -98,63 +98,65 @@ private:
     std::vector<std::thread> m_threads;
 };
 
-// Loads the two presets in turn, each time replacing the first slot's effect; true when the last
-// load left the effect of the preset it read.
-bool LoadInTurn(CMixer& mixer, const std::string (&presets)[2], const char* const (&classIds)[2], int loads)
-{
-    for (int i = 0; i < loads; ++i) {
-        if (!mixer.internals->LoadPresetFile(presets[i % 2].c_str(), "Init"))
-            return false;
-    }
-    auto* item = mixer.internals->GetInputCustomProperties().GetFactory(0).AcquireCurrentItem();
-    const auto* slot = dynamic_cast<const Audio::PluginHost::CBuiltInPluginPropertyValue*>(&item->GetConst());
-    const bool right = slot != nullptr && slot->GetPluginID() == classIds[(loads - 1) % 2];
-    item->Release();
-    return right;
-}
-
-TEST(SlotEffectPresetRace, LoadsThatReplaceASlotsEffectWhileTheCleanupTimerFiresAllEnd)
-{
+// Two presets that put two different built-in effects into the mixer's first slot, in a folder
+// of their own (with the documents and the configuration of the test).
+struct SlotEffectPresetRace : ::testing::Test {
     TestSupport::CTempFolder folder;
-    TestSupport::CScopedEnvironment documents("XDG_DOCUMENTS_DIR", folder.Sub("documents").c_str());
-    TestSupport::CScopedEnvironment configHome("XDG_CONFIG_HOME", folder.Sub("config").c_str());
-    ASSERT_TRUE(ProductEntry::RegisterProductFactory());
-    const auto rows = Audio::Plugin::GetBuiltInEffectRows();
-    ASSERT_GE(rows.size(), 2u);
+    TestSupport::CScopedEnvironment documents{"XDG_DOCUMENTS_DIR", folder.Sub("documents").c_str()};
+    TestSupport::CScopedEnvironment configHome{"XDG_CONFIG_HOME", folder.Sub("config").c_str()};
+    std::string presets[2] = {folder.Sub("first.preset"), folder.Sub("second.preset")};
+    const char* classIds[2] = {nullptr, nullptr};
 
+    void SetUp() override
+    {
+        ASSERT_TRUE(ProductEntry::RegisterProductFactory());
+        const auto rows = Audio::Plugin::GetBuiltInEffectRows();
+        ASSERT_GE(rows.size(), 2u);
+        classIds[0] = rows[0].classId;
+        classIds[1] = rows[1].classId;
+    }
+    [[nodiscard]] bool SavePresets(CMixer& mixer) const
+    {
+        return mixer.SavePresetWithEffect(classIds[0], presets[0]) && mixer.SavePresetWithEffect(classIds[1], presets[1]);
+    }
+    // Loads the two presets in turn, each time replacing the slot's effect; true when every load
+    // succeeded and the last one left the effect of the preset it read.
+    [[nodiscard]] bool LoadInTurn(CMixer& mixer, int loads) const
+    {
+        for (int i = 0; i < loads; ++i) {
+            if (!mixer.internals->LoadPresetFile(presets[i % 2].c_str(), "Init"))
+                return false;
+        }
+        auto* item = mixer.internals->GetInputCustomProperties().GetFactory(0).AcquireCurrentItem();
+        const auto* slot = dynamic_cast<const Audio::PluginHost::CBuiltInPluginPropertyValue*>(&item->GetConst());
+        const bool right = slot != nullptr && slot->GetPluginID() == classIds[(loads - 1) % 2];
+        item->Release();
+        return right;
+    }
+};
+
+TEST_F(SlotEffectPresetRace, LoadsThatReplaceASlotsEffectWhileTheCleanupTimerFiresAllEnd)
+{
     TestSupport::RunWithWatchdog("the preset loads racing the clean-up timer", [&] {
         CMixer mixer;
-        const std::string presets[2] = {folder.Sub("first.preset"), folder.Sub("second.preset")};
-        const char* const classIds[2] = {rows[0].classId, rows[1].classId};
-        ASSERT_TRUE(mixer.SavePresetWithEffect(classIds[0], presets[0]));
-        ASSERT_TRUE(mixer.SavePresetWithEffect(classIds[1], presets[1]));
-        EXPECT_TRUE(LoadInTurn(mixer, presets, classIds, kRaces));
+        ASSERT_TRUE(SavePresets(mixer));
+        EXPECT_TRUE(LoadInTurn(mixer, kRaces));
     });
 }
 
 // The same loads into a prepared mixer on a loaded machine: the effect being replaced takes its
 // state lock for the read while its idle timer, on the models' thread, applies its inputs under that
 // lock, and the effect that replaces it loads its models on that thread.
-TEST(SlotEffectPresetRace, LoadsIntoAPreparedMixerOnALoadedMachineAllEnd)
+TEST_F(SlotEffectPresetRace, LoadsIntoAPreparedMixerOnALoadedMachineAllEnd)
 {
-    TestSupport::CTempFolder folder;
-    TestSupport::CScopedEnvironment documents("XDG_DOCUMENTS_DIR", folder.Sub("documents").c_str());
-    TestSupport::CScopedEnvironment configHome("XDG_CONFIG_HOME", folder.Sub("config").c_str());
-    ASSERT_TRUE(ProductEntry::RegisterProductFactory());
-    const auto rows = Audio::Plugin::GetBuiltInEffectRows();
-    ASSERT_GE(rows.size(), 2u);
-
     TestSupport::RunWithWatchdog(
         "the preset loads into a prepared mixer",
         [&] {
             CMixer mixer;
-            const std::string presets[2] = {folder.Sub("first.preset"), folder.Sub("second.preset")};
-            const char* const classIds[2] = {rows[0].classId, rows[1].classId};
-            ASSERT_TRUE(mixer.SavePresetWithEffect(classIds[0], presets[0]));
-            ASSERT_TRUE(mixer.SavePresetWithEffect(classIds[1], presets[1]));
+            ASSERT_TRUE(SavePresets(mixer));
             mixer.Prepare();
             CMachineLoad load;
-            EXPECT_TRUE(LoadInTurn(mixer, presets, classIds, 100));
+            EXPECT_TRUE(LoadInTurn(mixer, 100));
         },
         std::chrono::seconds(40));
 }

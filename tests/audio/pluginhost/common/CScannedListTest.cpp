@@ -20,35 +20,31 @@ namespace {
 using namespace Vesk::Audio::PluginHost;
 using Vesk::TestSupport::CTempFolder;
 
+// The same list with LF line ends and as a tool writing CRLF leaves it: both read as written
+// (every stamp still matches) and write back as lines of the list's own form.
 TEST(CScannedListTest, ReadingSplitsAtTabsSkipsEmptyKeysAndKeepsTheFirstOfDuplicates)
 {
-    CTempFolder folder;
-    folder.WriteFile("list.txt", "/b\t1-2-3\n/a\n\tno-key\n/c\t7-8-9\textra\n/b\tlater\n\n/d\t4-5-6");
-    CScannedList list;
-    ASSERT_TRUE(list.Load(folder.Sub("list.txt").c_str()));
-    const CScannedList::Entries expected = {{"/a", ""}, {"/b", "1-2-3"}, {"/c", "7-8-9"}, {"/d", "4-5-6"}};
-    EXPECT_EQ(list.GetEntries(), expected);
+    for (const std::string lineEnd : {"\n", "\r\n"}) {
+        SCOPED_TRACE(lineEnd == "\n" ? "LF" : "CRLF");
+        std::string text;
+        for (const char* line : {"/b\t1-2-3", "/a", "\tno-key", "/c\t7-8-9\textra", "/b\tlater", ""})
+            text += line + lineEnd;
+        CTempFolder folder;
+        folder.WriteFile("list.txt", text + "/d\t4-5-6" + (lineEnd == "\n" ? "" : "\r"));
+        CScannedList list;
+        ASSERT_TRUE(list.Load(folder.Sub("list.txt").c_str()));
+        const CScannedList::Entries expected = {{"/a", ""}, {"/b", "1-2-3"}, {"/c", "7-8-9"}, {"/d", "4-5-6"}};
+        EXPECT_EQ(list.GetEntries(), expected);
+        EXPECT_TRUE(list.Contains("/b", "1-2-3"));
+        ListFileWriter writer;
+        ASSERT_TRUE(writer.Open(folder.Sub("list.txt").c_str()));
+        EXPECT_TRUE(writer.WriteAll(list));
+        writer.Close();
+        EXPECT_EQ(CTempFolder::ReadFile(folder.Sub("list.txt")), "/a\t\n/b\t1-2-3\n/c\t7-8-9\n/d\t4-5-6\n");
 
-    EXPECT_FALSE(list.Load(folder.Sub("missing.txt").c_str()));
-    EXPECT_TRUE(list.IsEmpty());
-}
-
-// A list that went through a tool writing CRLF: every stamp still matches, and the list writes
-// back as lines of its own form.
-TEST(CScannedListTest, AListWithCRLFLineEndsReadsAsWritten)
-{
-    CTempFolder folder;
-    folder.WriteFile("list.txt", "/b\t1-2-3\r\n/a\r\n/c\t7-8-9\textra\r\n\r\n/d\t4-5-6\r");
-    CScannedList list;
-    ASSERT_TRUE(list.Load(folder.Sub("list.txt").c_str()));
-    const CScannedList::Entries expected = {{"/a", ""}, {"/b", "1-2-3"}, {"/c", "7-8-9"}, {"/d", "4-5-6"}};
-    EXPECT_EQ(list.GetEntries(), expected);
-    EXPECT_TRUE(list.Contains("/b", "1-2-3"));
-    ListFileWriter writer;
-    ASSERT_TRUE(writer.Open(folder.Sub("list.txt").c_str()));
-    EXPECT_TRUE(writer.WriteAll(list));
-    writer.Close();
-    EXPECT_EQ(CTempFolder::ReadFile(folder.Sub("list.txt")), "/a\t\n/b\t1-2-3\n/c\t7-8-9\n/d\t4-5-6\n");
+        EXPECT_FALSE(list.Load(folder.Sub("missing.txt").c_str()));
+        EXPECT_TRUE(list.IsEmpty());
+    }
 }
 
 // The list is replaced in one step: until a line must reach the disk the old list stays whole, and
