@@ -1,5 +1,6 @@
 // "ScanDirectory" over a tree of 20,000 files (100 folders of 200 files, recursive, every entry
-// kept, one collection filled with the entries' names) against a walk of the same tree with the
+// kept, one collection filled with the entries' names; the tree is the folder of the skin, which
+// has no trust) against a walk of the same tree with the
 // standard library's directory iterator that lists each folder, sorts it by name stem as it reads
 // it and enters its folders in that order, gathering the same (name, root, folder)
 // records in the same order (depth first). The scanner alone (records only) is measured too;
@@ -25,6 +26,7 @@
 #include "framework/core/system/CSortedDirectoryWalker.h"
 #include "framework/datamodel/ICollectionItem.h"
 #include "framework/datamodel/objects/CCaptureString.h"
+#include "framework/graphics/SkinFileAccess.h"
 
 namespace {
 
@@ -110,6 +112,14 @@ public:
     Runtime::IDynamicObject* GetObject(const char* id) override { return std::string_view(id) == "files" ? &m_object : nullptr; }
     System::IThreadInvoker* GetThreadInvoker() override { return nullptr; }
     System::ITimerProvider* GetTimerProvider() override { return nullptr; }
+    // A skin without trust lists folders only inside its own folder and the user's: the tree is
+    // the skin's folder (a model without one lists nothing outside them, and the check failed).
+    Graphics::CSkinFileAccess GetFileAccess() override
+    {
+        Graphics::CSkinFileAccess access;
+        access.SetSkinFolder(Tree());
+        return access;
+    }
     int Count() const { return m_collection.GetCount(); }
 
 private:
