@@ -1,16 +1,27 @@
 // Loading the product's state document of a default mixer, as a host hands it back: the XML text
 // that the plug-in formats keep ("Preset" root), parsed and read into the product's internals.
 // Beside it in the same program, the reference: parsing the same text alone.
+// Saving the default mixer as a preset over its own file as the program saves it (written beside,
+// flushed to the disk, renamed over), beside the same steps with the write of before as the
+// reference (the file itself opened with truncation and the document printed into it).
 #include <benchmark/benchmark.h>
 
 #include "bench/PluginBenchCore.h"
 
+#include <fcntl.h>
+#include <tinyxml2.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "audio/plugin/CAudioPluginInternalsBase.h"
+#include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/serialization/CXmlDataObject.h"
 #include "product/entry/ProductEntry.h"
+#include "tests/support/CTempFolder.h"
 #include "tests/support/plugin/CInternalsHarness.h"
 
 namespace {
@@ -26,8 +37,9 @@ struct CProduct {
     BenchSupport::CNoTimers timers;
     std::unique_ptr<Audio::Plugin::CAudioPluginInternalsBase> internals;
 
-    CProduct()
+    explicit CProduct(const std::string& userPresets = std::string())
     {
+        config.paths.userPresets = userPresets;
         (void)ProductEntry::RegisterProductFactory();
         Audio::Plugin::CAudioPluginInternalsServices services;
         services.timers = &timers;
@@ -70,5 +82,56 @@ void BM_ParseDefaultMixerStateReference(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ParseDefaultMixerStateReference)->Unit(benchmark::kMillisecond);
+
+// The write of before: the file itself opened with truncation and the document printed into it.
+bool SaveTruncating(const CXmlDataObject& document, const char* path)
+{
+    const int descriptor = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (descriptor < 0)
+        return false;
+    std::FILE* file = ::fdopen(descriptor, "w");
+    if (file == nullptr) {
+        ::close(descriptor);
+        return false;
+    }
+    const bool printed = document.GetDocument().SaveFile(file, false) == tinyxml2::XML_SUCCESS;
+    return std::fclose(file) == 0 && printed;
+}
+
+void BM_SaveDefaultMixerPreset(benchmark::State& state)
+{
+    TestSupport::CTempFolder folder;
+    CProduct product(folder.GetPath());
+    const std::string path = folder.Sub("Song.preset");
+    bool saved = true;
+    for (auto _ : state)
+        saved = product.internals->SavePresetFile(path.c_str(), nullptr) && saved;
+    if (!saved)
+        state.SkipWithError("a save failed");
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+}
+BENCHMARK(BM_SaveDefaultMixerPreset)->Unit(benchmark::kMillisecond);
+
+// The steps of the save with the write of before: the document in the preset context, its file,
+// the rescan of the presets.
+void BM_SaveDefaultMixerPresetTruncatingReference(benchmark::State& state)
+{
+    TestSupport::CTempFolder folder;
+    CProduct product(folder.GetPath());
+    const std::string path = folder.Sub("Song.preset");
+    bool saved = true;
+    for (auto _ : state) {
+        Containers::CNamedAttributes attributes;
+        attributes.SetValue("ApplicativeContext", kStateRoot);
+        CXmlDataObject document(kStateRoot, CXmlDataObject::eAttributeMode);
+        document.SetContext(&attributes);
+        saved = product.internals->Serialize(document) && SaveTruncating(document, path.c_str()) && saved;
+        product.internals->RescanPresets();
+    }
+    if (!saved)
+        state.SkipWithError("a save failed");
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+}
+BENCHMARK(BM_SaveDefaultMixerPresetTruncatingReference)->Unit(benchmark::kMillisecond);
 
 } // namespace
