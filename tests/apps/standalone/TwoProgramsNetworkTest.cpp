@@ -48,6 +48,7 @@
 #include "tests/support/standalone/CJackPeer.h"
 #include "tests/support/standalone/CJackServer.h"
 #include "tests/support/standalone/CTestProcessor.h"
+#include "tests/support/standalone/ProgramPresets.h"
 
 extern char** environ;
 
@@ -87,46 +88,28 @@ bool WriteSineFile(const std::string& path)
     return Audio::SaveAudioFile(path.c_str(), data);
 }
 
-// Sets the named parameters to their values (plain, not normalised); answers how many it found.
-int SetNamedParams(Audio::Plugin::IAudioProcessor::CParamsVector& params, const std::map<std::string, double>& values)
-{
-    int set = 0;
-    for (int i = 0; i < params.GetCount(); ++i) {
-        const auto found = values.find(params.GetAt(i).GetInfo().GetName());
-        if (found != values.end()) {
-            params.GetAt(i).SetValue(found->second);
-            ++set;
-        }
-    }
-    return set;
-}
-
 // A preset of the program's mixer whose bus B1 sends to the port on this machine and whose strip
 // IN1 holds, in its first slot, an audio player of the sine file that follows the transport's
 // play state and position and loops (its mix stays at 100%: the file replaces the strip's input).
 bool WriteSendingPreset(const std::string& path, int port, const std::string& sinePath)
 {
-    if (!ProductEntry::RegisterProductFactory())
-        return false;
-    const Audio::Plugin::CPackageInfo packageInfo(ProductEntry::GetPackageInfo());
-    auto core = std::make_unique<Audio::Plugin::CAudioPluginFromCore>(
-        new Audio::Plugin::CAudioPluginInternals(CPluginApplication::MakeDescription(packageInfo, nullptr), "App"));
+    using TestSupport::Standalone::SetNamedParams;
     const std::map<std::string, double> send = {{"B1 Scope", kLocalMachine}, {"B1 Send", 1.0}, {"B1 Send Port", port}};
-    if (SetNamedParams(*core->GetProcessor()->GetParams(), send) != 3)
-        return false;
-    Audio::DSP::CAudioPlayerLoader loader;
-    std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> loaded(loader.Load(sinePath.c_str()));
-    auto* player = dynamic_cast<Audio::PluginHost::CBuiltInPluginPropertyValue*>(loaded.get());
-    if (player == nullptr || player->GetPlugin() == nullptr)
-        return false;
-    const std::map<std::string, double> synced = {{"Sync", 2.0}, {"Loop", 1.0}};
-    if (SetNamedParams(*player->GetPlugin()->Get()->GetProcessor()->GetParams(), synced) != 2)
-        return false;
-    auto& slots = core->GetInternals().GetInputCustomProperties();
-    if (slots.GetCount() < 1 || std::string(slots.GetFactory(0).GetInfo().GetName()) != "IN1 Plugin 1")
-        return false;
-    slots.GetFactory(0).SetValue(*player);
-    return core->GetInternals().SavePresetFile(path.c_str(), "Init");
+    return TestSupport::Standalone::WriteMixerPreset(path, send, [&](Audio::Plugin::CAudioPluginFromCore& core) {
+        Audio::DSP::CAudioPlayerLoader loader;
+        std::unique_ptr<DataModel::Objects::IDynamicPropertyValue> loaded(loader.Load(sinePath.c_str()));
+        auto* player = dynamic_cast<Audio::PluginHost::CBuiltInPluginPropertyValue*>(loaded.get());
+        if (player == nullptr || player->GetPlugin() == nullptr)
+            return false;
+        const std::map<std::string, double> synced = {{"Sync", 2.0}, {"Loop", 1.0}};
+        if (SetNamedParams(*player->GetPlugin()->Get()->GetProcessor()->GetParams(), synced) != 2)
+            return false;
+        auto& slots = core.GetInternals().GetInputCustomProperties();
+        if (slots.GetCount() < 1 || std::string(slots.GetFactory(0).GetInfo().GetName()) != "IN1 Plugin 1")
+            return false;
+        slots.GetFactory(0).SetValue(*player);
+        return true;
+    });
 }
 
 // B's processor: also sums the squares and keeps the peak of its first input.
@@ -225,8 +208,8 @@ TEST(TwoProgramsNetwork, AnEngineOnNetworkAudioRunsAtThePaceOfTheProgramsBusStre
     posix_spawn_file_actions_destroy(&actions);
 
     EXPECT_TRUE(TestSupport::WaitFor([&] { return processor.frames.load() > 48000; }, std::chrono::seconds(30)))
-        << "A's stream reached B\nA's output:\n" << TestSupport::CTempFolder::ReadFile(out)
-        << TestSupport::CTempFolder::ReadFile(folder.Sub("a.err")).substr(0, 3000);
+        << "A's stream reached B\nA's output:\n"
+        << TestSupport::CTempFolder::ReadFile(out) << TestSupport::CTempFolder::ReadFile(folder.Sub("a.err")).substr(0, 3000);
     // The player starts once its file is loaded; a tenth of a second more lets the mixer's
     // switches settle.
     EXPECT_TRUE(TestSupport::WaitFor([&] { return processor.Peak() > 0.0f; }, std::chrono::seconds(10))) << "the sine reached B";

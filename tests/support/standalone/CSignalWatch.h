@@ -1,0 +1,82 @@
+#pragma once
+// An independent JACK client that plays the frame signal of CJackPeer (every sample names its own
+// frame) on its output and watches, live, what comes back on its input from a chain of other
+// clients: the lag of every sample (frames from its sending to its coming back), the silent runs
+// and the jumps of the lag once the signal came back, each with the frame it happened at, the
+// least and most lag of every second, and the server's xruns with their frames. Nothing is
+// recorded, so a watch may run for hours.
+//
+// Threads: Open, Close and the queries on the test's thread; the process and xrun callbacks on
+// JACK's threads. The figures may be read from any thread while the watch runs.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+typedef struct _jack_client jack_client_t;
+typedef struct _jack_port jack_port_t;
+
+namespace Vesk::TestSupport::Standalone {
+
+class CSignalWatch {
+public:
+    static constexpr int kEvents = 4096;
+
+    struct CSecond {
+        std::atomic<int64_t> least{-1};
+        std::atomic<int64_t> most{-1};
+    };
+    enum class EEvent : int { kSilence = 1, kJump = 2, kXRun = 3, kForeign = 4 };
+    struct CEvent {
+        EEvent kind = EEvent::kSilence;
+        int64_t frame = 0; // the watch's own frame (xruns: when the callback ran next)
+        int64_t lag = 0;   // jumps: the lag after it
+    };
+
+    CSignalWatch() = default;
+    ~CSignalWatch();
+    CSignalWatch(const CSignalWatch&) = delete;
+    CSignalWatch& operator=(const CSignalWatch&) = delete;
+
+    // Opens the client on the server JACK_DEFAULT_SERVER names with ports "out" and "in", room
+    // for the figures of seconds seconds; false when no server answers.
+    [[nodiscard]] bool Open(const std::string& name, int seconds);
+    void Close();
+    [[nodiscard]] std::string GetName() const;
+    [[nodiscard]] std::vector<std::string> GetPorts(const std::string& pattern) const;
+    [[nodiscard]] bool Connect(const std::string& source, const std::string& destination);
+    [[nodiscard]] uint32_t GetSampleRate() const;
+
+    // Any thread.
+    [[nodiscard]] int64_t GetFrames() const { return m_frames.load(std::memory_order_acquire); }
+    [[nodiscard]] int64_t GetFirstHeard() const { return m_firstHeard.load(); }
+    [[nodiscard]] int64_t GetSilentSamples() const { return m_silentSamples.load(); }
+    [[nodiscard]] int64_t GetCurrentLag() const { return m_lag.load(); }
+    // The lag of second s of the watch's frames (-1 when nothing came back in it).
+    [[nodiscard]] int64_t GetLeastLag(int second) const;
+    [[nodiscard]] int64_t GetMostLag(int second) const;
+    [[nodiscard]] std::vector<CEvent> GetEvents() const;
+
+private:
+    static int Process(uint32_t frames, void* self);
+    static int OnXRun(void* self);
+    void Hear(int64_t frame, float sample);
+    void Note(EEvent kind, int64_t frame, int64_t lag);
+
+    jack_client_t* m_client = nullptr;
+    jack_port_t* m_out = nullptr;
+    jack_port_t* m_in = nullptr;
+    uint32_t m_rate = 48000;
+    std::vector<CSecond> m_seconds;
+    std::atomic<int64_t> m_frames{0};
+    std::atomic<int64_t> m_firstHeard{-1};
+    std::atomic<int64_t> m_silentSamples{0};
+    std::atomic<int64_t> m_lag{-1};
+    std::atomic<bool> m_xrunPending{false};
+    bool m_silent = false;
+    std::array<CEvent, kEvents> m_events{};
+    std::atomic<int> m_eventCount{0};
+};
+
+} // namespace Vesk::TestSupport::Standalone
