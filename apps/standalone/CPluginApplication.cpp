@@ -126,7 +126,7 @@ CPluginApplication::~CPluginApplication()
 bool CPluginApplication::OnStart(GUI::IApplication& application)
 {
     m_application = &application;
-    // SIGTERM and SIGINT end the run as Quit does, from the main loop.
+    // SIGTERM, SIGINT and SIGHUP end the run as Quit does, from the main loop.
     m_quitSignals = std::make_unique<CQuitSignals>(GUI::Native::CNativeLoop::Main(), [&application] { application.Quit(); });
     ReadRunOptions(application);
     const bool splashShown = ShowSplash();

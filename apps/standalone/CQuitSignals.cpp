@@ -45,16 +45,21 @@ CQuitSignals::CQuitSignals(Vesk::GUI::Native::CNativeLoop& loop, std::function<v
     m_readEnd = ends[0];
     g_signalPipe.store(ends[1]);
     m_loop.AddEventSource(this);
-    Install(SIGTERM, m_previousTerm);
-    Install(SIGINT, m_previousInt);
+    for (size_t i = 0; i < kSignals.size(); ++i)
+        Install(kSignals[i], m_previous[i]);
+}
+
+void CQuitSignals::RestorePrevious()
+{
+    for (size_t i = 0; i < kSignals.size(); ++i)
+        (void)::sigaction(kSignals[i], &m_previous[i], nullptr);
 }
 
 CQuitSignals::~CQuitSignals()
 {
     if (m_readEnd < 0)
         return;
-    (void)::sigaction(SIGTERM, &m_previousTerm, nullptr);
-    (void)::sigaction(SIGINT, &m_previousInt, nullptr);
+    RestorePrevious();
     m_loop.RemoveEventSource(this);
     const int writeEnd = g_signalPipe.exchange(-1);
     (void)::close(writeEnd);
@@ -75,8 +80,7 @@ void CQuitSignals::DispatchPendingEvents()
     if (!signalled)
         return;
     // A second signal, while the end hangs, ends the program as it would have without us.
-    (void)::sigaction(SIGTERM, &m_previousTerm, nullptr);
-    (void)::sigaction(SIGINT, &m_previousInt, nullptr);
+    RestorePrevious();
     if (m_quit)
         m_quit();
 }

@@ -1,11 +1,12 @@
 #pragma once
-// SIGTERM and SIGINT as an ordinary end of the program: the handler only writes one byte into a
+// SIGTERM, SIGINT and SIGHUP as an ordinary end of the program: the handler only writes one byte into a
 // pipe (the only thing it may safely do); the main loop watches the pipe's other end and, on the
-// loop thread, runs the program's quit, the same path as the Quit menu item. A desktop logout and
-// Ctrl+C in a terminal thus save the set-up and finish the recordings.
+// loop thread, runs the program's quit, the same path as the Quit menu item. A desktop logout,
+// Ctrl+C in a terminal and the terminal closed thus save the set-up and finish the recordings.
 //
 // One object at a time per process (signal dispositions are process-wide); the previous handlers
 // come back when it goes. Main thread.
+#include <array>
 #include <csignal>
 #include <functional>
 
@@ -31,6 +32,9 @@ public:
     [[nodiscard]] int GetLastSignal() const { return m_lastSignal; }
 
 private:
+    static constexpr std::array<int, 3> kSignals{SIGTERM, SIGINT, SIGHUP};
+
+    void RestorePrevious();
     int GetFileDescriptor() const override { return m_readEnd; }
     void DispatchPendingEvents() override;
     bool HasPendingEvents() override { return false; }
@@ -39,8 +43,7 @@ private:
     std::function<void()> m_quit;
     int m_readEnd = -1;
     int m_lastSignal = 0;
-    struct sigaction m_previousTerm {};
-    struct sigaction m_previousInt {};
+    std::array<struct sigaction, kSignals.size()> m_previous{};
 };
 
 } // namespace VeskExt::StandAlonePlugin

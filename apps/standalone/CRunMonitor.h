@@ -36,7 +36,7 @@ public:
         "\n"
         "Audio and MIDI devices are chosen in Audio/MIDI Preferences (Ctrl+P). Without a display the\n"
         "program runs without windows, asks nothing and prints the engine's state once a second;\n"
-        "SIGTERM and SIGINT end it as Quit does.\n";
+        "SIGTERM, SIGINT and SIGHUP end it as Quit does.\n";
     // Whether an argument asks for the usage ("--help" or "-h").
     [[nodiscard]] static bool AsksForHelp(int argc, const char* const* argv);
     static constexpr int kMaxSeconds = 86400 * 365;

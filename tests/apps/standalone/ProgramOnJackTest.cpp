@@ -143,13 +143,14 @@ TEST_F(ProgramOnJack, TheClientIsNamedAfterTheProgramWithOnePortPerChannelAndAnn
     EXPECT_EQ(loop.stale, 0) << "every sample is the signal's, bit for bit";
 }
 
-// A desktop logout (SIGTERM) or Ctrl+C (SIGINT) ends the program as Quit does: exit code 0, the
-// set-up written back and the recording's header announcing every sample it holds.
-TEST(ProgramSignals, TermAndIntEndTheProgramAsQuitDoesAndAKillLeavesARecordingReadableToItsLastSecond)
+// A desktop logout (SIGTERM), Ctrl+C (SIGINT) or the terminal closed (SIGHUP) ends the program as
+// Quit does: exit code 0, the set-up written back and the recording's header announcing every
+// sample it holds.
+TEST(ProgramSignals, TermIntAndHupEndTheProgramAsQuitDoesAndAKillLeavesARecordingReadableToItsLastSecond)
 {
     CJackServer server;
     ASSERT_TRUE(server.Start());
-    for (const int signal : {SIGTERM, SIGINT, SIGKILL}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
         TestSupport::CTempFolder folder;
         CProgramRun program(folder);
         program.WriteSetup(CProgramRun::kJackSetup);
