@@ -6,6 +6,7 @@
 #include "audio/pluginhost/vst3/CVST3EditorAdapter.h"
 #include "audio/pluginhost/vst3/CVST3MemoryStream.h"
 #include "audio/pluginhost/vst3/VST3Text.h"
+#include "framework/gui/native/COSXTimerProvider.h"
 
 namespace Vesk::Audio::VST3Host {
 
@@ -275,6 +276,10 @@ Plugin::IPluginEditor* CVST3PluginAdapter::GetEditor()
 {
     if (!m_editorTried && m_controller) {
         m_editorTried = true;
+        if (m_editorMainLoop == nullptr) {
+            m_ownEditorLoop = std::make_unique<GUI::COSXTimerProvider>(&GUI::Native::CNativeLoop::Main());
+            m_editorMainLoop = m_ownEditorLoop.get();
+        }
         m_editor = CVST3EditorAdapter::Create(m_controller.Get(), m_extension.Get(), m_editorMainLoop);
     }
     return m_editor.get();

@@ -58,9 +58,9 @@ public:
     Core::ILock* GetStateLock() override { return m_extension ? this : nullptr; }
     Plugin::IPluginEditor* GetEditor() override;
 
-    // Main thread.
     // Main thread, before the first GetEditor: the host's main-thread timers, on which the editor's
-    // run loop runs.
+    // run loop runs. Without them the editor runs on timers of the main native loop, in every mode
+    // (so it keeps drawing and taking input while a modal dialog or a menu runs).
     void SetEditorMainLoop(System::ITimerProvider* mainLoop) { m_editorMainLoop = mainLoop; }
     [[nodiscard]] const std::vector<std::unique_ptr<CVST3Preset>>& GetPresets() const { return m_presets; }
     [[nodiscard]] CVST3PresetFile& GetPresetFile() { return *m_presetFile; }
@@ -115,6 +115,8 @@ private:
     TVST3Ptr<CVST3HostApplication> m_hostApplication;
     std::unique_ptr<CVST3AudioProcessor> m_processor;
     TVST3Ptr<CVST3ComponentHandler> m_handler;
+    // The main loop's timers the editor runs on when none were given (outlives the editor).
+    std::unique_ptr<System::ITimerProvider> m_ownEditorLoop;
     std::unique_ptr<CVST3EditorAdapter> m_editor;
     bool m_editorTried = false;
     System::ITimerProvider* m_editorMainLoop = nullptr;

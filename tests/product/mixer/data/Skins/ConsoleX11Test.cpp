@@ -4,6 +4,7 @@
 // heard at the mixer's output. Pictures of the console, the open menu and the effect's editor are
 // written beside this program (console-x11.png, slot-menu-x11.png, effect-editor-x11.png). Debian's
 // VST3 and VST 2 plug-ins go into inserts through the menu's load items and show their own editors.
+// Another maker's VST3 editor draws itself and takes a drag (vst3-editor-x11.png).
 // The parameter map and the MIDI map are edited with the pointer too (slot-menu-map-x11.png,
 // midi-setup-x11.png).
 #include <gtest/gtest.h>
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include "tests/support/mixer/CConsoleX11.h"
+// Last: Xlib's macros would clash with the headers above.
+#include "tests/support/gui/X11WindowProperties.h"
 
 using namespace Vesk;
 using namespace std::chrono_literals;
@@ -467,4 +470,136 @@ TEST_F(ConsoleX11, AMacroControlLearnsTheControllerThatDrivesItFromItsLearnSwitc
     EXPECT_TRUE(m_loop.RunUntil([&] { return macro->GetValue() < 1.0; }, 10s)) << macro->GetValue();
     window->PerformClose();
     EXPECT_TRUE(m_boxes.GetBoxes().empty()) << Messages(m_boxes);
+}
+
+namespace {
+
+// The hosted editor's own X window inside the program's editor window (0 while it has none).
+::Window ChildWindow(Display* display, ::Window parent)
+{
+    ::Window root = 0;
+    ::Window up = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, parent, &root, &up, &children, &count) == 0)
+        return 0;
+    const ::Window child = count > 0 ? children[0] : 0;
+    if (children != nullptr)
+        XFree(children);
+    return child;
+}
+
+// The share of pixels that differ between two pictures of one size.
+double DifferingShare(cairo_surface_t* a, cairo_surface_t* b, int width, int height)
+{
+    int differing = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            differing += TestSupport::PixelAt(a, x, y) != TestSupport::PixelAt(b, x, y) ? 1 : 0;
+    return static_cast<double>(differing) / (static_cast<double>(width) * height);
+}
+
+} // namespace
+
+// Another maker's VST3 editor (ZamEQ2) in the program's editor window is the plug-in's own: it
+// draws itself (not a copy of the program's window, and again after its window was out of sight)
+// and a drag on one of its knobs changes the plug-in. The picture is
+// vst3-editor-x11.png.
+TEST_F(ConsoleX11, AnotherMakersVST3EditorDrawsItselfWhereItsWindowIsAndTakesADrag)
+{
+    constexpr const char* kZamEQ2 = "/usr/lib/vst3/ZamEQ2.vst3";
+    if (!std::filesystem::exists(kZamEQ2))
+        GTEST_FAIL() << "the test package is not installed (scripts/setup.sh)";
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan::ScopedDisabler toolkitAllocations;
+#endif
+    GUI::ILightWidget* insert = InsertField("in1_1");
+    ASSERT_NE(insert, nullptr);
+    m_panels.choices.emplace_back(kZamEQ2);
+    ASSERT_EQ(ChooseFromMenu(*insert, {"Load VST3..."}), "");
+    ASSERT_TRUE(m_loop.RunUntil([&] { return SlotPlugin(0) != nullptr; }, 30s)) << Messages(m_boxes);
+    auto* shown = m_mixer.Find<DataModel::ICaptureParam>("slot_in1_1.editor");
+    ASSERT_NE(shown, nullptr);
+    if (shown->GetValue() == 0.0) {
+        ASSERT_EQ(ChooseFromMenu(*insert, {"Show Editor"}), "");
+    }
+    Display* display = m_pointer->GetDisplay();
+    CNativeWindow* editorWindow = nullptr;
+    ::Window child = 0;
+    ASSERT_TRUE(m_loop.RunUntil(
+        [&] {
+            editorWindow = OwnedWindow("ZamEQ2");
+            if (editorWindow == nullptr || editorWindow->GetBackendWindow() == 0 ||
+                !m_backend.IsWindowShown(editorWindow->GetBackendWindow()))
+                return false;
+            child = ChildWindow(display, static_cast<::Window>(editorWindow->GetBackendWindow()));
+            return child != 0 && TestSupport::ShowsOnScreen(display, child);
+        },
+        30s));
+    Audio::Plugin::IPluginEditor* editor = SlotPlugin(0)->GetEditor();
+    ASSERT_NE(editor, nullptr);
+    const int width = editor->GetSize().width;
+    const int height = editor->GetSize().height;
+    ASSERT_GT(width, 0);
+    ASSERT_GT(height, 0);
+    (void)m_loop.RunUntil([] { return false; }, 1s); // the plug-in paints from its timers
+    WriteScreen("vst3-editor-x11.png");
+    cairo_surface_t* before = TestSupport::GrabX11Window(display, child, width, height);
+    ASSERT_NE(before, nullptr);
+    // Not a copy of the program's own window (the view under the plug-in's window).
+    cairo_surface_t* ours =
+        TestSupport::GrabX11Window(display, static_cast<::Window>(Native().GetBackendWindow()), width, height);
+    ASSERT_NE(ours, nullptr);
+    EXPECT_GT(DifferingShare(before, ours, width, height), 0.5) << "the editor shows the program's window";
+    cairo_surface_destroy(ours);
+
+    // The window moved off the screen and back: what was out of sight is drawn again by the plug-in.
+    const auto window = static_cast<::Window>(editorWindow->GetBackendWindow());
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(TestSupport::RootOrigin(display, window, x, y));
+    XMoveWindow(display, window, 1920 - 40, 1080 - 40);
+    XSync(display, False);
+    (void)m_loop.RunUntil([] { return false; }, 300ms);
+    XMoveWindow(display, window, x, y);
+    XSync(display, False);
+    (void)m_loop.RunUntil([] { return false; }, 1s);
+    cairo_surface_t* after = TestSupport::GrabX11Window(display, child, width, height);
+    ASSERT_NE(after, nullptr);
+    EXPECT_LT(DifferingShare(before, after, width, height), 0.02) << "the editor keeps stale pixels after a move";
+    cairo_surface_destroy(before);
+    cairo_surface_destroy(after);
+
+    // A drag up on one of its knobs changes the plug-in.
+    auto* processor = SlotPlugin(0)->GetProcessor();
+    ASSERT_NE(processor, nullptr);
+    auto values = [processor] {
+        std::vector<double> read;
+        for (int i = 0; i < processor->GetParams()->GetCount(); ++i)
+            read.push_back(processor->GetParams()->GetAt(i).GetValue());
+        return read;
+    };
+    const std::vector<double> original = values();
+    ASSERT_TRUE(TestSupport::RootOrigin(display, child, x, y));
+    // Its knobs, as parts of its size: low-shelf frequency and gain, high-shelf frequency.
+    const double knobs[][2] = {{0.067, 0.18}, {0.175, 0.24}, {0.82, 0.19}};
+    bool changed = false;
+    for (const auto& knob : knobs) {
+        const double atX = x + width * knob[0];
+        const double atY = y + height * knob[1];
+        m_pointer->MoveTo(atX, atY);
+        (void)m_loop.RunUntil([] { return false; }, 100ms);
+        m_pointer->Press();
+        for (int step = 1; step <= 10; ++step) {
+            m_pointer->MoveTo(atX, atY - 4 * step);
+            (void)m_loop.RunUntil([] { return false; }, 20ms);
+        }
+        m_pointer->Release();
+        changed = m_loop.RunUntil([&] { return values() != original; }, 1s);
+        if (changed)
+            break;
+    }
+    EXPECT_TRUE(changed) << "no drag on the editor changed the plug-in";
+    editorWindow->PerformClose();
+    EXPECT_TRUE(m_loop.RunUntil([&] { return OwnedWindow("ZamEQ2") == nullptr; }, 10s));
 }
