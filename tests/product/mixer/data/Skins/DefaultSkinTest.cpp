@@ -6,10 +6,12 @@
 // (default-skin-x11.png), where its macro window maps at its size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "audio/dsp/core/IFilter.h"
 #include "audio/plugin/CAudioPluginFromCore.h"
@@ -18,6 +20,7 @@
 #include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
 #include "framework/appengine/model/GetTypedObject.h"
 #include "framework/appengine/ui/CGUISkinAboutDialog.h"
+#include "framework/appengine/widgets/CGUIStringViewer.h"
 #include "framework/core/runtime/CObjectsFactory.h"
 #include "framework/core/system/Paths.h"
 #include "framework/datamodel/objects/IAction.h"
@@ -179,6 +182,81 @@ TEST_F(DefaultSkin, WritesItsPictureWithTheDefaultCountsAndWithEverythingShown)
         const std::string path = PictureFolder() + (everything ? "/default-skin-full.png" : "/default-skin.png");
         EXPECT_TRUE(TestSupport::WriteBackingPNG(*backing, path.c_str())) << path;
         EXPECT_TRUE(boxes.GetBoxes().empty()) << Messages(boxes);
+        m_plugin->GetEditor()->Close();
+    }
+}
+
+// The texts shown under the widget (drawn at least once, on the screen), and the string viewers
+// among them.
+void CollectShownTexts(GUI::ILightWidget& widget, std::vector<std::string>& texts,
+                       std::vector<DataModel::GUIWidgets::CGUIStringViewer*>& viewers, int depth = 0)
+{
+    if (!widget.IsVisibleOnScreen() || depth > 64)
+        return;
+    if (auto* drawer = dynamic_cast<Graphics::CTextDrawer*>(&widget.GetGraphics());
+        drawer != nullptr && !drawer->GetText().empty())
+        texts.push_back(drawer->GetText());
+    if (auto* viewer = dynamic_cast<DataModel::GUIWidgets::CGUIStringViewer*>(&widget))
+        viewers.push_back(viewer);
+    std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget>> children(widget.CreateChildIterator());
+    if (children == nullptr)
+        return;
+    for (children->First(); !children->IsEnd(); children->Next())
+        CollectShownTexts(children->GetValue(), texts, viewers, depth + 1);
+}
+
+// The top bar counts in the singular for one ("1 strip", "1 bus"), and a bus strip tells where its
+// bus sends while it sends (not who it would receive from: "[NOT CONNECTED]").
+TEST_F(DefaultSkin, CountsReadInTheSingularForOneAndASendingBusShowsWhereItSends)
+{
+    struct SCase {
+        double inputs;
+        double busses;
+        double sends;
+        std::vector<std::string> shown;
+        std::vector<std::string> notShown;
+        const char* busStatus;
+    };
+    const SCase cases[] = {
+        {1.0, 2.0, 0.0, {"1 strip", "2 busses"}, {"1 strips"}, "dsp.output_string1"},
+        {2.0, 1.0, 0.0, {"2 strips", "1 bus"}, {"1 busses"}, nullptr},
+        {1.0, 2.0, 1.0, {"1 strip"}, {}, "dsp.output_string0"},
+    };
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(std::to_string(test.inputs) + " inputs, " + std::to_string(test.busses) + " busses, send " +
+                     std::to_string(test.sends));
+        m_mixer.SetInput("Inputs", test.inputs);
+        m_mixer.SetInput("Busses", test.busses);
+        m_mixer.SetInput("B1 Send", test.sends);
+        GUI::Native::CNativeView content;
+        GUI::Native::CNativeWindow window(&content);
+        Open(content, window);
+        WaitUntilDisplayed("bus_strip_1.display", test.busses > 1.5 ? 1.0 : 0.0);
+        WaitUntilDisplayed("bus_strip_1_sends.display", test.sends);
+        (void)window.DisplayIfNeeded();
+        std::vector<std::string> texts;
+        std::vector<DataModel::GUIWidgets::CGUIStringViewer*> viewers;
+        CollectShownTexts(*Editor().GetSkinWidget().GetLightWidget(), texts, viewers);
+        auto shows = [&](const std::string& text) { return std::find(texts.begin(), texts.end(), text) != texts.end(); };
+        for (const std::string& text : test.shown)
+            EXPECT_TRUE(shows(text)) << text;
+        for (const std::string& text : test.notShown)
+            EXPECT_FALSE(shows(text)) << text;
+        // The bus strip's first line: the status of bus 1's sender ("dsp.output_string0") or of its
+        // receiver ("dsp.output_string1").
+        std::set<std::string> statuses;
+        for (const char* id : {"dsp.output_string0", "dsp.output_string1"}) {
+            auto* status = AppEngine::GetTypedObject<DataModel::IConstCaptureString>(Objects(), id, false);
+            ASSERT_NE(status, nullptr) << id;
+            for (auto* viewer : viewers)
+                if (&viewer->GetViewer().GetInfo() == &status->GetInfo())
+                    statuses.insert(id);
+        }
+        if (test.busStatus == nullptr)
+            EXPECT_TRUE(statuses.empty());
+        else
+            EXPECT_EQ(statuses, std::set<std::string>{test.busStatus});
+        EXPECT_TRUE(m_boxes.GetBoxes().empty()) << Messages(m_boxes);
         m_plugin->GetEditor()->Close();
     }
 }
