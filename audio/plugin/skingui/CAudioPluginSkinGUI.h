@@ -306,7 +306,8 @@ private:
     void PopupOverEditor(GUI::CPopupMenu& popup);
     [[nodiscard]] bool ReloadSkinFile(const std::string& path);
     void MarkChangedAndRecord();
-    void OpenLink(const char* target);
+    // Opens a web address of the editor or a file of the data folder; false when it did not open.
+    bool OpenLink(const char* target);
     [[nodiscard]] bool ShowAboutSkin();
     void ApplyPresetSettings(const SSettingsDialogRequest& request, bool useGlobalInput, bool useGlobalOutput,
                              bool midiOutForInputs, bool useGlobalSkin);

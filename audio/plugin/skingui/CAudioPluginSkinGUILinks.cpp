@@ -12,6 +12,7 @@
 #include "framework/appengine/actions/IDesktopOpener.h"
 #include "framework/appengine/ui/CGUISkinAboutDialog.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
+#include "framework/core/system/ExternalPrograms.h"
 #include "framework/core/system/Paths.h"
 #include "framework/gui/native/CNativeView.h"
 #include "framework/gui/native/MessageBox.h"
@@ -51,6 +52,14 @@ std::string QueryValue(const std::string& text)
     return encoded;
 }
 
+// Why the desktop's opener did not show something: it is missing, or it failed.
+std::string OpenerFailure(const std::string& what)
+{
+    if (!System::HasDesktopOpener())
+        return "this desktop has no program that opens " + what + " (xdg-open, of the package xdg-utils, is not installed).";
+    return "the desktop's opener (xdg-open) could not open " + what + ".";
+}
+
 std::unique_ptr<CSettingsCopy> CopyOf(const Containers::IConstVector<IMIDICCSetting>& settings)
 {
     auto copy = std::make_unique<CSettingsCopy>(settings.GetCount());
@@ -62,12 +71,12 @@ std::unique_ptr<CSettingsCopy> CopyOf(const Containers::IConstVector<IMIDICCSett
 
 // Links -----------------------------------------------------------------------------------------
 
-void CAudioPluginSkinGUI::OpenLink(const char* target)
+bool CAudioPluginSkinGUI::OpenLink(const char* target)
 {
     AppEngine::GUIActions::IDesktopOpener& opener =
         m_opener != nullptr ? *m_opener : AppEngine::GUIActions::GetSystemDesktopOpener();
     const char* dataFolder = m_connections.paths != nullptr ? m_connections.paths->GetDataFolder() : "";
-    (void)OpenEditorLink(opener, target, dataFolder);
+    return OpenEditorLink(opener, target, dataFolder);
 }
 
 void CAudioPluginSkinGUI::OpenManual()
@@ -83,7 +92,11 @@ void CAudioPluginSkinGUI::OpenLegalInformation()
 void CAudioPluginSkinGUI::OpenWebsite()
 {
     const std::string name = m_connections.productInfo != nullptr ? Text(m_connections.productInfo->GetShortName()) : "";
-    OpenLink((std::string(kProductPage) + "?plugin=" + QueryValue(name)).c_str());
+    const std::string page = std::string(kProductPage) + "?plugin=" + QueryValue(name);
+    if (!OpenLink(page.c_str()))
+        ShowError("Check for Updates", ("Checking for updates is not available here: " + OpenerFailure("the product's page") +
+                                        "\n\nThe newest version is on the product's page:\n" + page)
+                                           .c_str());
 }
 
 void CAudioPluginSkinGUI::OpenSkinsWebsite()
@@ -96,7 +109,13 @@ void CAudioPluginSkinGUI::RevealCurrentPreset()
 {
     AppEngine::GUIActions::IDesktopOpener& opener =
         m_opener != nullptr ? *m_opener : AppEngine::GUIActions::GetSystemDesktopOpener();
-    (void)OpenContainingFolder(opener, m_currentPresetPath.c_str());
+    if (OpenContainingFolder(opener, m_currentPresetPath.c_str()))
+        return;
+    Core::CCharString folder = System::GetFolderPart(m_currentPresetPath.c_str());
+    System::NormalizePath(folder);
+    ShowError("Reveal In Finder", ("The preset's folder could not be shown: " + OpenerFailure("folders") +
+                                   "\n\nThe preset is in:\n" + folder.GetString())
+                                      .c_str());
 }
 
 // About -----------------------------------------------------------------------------------------

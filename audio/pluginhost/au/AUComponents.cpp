@@ -41,6 +41,18 @@ bool IsHostedComponentType(AU::OSType type)
     return false;
 }
 
+bool HasHostedAudioUnits()
+{
+    const AU::AudioComponentDescription any{};
+    for (AU::AudioComponent component = AU::AudioComponentFindNext(nullptr, &any); component != nullptr;
+         component = AU::AudioComponentFindNext(component, &any)) {
+        AU::AudioComponentDescription found{};
+        if (AU::AudioComponentGetDescription(component, &found) == AU::noErr && IsHostedComponentType(found.componentType))
+            return true;
+    }
+    return false;
+}
+
 void StringToOSType(const char* text, AU::OSType& code)
 {
     if (!text)

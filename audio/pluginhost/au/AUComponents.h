@@ -22,6 +22,8 @@ struct AUComponentEntry {
 
 // The folder offered when the user loads an Audio Unit by hand.
 const char* GetDefaultComponentsFolder();
+// Whether the registry has a component of a hosted type: an Audio Unit the user can load.
+bool HasHostedAudioUnits();
 // Whether a component type is one Lumbra hosts (effects, generators, music effects, MIDI
 // processors, instruments, mixers, panners).
 bool IsHostedComponentType(Platform::AU::OSType type);

@@ -4,6 +4,7 @@
 #include "audio/plugin/IAudioPlugin.h"
 #include "audio/plugin/IAudioProcessingOptions.h"
 #include "audio/plugin/IAudioProcessor.h"
+#include "audio/pluginhost/au/AUComponents.h"
 #include "audio/pluginhost/common/CLoadAudioPluginAction.h"
 #include "audio/pluginhost/common/CParamsMappingEditor.h"
 #include "audio/pluginhost/common/CSharedDirectoryMenuBuilders.h"
@@ -146,7 +147,8 @@ void CLoadAudioPluginAction::AddWritableItems(CSlotMenu& menu, const SMenuTerms&
     }
     (void)root.AddItem(&menu.NewMemberItem(*this, &CLoadAudioPluginAction::LoadVST, "Load VST..."), false, "");
     (void)root.AddItem(&menu.NewMemberItem(*this, &CLoadAudioPluginAction::LoadVST3, "Load VST3..."), false, "");
-    (void)root.AddItem(&menu.NewMemberItem(*this, &CLoadAudioPluginAction::LoadAU, "Load AU..."), false, "");
+    if (AUHost::HasHostedAudioUnits())
+        (void)root.AddItem(&menu.NewMemberItem(*this, &CLoadAudioPluginAction::LoadAU, "Load AU..."), false, "");
     if (m_config.enableCopyPaste) {
         Serialization::CObjectClipboard clipboard(&System::GetClipboard());
         const bool canPaste = clipboard.CanPaste(IAudioPluginPropertyValue::InterfaceId, nullptr);

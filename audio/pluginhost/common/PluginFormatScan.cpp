@@ -316,6 +316,8 @@ EScanResult RunPluginsScan(const std::string& outputFolder, const std::vector<SP
         }
         // Otherwise there is nothing to look in, or nothing that can open what is found (its files
         // would be listed undescribed): the format's list and descriptions are left alone.
+        // A format with nothing described has no folder: the slot menu shows no empty sub-menu.
+        (void)System::DeleteEmptyFolder(formatFolder.c_str());
     }
     const bool done = context.running.load();
     Log(context, kInformation, done ? "Scan Done" : "Scan Cancelled");

@@ -13,6 +13,8 @@ namespace Vesk::System {
 // program ran and exited with status 0.
 bool OpenWithApplication(const char* path, const char* application);
 bool RevealInFinder(const char* path);
+// Whether the desktop's opener can be started: "xdg-open" is an executable file in a folder of PATH.
+bool HasDesktopOpener();
 
 // Runs the command text with the system shell: that is its purpose (the script
 // interface's command function). Without an output string returns the shell's

@@ -2,6 +2,7 @@
 // scripted choice: the presets section and its numbering, program change, the skin menu, the
 // links and the preset settings dialog.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "framework/core/containers/Folder.h"
 #include "framework/core/core/TValue.h"
 #include "framework/core/system/CClipboard.h"
+#include "framework/core/system/ExternalPrograms.h"
 #include "framework/core/system/Paths.h"
 #include "framework/gui/menus/CMenu.h"
 #include "framework/gui/native/CNativeLoop.h"
@@ -23,6 +25,7 @@
 #include "framework/gui/native/CNativeWindow.h"
 #include "tests/audio/plugin/MIDITestEvents.h"
 #include "tests/support/CFunctionCommand.h"
+#include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/gui/CRecordingMessageBoxes.h"
 #include "tests/support/gui/CScriptedPanels.h"
@@ -314,6 +317,96 @@ TEST_F(EditorMenus, RevealOpensTheCurrentPresetsFolder)
     EXPECT_NE(menu.find("---\nReveal In Finder\nLoad...\n"), std::string::npos) << menu;
     EXPECT_EQ(m_opener.opened, std::vector<std::string>{m_folder.Sub("User/Presets")});
     EXPECT_TRUE(m_opener.revealed.empty());
+}
+
+// The desktop's opener as this test's PATH gives it: an "xdg-open" that notes what it was asked to
+// open and ends with the status, or none at all.
+struct SOpenerCase {
+    const char* name;
+    bool installed;
+    int status;
+    const char* reason; // the message's reason, empty when the opener opened
+};
+
+const SOpenerCase kOpenerCases[] = {
+    {"an opener that opens", true, 0, ""},
+    {"no opener", false, 0, "this desktop has no program that opens %s (xdg-open, of the package xdg-utils, is not installed)."},
+    {"an opener that fails", true, 4, "the desktop's opener (xdg-open) could not open %s."},
+};
+
+// The place of the item among the top level of a menu's snapshot; -1 when it is not there.
+int TopLevelIndex(const std::string& snapshot, const std::string& title)
+{
+    int index = 0;
+    size_t start = 0;
+    while (start < snapshot.size()) {
+        const size_t end = snapshot.find('\n', start);
+        const std::string line = snapshot.substr(start, end - start);
+        if (line == title)
+            return index;
+        if (line.rfind("  ", 0) != 0)
+            ++index;
+        start = end == std::string::npos ? snapshot.size() : end + 1;
+    }
+    return -1;
+}
+
+std::string Reason(const char* pattern, const std::string& what)
+{
+    std::string text = pattern;
+    const size_t at = text.find("%s");
+    return at == std::string::npos ? text : text.replace(at, 2, what);
+}
+
+// Reveal In Finder and Check for Updates go through the system's opener and say why nothing opened.
+TEST_F(EditorMenus, RevealAndCheckForUpdatesOpenThroughTheDesktopsOpenerAndSayWhyWhenItCannot)
+{
+    m_folder.WriteFile("User/Presets/Mine.preset", "x");
+    m_presets.currentPath = m_folder.Sub("User/Presets/Mine.preset");
+    Audio::DSP::CFilterProductInfo product;
+    product.SetName("Lumbra");
+    product.SetVendor("Tarnwick Audio");
+    m_connections.productInfo = &product;
+    WithPresets(-1);
+    m_editor.SetDesktopOpener(nullptr);
+    ConnectAndOpen();
+    for (const SOpenerCase& c : kOpenerCases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::CTempFolder bin;
+        const std::string log = bin.Sub("asked.txt");
+        if (c.installed) {
+            bin.WriteFile("xdg-open", "#!/bin/sh\necho \"$1\" >> '" + log + "'\nexit " + std::to_string(c.status) + "\n");
+            ASSERT_EQ(::chmod(bin.Sub("xdg-open").c_str(), 0755), 0);
+        }
+        const TestSupport::CScopedEnvironment path("PATH", (bin.GetPath() + ":/bin:/usr/bin").c_str());
+        if (!c.installed) {
+            ASSERT_FALSE(System::HasDesktopOpener()) << "this machine has an xdg-open of its own";
+        }
+        const size_t before = m_boxes.GetBoxes().size();
+        const std::string presets = PresetsMenu({4});
+        ASSERT_NE(presets.find("---\nReveal In Finder\n"), std::string::npos) << presets;
+        const int updates = TopLevelIndex(MainMenu(), "Check for Updates");
+        ASSERT_GE(updates, 0);
+        (void)MainMenu({updates});
+        const std::string page = "https://www.tarnwick.audio/lumbra?plugin=Lumbra";
+        if (c.installed) {
+            EXPECT_EQ(TestSupport::CTempFolder::ReadFile(log), m_folder.Sub("User/Presets") + "\n" + page + "\n");
+        }
+        if (c.reason[0] == '\0') {
+            EXPECT_EQ(m_boxes.GetBoxes().size(), before) << m_boxes.GetText();
+            continue;
+        }
+        ASSERT_EQ(m_boxes.GetBoxes().size(), before + 2) << m_boxes.GetText();
+        EXPECT_EQ(m_boxes.GetBoxes()[before].messageText, "Reveal In Finder");
+        EXPECT_EQ(m_boxes.GetBoxes()[before].informativeText,
+                  "The preset's folder could not be shown: " + Reason(c.reason, "folders") + "\n\nThe preset is in:\n" +
+                      m_folder.Sub("User/Presets"));
+        EXPECT_EQ(m_boxes.GetBoxes()[before + 1].messageText, "Check for Updates");
+        EXPECT_EQ(m_boxes.GetBoxes()[before + 1].informativeText,
+                  "Checking for updates is not available here: " + Reason(c.reason, "the product's page") +
+                      "\n\nThe newest version is on the product's page:\n" + page);
+    }
+    m_editor.SetConnections(nullptr);
 }
 
 // Main menu and skins --------------------------------------------------------------------------

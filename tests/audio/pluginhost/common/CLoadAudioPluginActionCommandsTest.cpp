@@ -401,8 +401,11 @@ TEST_F(SlotMenuCommands, LoadDialogsStartInTheFormatsFolders)
         {"Load VST...", false, "Open VST (64-bit)", home.Sub(".vst")},
         {"Load VST...", true, "Open VST (64-bit)", "/opt/vst2"},
         {"Load VST3...", false, "Open VST3 (64-bit)", home.Sub(".vst3")},
-        {"Load AU...", false, "Open Audio Unit (64-bit)", Platform::AU::AudioComponentGetRegistryFolder()},
+        {"Load AU...", false, "Open Audio Unit (64-bit)", LUMBRA_AU_COMPONENTS},
     };
+    // "Load AU..." shows while the registry has an Audio Unit.
+    const std::string registry = Platform::AU::AudioComponentGetRegistryFolder();
+    Platform::AU::AudioComponentSetRegistryFolder(LUMBRA_AU_COMPONENTS);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.item) + (c.withVSTPath ? " with VST paths" : ""));
         Make({{"vst_path_string_id", c.withVSTPath ? "vst paths" : ""}});
@@ -411,6 +414,7 @@ TEST_F(SlotMenuCommands, LoadDialogsStartInTheFormatsFolders)
         EXPECT_EQ(panels.seenFolder, c.folder);
         action->Disconnect();
     }
+    Platform::AU::AudioComponentSetRegistryFolder(registry.c_str());
     (void)vstPath;
 }
 

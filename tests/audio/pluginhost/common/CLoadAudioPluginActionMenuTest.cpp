@@ -5,11 +5,14 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "audio/midi/CMIDIRoutingTable.h"
 #include "audio/pluginhost/common/CParamsMappingTable.h"
 #include "framework/datamodel/objects/CEmptyDynamicPropertyValue.h"
+#include "platform/audiounit/AudioUnit.h"
 #include "tests/audio/pluginhost/common/SlotMenuTestKit.h"
+#include "tests/support/CTempFolder.h"
 
 namespace Vesk::Audio::PluginHost {
 namespace {
@@ -20,7 +23,24 @@ using TestSupport::CTestSlotValue;
 
 class SlotMenu : public TestSupport::CSlotMenuFixture {};
 
-constexpr const char* kLoadItems = "Load VST...\nLoad VST3...\nLoad AU...\nPaste [off]\n";
+// Without an Audio Unit to load (the registry's folder of this test process holds none).
+constexpr const char* kLoadItems = "Load VST...\nLoad VST3...\nPaste [off]\n";
+
+// "Load AU..." only when the registry has an Audio Unit: its folder empty, or holding the fixture's.
+TEST_F(SlotMenu, LoadAUIsOfferedOnlyWhenAnAudioUnitCanBeFound)
+{
+    const std::string before = Platform::AU::AudioComponentGetRegistryFolder();
+    TestSupport::CTempFolder empty;
+    for (const auto& [folder, offered] : {std::pair<std::string, bool>{empty.GetPath(), false}, {LUMBRA_AU_COMPONENTS, true}}) {
+        SCOPED_TRACE(folder);
+        Platform::AU::AudioComponentSetRegistryFolder(folder.c_str());
+        Make();
+        EXPECT_EQ(Popup(), std::string("Load VST...\nLoad VST3...\n") + (offered ? "Load AU...\n" : "") +
+                               "Paste [off]\n---\nTrack Undo [x]\n");
+        action->Disconnect();
+    }
+    Platform::AU::AudioComponentSetRegistryFolder(before.c_str());
+}
 
 TEST_F(SlotMenu, SnapshotsOfTheSlotStates)
 {

@@ -303,6 +303,13 @@ TEST(CPluginsScannerTest, ComponentsAreListedByIdentifierSkippedOnceListedAndThe
     EXPECT_EQ(CTempFolder::ReadFile(tree.Sub("out/scanned-au.txt")), "appl-aufx-dely\t\n");
     EXPECT_EQ(second.Count("Deleting " + tree.Sub("out/Plugins/Audio Unit/Apple/Filter [AU].plgnfo")), 1);
     EXPECT_TRUE(System::PathExists(tree.Sub("out/Plugins/Audio Unit/Apple/Delay [AU].plgnfo").c_str()));
+
+    // With none left the format has no folder: the slot menu shows no empty "Audio Unit" sub-menu.
+    installed.clear();
+    CRecordingLog third;
+    ASSERT_EQ(scan(third), EScanResult::kDone);
+    EXPECT_EQ(CTempFolder::ReadFile(tree.Sub("out/scanned-au.txt")), "");
+    EXPECT_FALSE(System::PathExists(tree.Sub("out/Plugins/Audio Unit").c_str()));
 }
 
 TEST(CPluginsScannerTest, OnItsThreadTheScannerDescribesEachPluginOfAShellInItsOwnInvokerJob)
