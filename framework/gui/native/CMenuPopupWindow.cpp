@@ -3,9 +3,11 @@
 #include "framework/graphics/native/CBitmapContext.h"
 #include "framework/graphics/native/CNativeFont.h"
 #include "framework/gui/native/CBackendWindows.h"
+#include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeMenu.h"
 #include "framework/gui/native/CairoColor.h"
 #include "framework/gui/native/PopupPlacement.h"
+#include "framework/gui/native/RunLoopMode.h"
 #include <algorithm>
 #include <cairo.h>
 #include <cctype>
@@ -23,6 +25,8 @@ constexpr double kCharWidth = 7.0;
 constexpr double kMargins = 40.0;
 constexpr double kFontSize = 13.0;
 constexpr char kEscape = 0x1B;
+// Rows a notch of the wheel scrolls.
+constexpr double kWheelRows = 3.0;
 
 // The shortcut as a Linux menu writes it beside the item: "Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+,".
 std::string ShortcutText(const NativeMenuItem& item)
@@ -75,6 +79,7 @@ private:
     // Window base coordinates (bottom-left) to the view's top-left ones.
     [[nodiscard]] double TopOf(const NativeEvent& event) const { return GetFrame().height - 1.0 - event.locationY; }
     void DrawItem(cairo_t* cr, int index, const NativeMenuItem& item);
+    void DrawArrow(cairo_t* cr, double top, bool more, const char* triangle);
 
     CMenuPopupWindow& m_popup;
     Graphics::CNativeFont* m_font;
@@ -95,10 +100,36 @@ void CMenuPopupWindow::CItemsView::DrawRect(const ViewDrawContext& context)
     if (m_font)
         cairo_set_font_face(cr, m_font->GetFace());
     cairo_set_font_size(cr, m_font ? m_font->GetSize() : kFontSize);
+    const double width = GetFrame().width;
+    const double height = GetFrame().height;
+    if (m_popup.m_scrolling) {
+        // The rows between the arrows, the arrows over what scrolls past them.
+        cairo_save(cr);
+        cairo_rectangle(cr, 0.0, kArrowHeight, width, height - 2.0 * kArrowHeight);
+        cairo_clip(cr);
+    }
     for (int index = 0; index < m_popup.m_menu.GetItemCount(); ++index)
         DrawItem(cr, index, *m_popup.m_menu.GetItem(index));
+    if (m_popup.m_scrolling) {
+        cairo_restore(cr);
+        DrawArrow(cr, 0.0, m_popup.m_scroll > 0.0, "\xE2\x96\xB4");
+        DrawArrow(cr, height - kArrowHeight, m_popup.m_scroll < m_popup.GetMaxScroll(), "\xE2\x96\xBE");
+    }
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
+}
+
+void CMenuPopupWindow::CItemsView::DrawArrow(cairo_t* cr, double top, bool more, const char* triangle)
+{
+    SetSourceRGB(cr, 0xF0F0F0);
+    cairo_rectangle(cr, 0.0, top, GetFrame().width, kArrowHeight);
+    cairo_fill(cr);
+    if (!more)
+        return;
+    SetSourceRGB(cr, 0x000000);
+    const double advance = Graphics::GetTextLineExtents(cr, triangle, 3).logical.width;
+    cairo_move_to(cr, (GetFrame().width - advance) / 2.0, top + 12.0);
+    Graphics::ShowTextLine(cr, triangle, 3);
 }
 
 void CMenuPopupWindow::CItemsView::DrawItem(cairo_t* cr, int index, const NativeMenuItem& item)
@@ -142,7 +173,14 @@ bool CMenuPopupWindow::CItemsView::HandleEvent(NativeEvent& event)
 {
     switch (event.type) {
     case ENativeEventType::LeftMouseDown:
-    case ENativeEventType::LeftMouseDragged: m_popup.Highlight(m_popup.ItemAt(TopOf(event))); return true;
+    case ENativeEventType::LeftMouseDragged:
+        if (const int arrow = m_popup.ArrowAt(TopOf(event)); arrow != 0) {
+            m_popup.ScrollBy(arrow * kItemHeight);
+            return true;
+        }
+        m_popup.Highlight(m_popup.ItemAt(TopOf(event)));
+        return true;
+    case ENativeEventType::ScrollWheel: m_popup.ScrollBy(-event.deltaY * kWheelRows * kItemHeight); return true;
     case ENativeEventType::LeftMouseUp:
     case ENativeEventType::RightMouseUp: m_popup.Choose(m_popup.ItemAt(TopOf(event))); return true;
     case ENativeEventType::KeyDown: {
@@ -158,10 +196,15 @@ bool CMenuPopupWindow::CItemsView::HandleEvent(NativeEvent& event)
 void CMenuPopupWindow::CItemsView::HandleTrackingEvent(NativeEvent& event)
 {
     if (event.type == ENativeEventType::MouseExited) {
+        m_popup.RestOnArrow(0);
         // Leaving towards an open sub-menu keeps its row highlighted.
         if (!m_popup.m_child)
             m_popup.Highlight(-1);
-    } else
+        return;
+    }
+    const int arrow = m_popup.ArrowAt(TopOf(event));
+    m_popup.RestOnArrow(arrow);
+    if (arrow == 0)
         m_popup.Highlight(m_popup.ItemAt(TopOf(event)));
 }
 
@@ -176,10 +219,11 @@ CMenuPopupWindow::CMenuPopupWindow(CNativeMenu& menu, const NativeRect& opener, 
         const double text = static_cast<double>(item.title.size() + ShortcutText(item).size()) * kCharWidth;
         width = std::clamp(text + kMargins, width, kMaxWidth);
     }
-    double top = 0.0;
-    double height = 0.0;
-    GetRow(m_menu.GetItemCount() - 1, top, height);
-    const NativeSize size{width, std::max(top + height, 1.0)};
+    // A menu taller than the screen shows what fits and scrolls.
+    m_contentHeight = GetRowsHeight();
+    const double screenHeight = GetScreenSize().height;
+    m_scrolling = m_contentHeight > screenHeight;
+    const NativeSize size{width, std::max(m_scrolling ? screenHeight : m_contentHeight, 1.0)};
     m_view->SetFrame({0.0, 0.0, size.width, size.height});
     m_window.SetStyleMask(WindowStyleMask::kBorderless);
     m_window.SetLevel(kPopUpMenuLevel);
@@ -213,6 +257,7 @@ void CMenuPopupWindow::ShowInBackend(NativeSize size, ENativeWindowKind kind)
 
 CMenuPopupWindow::~CMenuPopupWindow()
 {
+    RestOnArrow(0);
     m_child.reset();
     const bool current = m_backendWindows && CBackendWindows::GetCurrent() == m_backendWindows;
     // The input is free again and the menu gone from the screen before a chosen command runs.
@@ -229,7 +274,7 @@ CMenuPopupWindow::~CMenuPopupWindow()
     }
 }
 
-void CMenuPopupWindow::GetRow(int index, double& top, double& height) const
+void CMenuPopupWindow::GetContentRow(int index, double& top, double& height) const
 {
     top = 0.0;
     height = 0.0;
@@ -239,12 +284,87 @@ void CMenuPopupWindow::GetRow(int index, double& top, double& height) const
     }
 }
 
+double CMenuPopupWindow::GetRowsHeight() const
+{
+    double top = 0.0;
+    double height = 0.0;
+    GetContentRow(m_menu.GetItemCount() - 1, top, height);
+    return top + height;
+}
+
+void CMenuPopupWindow::GetRow(int index, double& top, double& height) const
+{
+    GetContentRow(index, top, height);
+    if (m_scrolling)
+        top += kArrowHeight - m_scroll;
+}
+
+double CMenuPopupWindow::GetMaxScroll() const
+{
+    if (!m_scrolling)
+        return 0.0;
+    return std::max(0.0, m_contentHeight - (m_view->GetFrame().height - 2.0 * kArrowHeight));
+}
+
+void CMenuPopupWindow::ScrollBy(double distance)
+{
+    const double scroll = std::clamp(m_scroll + distance, 0.0, GetMaxScroll());
+    if (scroll == m_scroll)
+        return;
+    m_scroll = scroll;
+    // An open sub-menu stood beside a row that moved.
+    m_child.reset();
+    m_view->SetNeedsDisplay(true);
+    (void)m_window.DisplayIfNeeded();
+}
+
+void CMenuPopupWindow::ScrollToShow(int index)
+{
+    if (!m_scrolling || index < 0)
+        return;
+    double top = 0.0;
+    double height = 0.0;
+    GetContentRow(index, top, height);
+    const double shown = m_view->GetFrame().height - 2.0 * kArrowHeight;
+    if (top < m_scroll)
+        ScrollBy(top - m_scroll);
+    else if (top + height > m_scroll + shown)
+        ScrollBy(top + height - (m_scroll + shown));
+}
+
+int CMenuPopupWindow::ArrowAt(double y) const
+{
+    if (!m_scrolling)
+        return 0;
+    if (y < kArrowHeight)
+        return -1;
+    return y >= m_view->GetFrame().height - kArrowHeight ? 1 : 0;
+}
+
+void CMenuPopupWindow::RestOnArrow(int direction)
+{
+    if (direction == m_arrow)
+        return;
+    m_arrow = direction;
+    if (m_arrowTimer != 0)
+        CNativeLoop::Main().RemoveTimer(m_arrowTimer);
+    m_arrowTimer = 0;
+    if (direction != 0) {
+        Highlight(-1);
+        m_arrowTimer = CNativeLoop::Main().AddTimer(
+            kArrowScrollPeriod, [this] { ScrollBy(m_arrow * kArrowScrollStep); }, kCommonRunLoopModes);
+    }
+}
+
 int CMenuPopupWindow::ItemAt(double y) const
 {
+    if (ArrowAt(y) != 0)
+        return -1;
+    const double rows = m_scrolling ? y - kArrowHeight + m_scroll : y;
     double top = 0.0;
     for (int index = 0; index < m_menu.GetItemCount(); ++index) {
         const double height = RowHeight(*m_menu.GetItem(index));
-        if (y >= top && y < top + height)
+        if (rows >= top && rows < top + height)
             return index;
         top += height;
     }
@@ -318,6 +438,7 @@ void CMenuPopupWindow::MoveHighlight(int step)
     for (int tries = 0; tries < count; ++tries) {
         index = index < 0 ? (step > 0 ? 0 : count - 1) : (index + step + count) % count;
         if (IsSelectable(index)) {
+            ScrollToShow(index);
             Highlight(index);
             return;
         }
