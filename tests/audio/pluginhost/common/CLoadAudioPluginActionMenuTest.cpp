@@ -23,7 +23,7 @@ using TestSupport::CTestSlotValue;
 
 class SlotMenu : public TestSupport::CSlotMenuFixture {};
 
-// Without an Audio Unit to load (the registry's folder of this test process holds none).
+// Without an Audio Unit to load.
 constexpr const char* kLoadItems = "Load VST...\nLoad VST3...\nPaste [off]\n";
 
 // "Load AU..." only when the registry has an Audio Unit: its folder empty, or holding the fixture's.
@@ -66,6 +66,10 @@ TEST_F(SlotMenu, SnapshotsOfTheSlotStates)
              "  Fast Oversampling\n  Normal Quality\n  Best Quality\n"
              "Suspend On Silence [x]\n---\nRename...\nTrack Undo [x]\n"},
     };
+    // No Audio Unit to load: the registry's folder is empty.
+    const std::string registry = Platform::AU::AudioComponentGetRegistryFolder();
+    TestSupport::CTempFolder noUnits;
+    Platform::AU::AudioComponentSetRegistryFolder(noUnits.GetPath().c_str());
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
         slot->SetValue(DataModel::Objects::CEmptyDynamicPropertyValue());
@@ -74,6 +78,7 @@ TEST_F(SlotMenu, SnapshotsOfTheSlotStates)
         EXPECT_EQ(Popup(), c.expected);
         action->Disconnect();
     }
+    Platform::AU::AudioComponentSetRegistryFolder(registry.c_str());
 }
 
 TEST_F(SlotMenu, NothingWithoutTheSampleRate)
