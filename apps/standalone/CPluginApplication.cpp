@@ -37,6 +37,9 @@ constexpr int kConfigureOk = 0;
 constexpr const char* kProgramName = "Lumbra";
 constexpr const char* kDeviceProblemTitle = "Audio Device Not Available";
 constexpr const char* kEngineStoppedTitle = "Audio Engine Is NOT Running";
+// The question at Quit with changed work, and its answers.
+constexpr const char* kKeepWorkText = "Your changes are lost if you don't save them.";
+enum EKeepWork { kSaveWork = 0, kDontSave = 1, kCancelQuit = 2 };
 
 // The file name the program was started by ("Lumbra" when the arguments give none).
 std::string ProgramName(const GUI::IApplication& application)
@@ -108,6 +111,9 @@ CPluginApplication::CPluginApplication(CServices services)
 {
     m_undo.GetInfoRecord().SetName("Undo");
     m_redo.GetInfoRecord().SetName("Redo");
+    m_saveAction.GetInfoRecord().SetName("Save");
+    m_saveAsAction.GetInfoRecord().SetName("Save As...");
+    m_editorWindow.SetCloseQuestion([this] { return CanQuit(); });
     // The main window is the program: Escape gets its ordinary key handling there.
     m_editorWindow.SetCloseOnEscape(false);
 }
@@ -219,6 +225,10 @@ void CPluginApplication::BuildMenus(GUI::IApplication& application)
 {
     m_mainMenu.reset(application.CreateDefaultMainMenu(
         new Core::TCommand<CPluginApplication>(this, &CPluginApplication::OpenPrefs), nullptr, true));
+    auto* file = new GUI::CMenu("File");
+    (void)file->AddItem(&m_saveAction, false, "s");
+    (void)file->AddItem(&m_saveAsAction, false, "S");
+    (void)m_mainMenu->AddSubMenu(file, true);
     auto* edit = new GUI::CMenu("Edit");
     (void)edit->AddItem(&m_undo, false, "z");
     (void)edit->AddItem(&m_redo, false, "Z");
@@ -324,6 +334,39 @@ int CPluginApplication::OnQuit()
         InstallMainMenu(*m_application, nullptr);
     m_mainMenu.reset();
     return 0;
+}
+
+Audio::Plugin::CAudioPluginSkinGUI* CPluginApplication::GetSkinGUI()
+{
+    return dynamic_cast<Audio::Plugin::CAudioPluginSkinGUI*>(m_core->GetInternals().GetCustomGUI());
+}
+
+bool CPluginApplication::CanQuit()
+{
+    Audio::Plugin::CAudioPluginSkinGUI* skin = GetSkinGUI();
+    if (skin == nullptr || !skin->IsChangedSincePresetLoaded() || m_notices.IsUnattended())
+        return true;
+    char* current = m_core->GetInternals().GetCurrentPresetName();
+    const std::string name = current != nullptr ? current : "";
+    delete[] current;
+    const std::string question = "Do you want to save the changes to \"" + name + "\" before quitting?";
+    switch (m_notices.Ask(question, kKeepWorkText, {"Save", "Don't Save", "Cancel"}, GUI::kMessageBoxWarning)) {
+    case kSaveWork: return skin->SaveChanges();
+    case kDontSave: return true;
+    default: return false;
+    }
+}
+
+void CPluginApplication::SaveWork()
+{
+    if (Audio::Plugin::CAudioPluginSkinGUI* skin = GetSkinGUI())
+        (void)skin->SaveChanges();
+}
+
+void CPluginApplication::SaveWorkAs()
+{
+    if (Audio::Plugin::CAudioPluginSkinGUI* skin = GetSkinGUI())
+        skin->SavePresetAs();
 }
 
 const char* CPluginApplication::GetName()

@@ -21,14 +21,17 @@
 #include "audio/plugin/CPackageInfo.h"
 #include "audio/pluginhost/common/CPluginEditorWindow.h"
 #include "audio/pluginhost/common/CProgramPluginGate.h"
+#include "framework/core/events/TCommand.h"
 #include "framework/core/serialization/IHistoryManager.h"
+#include "framework/datamodel/objects/CAction.h"
 #include "framework/datamodel/objects/TActionWrapper.h"
 #include "framework/gui/application/IApplicationHandler.h"
 #include "framework/gui/native/CMainThreadInvoker.h"
 
 namespace Vesk::Audio::Plugin {
+class CAudioPluginSkinGUI;
 class IConstMIDICCMessage;
-}
+} // namespace Vesk::Audio::Plugin
 namespace Vesk::GUI {
 class IApplication;
 class IMenu;
@@ -84,6 +87,10 @@ public:
     bool OnStart(Vesk::GUI::IApplication& application) override;
     // Shutdown: the set-up file, then the engine stops, then the windows close; answers 0.
     int OnQuit() override;
+    // Quit and closing the main window ask first when the work changed since it was loaded or
+    // saved: "Save" (then quits only once it is saved), "Don't Save" or "Cancel". A run nobody
+    // answers does not ask.
+    [[nodiscard]] bool CanQuit() override;
     [[nodiscard]] const char* GetName() override;
     // Loads a ".preset" file (the extension compared exactly) with the context "Init".
     bool OpenFile(const char* utf8Path) override;
@@ -125,6 +132,11 @@ private:
     // The files of the command line, opened as the system's requests, and the run's clock.
     void StartRunMonitor(Vesk::GUI::IApplication& application);
     void OpenPrefs();
+    // The core's skinned editor; null without one.
+    [[nodiscard]] Vesk::Audio::Plugin::CAudioPluginSkinGUI* GetSkinGUI();
+    // The File menu's Save (Ctrl+S): into the preset's file, or a file the user chooses.
+    void SaveWork();
+    void SaveWorkAs();
 
     // The documents' plug-in gate and the invoker its questions run on, made first and gone last:
     // every slot value that checks a document's plug-in comes after it.
@@ -140,6 +152,10 @@ private:
     std::unique_ptr<Vesk::GUI::IMenu> m_mainMenu;
     CHistoryAction m_undo;
     CHistoryAction m_redo;
+    Vesk::DataModel::Objects::CAction m_saveAction{
+        new Vesk::Core::TCommand<CPluginApplication>(this, &CPluginApplication::SaveWork), true};
+    Vesk::DataModel::Objects::CAction m_saveAsAction{
+        new Vesk::Core::TCommand<CPluginApplication>(this, &CPluginApplication::SaveWorkAs), true};
     std::unique_ptr<CPrefsAction> m_prefsAction;
     PrefsWindowFactory m_prefsFactory;
     std::unique_ptr<CRunMonitor> m_runMonitor;

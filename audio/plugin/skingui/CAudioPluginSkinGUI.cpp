@@ -152,6 +152,7 @@ void CAudioPluginSkinGUI::Detach()
         m_connections.undoHistory->GetUndoStateEventProvider().RemoveListenerRef(m_historyChanged);
         m_connections.undoHistory->GetRedoStateEventProvider().RemoveListenerRef(m_historyChanged);
         m_skinWidget.GetSkinUI().GetEndCaptureEventProvider().RemoveListenerRef(m_gestureEnded);
+        m_connections.undoHistory->GetStepAddedEventProvider().RemoveListenerRef(m_stepAdded);
     }
     m_redoAction.reset();
     m_undoAction.reset();
@@ -168,8 +169,18 @@ void CAudioPluginSkinGUI::Detach()
 void CAudioPluginSkinGUI::RecordGestureStep()
 {
     Serialization::IHistoryManager* history = m_connections.undoHistory;
-    if (history != nullptr && !history->IsApplying())
-        history->AddStep();
+    if (history == nullptr || history->IsApplying())
+        return;
+    m_recordingGesture = true;
+    history->AddStep();
+    m_recordingGesture = false;
+}
+
+// A gesture's step says the internals changed: the preset is changed work from then on.
+void CAudioPluginSkinGUI::OnStepAdded()
+{
+    if (m_recordingGesture && !m_loadingPreset)
+        SetChanged(true);
 }
 
 void CAudioPluginSkinGUI::Attach()
@@ -180,6 +191,7 @@ void CAudioPluginSkinGUI::Attach()
         m_connections.undoHistory->GetUndoStateEventProvider().AddListenerRef(m_historyChanged);
         m_connections.undoHistory->GetRedoStateEventProvider().AddListenerRef(m_historyChanged);
         m_skinWidget.GetSkinUI().GetEndCaptureEventProvider().AddListenerRef(m_gestureEnded);
+        m_connections.undoHistory->GetStepAddedEventProvider().AddListenerRef(m_stepAdded);
         RefreshHistoryActions();
     }
     if (m_connections.midiController != nullptr) {
@@ -535,6 +547,9 @@ void CAudioPluginSkinGUI::SetChanged(bool changed)
     if (m_changedSincePresetLoaded == changed)
         return;
     m_changedSincePresetLoaded = changed;
+    // Revert is there once the preset's file has something to bring back.
+    if (DataModel::Objects::CAction* revert = FindAction("Revert"))
+        revert->SetEnabled(!m_currentPresetPath.empty() && changed && System::PathExists(m_currentPresetPath.c_str()));
     m_modifiedEvents.Notify();
 }
 

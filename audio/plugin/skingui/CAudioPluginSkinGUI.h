@@ -153,6 +153,10 @@ public:
     void RevertPreset();
     void SaveCurrentPreset();
     void SavePresetAs();
+    // Saves the changed work: into the current preset's file, or (a factory preset, or none) into a
+    // file the user chooses. True when it was saved; false when it failed (which is said) or the
+    // user cancelled the choice.
+    [[nodiscard]] bool SaveChanges();
     void SaveAsUserDefault();
     void ClearUserDefault();
     void ResetPresetMIDISettings();
@@ -294,6 +298,7 @@ private:
     // Modified tracking.
     void OnSkinModelChanged();
     void OnGestureCommitted();
+    void OnStepAdded();
     void SetChanged(bool changed);
 
     // Menus.
@@ -327,6 +332,7 @@ private:
     void RunStepPrevious() { StepPreset(-1); }
 
     void ShowError(const char* heading, const char* text);
+    [[nodiscard]] bool SaveAsChosenFile();
     // A relative path resolved against the factory and the user presets folders; false for a
     // path that ends up outside both (or without data paths).
     [[nodiscard]] bool ResolveInPresetFolders(const char* text, std::string& resolved) const;
@@ -350,6 +356,8 @@ private:
     bool m_loadingPreset = false;
     bool m_changedSincePresetLoaded = false;
     uint32_t m_changeBaseline = 0;
+    // Set while a gesture's end records its step.
+    bool m_recordingGesture = false;
     int m_loadCount = 0;
     void* m_parentView = nullptr;
     // Whether the view exists, for the host's threads (the view itself is the GUI thread's).
@@ -376,6 +384,7 @@ private:
     void RecordGestureStep();
     Core::TCommand<CAudioPluginSkinGUI> m_historyChanged{this, &CAudioPluginSkinGUI::RefreshHistoryActions};
     Core::TCommand<CAudioPluginSkinGUI> m_gestureEnded{this, &CAudioPluginSkinGUI::RecordGestureStep};
+    Core::TCommand<CAudioPluginSkinGUI> m_stepAdded{this, &CAudioPluginSkinGUI::OnStepAdded};
     std::vector<std::unique_ptr<SPublishedBase>> m_perSkinObjects;
 
     std::string m_currentPresetName;

@@ -1,6 +1,7 @@
 // The editor's preset commands: load, step, revert, save, user default, the MIDI control settings
 // between preset and global settings, copy and paste, and the current preset's paths.
 #include <memory>
+#include <string>
 
 #include "audio/plugin/midicontrol/CMIDICCSetting.h"
 #include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
@@ -25,6 +26,16 @@ std::string Joined(const char* folder, const char* name)
     Core::CCharString path(folder);
     System::AppendPathComponent(path, name);
     return SkinGUIText::Normalized(path.GetString());
+}
+
+// What is said when a preset could not be written: that the disk is full and where, or the plain
+// failure.
+std::string SaveFailureText(const std::string& path)
+{
+    if (!System::IsDiskFull(path.c_str()))
+        return "Could not save preset file.";
+    return "Could not save the preset: the disk is full.\n\nThe preset was to be saved as:\n" + path +
+           "\n\nMake room on that disk, or save the preset on another disk with Save As.";
 }
 
 } // namespace
@@ -188,10 +199,12 @@ void CAudioPluginSkinGUI::RevertPreset()
 
 bool CAudioPluginSkinGUI::SaveToPath(const std::string& path)
 {
+    // The file records the preset as unchanged; a save that failed leaves the work marked changed.
     SetChanged(false);
     if (m_connections.presets->SavePresetFile(path.c_str(), nullptr))
         return true;
-    ShowError("Save Preset Error", "Could not save preset file.");
+    SetChanged(true);
+    ShowError("Save Preset Error", SaveFailureText(path).c_str());
     return false;
 }
 
@@ -205,8 +218,13 @@ void CAudioPluginSkinGUI::SaveCurrentPreset()
 
 void CAudioPluginSkinGUI::SavePresetAs()
 {
+    (void)SaveAsChosenFile();
+}
+
+bool CAudioPluginSkinGUI::SaveAsChosenFile()
+{
     if (m_connections.presets == nullptr)
-        return;
+        return false;
     GUI::Dialogs::CFileSaveDialog dialog;
     dialog.SetTitle("Save Preset As");
     if (m_connections.paths != nullptr)
@@ -219,9 +237,18 @@ void CAudioPluginSkinGUI::SavePresetAs()
     const bool picked = dialog.Run(GetNativeView(), &chosen);
     const std::string path = SkinGUIText::Take(chosen);
     if (!picked || path.empty())
-        return;
-    (void)SaveToPath(path);
+        return false;
+    const bool saved = SaveToPath(path);
     RecordUndoStep();
+    return saved;
+}
+
+bool CAudioPluginSkinGUI::SaveChanges()
+{
+    if (m_connections.presets == nullptr)
+        return false;
+    // A factory preset is never overwritten: its changes go to a file of the user's choice.
+    return m_savePath.empty() ? SaveAsChosenFile() : SaveToPath(m_savePath);
 }
 
 void CAudioPluginSkinGUI::SaveAsUserDefault()

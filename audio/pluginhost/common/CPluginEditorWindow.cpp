@@ -132,6 +132,13 @@ void* CPluginEditorWindow::GetEditorParent() const
     return native->GetContentView();
 }
 
+bool CPluginEditorWindow::WindowShouldClose(GUI::Native::CNativeWindow& window)
+{
+    if (m_mayClose && !m_mayClose())
+        return false;
+    return GUI::CFrameWindow::WindowShouldClose(window);
+}
+
 // Window events ----------------------------------------------------------------------------------
 
 CPluginEditorWindow::CWindowEvents::CWindowEvents(CPluginEditorWindow& window)

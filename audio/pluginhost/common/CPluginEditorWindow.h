@@ -8,6 +8,7 @@
 // native window and closes the editor; the editor stays set, and SetEditor or OpenEditor make a new
 // native window. Main thread (every operation; the idle timer runs on the window's own loop).
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "audio/plugin/IPluginEditor.h"
@@ -63,6 +64,12 @@ public:
     // What the window hands the editor's Open: the X11 window id of its native window on the X11
     // back end, else its content view. Null without a native window.
     [[nodiscard]] void* GetEditorParent() const;
+    // Asked when the user closes the window (its close button, the window manager): false keeps it
+    // open. None: it closes.
+    void SetCloseQuestion(std::function<bool()> mayClose) { m_mayClose = std::move(mayClose); }
+
+protected:
+    bool WindowShouldClose(GUI::Native::CNativeWindow& window) override;
 
 private:
     // Hears the native window's creation (opens the editor in it) and destruction (closes it).
@@ -107,6 +114,7 @@ private:
     std::string m_titlePrefix;
     std::string m_titleSuffix;
     std::string m_pluginName;
+    std::function<bool()> m_mayClose;
 };
 
 } // namespace Vesk::Audio::PluginHost

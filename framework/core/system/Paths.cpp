@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -359,6 +360,21 @@ bool DeleteFile(const char* path)
 bool DeleteEmptyFolder(const char* path)
 {
     return path && std::remove(path) == 0;
+}
+
+bool IsDiskFull(const char* path)
+{
+    if (path == nullptr || path[0] == '\0')
+        return false;
+    std::string folder = path;
+    struct statvfs room {};
+    while (::statvfs(folder.c_str(), &room) != 0) {
+        const size_t slash = folder.find_last_of('/');
+        if (slash == std::string::npos || folder.size() <= 1)
+            return false;
+        folder = slash == 0 ? "/" : folder.substr(0, slash);
+    }
+    return static_cast<unsigned long long>(room.f_bavail) * room.f_frsize < kFullDiskRoom;
 }
 
 CLockFileRecord* CreateLockFile(const char* path, bool createFolder)

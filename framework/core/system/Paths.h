@@ -53,6 +53,10 @@ bool MakeDirectory(const char* path);
 bool CreateDirectories(const char* path);
 bool DeleteFile(const char* path);
 bool DeleteEmptyFolder(const char* path);
+// Whether the file system that holds the path (or its nearest existing folder) has less room left
+// for an ordinary user's files than kFullDiskRoom: a write there fails for want of space.
+inline constexpr unsigned long long kFullDiskRoom = 1024ull * 1024ull;
+[[nodiscard]] bool IsDiskFull(const char* path);
 
 // An exclusive lock file held through its open descriptor.
 struct CLockFileRecord {

@@ -62,6 +62,13 @@ void CApplication::SetQuitOnMainWindowClose(bool quit)
     }
 }
 
+void CApplication::QuitIfAllowed()
+{
+    if (m_handler != nullptr && !m_handler->CanQuit())
+        return;
+    Quit();
+}
+
 void CApplication::SetArguments(int count, const char* const* arguments)
 {
     m_arguments.values.assign(arguments, arguments + std::max(count, 0));
@@ -116,7 +123,8 @@ IMenu* CApplication::CreateDefaultMainMenu(Core::ICommand* preferences, Core::IC
     // desktop: the items stay in the menu, hidden with their separators.
     for (int index = services; index <= systemEnd; ++index)
         app->GetNativeMenu().GetItem(index)->hidden = true;
-    (void)app->AddItem(NewAction("Quit", name, new Core::TCommand<CApplication>(this, &CApplication::Quit), true), true, "q");
+    (void)app->AddItem(NewAction("Quit", name, new Core::TCommand<CApplication>(this, &CApplication::QuitIfAllowed), true), true,
+                       "q");
     (void)main->AddSubMenu(app.release(), true);
     return main.release();
 }

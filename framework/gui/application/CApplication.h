@@ -26,9 +26,13 @@ public:
     void SetMainMenu(IMenu* menu) override { m_mainMenu = menu; }
     void SetQuitOnMainWindowClose(bool quit) override;
     void Quit() override { m_stopped = true; }
+    // The Quit item: quits when the handler lets it.
+    void QuitIfAllowed();
     [[nodiscard]] const Containers::IConstValueVector<const char*>& GetArguments() const override { return m_arguments; }
     [[nodiscard]] IMenu* CreateDefaultMainMenu(Core::ICommand* preferences, Core::ICommand* about, bool ownCommands) override;
     [[nodiscard]] IApplicationHandler* GetHandler() const override { return m_handler; }
+    // A handler made by the caller instead of the create function (not owned, not deleted).
+    void SetHandler(IApplicationHandler* handler) { m_handler = handler; }
 
     void SetArguments(int count, const char* const* arguments);
     [[nodiscard]] bool OpenFile(const char* utf8Path);

@@ -236,7 +236,7 @@ TEST_F(PluginApplicationTest, OkAtTheFirstRunQuestionOpensTheAudioMIDIPreference
     EXPECT_FALSE(prefs->GetWindow().IsCreated()) << "quitting closes it";
 }
 
-TEST_F(PluginApplicationTest, TheEditMenuCarriesUndoRedoAndThePreferences)
+TEST_F(PluginApplicationTest, TheFileAndEditMenusCarrySaveUndoRedoAndThePreferences)
 {
     std::vector<std::string> log;
     auto application = Make(&log);
@@ -246,20 +246,30 @@ TEST_F(PluginApplicationTest, TheEditMenuCarriesUndoRedoAndThePreferences)
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(m_application.GetMainMenu(), main);
     auto& native = *static_cast<GUI::Native::CNativeMenu*>(main->GetNativeHandle());
-    ASSERT_EQ(native.GetItemCount(), 2);
-    GUI::Native::CNativeMenu* edit = native.GetItem(1)->submenu;
-    ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(native.GetItem(1)->title, "Edit");
+    ASSERT_EQ(native.GetItemCount(), 3);
     struct Row {
         const char* title;
         const char* key;
     };
-    const Row rows[] = {{"Undo", "z"}, {"Redo", "Z"}, {"Audio/MIDI Preferences", "p"}};
-    ASSERT_EQ(edit->GetItemCount(), 3);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(edit->GetItem(i)->title, rows[i].title);
-        EXPECT_EQ(edit->GetItem(i)->keyEquivalent, rows[i].key);
+    const struct {
+        const char* title;
+        std::vector<Row> rows;
+    } menus[] = {
+        {"File", {{"Save", "s"}, {"Save As...", "S"}}},
+        {"Edit", {{"Undo", "z"}, {"Redo", "Z"}, {"Audio/MIDI Preferences", "p"}}},
+    };
+    for (int m = 0; m < 2; ++m) {
+        SCOPED_TRACE(menus[m].title);
+        GUI::Native::CNativeMenu* menu = native.GetItem(m + 1)->submenu;
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(native.GetItem(m + 1)->title, menus[m].title);
+        ASSERT_EQ(menu->GetItemCount(), static_cast<int>(menus[m].rows.size()));
+        for (size_t i = 0; i < menus[m].rows.size(); ++i) {
+            EXPECT_EQ(menu->GetItem(static_cast<int>(i))->title, menus[m].rows[i].title);
+            EXPECT_EQ(menu->GetItem(static_cast<int>(i))->keyEquivalent, menus[m].rows[i].key);
+        }
     }
+    GUI::Native::CNativeMenu* edit = native.GetItem(2)->submenu;
     EXPECT_FALSE(edit->GetItem(0)->enabled) << "nothing to undo yet";
     EXPECT_TRUE(edit->ChooseItem(2));
     EXPECT_EQ(log.back(), "open");

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,7 @@
 #include "tests/support/CXvfbServer.h"
 #include "tests/support/appengine/ShownSkinWidget.h"
 #include "tests/support/gui/CRecordingMessageBoxes.h"
+#include "tests/support/gui/CScriptedPanels.h"
 #include "tests/support/gui/CWindowManagerPeer.h"
 #include "tests/support/midi/FakePortMidi.h"
 #include "tests/support/standalone/CFakeAudioDevices.h"
@@ -101,6 +103,7 @@ protected:
         services.audioSystem = &m_audio;
         services.midiSystem = &m_midiSystem;
         m_lumbra = std::make_unique<CPluginApplication>(std::move(services));
+        m_application.SetHandler(m_lumbra.get());
         ASSERT_TRUE(m_lumbra->OnStart(m_application));
         ASSERT_TRUE(m_loop.RunUntil([&] { return ShowsOnScreen(m_tester, MainId()) && Main().GetMenuBar() != nullptr; }, 30s));
         (void)m_loop.RunUntil([] { return false; }, 300ms); // the window manager's placement settles
@@ -111,6 +114,7 @@ protected:
         if (m_lumbra) {
             m_application.RemoveQuitListeners();
             (void)m_lumbra->OnQuit();
+            m_application.SetHandler(nullptr);
             m_lumbra.reset();
         }
         m_windows.reset();
@@ -303,6 +307,24 @@ protected:
         return shown;
     }
 
+    // Drags the fader down with the mouse, from a quarter of its height and the offset below;
+    // false when the drag changed nothing.
+    bool DragFader(GUI::ILightWidget& fader, int offset = 0)
+    {
+        DataModel::ICaptureParam* gain = TestSupport::ParamControlOf(fader)->GetParam();
+        const double before = gain->GetValue();
+        const SScreenRect control = OnScreen(fader);
+        const int from = control.y + control.height / 4 + offset;
+        Press(control.CentreX(), from, true);
+        for (int step = 1; step <= 5; ++step)
+            XTestFakeMotionEvent(m_tester, -1, control.CentreX(), from + 6 * step, CurrentTime);
+        Press(control.CentreX(), from + 30, false);
+        const bool moved = m_loop.RunUntil([&] { return gain->GetValue() != before && !gain->IsCapturing(); }, 10s);
+        // The fader's gesture ends in the editor before anything asks about the change.
+        (void)m_loop.RunUntil([] { return false; }, 100ms);
+        return moved;
+    }
+
     TestSupport::CXvfbServer m_server;
     TestSupport::CWindowManagerPeer m_manager;
     std::unique_ptr<TestSupport::CScopedEnvironment> m_display;
@@ -320,6 +342,8 @@ protected:
     GUI::CApplication m_application{nullptr, nullptr};
     // The first-run question is answered with its default.
     TestSupport::CRecordingMessageBoxes m_boxes{1};
+    // Answers the file panels: a path, or cancel.
+    TestSupport::CScriptedPanels m_panels;
     std::unique_ptr<CPluginApplication> m_lumbra;
 };
 
@@ -541,13 +565,7 @@ TEST_F(MenusAndDialogsX11, TheMenuBarOpensEditBelowItsTitleAfterAMoveAndUndoTake
     DataModel::ICaptureParam* gain = TestSupport::ParamControlOf(*fader)->GetParam();
     ASSERT_NE(gain, nullptr);
     const double original = gain->GetValue();
-    const SScreenRect control = OnScreen(*fader);
-    Press(control.CentreX(), control.y + control.height / 4, true);
-    for (int step = 1; step <= 5; ++step)
-        XTestFakeMotionEvent(m_tester, -1, control.CentreX(), control.y + control.height / 4 + 6 * step, CurrentTime);
-    Press(control.CentreX(), control.y + control.height / 4 + 30, false);
-    ASSERT_TRUE(m_loop.RunUntil([&] { return gain->GetValue() != original && !gain->IsCapturing(); }, 10s))
-        << "the drag moved the fader";
+    ASSERT_TRUE(DragFader(*fader)) << "the drag moved the fader";
     const double dragged = gain->GetValue();
 
     GUI::Native::CMenuBar& bar = *Main().GetMenuBar();
@@ -594,6 +612,72 @@ TEST_F(MenusAndDialogsX11, TheMenuBarOpensEditBelowItsTitleAfterAMoveAndUndoTake
     EXPECT_TRUE(m_loop.RunUntil([&] { return gain->GetValue() == original; }, 10s)) << "Ctrl+Z undid the drag";
     Key(XK_z, {XK_Control_L, XK_Shift_L});
     EXPECT_TRUE(m_loop.RunUntil([&] { return gain->GetValue() == dragged; }, 10s)) << "Ctrl+Shift+Z redid it";
+}
+
+// Changed work is not lost at Quit: the preset shows its change and Revert enables; Ctrl+Q and the
+// window manager's close ask Save, Don't Save or Cancel (Cancel keeps the program running); Ctrl+S
+// saves, into a file of the user's choice for the factory's "Default Settings" and into that file
+// the next time; Don't Save quits.
+TEST_F(MenusAndDialogsX11, ChangedWorkIsMarkedAndQuitAsksToSaveItWhileCtrlSSavesIt)
+{
+    GUI::ILightWidget* fader = FindControl(IsFader);
+    ASSERT_NE(fader, nullptr);
+    auto* mark = AppEngine::GetTypedObject<DataModel::ICaptureParam>(SkinObjects(), "preset_changed_mark.display", false);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->GetValue(), 0.0);
+    ASSERT_TRUE(DragFader(*fader));
+    EXPECT_TRUE(Editor().IsChangedSincePresetLoaded());
+    EXPECT_TRUE(m_loop.RunUntil([&] { return mark->GetValue() == 1.0; }, 10s)) << "the changed preset is marked";
+
+    const std::vector<std::string> answers{"Save", "Don't Save", "Cancel"};
+    auto asked = [&](size_t before) {
+        return m_boxes.GetBoxes().size() == before + 1 &&
+               m_boxes.GetBoxes().back().messageText ==
+                   "Do you want to save the changes to \"Default Settings\" before quitting?" &&
+               m_boxes.GetBoxes().back().informativeText == "Your changes are lost if you don't save them." &&
+               m_boxes.GetBoxes().back().buttonTitles == answers;
+    };
+    XTestFakeMotionEvent(m_tester, -1, 300, 300, CurrentTime);
+    for (const bool closeButton : {false, true}) {
+        SCOPED_TRACE(closeButton ? "the window's close" : "Ctrl+Q");
+        m_boxes.SetAnswer(2);
+        const size_t before = m_boxes.GetBoxes().size();
+        if (closeButton)
+            CloseMainWindow();
+        else
+            Key(XK_q, {XK_Control_L});
+        EXPECT_TRUE(m_loop.RunUntil([&] { return m_boxes.GetBoxes().size() > before; }, 10s));
+        EXPECT_TRUE(asked(before)) << m_boxes.GetText();
+        (void)m_loop.RunUntil([] { return false; }, 200ms);
+        EXPECT_FALSE(m_application.IsStopped()) << "Cancel keeps the program running";
+        EXPECT_TRUE(ShowsOnScreen(m_tester, MainId()));
+    }
+
+    // Ctrl+S: the factory's preset is saved as a file of the user's choice, then into that file.
+    const std::string saved = m_folder.Sub("documents/Mine.preset");
+    m_panels.choices.push_back(saved);
+    Key(XK_s, {XK_Control_L});
+    ASSERT_TRUE(m_loop.RunUntil([&] { return std::filesystem::exists(saved); }, 10s)) << m_boxes.GetText();
+    EXPECT_EQ(m_panels.filePanels, 1);
+    EXPECT_TRUE(m_loop.RunUntil([&] { return mark->GetValue() == 0.0; }, 10s));
+    EXPECT_FALSE(Editor().IsChangedSincePresetLoaded());
+    EXPECT_FALSE(Editor().FindAction("Revert")->IsEnabled());
+    ASSERT_TRUE(DragFader(*fader, 10));
+    EXPECT_TRUE(Editor().FindAction("Revert")->IsEnabled()) << "Revert enables once the preset changed";
+    const auto written = std::filesystem::last_write_time(saved);
+    std::filesystem::last_write_time(saved, written - std::chrono::hours(1));
+    Key(XK_s, {XK_Control_L});
+    EXPECT_TRUE(m_loop.RunUntil([&] { return std::filesystem::last_write_time(saved) > written - std::chrono::hours(1); }, 10s));
+    EXPECT_EQ(m_panels.filePanels, 1) << "the second save goes into the preset's file";
+    EXPECT_FALSE(Editor().IsChangedSincePresetLoaded());
+
+    // Changed again, Don't Save quits.
+    ASSERT_TRUE(DragFader(*fader, 20));
+    m_boxes.SetAnswer(1);
+    const size_t before = m_boxes.GetBoxes().size();
+    Key(XK_q, {XK_Control_L});
+    EXPECT_TRUE(m_loop.RunUntil([&] { return m_application.IsStopped(); }, 10s));
+    EXPECT_EQ(m_boxes.GetBoxes().size(), before + 1);
 }
 
 } // namespace
