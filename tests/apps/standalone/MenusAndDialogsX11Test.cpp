@@ -31,6 +31,7 @@
 #include "framework/gui/native/CNativeView.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/CX11Backend.h"
+#include "tests/support/CFullTmpfs.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/CXvfbServer.h"
@@ -678,6 +679,30 @@ TEST_F(MenusAndDialogsX11, ChangedWorkIsMarkedAndQuitAsksToSaveItWhileCtrlSSaves
     Key(XK_q, {XK_Control_L});
     EXPECT_TRUE(m_loop.RunUntil([&] { return m_application.IsStopped(); }, 10s));
     EXPECT_EQ(m_boxes.GetBoxes().size(), before + 1);
+}
+
+// A preset saved onto a full disk: the box says that the disk is full and where the preset was to
+// go, and the work stays marked changed (Quit would still ask).
+TEST_F(MenusAndDialogsX11, SavingOntoAFullDiskSaysSoWithThePathAndKeepsTheWorkChanged)
+{
+    TestSupport::CFullTmpfs disk(m_folder.Sub("documents/Full"));
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.GetFailure();
+    ASSERT_TRUE(disk.Fill());
+    GUI::ILightWidget* fader = FindControl(IsFader);
+    ASSERT_NE(fader, nullptr);
+    ASSERT_TRUE(DragFader(*fader));
+    const std::string path = disk.GetFolder() + "/Mine.preset";
+    m_panels.choices.push_back(path);
+    const size_t before = m_boxes.GetBoxes().size();
+    XTestFakeMotionEvent(m_tester, -1, 300, 300, CurrentTime);
+    Key(XK_s, {XK_Control_L});
+    ASSERT_TRUE(m_loop.RunUntil([&] { return m_boxes.GetBoxes().size() > before; }, 10s));
+    EXPECT_EQ(m_boxes.GetBoxes().back().messageText, "Save Preset Error");
+    EXPECT_EQ(m_boxes.GetBoxes().back().informativeText,
+              "Could not save the preset: the disk is full.\n\nThe preset was to be saved as:\n" + path +
+                  "\n\nMake room on that disk, or save the preset on another disk with Save As.");
+    EXPECT_TRUE(Editor().IsChangedSincePresetLoaded()) << "the work is still changed";
 }
 
 } // namespace
