@@ -23,6 +23,7 @@
 #include "framework/gui/native/MessageBox.h"
 #include "product/entry/CProductScanSupport.h"
 #include "product/entry/ProductEntry.h"
+#include "product/mixer/CNetMixer.h"
 
 namespace VeskExt::StandAlonePlugin {
 
@@ -38,6 +39,8 @@ constexpr const char* kProgramName = "Lumbra";
 constexpr const char* kDeviceProblemTitle = "Audio Device Not Available";
 constexpr const char* kEngineStoppedTitle = "Audio Engine Is NOT Running";
 // The question at Quit with changed work, and its answers.
+// The mixer's recorder of the master output.
+constexpr int32_t kMasterRecorder = 16;
 constexpr const char* kKeepWorkText = "Your changes are lost if you don't save them.";
 enum EKeepWork { kSaveWork = 0, kDontSave = 1, kCancelQuit = 2 };
 
@@ -120,6 +123,11 @@ CPluginApplication::CPluginApplication(CServices services)
 
 CPluginApplication::~CPluginApplication()
 {
+    m_masterRecording.reset();
+    // The menus go before the actions their items show.
+    if (m_application != nullptr && m_mainMenu)
+        InstallMainMenu(*m_application, nullptr);
+    m_mainMenu.reset();
     m_engine.GetDeviceStoppedEvent()->RemoveListenerRef(m_deviceStoppedCommand);
     m_quitSignals.reset();
     m_prefsAction.reset();
@@ -171,7 +179,24 @@ bool CPluginApplication::OnStart(GUI::IApplication& application)
     if (configureNow)
         OpenPrefs();
     StartRunMonitor(application);
+    StartMasterRecording();
     return true;
+}
+
+void CPluginApplication::StartMasterRecording()
+{
+    auto* mixer = dynamic_cast<PluginsFilters::CNetMixer*>(m_core->GetInternals().GetDSPCore());
+    if (mixer == nullptr)
+        return;
+    m_masterRecording = std::make_unique<CMasterRecording>(
+        mixer->GetRecorder(kMasterRecorder),
+        [this]() -> AppEngine::IAppObjectsDictionary* {
+            Audio::Plugin::CAudioPluginSkinGUI* skin = GetSkinGUI();
+            if (skin == nullptr || !skin->GetSkinWidget().IsStarted())
+                return nullptr;
+            return &skin->GetSkinWidget().GetSkinUI().GetModel().GetObjects();
+        },
+        m_notices);
 }
 
 void CPluginApplication::ReadRunOptions(GUI::IApplication& application)
@@ -223,8 +248,9 @@ void CPluginApplication::SayStartStep(const char* step)
 
 void CPluginApplication::BuildMenus(GUI::IApplication& application)
 {
-    m_mainMenu.reset(application.CreateDefaultMainMenu(
-        new Core::TCommand<CPluginApplication>(this, &CPluginApplication::OpenPrefs), nullptr, true));
+    m_mainMenu.reset(
+        application.CreateDefaultMainMenu(new Core::TCommand<CPluginApplication>(this, &CPluginApplication::OpenPrefs),
+                                          new Core::TCommand<CPluginApplication>(this, &CPluginApplication::ShowAbout), true));
     auto* file = new GUI::CMenu("File");
     (void)file->AddItem(&m_saveAction, false, "s");
     (void)file->AddItem(&m_saveAsAction, false, "S");
@@ -321,6 +347,7 @@ void CPluginApplication::OpenPrefs()
 int CPluginApplication::OnQuit()
 {
     m_runMonitor.reset();
+    m_masterRecording.reset();
     if (m_prefsWindow)
         m_prefsWindow->SaveSetupFile();
     m_engine.Stop();
@@ -355,6 +382,23 @@ bool CPluginApplication::CanQuit()
     case kDontSave: return true;
     default: return false;
     }
+}
+
+std::string CPluginApplication::GetAboutText()
+{
+    const Audio::DSP::IConstFilterProductInfo& info = m_core->GetProductInfo();
+    std::string text = std::string(info.GetName()) + " version " + info.GetVersion();
+    if (info.GetVendor() != nullptr && info.GetVendor()[0] != '\0')
+        text += "\nby " + std::string(info.GetVendor());
+    if (info.GetCopyright() != nullptr && info.GetCopyright()[0] != '\0')
+        text += "\n" + std::string(info.GetCopyright());
+    return text;
+}
+
+void CPluginApplication::ShowAbout()
+{
+    const std::string title = std::string("About ") + GetName();
+    GUI::ShowInfoMessage(m_editorWindow.GetNativeHandle(), GetAboutText().c_str(), title.c_str());
 }
 
 void CPluginApplication::SaveWork()

@@ -9,7 +9,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
+#include "apps/standalone/CMasterRecording.h"
 #include "apps/standalone/CQuitSignals.h"
 #include "apps/standalone/CRunMonitor.h"
 #include "apps/standalone/CScrolledEditor.h"
@@ -137,6 +139,11 @@ private:
     // The File menu's Save (Ctrl+S): into the preset's file, or a file the user chooses.
     void SaveWork();
     void SaveWorkAs();
+    // The menu bar's About box: the product's name and version, its maker and copyright.
+    void ShowAbout();
+    [[nodiscard]] std::string GetAboutText();
+    // The MASTER strip's indicator and switch over the mixer's master recorder.
+    void StartMasterRecording();
 
     // The documents' plug-in gate and the invoker its questions run on, made first and gone last:
     // every slot value that checks a document's plug-in comes after it.
@@ -150,6 +157,7 @@ private:
     std::unique_ptr<CScrolledEditor> m_scrolledEditor;
     std::unique_ptr<IPrefsWindow> m_prefsWindow;
     std::unique_ptr<Vesk::GUI::IMenu> m_mainMenu;
+    std::unique_ptr<CMasterRecording> m_masterRecording;
     CHistoryAction m_undo;
     CHistoryAction m_redo;
     Vesk::DataModel::Objects::CAction m_saveAction{

@@ -254,8 +254,9 @@ void CFileRecorder::OnReset()
 bool CFileRecorder::NeedsProcessing(const CProcessData& data) const noexcept
 {
     const bool playing = data.transport != nullptr && data.transport->IsPlaying();
-    if (IsWanted(m_mode, m_playing) || IsWanted(m_mode, playing) || data.offline != m_offline ||
-        m_fileOpen.load(std::memory_order_acquire))
+    const bool held = m_held.load(std::memory_order_relaxed) || m_writeFailure.load(std::memory_order_relaxed) != 0;
+    if (IsWanted(AppliedMode(), m_playing) || (!held && IsWanted(m_mode, playing)) || held != m_heldSeen ||
+        data.offline != m_offline || m_fileOpen.load(std::memory_order_acquire))
         return true;
     return TFilterShell<CFileRecorder>::NeedsProcessing(data);
 }
@@ -266,7 +267,7 @@ void CFileRecorder::OnProcessSkipped(int32_t samples) noexcept
     // a take started now takes the next run's.
     if (m_playing)
         m_nextBlockPosition = -1;
-    if (samples <= 0 || !(IsWanted(m_mode, m_playing) || m_fileOpen.load(std::memory_order_acquire)))
+    if (samples <= 0 || !(IsWanted(AppliedMode(), m_playing) || m_fileOpen.load(std::memory_order_acquire)))
         return;
     // The skipped span is recorded as silence, in chunks no longer than a block so that the
     // hand-over never grows on the audio thread.
@@ -291,11 +292,11 @@ void CFileRecorder::OnProcessSkipped(int32_t samples) noexcept
 
 void CFileRecorder::SetInputProperties(const IConstFilterProperties& properties) noexcept
 {
-    const bool wasRecording = IsWanted(m_mode, m_playing);
+    const bool wasRecording = IsWanted(AppliedMode(), m_playing);
     const auto& values = properties.GetParamsValues();
     if (values.GetCount() > 0)
         m_mode = RoundHalfAway(values.GetAt(0));
-    const bool wanted = IsWanted(m_mode, m_playing);
+    const bool wanted = IsWanted(AppliedMode(), m_playing);
     if (wasRecording != wanted) {
         std::lock_guard<System::CCriticalSection> guard(m_buffer.GetLock());
         if (wanted) {
@@ -326,14 +327,16 @@ void CFileRecorder::ProcessAudio(const CProcessData& data) noexcept
     }
     if (data.inputs == nullptr)
         return;
-    const int oldMode = m_mode;
-    const bool wasRecording = IsWanted(m_mode, m_playing);
+    const int oldMode = AppliedMode();
+    const bool wasRecording = IsWanted(oldMode, m_playing);
     if (data.transport)
         m_playing = data.transport->IsPlaying();
+    SeeHold();
     bool changed = false;
     {
         std::lock_guard<System::CCriticalSection> guard(m_buffer.GetLock());
         m_workerPlaying = m_playing;
+        m_workerHeld = m_heldSeen;
         if (data.variations) {
             const IConstFilterProperties& start = data.variations->GetStartProperties();
             const IConstFilterProperties& end = data.variations->GetEndProperties();
@@ -352,7 +355,7 @@ void CFileRecorder::ProcessAudio(const CProcessData& data) noexcept
                 m_takeStartPosition = position;
             m_startNeedsPosition = false;
         }
-        const bool wanted = IsWanted(m_mode, m_playing);
+        const bool wanted = IsWanted(AppliedMode(), m_playing);
         const bool started = wanted && !wasRecording;
         if (started) {
             m_workerLatencyOffset = m_latencyOffset;
@@ -490,6 +493,7 @@ CFileRecorder::CWorkerHandOver CFileRecorder::TakeWorkerHandOver()
     h.hasStop = m_takeStopPending;
     h.stopOffset = m_takeStopOffset;
     h.playing = m_workerPlaying;
+    h.held = m_workerHeld;
     m_droppedSamples = 0;
     m_takeStopPending = false;
     if (h.hasStart && popped <= h.startOffset && h.leadDropped == 0) {
@@ -579,7 +583,8 @@ void CFileRecorder::RunWorkerBody()
     int64_t lead = 0;
     const int32_t first = BeginTake(h, streams, n, lead);
 
-    const bool wanted = m_workerMode == 2 || (h.playing && m_workerMode == 1);
+    const bool wanted =
+        !h.held && m_writeFailure.load(std::memory_order_relaxed) == 0 && (m_workerMode == 2 || (h.playing && m_workerMode == 1));
     const bool open = m_fileOpen.load(std::memory_order_relaxed);
     const bool done = !wanted || open || h.keepStart;
     // A take opens with its first audio.
@@ -598,13 +603,42 @@ void CFileRecorder::RunWorkerBody()
 
 void CFileRecorder::WriteTake(const IAudioStreamVector* streams, int32_t first, int32_t n)
 {
-    if (n <= 0)
+    // A take that a failed write ended writes nothing more.
+    if (n <= 0 || !m_fileOpen.load(std::memory_order_relaxed))
         return;
-    if (!m_writer.Write(streams, n, first)) {
-        Core::CCharString text;
-        text.Format("Write error: %s", std::strerror(m_writer.GetLastError()));
-        SetStatus(text.GetString());
+    if (m_writer.Write(streams, n, first))
+        return;
+    const int error = m_writer.GetLastError();
+    Core::CCharString text;
+    text.Format("Write error: %s", std::strerror(error));
+    SetStatus(text.GetString());
+    // The take ends at the failure (its file keeps what was written, its header up to date), and
+    // the recorder stays held off until it is let go: a full disk does not fill a file after
+    // file with nothing.
+    {
+        std::lock_guard<std::mutex> failed(m_failedPathLock);
+        m_failedPath = m_openedPath.GetString() != nullptr ? m_openedPath.GetString() : "";
     }
+    CloseTake();
+    m_writeFailure.store(error != 0 ? error : EIO, std::memory_order_release);
+}
+
+void CFileRecorder::SetHeld(bool held) noexcept
+{
+    if (!held)
+        m_writeFailure.store(0, std::memory_order_release);
+    m_held.store(held, std::memory_order_release);
+}
+
+void CFileRecorder::SeeHold() noexcept
+{
+    m_heldSeen = m_held.load(std::memory_order_acquire) || m_writeFailure.load(std::memory_order_acquire) != 0;
+}
+
+std::string CFileRecorder::GetFailedPath() const
+{
+    std::lock_guard<std::mutex> failed(m_failedPathLock);
+    return m_failedPath;
 }
 
 bool CFileRecorder::ComposeTakePath(const char* directory, const char* file, Core::CCharString& folder,

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <string>
 
 #include "audio/dsp/core/CAsyncBlockBuffer.h"
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
@@ -84,6 +85,16 @@ public:
     bool ComposeTakePath(const char* directory, const char* file, Core::CCharString& folder, Core::CCharString& name) const;
     // True while a take's file is open (any thread).
     bool IsFileOpen() const { return m_fileOpen.load(std::memory_order_acquire); }
+    // Holds the recorder off whatever "Record" says (the take ends and its file closes), or lets
+    // it record again (a new take); letting it go also clears a write failure. Any thread: no
+    // lock, no allocation.
+    void SetHeld(bool held) noexcept;
+    [[nodiscard]] bool IsHeld() const noexcept { return m_held.load(std::memory_order_acquire); }
+    // The error number of the write that failed and ended the last take (ENOSPC: the disk is
+    // full), 0 for none; such a failure holds the recorder off until SetHeld(false). The path of
+    // that take's file is GetFailedPath, valid once the error is not 0. Any thread.
+    [[nodiscard]] int GetWriteFailure() const noexcept { return m_writeFailure.load(std::memory_order_acquire); }
+    [[nodiscard]] std::string GetFailedPath() const;
 
 protected:
     // The worker task's body (tests wrap it to hold the worker back).
@@ -98,6 +109,10 @@ private:
 
     void InitInfos(const Create& create);
     static bool IsWanted(int mode, bool playing) { return mode == 2 || (mode == 1 && playing); }
+    // "Record" as the audio thread applies it: off while held or failed (as last seen).
+    [[nodiscard]] int AppliedMode() const noexcept { return m_heldSeen ? 0 : m_mode; }
+    // Audio thread: takes the hold into account from this block on.
+    void SeeHold() noexcept;
     // Under the buffer lock: the audio buffered so far belongs before the new take.
     void MarkTakeStartLocked(int64_t startPosition);
     // Under the buffer lock: the audio buffered so far belongs to the take, what follows only to
@@ -122,6 +137,7 @@ private:
         bool hasStop = false;
         int32_t stopOffset = 0;
         bool playing = false;
+        bool held = false;
     };
     // The worker's steps for one block, in this order.
     void RunWorkerBody();
@@ -140,6 +156,11 @@ private:
 
     CProcessInfo m_processInfo;
     int m_mode = 0;
+    std::atomic<bool> m_held{false};
+    std::atomic<int> m_writeFailure{0};
+    // The audio thread's view of the hold (and a failure), and the worker's copy.
+    bool m_heldSeen = false;
+    bool m_workerHeld = false;
     bool m_playing = false;
     int32_t m_latencyOffset = 0;
     int32_t m_positionOffset = 0;
@@ -178,6 +199,8 @@ private:
     int64_t m_takeDrops = 0;
     Core::CCharString m_openedPath;
     std::atomic<bool> m_fileOpen{false};
+    mutable std::mutex m_failedPathLock;
+    std::string m_failedPath;
 
     // Shared under the buffer's results lock.
     Core::CCharString m_filePathText;

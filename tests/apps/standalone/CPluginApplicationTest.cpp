@@ -236,6 +236,27 @@ TEST_F(PluginApplicationTest, OkAtTheFirstRunQuestionOpensTheAudioMIDIPreference
     EXPECT_FALSE(prefs->GetWindow().IsCreated()) << "quitting closes it";
 }
 
+// The menu bar's About box says the product's version and maker.
+TEST_F(PluginApplicationTest, TheMenuBarsAboutBoxSaysTheVersion)
+{
+    auto application = Make(nullptr);
+    TestSupport::CRecordingMessageBoxes boxes(kCancel);
+    application->OnStart(m_application);
+    auto& native = *static_cast<GUI::Native::CNativeMenu*>(application->GetMainMenu()->GetNativeHandle());
+    GUI::Native::CNativeMenu* app = native.GetItem(0)->submenu;
+    ASSERT_NE(app, nullptr);
+    ASSERT_EQ(app->GetItem(0)->title.rfind("About", 0), 0u) << app->GetItem(0)->title;
+    const size_t before = boxes.GetBoxes().size();
+    EXPECT_TRUE(app->ChooseItem(0));
+    ASSERT_EQ(boxes.GetBoxes().size(), before + 1);
+    const Audio::DSP::IConstFilterProductInfo& info = ProductEntry::GetProductInfo();
+    EXPECT_EQ(boxes.GetBoxes().back().messageText, std::string("About ") + info.GetName());
+    const std::string text = boxes.GetBoxes().back().informativeText;
+    EXPECT_EQ(text.rfind(std::string(info.GetName()) + " version " + info.GetVersion(), 0), 0u) << text;
+    EXPECT_NE(std::string(info.GetVersion()), "");
+    EXPECT_EQ(Quit(*application), 0);
+}
+
 TEST_F(PluginApplicationTest, TheFileAndEditMenusCarrySaveUndoRedoAndThePreferences)
 {
     std::vector<std::string> log;

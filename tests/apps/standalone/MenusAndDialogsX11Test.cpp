@@ -17,9 +17,11 @@
 #include "apps/standalone/CAppPrefsWindow.h"
 #include "apps/standalone/CPluginApplication.h"
 #include "apps/standalone/prefs/CGeneralPrefsPane.h"
+#include "audio/dsp/filters/CFileRecorder.h"
 #include "audio/midi/CMIDISystem.h"
 #include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
 #include "framework/appengine/model/GetTypedObject.h"
+#include "framework/appengine/widgets/CGUIImageParamButton.h"
 #include "framework/appengine/widgets/CSkinLinearParamSlider.h"
 #include "framework/datamodel/objects/IAction.h"
 #include "framework/gui/application/CApplication.h"
@@ -31,6 +33,7 @@
 #include "framework/gui/native/CNativeView.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/CX11Backend.h"
+#include "product/mixer/CNetMixer.h"
 #include "tests/support/CFullTmpfs.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
@@ -87,6 +90,9 @@ class MenusAndDialogsX11 : public testing::Test {
 protected:
     void SetUp() override
     {
+        // The full-disk test runs on a small disk of its own as the documents folder.
+        if (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()).find("AFullDisk") == 0)
+            m_disk = std::make_unique<TestSupport::CFullDisk>(m_folder.Sub("documents"), 1024);
         m_server.SetScreenSize(1920, 1080);
         if (!m_server.Start())
             GTEST_SKIP() << m_server.GetFailure();
@@ -330,6 +336,8 @@ protected:
     TestSupport::CWindowManagerPeer m_manager;
     std::unique_ptr<TestSupport::CScopedEnvironment> m_display;
     TestSupport::CTempFolder m_folder;
+    // Gone before the folder: unmounted first.
+    std::unique_ptr<TestSupport::CFullDisk> m_disk;
     TestSupport::CScopedEnvironment m_config{"XDG_CONFIG_HOME", m_folder.Sub("config").c_str()};
     TestSupport::CScopedEnvironment m_documents{"XDG_DOCUMENTS_DIR", m_folder.Sub("documents").c_str()};
     Display* m_tester = nullptr;
@@ -703,6 +711,75 @@ TEST_F(MenusAndDialogsX11, SavingOntoAFullDiskSaysSoWithThePathAndKeepsTheWorkCh
               "Could not save the preset: the disk is full.\n\nThe preset was to be saved as:\n" + path +
                   "\n\nMake room on that disk, or save the preset on another disk with Save As.");
     EXPECT_TRUE(Editor().IsChangedSincePresetLoaded()) << "the work is still changed";
+}
+
+// The master recorder of the program's mixer.
+Audio::DSP::Filters::CFileRecorder* MasterRecorder(CPluginApplication& lumbra)
+{
+    auto* mixer = dynamic_cast<PluginsFilters::CNetMixer*>(lumbra.GetCore().GetInternals().GetDSPCore());
+    return mixer != nullptr ? mixer->GetRecorder(16) : nullptr;
+}
+
+// The WAV files below the folder.
+size_t CountRecordings(const std::string& folder)
+{
+    size_t count = 0;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error); !error && it != std::filesystem::end(it);
+         it.increment(error))
+        count += it->path().extension() == ".wav" ? 1 : 0;
+    return count;
+}
+
+// The master recording runs from the start, and its indicator in the MASTER strip stops it (the
+// file closes, the indicator says NOT RECORDING) and starts a new one.
+TEST_F(MenusAndDialogsX11, TheMasterRecordingsIndicatorStopsItAndStartsANewOne)
+{
+    Audio::DSP::Filters::CFileRecorder* recorder = MasterRecorder(*m_lumbra);
+    ASSERT_NE(recorder, nullptr);
+    auto* on = AppEngine::GetTypedObject<DataModel::ICaptureParam>(SkinObjects(), "master_recording.on", false);
+    auto* wanted = AppEngine::GetTypedObject<DataModel::ICaptureParam>(SkinObjects(), "master_recording.wanted", false);
+    ASSERT_NE(on, nullptr);
+    ASSERT_NE(wanted, nullptr);
+    ASSERT_TRUE(m_loop.RunUntil([&] { return recorder->IsFileOpen() && on->GetValue() == 1.0; }, 20s))
+        << "recording from the start";
+    GUI::ILightWidget* indicator = FindControl([wanted](GUI::ILightWidget& widget) {
+        auto* button = dynamic_cast<DataModel::GUIWidgets::CGUIInvisibleParamButton*>(&widget);
+        return button != nullptr && button->GetControl().GetParam() == wanted;
+    });
+    ASSERT_NE(indicator, nullptr);
+    const std::string documents = m_folder.Sub("documents");
+    EXPECT_EQ(CountRecordings(documents), 1u);
+    const SScreenRect place = OnScreen(*indicator);
+    Click(place.CentreX(), place.CentreY());
+    EXPECT_TRUE(m_loop.RunUntil([&] { return !recorder->IsFileOpen() && on->GetValue() == 0.0; }, 10s)) << "stopped";
+    Click(place.CentreX(), place.CentreY());
+    EXPECT_TRUE(m_loop.RunUntil([&] { return recorder->IsFileOpen() && on->GetValue() == 1.0; }, 10s)) << "started again";
+    EXPECT_EQ(CountRecordings(documents), 2u) << "a new file";
+}
+
+// The documents folder on a disk that fills while the master records: the recording stops, the
+// indicator says so, and the user is told that the disk is full and where the recording is.
+TEST_F(MenusAndDialogsX11, AFullDiskStopsTheMasterRecordingItsIndicatorAndSaysWhere)
+{
+    Audio::DSP::Filters::CFileRecorder* recorder = MasterRecorder(*m_lumbra);
+    ASSERT_NE(recorder, nullptr);
+    if (!m_disk || !m_disk->IsMounted())
+        GTEST_SKIP() << (m_disk ? m_disk->GetFailure() : std::string("no disk"));
+    auto* on = AppEngine::GetTypedObject<DataModel::ICaptureParam>(SkinObjects(), "master_recording.on", false);
+    ASSERT_NE(on, nullptr);
+    ASSERT_TRUE(m_loop.RunUntil([&] { return recorder->IsFileOpen() && on->GetValue() == 1.0; }, 20s));
+    const size_t before = m_boxes.GetBoxes().size();
+    ASSERT_TRUE(m_disk->Fill());
+    ASSERT_TRUE(m_loop.RunUntil([&] { return m_boxes.GetBoxes().size() > before; }, 30s)) << "nobody was told";
+    EXPECT_FALSE(recorder->IsFileOpen());
+    EXPECT_TRUE(m_loop.RunUntil([&] { return on->GetValue() == 0.0; }, 10s)) << "the indicator still says RECORDING";
+    const std::string path = recorder->GetFailedPath();
+    EXPECT_EQ(path.rfind(m_folder.Sub("documents/Tarnwick Audio/Tarnwick's Lumbra/Recordings/"), 0), 0u) << path;
+    EXPECT_EQ(m_boxes.GetBoxes().back().messageText, "Master Recording Stopped");
+    EXPECT_EQ(m_boxes.GetBoxes().back().informativeText,
+              "The master recording stopped: the disk is full.\n\nWhat was recorded up to then is in:\n" + path +
+                  "\n\nMake room on that disk, then click NOT RECORDING in the MASTER strip to record again.");
 }
 
 } // namespace
