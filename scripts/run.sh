@@ -63,6 +63,8 @@ if ! command -v jack_wait >/dev/null 2>&1 || ! jack_running; then
       jack_pid=
     fi
   fi
+  # The program says so at start, with what to do.
+  [ "$driver" = JACK ] || export LUMBRA_JACK_FAILED=1
 fi
 
 # The set-up file lives where the program looks: the XDG config folder, the vendor, the program.

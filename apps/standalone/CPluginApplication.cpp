@@ -1,6 +1,7 @@
 #include "apps/standalone/CPluginApplication.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -39,6 +40,13 @@ constexpr const char* kProgramName = "Lumbra";
 constexpr const char* kDeviceProblemTitle = "Audio Device Not Available";
 constexpr const char* kEngineStoppedTitle = "Audio Engine Is NOT Running";
 // The question at Quit with changed work, and its answers.
+// What the run command says when no JACK server could be started for the run.
+constexpr const char* kJackFailedVariable = "LUMBRA_JACK_FAILED";
+constexpr const char* kNoJackTitle = "No JACK Server";
+constexpr const char* kNoJackText =
+    "No JACK server could be started for this run, so Lumbra runs without an audio device: nothing is heard and "
+    "nothing comes in.\n\nTo hear it, start a JACK server (for example \"jackd -d alsa\", or with QjackCtl), then "
+    "choose JACK as the driver and press \"Restart Audio Engine\" in Audio/MIDI Preferences (Ctrl+P).";
 // The mixer's recorder of the master output.
 constexpr int32_t kMasterRecorder = 16;
 constexpr const char* kKeepWorkText = "Your changes are lost if you don't save them.";
@@ -324,6 +332,12 @@ bool CPluginApplication::AskToConfigure()
 
 void CPluginApplication::TellDeviceProblem()
 {
+    // The run command found no JACK server and could not start one: the program runs on the
+    // device-less driver it chose.
+    if (const char* failed = std::getenv(kJackFailedVariable); failed != nullptr && failed[0] != '\0') {
+        m_notices.Tell(kNoJackTitle, kNoJackText);
+        return;
+    }
     const std::string problem = m_engine.GetDeviceProblem();
     if (problem.empty())
         return;

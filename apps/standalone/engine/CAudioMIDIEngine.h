@@ -39,6 +39,8 @@ public:
     using CEngineControl = StandAlonePlugin::CEngineControl;
 
     static constexpr int32_t kMaxBufferSize = 8192;
+    // The stored driver name of the device-less driver (an empty name says the same).
+    static constexpr const char* kNoDriverName = "None";
     static constexpr int kMIDISessionCapacity = 4096;
     // The rates the preferences offer, and the range of rates the engine takes from a set-up file:
     // the offered ones and any a device may run at that the engine offers in turn (a JACK

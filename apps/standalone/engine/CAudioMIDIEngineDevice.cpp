@@ -61,7 +61,8 @@ void CAudioMIDIEngine::FindDeviceProblem(IAudioSubSystem* subSystem)
     m_deviceProblem.clear();
     m_offeredSampleRate = 0.0;
     if (subSystem == nullptr) {
-        if (m_subSystemName.empty())
+        // The device-less driver, as the preferences and the run command name it.
+        if (m_subSystemName.empty() || m_subSystemName == kNoDriverName)
             return;
         m_deviceProblem = "The audio driver " + Quoted(m_subSystemName) + " is not available";
         m_deviceProblem += NamesJack(m_subSystemName)

@@ -50,6 +50,66 @@ double WidestLine(cairo_t* cr, const std::string& text)
     return widest;
 }
 
+// How many bytes of the word, from its start, fit the width: at least one character; a break
+// after a '/' is preferred (paths), else any character boundary.
+size_t FittingPart(cairo_t* cr, const std::string& word, double width)
+{
+    size_t fits = 0;
+    size_t slash = 0;
+    for (size_t at = 1; at <= word.size(); ++at) {
+        if (at < word.size() && (static_cast<unsigned char>(word[at]) & 0xC0) == 0x80)
+            continue; // inside a character
+        if (Graphics::GetTextLineExtents(cr, word.data(), at).logical.width > width)
+            break;
+        fits = at;
+        if (word[at - 1] == '/')
+            slash = at;
+    }
+    if (fits == 0) {
+        fits = 1;
+        while (fits < word.size() && (static_cast<unsigned char>(word[fits]) & 0xC0) == 0x80)
+            ++fits;
+    }
+    return slash > 0 && fits < word.size() ? slash : fits;
+}
+
+// The text with its lines broken at blanks (a word wider than the line at a '/' or a character)
+// so that none is wider than the width, in the context's font and size.
+std::string WrapText(cairo_t* cr, const std::string& text, double width)
+{
+    std::string wrapped;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        std::string line;
+        std::string rest = text.substr(start, end - start);
+        while (!rest.empty()) {
+            const size_t blank = rest.find(' ');
+            std::string word = rest.substr(0, blank);
+            rest = blank == std::string::npos ? std::string() : rest.substr(blank + 1);
+            const std::string tried = line.empty() ? word : line + " " + word;
+            if (Graphics::GetTextLineExtents(cr, tried.data(), tried.size()).logical.width <= width) {
+                line = tried;
+                continue;
+            }
+            if (!line.empty())
+                wrapped += line + "\n";
+            line.clear();
+            while (Graphics::GetTextLineExtents(cr, word.data(), word.size()).logical.width > width) {
+                const size_t part = FittingPart(cr, word, width);
+                wrapped += word.substr(0, part) + "\n";
+                word = word.substr(part);
+            }
+            line = word;
+        }
+        wrapped += line;
+        if (end < text.size())
+            wrapped += "\n";
+        start = end + 1;
+    }
+    return wrapped;
+}
+
 // Where the informative text's first baseline stands: below every line of the message.
 double InformativeTop(const std::string& message)
 {
@@ -112,9 +172,9 @@ void CAlertWindow::CAlertView::DrawRect(const ViewDrawContext& context)
         cairo_set_font_face(cr, m_font->GetFace());
     SetSourceRGB(cr, 0x000000);
     cairo_set_font_size(cr, kMessageSize);
-    ShowLines(cr, m_alert.m_message, kTextX, kMargin + 14.0, kMessageLine);
+    ShowLines(cr, m_alert.m_shownMessage, kTextX, kMargin + 14.0, kMessageLine);
     cairo_set_font_size(cr, kInformativeSize);
-    ShowLines(cr, m_alert.m_informative, kTextX, InformativeTop(m_alert.m_message), kInformativeLine);
+    ShowLines(cr, m_alert.m_shownInformative, kTextX, InformativeTop(m_alert.m_shownMessage), kInformativeLine);
     DrawButtons(cr);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
@@ -190,17 +250,22 @@ void CAlertWindow::FitTexts()
     Graphics::CNativeFont* font = Graphics::CNativeFont::CreateUIFont();
     if (font)
         cairo_set_font_face(cr, font->GetFace());
+    // Lines longer than the widest alert wrap.
+    const double room = kMaxWidth - kTextX - kMargin;
     cairo_set_font_size(cr, kMessageSize);
-    double widest = WidestLine(cr, m_message);
+    m_shownMessage = WrapText(cr, m_message, room);
+    double widest = WidestLine(cr, m_shownMessage);
     cairo_set_font_size(cr, kInformativeSize);
-    widest = std::max(widest, WidestLine(cr, m_informative));
+    m_shownInformative = WrapText(cr, m_informative, room);
+    widest = std::max(widest, WidestLine(cr, m_shownInformative));
     if (font)
         font->Release();
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
     const double width = std::clamp(std::ceil(kTextX + widest + kMargin), kWidth, kMaxWidth);
     // The last informative line's descent, a gap, the buttons and the margin below them.
-    const double textBottom = InformativeTop(m_message) + static_cast<double>(CountLines(m_informative) - 1) * kInformativeLine;
+    const double textBottom =
+        InformativeTop(m_shownMessage) + static_cast<double>(CountLines(m_shownInformative) - 1) * kInformativeLine;
     const double height = std::max(kHeight, std::ceil(textBottom + kInformativeLine + kButtonHeight + kMargin));
     m_view->SetFrame({0.0, 0.0, width, height});
 }

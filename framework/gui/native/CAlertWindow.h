@@ -54,8 +54,12 @@ public:
 
     // A button's rectangle (top-left origin) among count buttons, in an alert of that size.
     [[nodiscard]] static NativeRect ButtonFrame(int index, int count, double width = kWidth, double height = kHeight);
-    // The alert's size for its texts: at least kWidth by kHeight.
+    // The alert's size for its texts: at least kWidth by kHeight, at most kMaxWidth wide (longer
+    // lines wrap) and as tall as its wrapped texts need.
     [[nodiscard]] NativeRect GetFrame() const;
+    // The texts as the alert shows them, wrapped to its width.
+    [[nodiscard]] const std::string& GetShownMessage() const { return m_shownMessage; }
+    [[nodiscard]] const std::string& GetShownInformative() const { return m_shownInformative; }
 
 private:
     class CAlertView;
@@ -67,6 +71,8 @@ private:
 
     std::string m_message;
     std::string m_informative;
+    std::string m_shownMessage;
+    std::string m_shownInformative;
     std::vector<std::string> m_buttons;
     int m_style = kWarningStyle;
     int m_response = 0;

@@ -236,6 +236,22 @@ TEST_F(PluginApplicationTest, OkAtTheFirstRunQuestionOpensTheAudioMIDIPreference
     EXPECT_FALSE(prefs->GetWindow().IsCreated()) << "quitting closes it";
 }
 
+// When the run command could not start a JACK server, the program says so at start and what to do.
+TEST_F(PluginApplicationTest, ARunWhoseJackServerCouldNotStartSaysSoAndWhatToDo)
+{
+    const TestSupport::CScopedEnvironment failed("LUMBRA_JACK_FAILED", "1");
+    auto application = Make(nullptr);
+    TestSupport::CRecordingMessageBoxes boxes(kCancel);
+    application->OnStart(m_application);
+    ASSERT_FALSE(boxes.GetBoxes().empty());
+    EXPECT_EQ(boxes.GetBoxes().front().messageText, "No JACK Server");
+    EXPECT_EQ(boxes.GetBoxes().front().informativeText,
+              "No JACK server could be started for this run, so Lumbra runs without an audio device: nothing is heard and "
+              "nothing comes in.\n\nTo hear it, start a JACK server (for example \"jackd -d alsa\", or with QjackCtl), then "
+              "choose JACK as the driver and press \"Restart Audio Engine\" in Audio/MIDI Preferences (Ctrl+P).");
+    EXPECT_EQ(Quit(*application), 0);
+}
+
 // The menu bar's About box says the product's version and maker.
 TEST_F(PluginApplicationTest, TheMenuBarsAboutBoxSaysTheVersion)
 {

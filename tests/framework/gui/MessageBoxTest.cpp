@@ -8,8 +8,10 @@
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/COffscreenBackend.h"
 #include "tests/support/gui/CRecordingMessageBoxes.h"
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace Vesk;
 using namespace Vesk::GUI;
@@ -240,4 +242,42 @@ TEST_F(MessageBoxes, TheAlertIsAsLargeAsItsTextsAndItsButtonsAnswerThere)
         cairo_surface_destroy(scratch);
         EXPECT_LE(72.0 + width + 16.0, frame.width);
     }
+}
+
+// A box grows to fit its text: lines longer than the widest box wrap at blanks (a path longer than
+// a line at its slashes) and the box grows taller; nothing of the text is lost.
+TEST_F(MessageBoxes, LongTextsWrapAndTheBoxGrowsToFitThem)
+{
+    const std::string path = "/home/someone/Documents/Tarnwick Audio/Tarnwick's Lumbra/Recordings/a/rather/deep/folder/"
+                             "that/goes/on/and/on/2026-12-31 10-00-00 Master.wav";
+    const std::string sentence = "No JACK server could be started and the program runs without a sound device: nothing is "
+                                 "heard and nothing is recorded until one runs, so start one and restart the engine.";
+    CAlertWindow alert;
+    alert.SetMessageText("A title that fits");
+    alert.SetInformativeText((sentence + "\n\n" + path).c_str());
+    m_loop.Post([&] { alert.GetWindow().Close(); });
+    (void)alert.RunModal(m_loop, 5.0);
+    const Native::NativeRect frame = alert.GetFrame();
+    EXPECT_LE(frame.width, CAlertWindow::kMaxWidth);
+    const std::string shown = alert.GetShownInformative();
+    EXPECT_GE(std::count(shown.begin(), shown.end(), '\n'), 4) << shown;
+    EXPECT_GT(frame.height, CAlertWindow::kHeight);
+    // The same text once the breaks are taken out again (a break at a blank took the blank).
+    std::string joined;
+    for (const char c : shown)
+        joined += c == '\n' ? '\x01' : c;
+    std::string expected = sentence + "\n\n" + path;
+    size_t at = 0;
+    for (const char c : joined) {
+        if (c == '\x01') {
+            if (expected[at] == ' ' || expected[at] == '\n')
+                ++at;
+            continue;
+        }
+        ASSERT_LT(at, expected.size());
+        EXPECT_EQ(c, expected[at]) << "at " << at;
+        ++at;
+    }
+    EXPECT_EQ(at, expected.size());
+    EXPECT_EQ(alert.GetShownMessage(), "A title that fits");
 }

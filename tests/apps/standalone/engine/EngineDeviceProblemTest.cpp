@@ -98,6 +98,13 @@ TEST(EngineDeviceProblem, ADeviceThatIsGoneOrNoneChosenIsSaid)
     none.audio.AddSubSystem("Network Audio").AddDevice("Network Device", 2, 2);
     none.Open("", "", 48000.0);
     EXPECT_EQ(none.engine.GetDeviceProblem(), "") << "the driver \"None\" is a choice, not a problem";
+    // As the run command writes it when no JACK server could be started.
+    CEngineOn named;
+    named.audio.AddSubSystem("ALSA").AddDevice("HDA Intel", 2, 2);
+    named.audio.AddSubSystem("Network Audio").AddDevice("Network Device", 2, 2);
+    named.Open("None", "Input", 48000.0);
+    EXPECT_EQ(named.engine.GetDeviceProblem(), "") << "the driver named \"None\" is the same choice";
+    EXPECT_TRUE(named.engine.IsAudioRunning()) << "on the device-less session";
 }
 
 // A set-up whose rate, buffer size, tempo or time signature lies outside what the preferences
