@@ -1,5 +1,6 @@
 #include "framework/gui/native/CAlertWindow.h"
 #include "framework/graphics/CairoText.h"
+#include "framework/graphics/TextWrapping.h"
 #include "framework/graphics/native/CBitmapContext.h"
 #include "framework/graphics/native/CNativeFont.h"
 #include "framework/gui/native/CBackendWindows.h"
@@ -48,66 +49,6 @@ double WidestLine(cairo_t* cr, const std::string& text)
         start = end + 1;
     }
     return widest;
-}
-
-// How many bytes of the word, from its start, fit the width: at least one character; a break
-// after a '/' is preferred (paths), else any character boundary.
-size_t FittingPart(cairo_t* cr, const std::string& word, double width)
-{
-    size_t fits = 0;
-    size_t slash = 0;
-    for (size_t at = 1; at <= word.size(); ++at) {
-        if (at < word.size() && (static_cast<unsigned char>(word[at]) & 0xC0) == 0x80)
-            continue; // inside a character
-        if (Graphics::GetTextLineExtents(cr, word.data(), at).logical.width > width)
-            break;
-        fits = at;
-        if (word[at - 1] == '/')
-            slash = at;
-    }
-    if (fits == 0) {
-        fits = 1;
-        while (fits < word.size() && (static_cast<unsigned char>(word[fits]) & 0xC0) == 0x80)
-            ++fits;
-    }
-    return slash > 0 && fits < word.size() ? slash : fits;
-}
-
-// The text with its lines broken at blanks (a word wider than the line at a '/' or a character)
-// so that none is wider than the width, in the context's font and size.
-std::string WrapText(cairo_t* cr, const std::string& text, double width)
-{
-    std::string wrapped;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t end = std::min(text.find('\n', start), text.size());
-        std::string line;
-        std::string rest = text.substr(start, end - start);
-        while (!rest.empty()) {
-            const size_t blank = rest.find(' ');
-            std::string word = rest.substr(0, blank);
-            rest = blank == std::string::npos ? std::string() : rest.substr(blank + 1);
-            const std::string tried = line.empty() ? word : line + " " + word;
-            if (Graphics::GetTextLineExtents(cr, tried.data(), tried.size()).logical.width <= width) {
-                line = tried;
-                continue;
-            }
-            if (!line.empty())
-                wrapped += line + "\n";
-            line.clear();
-            while (Graphics::GetTextLineExtents(cr, word.data(), word.size()).logical.width > width) {
-                const size_t part = FittingPart(cr, word, width);
-                wrapped += word.substr(0, part) + "\n";
-                word = word.substr(part);
-            }
-            line = word;
-        }
-        wrapped += line;
-        if (end < text.size())
-            wrapped += "\n";
-        start = end + 1;
-    }
-    return wrapped;
 }
 
 // Where the informative text's first baseline stands: below every line of the message.
@@ -253,10 +194,10 @@ void CAlertWindow::FitTexts()
     // Lines longer than the widest alert wrap.
     const double room = kMaxWidth - kTextX - kMargin;
     cairo_set_font_size(cr, kMessageSize);
-    m_shownMessage = WrapText(cr, m_message, room);
+    m_shownMessage = Graphics::WrapTextLines(cr, m_message, room);
     double widest = WidestLine(cr, m_shownMessage);
     cairo_set_font_size(cr, kInformativeSize);
-    m_shownInformative = WrapText(cr, m_informative, room);
+    m_shownInformative = Graphics::WrapTextLines(cr, m_informative, room);
     widest = std::max(widest, WidestLine(cr, m_shownInformative));
     if (font)
         font->Release();

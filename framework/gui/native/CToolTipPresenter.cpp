@@ -1,13 +1,17 @@
 #include "framework/gui/native/CToolTipPresenter.h"
 #include "framework/graphics/CairoText.h"
+#include "framework/graphics/TextWrapping.h"
 #include "framework/graphics/native/CBitmapContext.h"
 #include "framework/graphics/native/CNativeFont.h"
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/COSXTimerProvider.h"
+#include "framework/gui/native/PopupPlacement.h"
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace Vesk::GUI::Native {
 
@@ -32,19 +36,24 @@ void WithFont(Graphics::CNativeFont* font, cairo_t* cr, F f)
 
 } // namespace
 
-// The shown tooltip: one line of text on a pale box with a border, in a window of its own.
+// The shown tooltip: its text's lines (broken where the text breaks them and where a line is
+// wider than the widest tooltip) on a pale box with a border, in a window of its own, placed
+// below and right of the pointer and kept on the screen.
 class CToolTipPresenter::CShown : public CNativeView {
 public:
-    CShown(CBackendWindows& windows, const std::string& text, double screenX, double screenY)
-        : m_windows(windows), m_text(text), m_font(Graphics::CNativeFont::CreateUIFont()), m_window(this)
+    CShown(CBackendWindows& windows, const std::string& text, double pointerX, double pointerY)
+        : m_windows(windows), m_font(Graphics::CNativeFont::CreateUIFont()), m_window(this)
     {
-        const double width = std::min(std::ceil(MeasureText() + 2.0 * kPadding), kMaxWidth);
-        const double height = std::ceil((m_font ? m_font->GetSize() : kFallbackFontSize) * 1.4 + 2.0 * kPadding);
+        double widest = 0.0;
+        m_lines = LayOut(text, widest);
+        const double width = std::ceil(widest + 2.0 * kPadding);
+        const double height = std::ceil(static_cast<double>(m_lines.size()) * LineHeight() + 2.0 * kPadding);
         SetFlipped(true);
         SetFrame({0.0, 0.0, width, height});
         m_window.SetStyleMask(WindowStyleMask::kBorderless);
         m_window.SetLevel(kToolTipLevel);
-        m_window.SetScreenOrigin(screenX, screenY);
+        const NativeRect place = PlaceNearPointer(pointerX, pointerY, {width, height}, GetScreenSize());
+        m_window.SetScreenOrigin(place.x, place.y);
         m_id = m_windows.AddWindow(m_window, static_cast<int>(width), static_cast<int>(height), "");
         m_windows.SetWindowKind(m_window, ENativeWindowKind::kToolTip, nullptr);
         m_window.SetShown(true);
@@ -62,28 +71,53 @@ public:
     CShown(const CShown&) = delete;
     CShown& operator=(const CShown&) = delete;
     [[nodiscard]] CNativeWindow& GetWindow() { return m_window; }
+    [[nodiscard]] const std::vector<std::string>& GetLines() const { return m_lines; }
     void DrawRect(const ViewDrawContext& context) override;
 
+    // Below and right of the pointer; left of it where the screen ends on the right, above it
+    // where it ends below.
+    static NativeRect PlaceNearPointer(double x, double y, NativeSize size, NativeSize screen)
+    {
+        double left = x + kOffsetX;
+        double top = y + kOffsetY;
+        if (left + size.width > screen.width)
+            left = std::max(0.0, std::min(x - size.width, screen.width - size.width));
+        if (top + size.height > screen.height)
+            top = std::max(0.0, y - size.height - 4.0);
+        return {left, top, size.width, size.height};
+    }
+
 private:
-    [[nodiscard]] double MeasureText() const;
+    [[nodiscard]] double LineHeight() const { return std::ceil((m_font ? m_font->GetSize() : kFallbackFontSize) * 1.4); }
+    // The lines to show and the widest one's width.
+    [[nodiscard]] std::vector<std::string> LayOut(const std::string& text, double& widest) const;
 
     CBackendWindows& m_windows;
-    std::string m_text;
+    std::vector<std::string> m_lines;
     Graphics::CNativeFont* m_font;
     CNativeWindow m_window;
     NativeWindowId m_id = 0;
 };
 
-double CToolTipPresenter::CShown::MeasureText() const
+std::vector<std::string> CToolTipPresenter::CShown::LayOut(const std::string& text, double& widest) const
 {
     cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     cairo_t* cr = cairo_create(scratch);
-    double advance = 0.0;
-    WithFont(m_font, cr,
-             [&](cairo_t* c) { advance = Graphics::GetTextLineExtents(c, m_text.data(), m_text.size()).logical.width; });
+    std::vector<std::string> lines;
+    widest = 0.0;
+    WithFont(m_font, cr, [&](cairo_t* c) {
+        const std::string wrapped = Graphics::WrapTextLines(c, text, kMaxWidth - 2.0 * kPadding);
+        size_t start = 0;
+        while (start <= wrapped.size()) {
+            const size_t end = std::min(wrapped.find('\n', start), wrapped.size());
+            lines.push_back(wrapped.substr(start, end - start));
+            widest = std::max(widest, Graphics::GetTextLineExtents(c, lines.back().data(), lines.back().size()).logical.width);
+            start = end + 1;
+        }
+    });
     cairo_destroy(cr);
     cairo_surface_destroy(scratch);
-    return advance;
+    return lines;
 }
 
 void CToolTipPresenter::CShown::DrawRect(const ViewDrawContext& context)
@@ -104,11 +138,14 @@ void CToolTipPresenter::CShown::DrawRect(const ViewDrawContext& context)
     cairo_rectangle(cr, 0.5, 0.5, frame.width - 1.0, frame.height - 1.0);
     cairo_stroke(cr);
     WithFont(m_font, cr, [&](cairo_t* c) {
-        // The line centred: its logical box (relative to the baseline) in the middle of the box.
-        const Graphics::TextLineExtents extents = Graphics::GetTextLineExtents(c, m_text.data(), m_text.size());
         cairo_set_source_rgb(c, 0.1, 0.1, 0.1);
-        cairo_move_to(c, kPadding, (frame.height - extents.logical.height) / 2.0 - extents.logical.y);
-        Graphics::ShowTextLine(c, m_text.data(), m_text.size());
+        for (size_t i = 0; i < m_lines.size(); ++i) {
+            // Each line's logical box (relative to its baseline) in the middle of its row.
+            const Graphics::TextLineExtents extents = Graphics::GetTextLineExtents(c, m_lines[i].data(), m_lines[i].size());
+            const double top = kPadding + static_cast<double>(i) * LineHeight();
+            cairo_move_to(c, kPadding, top + (LineHeight() - extents.logical.height) / 2.0 - extents.logical.y);
+            Graphics::ShowTextLine(c, m_lines[i].data(), m_lines[i].size());
+        }
     });
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
@@ -214,8 +251,6 @@ void CToolTipPresenter::Show(const Area& area)
     double screenX = m_x;
     double screenY = m_y;
     m_window->BaseToScreen(screenX, screenY);
-    screenX += kOffsetX;
-    screenY += kOffsetY;
     m_shown.reset();
     m_text = area.text;
     m_shownView = area.view;

@@ -8,6 +8,7 @@
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/COffscreenBackend.h"
 #include "framework/gui/native/CToolTipPresenter.h"
+#include "framework/gui/native/PopupPlacement.h"
 #include "framework/gui/windows/CFrameWindow.h"
 #include "tests/support/CFakeTimerProvider.h"
 #include "tests/support/gui/CFilledWidget.h"
@@ -137,4 +138,32 @@ TEST_F(ToolTipPresenter, LeavingClickingScrollingOrTypingHidesIt)
         EXPECT_FALSE(ToolTips().IsShown()) << "it comes back only after the pointer moves and rests again";
         Send(ENativeEventType::LeftMouseUp, 30, 40);
     }
+}
+
+// A text of several lines shows as as many lines (not one line with a sign for each break), and
+// the tip stays on the screen by the screen's right and lower edges.
+TEST_F(ToolTipPresenter, TheTextsLinesShowAsLinesAndTheTipStaysOnTheScreen)
+{
+    auto shownSize = [&] { return ToolTips().GetToolTipWindow()->GetContentView()->GetFrame(); };
+    Rest(30, 40);
+    ASSERT_TRUE(ToolTips().IsShown());
+    const double oneLine = shownSize().height;
+    Send(ENativeEventType::MouseMoved, 200, 150);
+    m_text.SetValue("Gain\nDrag up or down to change it.\nDouble-click to type a value.");
+    Rest(30, 40);
+    ASSERT_TRUE(ToolTips().IsShown());
+    EXPECT_GE(shownSize().height, 2.0 * oneLine) << "three lines";
+    Send(ENativeEventType::MouseMoved, 200, 150);
+
+    const NativeSize screen = GetScreenSize();
+    static_cast<CNativeWindow*>(m_window.GetNativeHandle())->SetScreenOrigin(screen.width - 60.0, screen.height - 60.0);
+    m_text.SetValue("A tooltip whose one line is a good deal wider than what is left of the screen on the right");
+    Rest(30, 40);
+    ASSERT_TRUE(ToolTips().IsShown());
+    double x = 0.0;
+    double y = 0.0;
+    ToolTips().GetToolTipWindow()->GetScreenOrigin(x, y);
+    EXPECT_GE(x, 0.0);
+    EXPECT_LE(x + shownSize().width, screen.width) << "off the screen on the right";
+    EXPECT_LE(y + shownSize().height, screen.height) << "off the screen below";
 }
