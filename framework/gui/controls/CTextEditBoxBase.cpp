@@ -105,7 +105,24 @@ void CTextEditBoxBase::BeginEditing()
     if (m_editing || !GetView())
         return;
     m_editing = true;
+    const char* value = m_textValue.GetValue();
+    m_textAtBegin = value != nullptr ? value : "";
     m_textValue.BeginCapture();
+}
+
+void CTextEditBoxBase::DiscardEditing()
+{
+    if (!m_editing)
+        return;
+    m_textModified = false;
+    m_field.SetText(m_textAtBegin);
+    // Typed text that already changed the value (change on type) is taken back.
+    const char* value = m_textValue.GetValue();
+    if (value == nullptr || m_textAtBegin != value)
+        m_textValue.SetValue(m_textAtBegin.c_str());
+    m_editing = false;
+    m_textValue.EndCapture();
+    CWidget::InvalidateAll();
 }
 
 void CTextEditBoxBase::TextDidChange()

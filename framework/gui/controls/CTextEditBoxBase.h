@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // A one-line text edit box over a text value of the data model. Every user edit is framed by one
 // capture of the value: it begins when the box takes the focus (or with the first key after
 // Return ended an edit) and ends when the focus leaves or Return is pressed. With change-on-type
@@ -69,6 +70,8 @@ private:
     void BeginEditing();
     void TextDidChange();
     void EndEditing();
+    // Escape: the text and the value go back to what they were when the editing began.
+    void DiscardEditing();
     void SyncFieldWithValue();
     // Typing, deleting, moving and the key equivalents; answers whether the key was used.
     bool EditWithKey(const IKeyEvent& event);
@@ -95,6 +98,7 @@ private:
     bool m_bordered = true;
     int m_alignment = -1;
     bool m_textModified = false;
+    std::string m_textAtBegin;
 
     Core::TCommand<CTextEditBoxBase> m_focusListener{this, &CTextEditBoxBase::OnFocusChanged};
     CControlInput m_input{*this};

@@ -48,7 +48,10 @@ bool CTextEditBoxBase::ClaimsKey(const IKeyEvent& event)
     if (event.IsModifierDown(kCommand) || event.IsModifierDown(kControl))
         return HasFocus() && IsEditKeyEquivalent(event);
     const int key = event.GetVirtualKey();
-    if (key == Keys::kTab || key == Keys::kEsc)
+    // Escape takes back what was typed; with nothing typed it is the window's (which may close).
+    if (key == Keys::kEsc)
+        return HasFocus() && m_editing && m_textModified;
+    if (key == Keys::kTab)
         return false;
     // A control character of its own (the line feed that follows Return, say) edits nothing.
     const uint32_t character = FirstCharacter(event);
@@ -57,6 +60,11 @@ bool CTextEditBoxBase::ClaimsKey(const IKeyEvent& event)
 
 void CTextEditBoxBase::OnKey(const IKeyEvent& event, bool down)
 {
+    if (event.GetVirtualKey() == Keys::kEsc) {
+        if (down)
+            DiscardEditing();
+        return;
+    }
     if (event.GetVirtualKey() == Keys::kEnter) {
         if (!down) {
             m_returnEvent.Notify();

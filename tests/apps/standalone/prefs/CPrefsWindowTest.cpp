@@ -108,25 +108,38 @@ TEST(PrefsWindow, EveryWayOfClosingWritesTheSetupFileAndReopeningShowsTheLastTab
     EXPECT_EQ(f.window->GetTabs().GetSelectedTab(), tab);
 }
 
-TEST(PrefsWindow, ABufferSizeBeingTypedIsCommittedByOk)
+// A buffer size being typed is committed by Ok; Escape takes the typing back (the box shows the
+// size again) and a second Escape closes the window with the size unchanged.
+TEST(PrefsWindow, ABufferSizeBeingTypedIsCommittedByOkAndTakenBackByEscape)
 {
-    CPrefsWindowFixture f;
-    f.Create();
-    f.window->Open();
-    auto* box = f.window->GetGeneralPane().GetBufferSizeBox();
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->GetFieldText(), "256");
-    box->SetFocus(true);
-    TestSupport::Standalone::Stroke(*f.window, kEnd);
-    for (int i = 0; i < 3; ++i)
-        TestSupport::Standalone::Stroke(*f.window, kBackSpace);
-    TestSupport::Standalone::Type(*f.window, "512");
-    EXPECT_EQ(f.engine->GetBufferSize(), 256) << "nothing is set while the box is being edited";
-    f.window->GetOkButton().Click();
-    DrainLoop();
-    EXPECT_FALSE(f.window->IsCreated());
-    EXPECT_EQ(f.engine->GetBufferSize(), 512);
-    EXPECT_NE(ReadAll(f.SetupFile()).find("512"), std::string::npos);
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "Ok" : "Escape");
+        CPrefsWindowFixture f;
+        f.Create();
+        f.window->Open();
+        auto* box = f.window->GetGeneralPane().GetBufferSizeBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->GetFieldText(), "256");
+        box->SetFocus(true);
+        TestSupport::Standalone::Stroke(*f.window, kEnd);
+        for (int i = 0; i < 3; ++i)
+            TestSupport::Standalone::Stroke(*f.window, kBackSpace);
+        TestSupport::Standalone::Type(*f.window, "512");
+        EXPECT_EQ(f.engine->GetBufferSize(), 256) << "nothing is set while the box is being edited";
+        if (ok) {
+            f.window->GetOkButton().Click();
+        } else {
+            TestSupport::Standalone::Stroke(*f.window, kEscape);
+            DrainLoop();
+            EXPECT_EQ(box->GetFieldText(), "256") << "the typing is taken back";
+            EXPECT_TRUE(f.window->IsCreated());
+            TestSupport::Standalone::Stroke(*f.window, kEscape);
+        }
+        DrainLoop();
+        EXPECT_FALSE(f.window->IsCreated());
+        EXPECT_EQ(f.engine->GetBufferSize(), ok ? 512 : 256);
+        EXPECT_NE(ReadAll(f.SetupFile()).find(ok ? "512" : "256"), std::string::npos);
+    }
 }
 
 TEST(PrefsWindow, TheSetupFileIsReadBackAndAMissingOneIsRefused)
