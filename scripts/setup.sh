@@ -71,9 +71,13 @@ packages=(
   jacktrip
 )
 
+# One query for every package (a start of the program runs this each time): what it lists as
+# installed is there, the rest is missing.
+installed=" $(dpkg-query -W -f='${Package}:${Status}\n' "${packages[@]}" 2>/dev/null |
+  sed -n 's/^\([^:]*\):install ok installed$/\1/p' | tr '\n' ' ')"
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  [[ "$installed" == *" $p "* ]] || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -ne 0 ]; then
@@ -99,7 +103,15 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
 fi
 
 preset=${LUMBRA_PRESET:-default}
-cmake --preset "$preset" -S "$here" >/dev/null
+# Configured once: the build re-runs CMake itself when a CMakeLists.txt changes; the presets file
+# (which holds the cache variables) is compared with the one the folder was configured from.
+build_dir="$here/build-$preset"
+[ "$preset" = default ] && build_dir="$here/build"
+stamp="$build_dir/.lumbra-presets"
+if [ ! -f "$build_dir/build.ninja" ] || ! cmp -s "$here/CMakePresets.json" "$stamp"; then
+  cmake --preset "$preset" -S "$here" >/dev/null
+  [ ! -f "$build_dir/build.ninja" ] || cp "$here/CMakePresets.json" "$stamp"
+fi
 # LUMBRA_BUILD_TARGET builds one target (scripts/run.sh: the program) instead of the whole tree.
 # Build presets are read from the working folder: the build runs from the repository root.
 if [ -n "${LUMBRA_BUILD_TARGET:-}" ]; then

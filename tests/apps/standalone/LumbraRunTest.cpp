@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -121,6 +122,41 @@ TEST(LumbraRun, TheReadmesRunCommandBuildsAndStartsTheOptimisedProgram)
     const std::string release = PresetBlock(CTempFolder::ReadFile(source + "/CMakePresets.json"), "release");
     EXPECT_NE(release.find(R"("CMAKE_BUILD_TYPE": "Release")"), std::string::npos) << release;
     EXPECT_NE(release.find(R"("LUMBRA_SANITIZE": "none")"), std::string::npos) << release;
+}
+
+// The run command's set-up at every start: one query for all the packages, and CMake configures
+// the build folder only the first time and when the presets changed (a copy of the scripts and
+// the presets in a folder of the test's, with stand-ins for dpkg-query, locale and cmake that
+// note what they are asked; the build step ends the script).
+TEST(LumbraRun, TheRunCommandQueriesThePackagesOnceAndConfiguresOnlyWhenTheBuildsInputsChanged)
+{
+    const std::string source = LUMBRA_SOURCE_FOLDER;
+    CTempFolder tree;
+    for (const char* file : {"scripts/run.sh", "scripts/setup.sh", "CMakePresets.json"})
+        tree.WriteFile(file, CTempFolder::ReadFile(source + "/" + file));
+    const std::string log = tree.Sub("asked.log");
+    tree.WriteFile("bin/dpkg-query", "#!/bin/sh\necho dpkg-query >> '" + log +
+                                         "'\nshift 2\nfor p in \"$@\"; do echo \"$p:install ok installed\"; done\n");
+    tree.WriteFile("bin/locale", "#!/bin/sh\necho de_DE.utf8\n");
+    tree.WriteFile("bin/cmake", "#!/bin/sh\ncase \"$*\" in *--build*) echo build >> '" + log +
+                                    "'; exit 3;; esac\necho configure >> '" + log + "'\nmkdir -p '" + tree.Sub("build-release") +
+                                    "' && touch '" + tree.Sub("build-release/build.ninja") + "'\n");
+    for (const char* tool : {"bin/dpkg-query", "bin/locale", "bin/cmake"})
+        ASSERT_EQ(::chmod(tree.Sub(tool).c_str(), 0755), 0);
+    const std::string path = tree.Sub("bin") + ":" + (std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
+    const CScopedEnvironment searched("PATH", path.c_str());
+    const CScopedEnvironment build("LUMBRA_BUILD_DIR", nullptr);
+    const CScopedEnvironment preset("LUMBRA_PRESET", nullptr);
+    auto run = [&] {
+        std::filesystem::remove(log);
+        const std::string command = "bash '" + tree.Sub("scripts/run.sh") + "' >'" + tree.Sub("out.txt") + "' 2>&1";
+        (void)std::system(command.c_str());
+        return CTempFolder::ReadFile(log);
+    };
+    EXPECT_EQ(run(), "dpkg-query\nconfigure\nbuild\n") << "the first start configures";
+    EXPECT_EQ(run(), "dpkg-query\nbuild\n") << "nothing changed: no configure" << CTempFolder::ReadFile(tree.Sub("out.txt"));
+    tree.WriteFile("CMakePresets.json", CTempFolder::ReadFile(tree.Sub("CMakePresets.json")) + "\n");
+    EXPECT_EQ(run(), "dpkg-query\nconfigure\nbuild\n") << "the presets changed";
 }
 
 } // namespace
