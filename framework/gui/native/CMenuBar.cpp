@@ -101,23 +101,49 @@ void CMenuBar::Paint(cairo_t* cr, double width) const
     cairo_restore(cr);
 }
 
+int CMenuBar::TitleAt(double x) const
+{
+    for (size_t at = 0; at < m_titles.size(); ++at)
+        if (x >= m_titles[at].left && x < m_titles[at].left + m_titles[at].width)
+            return static_cast<int>(at);
+    return -1;
+}
+
 bool CMenuBar::Press(double x)
 {
-    for (size_t at = 0; at < m_titles.size(); ++at) {
-        if (x >= m_titles[at].left && x < m_titles[at].left + m_titles[at].width) {
-            Open(static_cast<int>(at));
-            return true;
-        }
-    }
-    return false;
+    const int index = TitleAt(x);
+    if (index < 0)
+        return false;
+    Open(index);
+    return true;
+}
+
+bool CMenuBar::MoveWhileOpen(double x)
+{
+    const int index = TitleAt(x);
+    if (m_open < 0 || index < 0 || index == m_open || m_next >= 0)
+        return false;
+    m_next = index;
+    return true;
 }
 
 void CMenuBar::Open(int index)
 {
+    for (int next = index; next >= 0;) {
+        m_next = -1;
+        if (!OpenOne(next))
+            return;
+        next = m_next;
+        m_next = -1;
+    }
+}
+
+bool CMenuBar::OpenOne(int index)
+{
     const STitle title = m_titles[static_cast<size_t>(index)];
     const NativeMenuItem* item = m_menu.GetItem(title.item);
     if (!item || !item->submenu || item->submenu->IsPoppedUp())
-        return;
+        return true;
     CNativeMenu* submenu = item->submenu;
     // The window follows the window manager's moves; it is asked once more now.
     (void)m_window.SyncScreenOrigin();
@@ -131,10 +157,11 @@ void CMenuBar::Open(int index)
     // The chosen command may close the window, and the bar with it.
     const std::weak_ptr<bool> alive = m_window.GetAliveToken();
     (void)submenu->Popup(CNativeLoop::Main(), anchor.x, y, m_window.GetContentView(), -1, &anchor);
-    if (!alive.expired()) {
-        m_open = -1;
-        m_window.RepaintMenuBar();
-    }
+    if (alive.expired())
+        return false;
+    m_open = -1;
+    m_window.RepaintMenuBar();
+    return true;
 }
 
 } // namespace Vesk::GUI::Native

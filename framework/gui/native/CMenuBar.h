@@ -32,10 +32,17 @@ public:
     bool GetTitle(int index, std::string& title, double& left, double& width) const;
     // The index of the title whose menu is open; -1 for none.
     [[nodiscard]] int GetOpenIndex() const { return m_open; }
+    // While a title's menu is open, the pointer moved to x over the bar: over another title, that
+    // title's menu opens once the open one has been dismissed (the caller dismisses it when this
+    // answers true), as a desktop's menu bar does.
+    [[nodiscard]] bool MoveWhileOpen(double x);
 
 private:
     void Layout();
     void Open(int index);
+    // Pops one title's menu up; false when the window went while it was open.
+    bool OpenOne(int index);
+    [[nodiscard]] int TitleAt(double x) const;
 
     CNativeWindow& m_window;
     CNativeMenu& m_menu;
@@ -48,6 +55,7 @@ private:
     };
     std::vector<STitle> m_titles;
     int m_open = -1;
+    int m_next = -1;
 };
 
 } // namespace Vesk::GUI::Native

@@ -185,6 +185,16 @@ bool CNativeWindowDispatcher::RouteToMenuBar(CNativeWindow& window, const Native
     case ENativeEventType::RightMouseDragged:
     case ENativeEventType::OtherMouseDragged:
     case ENativeEventType::ScrollWheel: return true;
+    case ENativeEventType::MouseMoved:
+        if (!m_menuWindow)
+            return false;
+        // With a title's menu open, the pointer on another title switches to its menu.
+        if (bar->MoveWhileOpen(event.locationX)) {
+            const std::function<void()> dismiss = m_dismissMenu;
+            if (dismiss)
+                dismiss();
+        }
+        return true;
     default: return false;
     }
 }

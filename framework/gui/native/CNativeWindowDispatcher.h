@@ -45,7 +45,7 @@ private:
     // Whether the event is a press in a menu's window outside its rows (through the grab).
     [[nodiscard]] bool IsOutsideMenus(CNativeWindow* target, const NativeEvent& event) const;
     // Whether the event was a pointer event on the window's menu bar, which took it.
-    static bool RouteToMenuBar(CNativeWindow& window, const NativeEvent& event);
+    bool RouteToMenuBar(CNativeWindow& window, const NativeEvent& event);
     void FeedToolTips(CNativeWindow& window, const NativeEvent& event);
     // A drag or release in another window, passed to the menu window under the pointer.
     bool RouteDragToMenu(CNativeWindow* target, const NativeEvent& event);

@@ -782,4 +782,56 @@ TEST_F(MenusAndDialogsX11, AFullDiskStopsTheMasterRecordingItsIndicatorAndSaysWh
                   "\n\nMake room on that disk, then click NOT RECORDING in the MASTER strip to record again.");
 }
 
+// With a menu of the bar open, the pointer moved onto another title opens that title's menu, as a
+// desktop's menu bar does.
+TEST_F(MenusAndDialogsX11, WithAMenuOfTheBarOpenMovingToAnotherTitleOpensItsMenu)
+{
+    int x = 0;
+    int y = 0;
+    ASSERT_TRUE(RootOrigin(m_tester, MainId(), x, y));
+    GUI::Native::CMenuBar& bar = *Main().GetMenuBar();
+    auto titleAt = [&](const std::string& wanted, double& left, double& width) {
+        std::string title;
+        for (int i = 0; bar.GetTitle(i, title, left, width); ++i)
+            if (title == wanted)
+                return true;
+        return false;
+    };
+    auto menuOf = [&](const std::string& title) -> CNativeMenu* {
+        for (int i = 0; i < bar.GetMenu().GetItemCount(); ++i)
+            if (CNativeMenu* sub = bar.GetMenu().GetItem(i)->submenu; sub != nullptr && sub->GetTitle() == title)
+                return sub;
+        return nullptr;
+    };
+    double fileLeft = 0.0;
+    double fileWidth = 0.0;
+    double editLeft = 0.0;
+    double editWidth = 0.0;
+    ASSERT_TRUE(titleAt("File", fileLeft, fileWidth));
+    ASSERT_TRUE(titleAt("Edit", editLeft, editWidth));
+    CNativeMenu* file = menuOf("File");
+    CNativeMenu* edit = menuOf("Edit");
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(edit, nullptr);
+    bool editClosed = false;
+    RunSteps([&] { Click(x + static_cast<int>(editLeft + editWidth / 2), y + 10); },
+             {[&] {
+                  if (ShownPopup(*edit) == 0)
+                      return false;
+                  XTestFakeMotionEvent(m_tester, -1, x + static_cast<int>(fileLeft + fileWidth / 2), y + 10, CurrentTime);
+                  XSync(m_tester, False);
+                  return true;
+              },
+              [&] {
+                  if (ShownPopup(*file) == 0)
+                      return false;
+                  editClosed = edit->GetPopupWindow() == nullptr;
+                  EXPECT_EQ(bar.GetOpenIndex() >= 0, true);
+                  Key(XK_Escape);
+                  return true;
+              },
+              [&] { return file->GetPopupWindow() == nullptr; }});
+    EXPECT_TRUE(editClosed) << "one menu of the bar at a time";
+}
+
 } // namespace
