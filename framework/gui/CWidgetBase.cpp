@@ -82,6 +82,8 @@ bool CWidgetBase::BecomeFirstResponder()
     if (!m_focus) {
         m_focus = true;
         FireFocusChanged();
+        // Controls draw their focus: the keyboard's place shows at once.
+        InvalidateAll();
     }
     return true;
 }
@@ -91,6 +93,7 @@ bool CWidgetBase::ResignFirstResponder()
     if (m_focus) {
         m_focus = false;
         FireFocusChanged();
+        InvalidateAll();
     }
     return true;
 }

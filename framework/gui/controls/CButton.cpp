@@ -169,6 +169,8 @@ void CButton::OnDraw(const Native::ViewDrawContext& context)
     const bool accent = m_default && IsEnabled() && !m_press.IsPressed();
     DrawBezel(cr, box, m_bezel, m_press.IsPressed() ? kPressedFace : (accent ? kDefaultFace : kFace),
               HasFocus() ? kFocusBorder : kBorder);
+    if (HasFocus())
+        DrawFocusRing(cr, box);
     SelectControlFont(cr, m_font.get());
     SetColor(cr, !IsEnabled() ? kDisabledText : (accent ? Core::CColor{255, 255, 255} : kText));
     DrawTextLine(cr, m_caption.GetString(), {6.0, 0.0, size.width - 12.0, static_cast<double>(size.height)}, 1);

@@ -149,13 +149,19 @@ void CCheckBoxBase::OnDraw(const Native::ViewDrawContext& context)
     if (!cr)
         return;
     SelectControlFont(cr, nullptr);
+    const Core::C2DSize size = GetSize();
     if (!m_pushStyle) {
         DrawSwitch(cr);
+        // Around the box and its title: the ring's inset reaches back to the control's edge.
+        if (HasFocus())
+            DrawFocusRing(cr, {-kFocusRingInset + 0.5, -kFocusRingInset + 0.5, size.width + 2.0 * kFocusRingInset - 1.0,
+                               size.height + 2.0 * kFocusRingInset - 1.0});
         return;
     }
-    const Core::C2DSize size = GetSize();
     const Core::CColor face = m_press.IsPressed() ? kPressedFace : (m_state == 1 ? kOnFace : kFace);
     DrawBezel(cr, {1.0, 1.0, size.width - 2.0, size.height - 2.0}, kRoundedBezel, face, HasFocus() ? kFocusBorder : kBorder);
+    if (HasFocus())
+        DrawFocusRing(cr, {1.0, 1.0, size.width - 2.0, size.height - 2.0});
     SetColor(cr, IsEnabled() ? kText : kDisabledText);
     DrawTextLine(cr, m_title.GetString(), {6.0, 0.0, size.width - 12.0, static_cast<double>(size.height)}, 1);
 }

@@ -205,6 +205,8 @@ void CDropDownListWidgetBase::OnDraw(const Native::ViewDrawContext& context)
     const double width = size.width;
     const double height = size.height;
     DrawBezel(cr, {1.0, 1.0, width - 2.0, height - 2.0}, m_bezel, kFace, HasFocus() ? kFocusBorder : kBorder);
+    if (HasFocus())
+        DrawFocusRing(cr, {1.0, 1.0, width - 2.0, height - 2.0});
     SelectControlFont(cr, m_font.get());
     SetColor(cr, IsEnabled() ? kText : kDisabledText);
     const Native::NativeMenuItem* item = m_menu ? m_menu->GetItem(m_selected) : nullptr;

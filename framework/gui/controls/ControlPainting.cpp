@@ -70,6 +70,22 @@ void DrawBezel(cairo_t* cr, const ControlBox& box, int bezel, Core::CColor fill,
     cairo_stroke(cr);
 }
 
+void DrawFocusRing(cairo_t* cr, const ControlBox& box)
+{
+    const double w = box.width - 2.0 * kFocusRingInset - 1.0;
+    const double h = box.height - 2.0 * kFocusRingInset - 1.0;
+    if (w <= 0.0 || h <= 0.0)
+        return;
+    cairo_save(cr);
+    const double dash = 1.0;
+    cairo_set_dash(cr, &dash, 1, 0.0);
+    cairo_set_line_width(cr, 1.0);
+    SetColor(cr, kFocusRing);
+    cairo_rectangle(cr, box.x + kFocusRingInset + 0.5, box.y + kFocusRingInset + 0.5, w, h);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 void SelectControlFont(cairo_t* cr, const Graphics::IFont* font)
 {
     const Graphics::IFont& chosen = font ? *font : Graphics::GetDefaultFont();

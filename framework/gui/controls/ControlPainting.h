@@ -43,6 +43,11 @@ constexpr int kSquareBezel = 2;
 void SetColor(cairo_t* cr, Core::CColor color);
 // A box with a border; rounded with the rounded bezel, square otherwise.
 void DrawBezel(cairo_t* cr, const ControlBox& box, int bezel, Core::CColor fill, Core::CColor border);
+// The focus ring of a control that has the keyboard: a dotted line kFocusRingInset inside the
+// box, in kFocusRing.
+inline constexpr Core::CColor kFocusRing{40, 100, 200};
+inline constexpr double kFocusRingInset = 3.0;
+void DrawFocusRing(cairo_t* cr, const ControlBox& box);
 // Selects the font (the default font for null) into the context.
 void SelectControlFont(cairo_t* cr, const Graphics::IFont* font);
 // Where the caret stands after the first bytes of the text, laid out whole in the selected font.

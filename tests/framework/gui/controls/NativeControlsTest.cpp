@@ -8,9 +8,11 @@
 #include "framework/gui/controls/CCheckBoxBase.h"
 #include "framework/gui/controls/CDropDownList.h"
 #include "framework/gui/controls/CTextEditBoxBase.h"
+#include "framework/gui/controls/ControlPainting.h"
 #include "tests/support/CFunctionCommand.h"
 #include "tests/support/gui/CControlTestWindow.h"
 #include "tests/support/gui/CFilledWidget.h"
+#include "tests/support/gui/WindowPixels.h"
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -280,4 +282,49 @@ TEST_F(NativeControls, ThePlainDropDownListFiresItsSelectionEventAndMovesItsArro
     ASSERT_TRUE(list.GetNativeMenu()->ChooseItem(1));
     EXPECT_EQ(heard, 1);
     list.GetSelectionChangedEvent().RemoveListenerRef(listener);
+}
+
+// After Tab the control that has the keyboard shows it: its focus ring is drawn at once, and it
+// goes with the focus.
+TEST_F(NativeControls, TheControlTabMovesTheFocusToShowsItsFocusRing)
+{
+    CButton first;
+    CButton second;
+    CLoggingCheckBox check(log, false);
+    CDropDownList list;
+    int y = 5;
+    for (CWidget* control : std::initializer_list<CWidget*>{&first, &second, &check, &list}) {
+        (void)control->SetPosition({10, y});
+        control->SetSize({120, 24});
+        y += 34;
+        ASSERT_TRUE(control->CreateInWidget(&m_parent));
+    }
+    // A pixel of the ring near the control's left side, in the rows of its middle.
+    auto ringShown = [&](CWidget& control) {
+        (void)m_window.Window().DisplayIfNeeded();
+        Graphics::CBitmapContext* backing = m_window.Window().GetBacking();
+        if (backing == nullptr)
+            return false;
+        const Core::C2DPoint at = control.GetPosition();
+        for (int x = at.x; x <= at.x + 1 + static_cast<int>(kFocusRingInset); ++x)
+            for (int row = at.y + 6; row < at.y + 18; ++row) {
+                const uint32_t pixel = TestSupport::GetBackingPixel(*backing, x, row);
+                const int red = static_cast<int>((pixel >> 16) & 0xFF);
+                const int blue = static_cast<int>(pixel & 0xFF);
+                if (blue - red > 50) // the ring's blue, on the control's grey
+                    return true;
+            }
+        return false;
+    };
+    first.SetFocus(true);
+    ASSERT_TRUE(first.HasFocus());
+    const std::vector<CWidget*> order{&second, &check, &list};
+    CWidget* before = &first;
+    for (CWidget* control : order) {
+        m_window.Stroke(XK_Tab);
+        ASSERT_TRUE(control->HasFocus());
+        EXPECT_TRUE(ringShown(*control)) << "the control with the keyboard shows it";
+        EXPECT_FALSE(ringShown(*before)) << "the ring went with the focus";
+        before = control;
+    }
 }
