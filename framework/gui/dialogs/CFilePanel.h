@@ -1,14 +1,17 @@
 #pragma once
 // This platform's file and folder panel: open or save, files and/or folders, a starting folder and
 // file name, the allowed file extensions. Its modal run answers 1 when a path was chosen (read it
-// with GetFilename) and 0 when the panel was cancelled or closed. A person types a name (or a
-// whole path) into its edit box under the folder shown and presses Return or the choose button.
-// Main thread.
+// with GetFilename) and 0 when the panel was cancelled or closed. A person browses the folders in
+// its list (the folder's sub-folders and the files the filter shows; a second click enters a
+// folder or chooses a file), picks the filter (the allowed types or every file), or types a name
+// (or a whole path) into its edit box and presses Return or the choose button. Main thread.
 #include "framework/core/core/CCharString.h"
 #include "framework/core/events/TCommand.h"
 #include "framework/datamodel/CCaptureText.h"
 #include "framework/gui/controls/CButton.h"
+#include "framework/gui/controls/CDropDownList.h"
 #include "framework/gui/controls/CTextEditBoxBase.h"
+#include "framework/gui/dialogs/CFileBrowserList.h"
 #include "framework/gui/dialogs/CSystemPanel.h"
 #include "framework/gui/light/CLightWidgetAdapter.h"
 #include "framework/gui/light/CTextLightWidget.h"
@@ -53,6 +56,10 @@ public:
     void ChooseTypedName();
 
     [[nodiscard]] DataModel::CCaptureText& GetNameValue() { return m_nameValue; }
+    [[nodiscard]] CFileBrowserList& GetList() { return m_list; }
+    [[nodiscard]] Widgets::CDropDownList& GetFilterList() { return m_filterList; }
+    // The panel's folder from now on, shown in the list and above it.
+    void EnterFolder(const std::string& folder);
     [[nodiscard]] Widgets::CButton& GetChooseButton() { return m_chooseButton; }
     [[nodiscard]] Widgets::CButton& GetCancelButton() { return m_cancelButton; }
 
@@ -63,6 +70,12 @@ private:
     int Run(const char* folder, const char* file);
     void CreateChildren(IWidget& content);
     void LayOut(IWidget& content);
+    void FillFilters();
+    // The extensions the chosen filter lets through (empty: every file).
+    [[nodiscard]] std::vector<std::string> FilterExtensions() const;
+    void OnFilterChanged() { (void)ShowFolderInList(m_list.GetFolder()); }
+    // Lists the folder (normalised) and shows it above the list; answers the folder shown.
+    std::string ShowFolderInList(const std::string& folder);
 
     Core::CCharString m_directory;
     Core::CCharString m_fileName;
@@ -80,6 +93,9 @@ private:
     Widgets::CTextEditBoxBase m_nameBox{m_nameValue};
     Widgets::CButton m_chooseButton;
     Widgets::CButton m_cancelButton;
+    CFileBrowserList m_list;
+    Widgets::CDropDownList m_filterList;
+    Core::TCommand<CFilePanel> m_filterCommand{this, &CFilePanel::OnFilterChanged};
     Core::TCommand<CFilePanel> m_chooseCommand{this, &CFilePanel::ChooseTypedName};
     Core::TCommand<CFilePanel> m_cancelCommand{this, &CFilePanel::Cancel};
 };

@@ -8,6 +8,7 @@
 #include "framework/gui/dialogs/CFolderSelectDialog.h"
 #include "framework/gui/dialogs/ISystemPanelScript.h"
 #include "framework/gui/native/CNativeLoop.h"
+#include "framework/gui/native/CNativeMenu.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/GUIUtilities.h"
 #include "framework/gui/native/KeyTranslation.h"
@@ -18,6 +19,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/support/CTempFolder.h"
 
 using namespace Vesk;
 using namespace Vesk::GUI::Dialogs;
@@ -412,4 +415,73 @@ TEST(ColorDialog, TypedColoursAreReadStrictly)
             EXPECT_EQ(GUI::PackColor(color), c.packed);
         }
     }
+}
+
+// The panel's list shows the folder's sub-folders and the files of the allowed types (hidden
+// entries left out, every file under "All Files"); a second click on a folder enters it, and a
+// second click on a file chooses it.
+TEST(FileDialog, APersonBrowsesTheFoldersAndChoosesAFileWithTwoClicks)
+{
+    TestSupport::CTempFolder folder;
+    folder.WriteFile("a.preset", "x");
+    folder.WriteFile("b.txt", "x");
+    folder.WriteFile(".hidden.preset", "x");
+    folder.WriteFile("Sub/x.preset", "x");
+    CPanelScript script;
+    std::vector<std::string> first;
+    std::vector<std::string> filters;
+    std::vector<std::string> inSub;
+    std::vector<std::string> all;
+    script.onFile = [&](CFilePanel& panel) {
+        auto names = [&] {
+            std::vector<std::string> shown;
+            for (const CFileBrowserList::SEntry& entry : panel.GetList().GetEntries())
+                shown.push_back(entry.name);
+            return shown;
+        };
+        first = names();
+        GUI::Native::CNativeMenu* filterMenu = panel.GetFilterList().GetNativeMenu();
+        for (int i = 0; filterMenu != nullptr && i < filterMenu->GetItemCount(); ++i)
+            filters.push_back(filterMenu->GetItem(i)->title);
+        // "All Files", as a person chooses it in the filter's list, shows the text file too.
+        if (filterMenu != nullptr)
+            (void)filterMenu->ChooseItem(1);
+        all = names();
+        // Two clicks on "Sub", then two on its file, as a person makes them on the list's rows.
+        auto* native = static_cast<GUI::Native::CNativeWindow*>(panel.GetNativeHandle());
+        const double height = native->GetContentView()->GetFrame().height;
+        auto clickRow = [&](int row) {
+            // The list's place in the content, in the window's base coordinates (bottom-left).
+            const Core::C2DPoint at = panel.GetList().GetPosition();
+            const double x = at.x + 20;
+            const double y = height - 1.0 - (at.y + CFileBrowserList::kRowHeight * row + 10);
+            for (const auto type : {GUI::Native::ENativeEventType::LeftMouseDown, GUI::Native::ENativeEventType::LeftMouseUp}) {
+                GUI::Native::NativeEvent event;
+                event.type = type;
+                event.locationX = x;
+                event.locationY = y;
+                event.clickCount = 1;
+                (void)native->SendEvent(event);
+            }
+        };
+        clickRow(1);
+        clickRow(1);
+        inSub = names();
+        clickRow(1);
+        clickRow(1);
+        if (panel.IsRunning())
+            panel.Cancel();
+    };
+    CFileOpenDialog dialog;
+    dialog.SetDefaultPath(folder.Sub("a.preset").c_str());
+    dialog.SetFileTypes("Presets Files (*.preset)", "*.preset");
+    char* path = nullptr;
+    ASSERT_TRUE(dialog.Run(nullptr, &path));
+    EXPECT_EQ(first, (std::vector<std::string>{"..", "Sub", "a.preset"}));
+    EXPECT_EQ(filters, (std::vector<std::string>{"*.preset", "All Files"}));
+    EXPECT_EQ(all, (std::vector<std::string>{"..", "Sub", "a.preset", "b.txt"}));
+    EXPECT_EQ(inSub, (std::vector<std::string>{"..", "x.preset"}));
+    EXPECT_STREQ(path, folder.Sub("Sub/x.preset").c_str());
+    delete[] path;
+    DrainLoop();
 }
