@@ -1,6 +1,10 @@
 #include "framework/gui/dialogs/CFileDialog.h"
 #include "framework/core/core/CCharStringTokenizer.h"
 #include "framework/core/system/Paths.h"
+#include "framework/gui/dialogs/CDesktopFileChooser.h"
+#include "framework/gui/dialogs/ISystemPanelScript.h"
+#include "framework/gui/native/CBackendWindows.h"
+#include "framework/gui/native/CX11Backend.h"
 #include <cassert>
 #include <cstring>
 
@@ -31,9 +35,11 @@ bool CFileDialog::Run(void* /*owner*/, char** path)
     char** out = path ? path : &discarded;
     *out = nullptr;
     m_panel->SetTreatsFilePackagesAsDirectories(m_openBundles);
-    const bool chosen = RunPanel();
+    Core::CCharString desktopPath;
+    const int desktop = RunDesktopChooser(desktopPath);
+    const bool chosen = desktop < 0 ? RunPanel() : desktop == 1;
     if (chosen) {
-        Core::CCharString result(m_panel->GetFilename());
+        Core::CCharString result(desktop < 0 ? m_panel->GetFilename() : desktopPath.GetString());
         if (NeedsDefaultExtension(result)) {
             result.Append(".");
             result.AppendString(m_defaultExtension);
@@ -42,6 +48,33 @@ bool CFileDialog::Run(void* /*owner*/, char** path)
     }
     delete[] discarded;
     return chosen;
+}
+
+int CFileDialog::RunDesktopChooser(Core::CCharString& path) const
+{
+    Native::CBackendWindows* windows = Native::CBackendWindows::GetCurrent();
+    if (GetSystemPanelScript() != nullptr || windows == nullptr ||
+        dynamic_cast<Native::CX11Backend*>(&windows->GetBackend()) == nullptr)
+        return -1;
+    CDesktopFileChooser::SRequest request;
+    request.save = m_panel->IsSavePanel();
+    request.folders = m_panel->GetCanChooseDirectories() && !m_panel->GetCanChooseFiles();
+    request.title = m_panel->GetTitle();
+    Core::CCharString folder;
+    Core::CCharString file;
+    GetStartFolderAndFile(folder, file);
+    request.folder = folder.GetString() != nullptr ? folder.GetString() : "";
+    request.file = file.GetString() != nullptr ? file.GetString() : "";
+    request.typesDescription = m_typesDescription;
+    if (m_allowedTypes)
+        for (const Core::CCharString& type : *m_allowedTypes)
+            request.types.emplace_back(type.GetString() != nullptr ? type.GetString() : "");
+    std::string chosen;
+    switch (CDesktopFileChooser::Run(request, chosen)) {
+    case CDesktopFileChooser::EResult::kChosen: path.SetString(chosen.c_str()); return 1;
+    case CDesktopFileChooser::EResult::kCancelled: return 0;
+    default: return -1;
+    }
 }
 
 bool CFileDialog::NeedsDefaultExtension(const Core::CCharString& path) const
@@ -68,8 +101,9 @@ void CFileDialog::SetDefaultPath(const char* path)
     StoreNormalized(m_defaultPath, path);
 }
 
-void CFileDialog::SetFileTypes(const char* /*description*/, const char* filters)
+void CFileDialog::SetFileTypes(const char* description, const char* filters)
 {
+    m_typesDescription = description != nullptr ? description : "";
     if (!m_allowedTypes) {
         m_allowedTypes = std::make_unique<std::vector<Core::CCharString>>();
         m_allowedTypes->reserve(3);

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // The system file dialog: configured with setters, run with one call that returns when the user
 // has decided. A chosen path is handed out as a new character array the caller deletes (delete[]).
 // The chosen path is only text for the caller: nothing here opens or runs it.
@@ -36,6 +37,9 @@ public:
 
 protected:
     explicit CFileDialog(std::unique_ptr<CFilePanel> panel);
+    // On the X11 back end without a panel script, the desktop's own chooser where one can be
+    // reached: 1 chosen (into path), 0 cancelled, -1 none there (the toolkit's panel runs).
+    [[nodiscard]] int RunDesktopChooser(Core::CCharString& path) const;
     // Runs the panel of the derived dialog; true when a path was chosen.
     [[nodiscard]] virtual bool RunPanel() = 0;
     [[nodiscard]] CFilePanel& GetPanel() { return *m_panel; }
@@ -50,6 +54,7 @@ private:
     Core::CCharString m_defaultFolder;
     Core::CCharString m_defaultPath;
     Core::CCharString m_defaultExtension;
+    std::string m_typesDescription;
     bool m_openBundles = true;
 };
 

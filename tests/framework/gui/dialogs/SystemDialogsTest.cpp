@@ -20,7 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "framework/gui/native/CBackendWindows.h"
+#include "framework/gui/native/CX11Backend.h"
+#include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
+#include "tests/support/CXvfbServer.h"
+#include <filesystem>
+#include <sys/stat.h>
 
 using namespace Vesk;
 using namespace Vesk::GUI::Dialogs;
@@ -484,4 +490,53 @@ TEST(FileDialog, APersonBrowsesTheFoldersAndChoosesAFileWithTwoClicks)
     EXPECT_STREQ(path, folder.Sub("Sub/x.preset").c_str());
     delete[] path;
     DrainLoop();
+}
+
+// On a desktop (the X11 back end) the desktop's own chooser runs where one is in PATH: zenity here,
+// a stand-in that notes its arguments and answers as a person would; its path is the dialog's
+// answer (with the default extension added), and its cancel cancels.
+TEST(FileDialog, OnADesktopTheDesktopsOwnChooserAnswers)
+{
+    TestSupport::CXvfbServer server;
+    if (!server.Start())
+        GTEST_SKIP() << server.GetFailure();
+    GUI::Native::CX11Backend backend;
+    ASSERT_TRUE(backend.Open(server.GetDisplayName().c_str()));
+    GUI::Native::CBackendWindows windows(backend, GUI::Native::CNativeLoop::Main());
+    TestSupport::CTempFolder bin;
+    const std::string log = bin.Sub("asked.txt");
+    const struct {
+        const char* answer;
+        int status;
+        bool chosen;
+        const char* path;
+    } cases[] = {
+        {"/home/u/Presets/Mine", 0, true, "/home/u/Presets/Mine.preset"},
+        {"", 1, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        bin.WriteFile("zenity", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" + log + "'; done\necho '" + c.answer +
+                                    "'\nexit " + std::to_string(c.status) + "\n");
+        ASSERT_EQ(::chmod(bin.Sub("zenity").c_str(), 0755), 0);
+        const TestSupport::CScopedEnvironment path("PATH", (bin.GetPath() + ":/bin:/usr/bin").c_str());
+        std::filesystem::remove(log);
+        CFileSaveDialog dialog;
+        dialog.SetTitle("Save Preset As");
+        dialog.SetDefaultPath("/home/u/Presets/Default Settings");
+        dialog.SetFileTypes("Presets Files (*.preset)", "*.preset");
+        dialog.SetDefaultExtension("preset");
+        char* chosen = nullptr;
+        EXPECT_EQ(dialog.Run(nullptr, &chosen), c.chosen);
+        if (c.path != nullptr) {
+            EXPECT_STREQ(chosen, c.path);
+        } else {
+            EXPECT_EQ(chosen, nullptr);
+        }
+        delete[] chosen;
+        EXPECT_EQ(TestSupport::CTempFolder::ReadFile(log),
+                  "--file-selection\n--title=Save Preset As\n--save\n--confirm-overwrite\n"
+                  "--filename=/home/u/Presets/Default Settings\n--file-filter=Presets Files (*.preset) | *.preset\n"
+                  "--file-filter=All Files | *\n");
+    }
 }
