@@ -87,7 +87,7 @@ bool RevealInFinder(const char* path)
     return OpenWithApplication(path, "Finder");
 }
 
-bool HasDesktopOpener()
+std::string FindProgramInPath(const std::string& name)
 {
     const char* path = std::getenv("PATH");
     const std::string folders = path != nullptr ? path : "";
@@ -96,12 +96,17 @@ bool HasDesktopOpener()
         size_t end = folders.find(':', start);
         if (end == std::string::npos)
             end = folders.size();
-        const std::string folder = end > start ? folders.substr(start, end - start) : ".";
-        if (::access((folder + "/" + kOpener).c_str(), X_OK) == 0)
-            return true;
+        const std::string candidate = (end > start ? folders.substr(start, end - start) : ".") + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
         start = end + 1;
     }
-    return false;
+    return {};
+}
+
+bool HasDesktopOpener()
+{
+    return !FindProgramInPath(kOpener).empty();
 }
 
 int RunCommand(const char* command, Core::CCharString* output)

@@ -2,6 +2,8 @@
 // Opening documents and URLs with other applications, and running commands.
 #include "framework/core/core/CCharString.h"
 
+#include <string>
+
 namespace Vesk::System {
 
 // Opens a path or URL with the desktop's opener ("xdg-open"): with its default
@@ -15,6 +17,9 @@ bool OpenWithApplication(const char* path, const char* application);
 bool RevealInFinder(const char* path);
 // Whether the desktop's opener can be started: "xdg-open" is an executable file in a folder of PATH.
 bool HasDesktopOpener();
+// The path of the executable file of that name in the first folder of PATH that has one; empty
+// for none.
+[[nodiscard]] std::string FindProgramInPath(const std::string& name);
 
 // Runs the command text with the system shell: that is its purpose (the script
 // interface's command function). Without an output string returns the shell's

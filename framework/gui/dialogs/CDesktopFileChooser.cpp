@@ -8,29 +8,13 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "framework/core/system/ExternalPrograms.h"
+
 extern char** environ;
 
 namespace Vesk::GUI::Dialogs {
 
 namespace {
-
-// The program's path in a folder of PATH; empty when there is none.
-std::string FindInPath(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    const std::string folders = path != nullptr ? path : "";
-    size_t start = 0;
-    while (start <= folders.size()) {
-        size_t end = folders.find(':', start);
-        if (end == std::string::npos)
-            end = folders.size();
-        const std::string candidate = (end > start ? folders.substr(start, end - start) : ".") + "/" + name;
-        if (::access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        start = end + 1;
-    }
-    return {};
-}
 
 std::string StartPath(const CDesktopFileChooser::SRequest& request)
 {
@@ -123,8 +107,8 @@ std::vector<std::string> CDesktopFileChooser::KdialogArguments(const SRequest& r
 CDesktopFileChooser::EResult CDesktopFileChooser::Run(const SRequest& request, std::string& chosen)
 {
     chosen.clear();
-    const std::string zenity = FindInPath("zenity");
-    const std::string kdialog = zenity.empty() ? FindInPath("kdialog") : std::string();
+    const std::string zenity = System::FindProgramInPath("zenity");
+    const std::string kdialog = zenity.empty() ? System::FindProgramInPath("kdialog") : std::string();
     if (zenity.empty() && kdialog.empty())
         return EResult::kUnavailable;
     std::string text;
