@@ -90,9 +90,10 @@ class MenusAndDialogsX11 : public testing::Test {
 protected:
     void SetUp() override
     {
-        // The full-disk test runs on a small disk of its own as the documents folder.
+        // The full-disk test runs on a disk of its own as the documents folder, large enough for the
+        // recording until the test fills it (a minute and more of the master).
         if (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()).find("AFullDisk") == 0)
-            m_disk = std::make_unique<TestSupport::CFullDisk>(m_folder.Sub("documents"), 1024);
+            m_disk = std::make_unique<TestSupport::CFullDisk>(m_folder.Sub("documents"), 32 * 1024);
         m_server.SetScreenSize(1920, 1080);
         if (!m_server.Start())
             GTEST_SKIP() << m_server.GetFailure();
