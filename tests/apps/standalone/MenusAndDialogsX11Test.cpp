@@ -93,7 +93,7 @@ protected:
         // The full-disk test runs on a disk of its own as the documents folder, large enough for the
         // recording until the test fills it (a minute and more of the master).
         if (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()).find("AFullDisk") == 0)
-            m_disk = std::make_unique<TestSupport::CFullDisk>(m_folder.Sub("documents"), 32 * 1024);
+            m_disk = std::make_unique<TestSupport::CFullTmpfs>(m_folder.Sub("documents"), 32 * 1024);
         m_server.SetScreenSize(1920, 1080);
         if (!m_server.Start())
             GTEST_SKIP() << m_server.GetFailure();
@@ -338,7 +338,7 @@ protected:
     std::unique_ptr<TestSupport::CScopedEnvironment> m_display;
     TestSupport::CTempFolder m_folder;
     // Gone before the folder: unmounted first.
-    std::unique_ptr<TestSupport::CFullDisk> m_disk;
+    std::unique_ptr<TestSupport::CFullTmpfs> m_disk;
     TestSupport::CScopedEnvironment m_config{"XDG_CONFIG_HOME", m_folder.Sub("config").c_str()};
     TestSupport::CScopedEnvironment m_documents{"XDG_DOCUMENTS_DIR", m_folder.Sub("documents").c_str()};
     Display* m_tester = nullptr;
