@@ -87,6 +87,8 @@ void RegisterPluginHostActions(Vesk::Audio::Plugin::CAudioPluginSkinGUI& editor)
     // are built without it.
     (void)editor.RegisterCustomWidgetFactory(CPluginEditorWidgetFactory::kElementName, &CPluginEditorWidgetFactory::Instance(),
                                              false);
+    // The folder of the product's own scans, the only one whose lists the documents' gate reads.
+    editor.SetDefine(kScanPathDefine, GetStandardScanOutputFolder().c_str());
 }
 
 } // namespace ProductEntry

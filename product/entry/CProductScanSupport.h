@@ -26,7 +26,9 @@ public:
 // learn and assign actions ("PluginHost::TogglePluginParamLearn", "PluginHost::TogglePluginParamsAssign")
 // and the parameter list and value/text actions ("PluginHost::ListPluginParameters",
 // "PluginHost::PluginParameterPositionToString", "PluginHost::PluginParameterStringToPosition"), and the
-// "PLUGIN_EDITOR_WIDGET" element.
+// "PLUGIN_EDITOR_WIDGET" element; and the define kScanPathDefine, the product's standard scan folder
+// (whose lists alone the documents' gate reads), for the skins' scans.
+inline constexpr const char* kScanPathDefine = "PLUGIN_SCAN_PATH";
 void RegisterPluginHostActions(Vesk::Audio::Plugin::CAudioPluginSkinGUI& editor);
 
 } // namespace ProductEntry

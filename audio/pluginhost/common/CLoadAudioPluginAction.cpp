@@ -5,7 +5,6 @@
 
 #include "audio/pluginhost/common/CParamsMappingEditor.h"
 #include "audio/pluginhost/common/CSharedDirectoryMenuBuilders.h"
-#include "audio/pluginhost/common/DocumentPluginGate.h"
 #include "audio/pluginhost/common/IAudioPluginPropertyValue.h"
 #include "audio/pluginhost/common/IPluginEditorControl.h"
 #include "audio/pluginhost/common/IPluginScanSupport.h"
@@ -20,7 +19,6 @@
 #include "framework/core/containers/NamedAttributeReaders.h"
 #include "framework/core/system/IThreadInvoker.h"
 #include "framework/core/system/ITimerProvider.h"
-#include "framework/core/system/Paths.h"
 #include "framework/datamodel/controls/CBaseStringViewer.h"
 #include "framework/datamodel/objects/CCaptureString.h"
 #include "framework/datamodel/objects/CCustomPropertyDelayLoadHandler.h"
@@ -325,13 +323,11 @@ void CLoadAudioPluginAction::ConnectScanAction(AppEngine::IAppModelConnect& mode
             LogError((folder + ": Scan output folder refused (outside the data folders).").c_str());
             return;
         }
+        // What the scan lists there is for the skin's menus; the documents' gate reads only the
+        // lists of the product's standard scan folder.
         m_scanAction.reset(m_scanSupport->CreateScanAction(folder.c_str()));
         if (m_scanAction == nullptr)
             return;
-        // What earlier scans listed there counts for the documents' gate from now on.
-        Core::CCharString normalized(folder.c_str());
-        System::NormalizePath(normalized);
-        NoteScanOutputFolder(normalized.GetString());
         (void)m_scanAction->SetMessageLog(GetMessageLog());
     }
     (void)m_scanAction->Connect(model);

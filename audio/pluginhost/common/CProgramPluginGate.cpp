@@ -15,19 +15,15 @@ struct SListedFormat {
 };
 constexpr SListedFormat kListedFormats[] = {{kVST3FormatName, "scanned-vst3.txt"}, {kVSTFormatName, "scanned-vst.txt"}};
 
-// The folders whose lists the rule holds: the standard one of the product's scans, then every
-// scan output folder noted so far in this session. Read at each question: they follow the home
-// folder of the moment.
+// The folders whose lists the rule holds: the standard one of the product's scans only, whatever
+// folders the skins name for theirs. Read at each question: it follows the home folder of the
+// moment.
 std::vector<std::string> ListFolders()
 {
     std::vector<std::string> folders;
-    const std::string standard = GetStandardScanOutputFolder();
+    std::string standard = GetStandardScanOutputFolder();
     if (!standard.empty())
-        folders.push_back(standard);
-    for (std::string& folder : GetScanOutputFolders()) {
-        if (folder != standard)
-            folders.push_back(std::move(folder));
-    }
+        folders.push_back(std::move(standard));
     return folders;
 }
 

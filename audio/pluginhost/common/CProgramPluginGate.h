@@ -2,10 +2,10 @@
 // The document gate a program or a plug-in module installs while it runs (SetDocumentPluginGate).
 // It admits what lies below the formats' folders (the default folders and the VST folders of the
 // program's preferences, links the system installed there included), what the scanned lists hold
-// (those of the product's standard scan folder, known from the start, so that a state a host
-// restores before any editor opens sees the scans of earlier sessions, and those of the scan
-// output folders noted in this session; each entry while its path keeps the stamp the scan saw;
-// a list is read again when it changes), and what the user loaded by hand in this session.
+// (those of the product's standard scan folder only, known from the start, so that a state a host
+// restores before any editor opens sees the scans of earlier sessions; each entry while its path
+// keeps the stamp the scan saw; a list is read again when it changes; the folders skins name for
+// their scans never count), and what the user loaded by hand in this session.
 // Anything else stays missing, and the user is asked once, in a message box, where there is a
 // window to ask in: the program's own, or an open editor of a module. A binary that a document
 // alone names never loads without that answer.
@@ -48,7 +48,7 @@ public:
 
 private:
     [[nodiscard]] bool IsAllowed(const std::string& formatName, const std::string& path);
-    // Builds the rule again when a scan output folder came or a list changed. Under m_lock.
+    // Builds the rule again when the home folder moved or a list changed. Under m_lock.
     void RefreshRule();
 
     std::mutex m_lock;

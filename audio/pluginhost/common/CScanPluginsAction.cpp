@@ -12,7 +12,6 @@
 
 #include "audio/plugin/paths/DataFolders.h"
 #include "audio/pluginhost/common/CPluginsScanner.h"
-#include "audio/pluginhost/common/DocumentPluginGate.h"
 #include "audio/pluginhost/common/PluginFormatScan.h"
 #include "audio/pluginhost/common/PluginsScanExec.h"
 #include "framework/appengine/actions/ActionAttributes.h"
@@ -178,8 +177,6 @@ void CScanPluginsAction::Execute()
         LogError((m_outputPath + ": Scan output folder refused (outside the data folders).").c_str());
         return;
     }
-    // The documents' gate admits what this scan lists.
-    NoteScanOutputFolder(m_outputFolder);
     FindChildProgram();
     if (m_executable.empty()) {
         LogError("Plug-in scan: no scan program.");

@@ -1,6 +1,5 @@
 #include "audio/pluginhost/common/DocumentPluginGate.h"
 
-#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -18,21 +17,6 @@ struct SInstalledGate {
     std::mutex lock;
     CPluginPathGate* gate = nullptr;
 };
-
-// Apart from the gate's lock: the installed gate reads them while it checks, under that lock.
-struct SScanOutputFolders {
-    std::mutex lock;
-    std::vector<std::string> folders;
-};
-
-SScanOutputFolders& ScanOutputFolders()
-{
-    static SScanOutputFolders folders;
-    return folders;
-}
-
-// More folders than a program's skins name are not kept.
-constexpr size_t kMaxScanOutputFolders = 64;
 
 SInstalledGate& Installed()
 {
@@ -108,22 +92,6 @@ std::string GetStandardScanOutputFolder()
     const std::string base = preferences != nullptr ? preferences : "";
     delete[] preferences;
     return base.empty() ? base : base + "/" + kStandardScanFolder;
-}
-
-void NoteScanOutputFolder(const std::string& folder)
-{
-    std::lock_guard<std::mutex> guard(ScanOutputFolders().lock);
-    std::vector<std::string>& folders = ScanOutputFolders().folders;
-    if (folder.empty() || std::find(folders.begin(), folders.end(), folder) != folders.end() ||
-        folders.size() >= kMaxScanOutputFolders)
-        return;
-    folders.push_back(folder);
-}
-
-std::vector<std::string> GetScanOutputFolders()
-{
-    std::lock_guard<std::mutex> guard(ScanOutputFolders().lock);
-    return ScanOutputFolders().folders;
 }
 
 } // namespace Vesk::Audio::PluginHost

@@ -6,7 +6,6 @@
 // asked.
 
 #include <string>
-#include <vector>
 
 namespace Vesk::Audio::PluginHost {
 
@@ -34,16 +33,11 @@ void NoteUserLoadedPlugin(const char* formatName, const char* path);
 // The folder the program's and the plug-in modules' scans keep their lists in, fixed by the
 // product's folders: kStandardScanFolder below the user's preferences folder ($XDG_CONFIG_HOME or
 // ~/.config), which no skin without trust may write to (a list decides which binaries documents
-// may load). The gates read its lists from the start, whatever this session has scanned. Empty
-// without a preferences folder. Any thread.
+// may load). The gates read the lists of this folder only: a folder a skin names for its scans
+// holds lists for that skin's menus, never for the gates. Empty without a preferences folder.
+// Any thread.
 inline constexpr const char* kStandardScanFolder = "Tarnwick Audio/Tarnwick's Lumbra/Plug-In Scan";
 [[nodiscard]] std::string GetStandardScanOutputFolder();
-
-// A folder the program's scans write their lists into (a skin names it): the installed gate
-// admits what those lists hold. Any thread.
-void NoteScanOutputFolder(const std::string& folder);
-// Every folder noted so far, in the order noted. Any thread.
-[[nodiscard]] std::vector<std::string> GetScanOutputFolders();
 
 // The status a slot keeps while the gate holds its plug-in back.
 inline constexpr const char* kPluginNotAdmittedStatus =

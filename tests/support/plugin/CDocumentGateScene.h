@@ -62,17 +62,8 @@ public:
         return false;
     }
 
-private:
-    // The fixture, copied to a path of the tree.
-    std::string Place(const std::string& relative) const
-    {
-        const std::string path = m_tree.Sub(relative);
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::filesystem::copy_file(m_fixture, path);
-        return path;
-    }
     // A slot value naming the plug-in at path as a saved slot does, without loading it here.
-    static Audio::VSTHost::CVSTPluginPropertyValue SlotNaming(const std::string& path)
+    [[nodiscard]] static Audio::VSTHost::CVSTPluginPropertyValue SlotNaming(const std::string& path)
     {
         Serialization::CMemDataObject document;
         Audio::VSTHost::CVSTPluginPropertyValue named;
@@ -84,6 +75,15 @@ private:
         return value;
     }
 
+private:
+    // The fixture, copied to a path of the tree.
+    std::string Place(const std::string& relative) const
+    {
+        const std::string path = m_tree.Sub(relative);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::filesystem::copy_file(m_fixture, path);
+        return path;
+    }
     CTempFolder m_tree;
     CScopedEnvironment m_home{"HOME", m_tree.Sub("home").c_str()};
     CScopedEnvironment m_config{"XDG_CONFIG_HOME", m_tree.Sub("config").c_str()};

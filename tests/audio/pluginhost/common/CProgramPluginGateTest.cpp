@@ -60,7 +60,8 @@ std::unique_ptr<VSTHost::CVSTPluginPropertyValue> Read(const Serialization::CMem
     return value;
 }
 
-// A home whose ".vst" is a default folder, a scan output folder, and the program's gate over them.
+// A home whose ".vst" is a default folder, the product's standard scan folder, and the program's
+// gate over them.
 struct SGateFixture {
     explicit SGateFixture(bool programWindow) : gate(invoker, programWindow)
     {
@@ -68,7 +69,6 @@ struct SGateFixture {
         mainThread.RunPending();
         report.lines.clear();
         gate.Install();
-        NoteScanOutputFolder(tree.Sub("scans"));
     }
     ~SGateFixture()
     {
@@ -83,15 +83,16 @@ struct SGateFixture {
         return lines;
     }
     // Lists the plug-in at path as a scan of the program lists it.
-    void List(const std::string& path)
+    void List(const std::string& path, const std::string& folder = "config/" + std::string(kStandardScanFolder))
     {
-        tree.WriteFile("scans/scanned-vst.txt", path + "\t" + MakeBundleStamp(path.c_str()) + "\n");
+        tree.WriteFile(folder + "/scanned-vst.txt", path + "\t" + MakeBundleStamp(path.c_str()) + "\n");
     }
 
     TestSupport::CRecordingMissingPluginsReport report;
     TestSupport::CQueueInvoker mainThread;
     CTempFolder tree;
     TestSupport::CScopedEnvironment home{"HOME", tree.Sub("home").c_str()};
+    TestSupport::CScopedEnvironment config{"XDG_CONFIG_HOME", tree.Sub("config").c_str()};
     TestSupport::CQueueInvoker invoker;
     CProgramPluginGate gate;
 };
@@ -104,6 +105,8 @@ TEST(CProgramPluginGateTest, DocumentsLoadWhatTheFoldersTheListsAndTheUserAdmitA
     const std::string byHand = Place(f.tree, "hand/ByHand.so");
     const std::string outside = Place(f.tree, "downloads/Outside.so");
     f.List(scanned);
+    // A list in a folder that a skin names for its scans is for that skin's menus only.
+    f.List(outside, "documents/Skin Scans");
     NoteUserLoadedPlugin(kVSTFormatName, byHand.c_str());
     TestSupport::CRecordingMessageBoxes boxes(0);
     for (const std::string& path : {inDefault, scanned, byHand, outside, outside}) {
