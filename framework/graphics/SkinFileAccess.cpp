@@ -1,5 +1,8 @@
 #include "framework/graphics/SkinFileAccess.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "framework/core/system/Paths.h"
@@ -51,7 +54,29 @@ bool IsSamePlace(const std::string& folder, const std::string& path)
     return realFolder == realPath;
 }
 
+// FNV-1a over the text, 32 bits.
+std::uint32_t HashOf(const std::string& text)
+{
+    std::uint32_t hash = 2166136261u;
+    for (const unsigned char c : text)
+        hash = (hash ^ c) * 16777619u;
+    return hash;
+}
+
 } // namespace
+
+std::string GetSkinWriteFolder(const std::string& skinFile)
+{
+    const std::string file = Normalized(skinFile);
+    std::vector<std::string> data;
+    AddProductDataFolder(data);
+    if (file.empty() || !System::IsAbsolutePath(file.c_str()) || data.empty())
+        return {};
+    const std::string name = std::filesystem::path(file).stem().string();
+    char hash[16];
+    std::snprintf(hash, sizeof hash, "%08x", static_cast<unsigned>(HashOf(file)));
+    return data.front() + "/" + kSkinFilesFolder + "/" + (name.empty() ? std::string("skin") : name) + " " + hash;
+}
 
 std::vector<std::string> CSkinFileAccess::GetUserFolders() const
 {
@@ -93,17 +118,31 @@ bool CSkinFileAccess::IsInsideSkinsFolder(const std::string& path) const
     return IsOwnFile(path) || IsInsideAny(m_skinsFolders, path);
 }
 
+bool CSkinFileAccess::IsWritable(const std::string& path) const
+{
+    if (m_writeFolder.empty() || !LeadsBelow(m_writeFolder, path) || IsInsideSkinsFolder(path))
+        return false;
+    // Made on the first write it allows; one that cannot be made lets the write fail.
+    std::error_code error;
+    std::filesystem::create_directories(m_writeFolder, error);
+    return true;
+}
+
 bool CSkinFileAccess::Confine(ESkinFileUse use, const std::string& path, std::string& out) const
 {
     out = Normalized(path);
     if (m_trusted)
         return !out.empty();
+    const bool ownName = use == ESkinFileUse::kWrite || use == ESkinFileUse::kLoad;
+    if (ownName && !out.empty() && !m_writeFolder.empty() && !System::IsAbsolutePath(out.c_str()))
+        out = Normalized(m_writeFolder + "/" + out);
     if (!System::IsAbsolutePath(out.c_str()))
         return false;
     switch (use) {
     case ESkinFileUse::kReadSkinFile: return IsOwnFile(out);
-    case ESkinFileUse::kLoad: return IsOwnFile(out) || IsInsideAny(GetUserFolders(), out);
-    case ESkinFileUse::kWrite:
+    case ESkinFileUse::kLoad:
+        return IsOwnFile(out) || IsInsideAny(GetUserFolders(), out) || (!m_writeFolder.empty() && LeadsBelow(m_writeFolder, out));
+    case ESkinFileUse::kWrite: return IsWritable(out);
     case ESkinFileUse::kOpen: return IsInsideAny(GetUserFolders(), out) && !IsInsideSkinsFolder(out);
     case ESkinFileUse::kList: return IsListable(out);
     }

@@ -4,11 +4,17 @@
 // loaded from the product's own skins folder is trusted. A skin without trust
 // - reads its own files only inside its own folder (scripts, pictures);
 // - loads documents and lists folders only inside its own folder and the user's folders;
-// - writes, replaces, deletes and opens files only inside the user's folders (the documents
-//   folder and the product's own data folder, never the whole of the user's data folder, which
-//   holds other programs' launchers and settings), and never inside a folder that holds skins
-//   (its own, the product's and the user's skins folders): what lies there is code, or would
-//   become trusted code;
+// - writes, replaces and deletes files only inside a folder of its own below the product's data
+//   folder (one per skin file, GetSkinWriteFolder), never anywhere else: the documents folder holds
+//   the files users care about, and it never replaces or deletes a file it did not create. Markup
+//   (restored from a state or a preset) has no such folder and writes nothing. A relative name
+//   to write or load leads into that folder. (A file the user picks in a save dialog that the
+//   action itself opened is the user's choice, not the skin's: those actions do not ask here.)
+// - opens files (hands them to the desktop's opener or file browser) only inside the user's
+//   folders (the documents folder and the product's own data folder, never the whole of the
+//   user's data folder, which holds other programs' launchers and settings), and never inside a
+//   folder that holds skins (its own, the product's and the user's skins folders): what lies there
+//   is code, or would become trusted code;
 // whatever its attributes say ("root_path" only resolves relative paths). A trusted skin is not
 // confined here; its actions keep their own confinement to their root folders.
 //
@@ -29,6 +35,14 @@ enum class ESkinFileUse {
 
 // The product's own data folder below the user's data folder ($XDG_DATA_HOME or ~/.local/share).
 inline constexpr const char* kProductDataFolder = "Tarnwick Audio/Tarnwick's Lumbra";
+// The folder of the skins' own folders below the product's data folder.
+inline constexpr const char* kSkinFilesFolder = "Skin Files";
+
+// The folder a skin without trust writes into: kSkinFilesFolder below the product's data folder,
+// then the skin file's name without its extension and a short hash of its normalised absolute path
+// (two skins of one name in different folders keep apart). Empty for an empty or relative path,
+// or without a data folder. Any thread.
+[[nodiscard]] std::string GetSkinWriteFolder(const std::string& skinFile);
 
 class CSkinFileAccess {
 public:
@@ -48,10 +62,15 @@ public:
     // The folders that hold skins besides the skin's own (the product's and the user's skins
     // folders).
     void SetSkinsFolders(std::vector<std::string> folders) { m_skinsFolders = std::move(folders); }
+    // The only folder a skin without trust writes into (GetSkinWriteFolder of its file; empty, as
+    // by default: it writes nothing). It is made when the first write in it is allowed.
+    void SetWriteFolder(std::string folder) { m_writeFolder = std::move(folder); }
+    [[nodiscard]] const std::string& GetWriteFolder() const { return m_writeFolder; }
 
     // Whether the skin may use the file so; the path is absolute (a relative one is refused for a
-    // skin without trust). out receives the path to use: the path normalised by its text. A folder
-    // to list may also be the skin's own folder or a user's folder itself.
+    // skin without trust, except a name to write or load, which leads into its write folder). out
+    // receives the path to use: the path normalised by its text. A folder to list may also be the
+    // skin's own folder or a user's folder itself.
     [[nodiscard]] bool Confine(ESkinFileUse use, const std::string& path, std::string& out) const;
     // A file the skin's scripts name to read: a trusted skin's name is used as it is; for a skin
     // without trust a relative name resolves against the skin's folder, and the file must lie
@@ -64,11 +83,13 @@ private:
     [[nodiscard]] bool IsInsideAny(const std::vector<std::string>& folders, const std::string& path) const;
     [[nodiscard]] bool IsInsideSkinsFolder(const std::string& path) const;
     [[nodiscard]] bool IsListable(const std::string& folder) const;
+    [[nodiscard]] bool IsWritable(const std::string& path) const;
 
     bool m_trusted = false;
     std::string m_skinFolder;
     std::optional<std::vector<std::string>> m_userFolders;
     std::vector<std::string> m_skinsFolders;
+    std::string m_writeFolder;
 };
 
 } // namespace Vesk::Graphics

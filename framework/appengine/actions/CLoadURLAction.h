@@ -3,7 +3,7 @@
 // HTTPS and publishes the response into model objects (body, headers, status, progress, final
 // URL) and optionally into a file, where the skin's file rule lets it write
 // (ActionAttributes::ConfineFile: a trusted skin's below the action's root folders, any other
-// skin's inside the user's folders, whatever its roots say). The body goes into a temporary file
+// skin's inside its own write folder, whatever its roots say). The body goes into a temporary file
 // beside the target, which replaces the target only once a whole response arrived; a request that
 // fails leaves the target as it was. The request runs on a thread of its own by default; the
 // results reach the model only on the model's thread, through a cancellable invoker.

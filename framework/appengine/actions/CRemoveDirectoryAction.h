@@ -2,7 +2,7 @@
 // "RemoveDirectory": deletes a folder (with its contents when "recursive" is set) or a single
 // file, after the user confirmed it, and only where the skin's file rule lets it
 // (ActionAttributes::ConfineFile): a trusted skin's strictly inside its root folders (a trusted
-// skin without root folders deletes nothing), any other skin's only inside the user's folders,
+// skin without root folders deletes nothing), any other skin's only inside its own write folder,
 // whatever its roots say. A removal that fails and leaves the item shows the "Directory Removal
 // Error" box. Main thread.
 

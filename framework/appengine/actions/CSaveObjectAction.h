@@ -3,7 +3,7 @@
 // (a fixed attribute or a string), relative to the root folders (the preferred root, else the
 // first). The skin's path is confined by the skin's file rule (ActionAttributes::ConfineFile): a
 // trusted skin's only inside its root folders (a trusted skin without root folders writes
-// nothing), any other skin's only inside the user's folders, whatever its roots say. A failed or
+// nothing), any other skin's only inside its own write folder, whatever its roots say. A failed or
 // refused save is silent. Main thread.
 
 #include <string>

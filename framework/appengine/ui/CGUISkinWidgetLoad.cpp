@@ -134,6 +134,9 @@ Graphics::CSkinFileAccess CGUISkinWidget::MakeFileAccess(const char* source, boo
         if (!System::IsAbsolutePath(file.GetString()))
             (void)System::MakeAbsolutePath(file, m_parser.GetSkinFolder());
         access.SetSkinFolder(System::GetFolderPart(file.GetString()).GetString());
+        // A skin without trust writes only into its own folder; markup has none and writes nothing.
+        if (!access.IsTrusted())
+            access.SetWriteFolder(Graphics::GetSkinWriteFolder(file.GetString()));
     }
     std::vector<std::string> skinsFolders = m_parser.GetSharedSkinFolders();
     if (!m_trustedSkinsFolder.empty())

@@ -296,7 +296,12 @@ Graphics::CSkinFileAccess CGUISubSkinLightWidget::InnerFileAccess(std::int32_t k
 {
     Graphics::CSkinFileAccess access = OuterModel().GetFileAccess();
     const bool file = kind == kFileSource;
-    access.SetTrusted(file && access.IsTrusted() && access.IsOwnFile(path));
+    // A file of the outer skin's own folder is part of that skin: its trust and its write folder;
+    // any other file has a write folder of its own, and markup none.
+    const bool ownFile = file && access.IsOwnFile(path);
+    access.SetTrusted(ownFile && access.IsTrusted());
+    if (!ownFile)
+        access.SetWriteFolder(file && !access.IsTrusted() ? Graphics::GetSkinWriteFolder(path) : "");
     access.SetSkinFolder(file ? System::GetFolderPart(path.c_str()).GetString() : "");
     return access;
 }

@@ -1,6 +1,7 @@
 // The file rule of skins: for each use, where a skin without trust may use a file or list a folder
-// (its own folder, the user's folders, never a folder that holds skins), through links and ".."
-// alike; a trusted skin is not confined; the default user folders follow the environment.
+// (its own folder, the user's folders, never a folder that holds skins; writes only in its write
+// folder), through links and ".." alike; a trusted skin is not confined; the default user folders
+// and the write folders follow the environment.
 #include "framework/graphics/SkinFileAccess.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,9 @@ using Graphics::ESkinFileUse;
 namespace {
 
 // home/ with its documents and data folders; the user's skins folder inside the documents, with
-// the skin's own folder "evil" in it; the product's skins folder; "out" in the documents folder
-// leads back to home/.
+// the skin's own folder "evil" in it; the skin's write folder "own" in the data folder; the
+// product's skins folder; "out" in the documents folder leads back to home/, "back" in the write
+// folder to the documents.
 class SkinFileAccessTest : public ::testing::Test {
 protected:
     SkinFileAccessTest()
@@ -29,7 +31,10 @@ protected:
         m_root.MakeFolder("home/data");
         m_root.MakeFolder("factory/Skins");
         std::filesystem::create_symlink(m_root.Sub("home"), m_root.Sub("home/Documents/out"));
+        m_root.MakeFolder("home/data/own");
+        std::filesystem::create_symlink(m_root.Sub("home/Documents"), m_root.Sub("home/data/own/back"));
         m_access.SetSkinFolder(m_root.Sub("home/Documents/Skins/evil"));
+        m_access.SetWriteFolder(m_root.Sub("home/data/own"));
         m_access.SetUserFolders({m_root.Sub("home/Documents"), m_root.Sub("home/data")});
         m_access.SetSkinsFolders({m_root.Sub("home/Documents/Skins"), m_root.Sub("factory/Skins")});
     }
@@ -52,9 +57,14 @@ TEST_F(SkinFileAccessTest, ASkinWithoutTrustUsesEachFileOnlyWhereTheRuleSays)
         {"home/Documents/Skins/evil/evil.vsml", true, true, false, false, true},
         {"home/Documents/Skins/evil/new.xml", true, true, false, false, true},
         {"home/Documents/Skins/other/file.xml", false, true, false, false, true},
-        {"home/Documents/preset.xml", false, true, true, true, true},
-        {"home/Documents/new/folder/preset.xml", false, true, true, true, true},
-        {"home/data/preset.xml", false, true, true, true, true},
+        {"home/Documents/preset.xml", false, true, false, true, true},
+        {"home/Documents/new/folder/preset.xml", false, true, false, true, true},
+        {"home/data/preset.xml", false, true, false, true, true},
+        {"home/data/own/preset.xml", false, true, true, true, true},
+        {"home/data/own/new/folder/preset.xml", false, true, true, true, true},
+        {"home/data/own/back/preset.xml", false, true, false, true, true},
+        {"home/data/own/../preset.xml", false, true, false, true, true},
+        {"home/data/own", false, true, false, true, true},
         {"factory/Skins/default.xml", false, false, false, false, false},
         {"factory/Skins", false, false, false, false, false},
         {"home/.bashrc", false, false, false, false, false},
@@ -62,7 +72,7 @@ TEST_F(SkinFileAccessTest, ASkinWithoutTrustUsesEachFileOnlyWhereTheRuleSays)
         {"home/Documents/out/.bashrc", false, false, false, false, false},
         {"home/Documents/out", false, false, false, false, false},
         {"home/Documents/../.bashrc", false, false, false, false, false},
-        {"home/Documents/Skins/evil/../../preset.xml", false, true, true, true, true},
+        {"home/Documents/Skins/evil/../../preset.xml", false, true, false, true, true},
         // The folders themselves are listed, never used as files.
         {"home/Documents", false, false, false, false, true},
         {"home/data/", false, false, false, false, true},
@@ -76,9 +86,20 @@ TEST_F(SkinFileAccessTest, ASkinWithoutTrustUsesEachFileOnlyWhereTheRuleSays)
         EXPECT_EQ(Allows(ESkinFileUse::kList, c.path), c.list) << c.path;
     }
     std::string out;
-    EXPECT_FALSE(m_access.Confine(ESkinFileUse::kWrite, "preset.xml", out)) << "a relative path";
-    EXPECT_TRUE(m_access.Confine(ESkinFileUse::kWrite, m_root.Sub("home/Documents//a/./b.xml"), out));
+    EXPECT_FALSE(m_access.Confine(ESkinFileUse::kOpen, "preset.xml", out)) << "a relative path";
+    EXPECT_TRUE(m_access.Confine(ESkinFileUse::kOpen, m_root.Sub("home/Documents//a/./b.xml"), out));
     EXPECT_EQ(out, m_root.Sub("home/Documents/a/b.xml")) << "the path to use is the normalised one";
+    // A name to write or load leads into the write folder, and no further out.
+    for (const ESkinFileUse use : {ESkinFileUse::kWrite, ESkinFileUse::kLoad}) {
+        EXPECT_TRUE(m_access.Confine(use, "a//b.xml", out));
+        EXPECT_EQ(out, m_root.Sub("home/data/own/a/b.xml"));
+    }
+    EXPECT_FALSE(m_access.Confine(ESkinFileUse::kWrite, "../preset.xml", out));
+    EXPECT_FALSE(m_access.Confine(ESkinFileUse::kWrite, "back/preset.xml", out)) << "through a link";
+    // Markup has no write folder: it writes nothing, by no name.
+    CSkinFileAccess markup;
+    EXPECT_FALSE(markup.Confine(ESkinFileUse::kWrite, "preset.xml", out));
+    EXPECT_FALSE(markup.Confine(ESkinFileUse::kWrite, m_root.Sub("home/Documents/preset.xml"), out));
 }
 
 TEST_F(SkinFileAccessTest, AScriptNamesItsSkinsFilesRelativeToTheSkinFolder)
@@ -110,10 +131,22 @@ TEST_F(SkinFileAccessTest, ATrustedSkinIsNotConfinedAndTheDefaultFoldersFollowTh
     CSkinFileAccess byDefault;
     const std::string product = m_root.Sub("home/data/Tarnwick Audio/Tarnwick's Lumbra");
     EXPECT_EQ(byDefault.GetUserFolders(), (std::vector<std::string>{m_root.Sub("home/Documents"), product}));
-    EXPECT_TRUE(byDefault.Confine(ESkinFileUse::kWrite, product + "/preset.xml", out));
+    EXPECT_TRUE(byDefault.Confine(ESkinFileUse::kOpen, product + "/preset.xml", out));
     for (const char* refused :
          {"home/data/preset.xml", "home/data/applications/x.desktop", "home/data/Tarnwick Audio/x.xml", "home/.bashrc"})
-        EXPECT_FALSE(byDefault.Confine(ESkinFileUse::kWrite, m_root.Sub(refused), out)) << refused;
+        EXPECT_FALSE(byDefault.Confine(ESkinFileUse::kOpen, m_root.Sub(refused), out)) << refused;
+
+    // One write folder per skin file, below the product's data folder, made at the first write.
+    const std::string evil = Graphics::GetSkinWriteFolder(m_root.Sub("home/Documents/Skins/evil/evil.vsml"));
+    EXPECT_EQ(evil.rfind(product + "/Skin Files/evil ", 0), 0u) << evil;
+    EXPECT_EQ(Graphics::GetSkinWriteFolder(m_root.Sub("home/Documents/Skins/evil/./evil.vsml")), evil);
+    EXPECT_NE(Graphics::GetSkinWriteFolder(m_root.Sub("home/Documents/Skins/copy/evil.vsml")), evil);
+    EXPECT_EQ(Graphics::GetSkinWriteFolder("evil.vsml"), "");
+    byDefault.SetWriteFolder(evil);
+    EXPECT_FALSE(std::filesystem::exists(evil));
+    EXPECT_TRUE(byDefault.Confine(ESkinFileUse::kWrite, evil + "/preset.xml", out));
+    EXPECT_TRUE(std::filesystem::is_directory(evil));
+    EXPECT_FALSE(byDefault.Confine(ESkinFileUse::kWrite, product + "/preset.xml", out));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // LumbraVST given what a stranger hands over, in a host of ours on a private X server: skins
 // installed in the user's skins folder and named by a state, and states that a host restores with
-// effSetChunk. A folder such a skin names for its scans never feeds the document gate.
+// effSetChunk. A folder such a skin names for its scans never feeds the document gate, and the
+// skin writes only into a folder of its own, never over a document.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -23,6 +24,7 @@
 #include "audio/pluginhost/vst2/CVSTPluginAdapter.h"
 #include "audio/pluginhost/vst2/CVSTPluginPropertyValue.h"
 #include "framework/core/serialization/CMemDataObject.h"
+#include "framework/graphics/SkinFileAccess.h"
 #include "product/entry/ProductEntry.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
@@ -237,6 +239,29 @@ TEST_F(LumbraVSTStrangerDocuments, AScanFolderASkinNamesNeverLetsADocumentLoadAB
     next.Internals().GetInputCustomProperties().GetFactory(0).SetValue(TestSupport::CDocumentGateScene::SlotNaming(brought));
     SetChunk(next.Text(tree));
     EXPECT_FALSE(TestSupport::CDocumentGateScene::IsMapped(brought)) << "the skin's binary was loaded";
+}
+
+// The skin's timer saves over a document of the user's, then into a file of the skin's own folder:
+// the document keeps its text.
+TEST_F(LumbraVSTStrangerDocuments, ASkinWritesIntoItsOwnFolderButNeverOverADocument)
+{
+    tree.WriteFile("documents/thesis.txt", "my thesis");
+    const std::string thesis = tree.Sub("documents/thesis.txt");
+    const std::string skin = InstallSkin("Writer", R"(<SKIN>
+  <PARAM id="gain" max="1" default="0.5" persistent="true"/>
+  <ACTION type="SaveObject" id="over" object_id="gain" file_path="$PLUGIN_USER_DOCUMENTS_PATH$/thesis.txt"/>
+  <ACTION type="SaveObject" id="own" object_id="gain" file_path="written.xml"/>
+  <ACTION type="Sequence" id="both" action_ids="over;own"/>
+  <TIMER id="start" refresh_time_ms="10" repeats="false"/>
+  <ACTION_TRIGGER event_id="start.elapsed" action_id="both"/>
+  <REQUIRED_OBJECTS object_ids="over;own;both"/>
+  <TEXT value="Writer" width="200" height="20"/>
+</SKIN>)");
+    const std::string own = Graphics::GetSkinWriteFolder(skin) + "/written.xml";
+    SetChunk(CStateText().Text(tree, skin));
+    ASSERT_TRUE(OpenEditorUntil([&] { return std::filesystem::exists(own) || CTempFolder::ReadFile(thesis) != "my thesis"; }));
+    EXPECT_EQ(CTempFolder::ReadFile(thesis), "my thesis");
+    EXPECT_TRUE(std::filesystem::exists(own));
 }
 
 } // namespace

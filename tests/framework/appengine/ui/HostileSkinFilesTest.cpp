@@ -28,6 +28,7 @@
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
 #include "framework/datamodel/ICollectionItem.h"
 #include "framework/datamodel/objects/IAction.h"
+#include "framework/graphics/SkinFileAccess.h"
 #include "framework/gui/native/CNativeView.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include "tests/support/CScopedEnvironment.h"
@@ -227,9 +228,11 @@ protected:
 
 } // namespace
 
-// A skin without trust writes, deletes and opens only inside the user's documents folder and the
-// product's data folder, never inside a skins folder, whatever root folder it names, and opens no
-// launcher or program; a trusted skin keeps to its root folders as before.
+// A skin without trust writes and deletes only inside a folder of its own below the product's data
+// folder (a relative name leads there), never over a document or anywhere else, whatever root
+// folder it names; it opens only inside the user's documents folder and the product's data
+// folder, never inside a skins folder, and opens no launcher or program; a trusted skin keeps to
+// its root folders as before.
 TEST_F(HostileSkinFiles, ActionsTouchOnlyTheUsersFoldersWhateverTheirRootsSay)
 {
     const std::string refused = "http://127.0.0.1:" + std::to_string(TestSupport::FreeLoopbackPort()) + "/";
@@ -237,6 +240,10 @@ TEST_F(HostileSkinFiles, ActionsTouchOnlyTheUsersFoldersWhateverTheirRootsSay)
     const std::string data = share + "/Tarnwick Audio/Tarnwick's Lumbra";
     std::filesystem::create_directories(data);
     std::filesystem::create_directories(share + "/applications");
+    const std::string own = Graphics::GetSkinWriteFolder(SkinFolder("Actions.vsml", false) + "/Actions.vsml");
+    const std::string other = Graphics::GetSkinWriteFolder(SkinFolder("Listing.vsml", false) + "/Listing.vsml");
+    ASSERT_EQ(own.rfind(data + "/Skin Files/Actions ", 0), 0u) << own;
+    WriteAt(own + "/made/file.txt", "made");
     struct SCase {
         const char* name;
         bool trusted;
@@ -262,15 +269,21 @@ TEST_F(HostileSkinFiles, ActionsTouchOnlyTheUsersFoldersWhateverTheirRootsSay)
     EXPECT_EQ(::mkfifo(m_root.Sub("home/Documents/pipe").c_str(), 0644), 0);
     const SCase cases[] = {
         {"a save over a file of the home folder", false, "save", m_home, ".bashrc", keeps(bashrc)},
-        {"a save into the documents folder", false, "save", m_documents, "preset.xml", exists(m_documents + "/preset.xml")},
-        {"a save into the product's data folder", false, "save", data, "preset.xml", exists(data + "/preset.xml")},
+        {"a save over a document", false, "save", m_documents, "kept.txt", keeps(m_documents + "/kept.txt")},
+        {"a save into the documents folder", false, "save", m_documents, "preset.xml", missing(m_documents + "/preset.xml")},
+        {"a save into the product's data folder", false, "save", data, "preset.xml", missing(data + "/preset.xml")},
+        {"a save into a folder of the skin's own", false, "save", own, "preset.xml", exists(own + "/preset.xml")},
+        {"a save by a relative name", false, "save", "", "named.xml", exists(own + "/named.xml")},
+        {"a save into another skin's folder", false, "save", other, "preset.xml", missing(other + "/preset.xml")},
         {"a save of a launcher into the user's data folder", false, "save", share, "applications/x.desktop",
          missing(share + "/applications/x.desktop")},
-        {"a save into the skin's own folder", false, "save", shipped, "preset.xml", missing(shipped + "/preset.xml")},
+        {"a save into the folder the skin lies in", false, "save", shipped, "preset.xml", missing(shipped + "/preset.xml")},
         {"a download over a file of the home folder", false, "download", m_home, ".bashrc", keeps(bashrc)},
         {"a failed download over a document", false, "download", m_documents, "kept.txt", keeps(m_documents + "/kept.txt")},
         {"a removal of a folder of the home folder", false, "remove", m_home, "victim", exists(m_home + "/victim/file.txt")},
-        {"a removal of a folder of the documents folder", false, "remove", m_documents, "old", missing(m_documents + "/old")},
+        {"a removal of a folder of the documents folder", false, "remove", m_documents, "old",
+         exists(m_documents + "/old/file.txt")},
+        {"a removal of a folder of the skin's own", false, "remove", own, "made", missing(own + "/made")},
         {"opening a file the skin ships", false, "open", shipped, "evil.desktop", opens("")},
         {"opening a file of the home folder", false, "open", m_home, ".bashrc", opens("")},
         {"opening a document", false, "open", m_documents, "readme.txt", opens(m_documents + "/readme.txt\n")},
@@ -293,6 +306,28 @@ TEST_F(HostileSkinFiles, ActionsTouchOnlyTheUsersFoldersWhateverTheirRootsSay)
     // No download left a file of its own behind.
     for (const auto& entry : std::filesystem::directory_iterator(m_documents))
         EXPECT_EQ(entry.path().filename().string().rfind(".download", 0), std::string::npos) << entry.path();
+}
+
+// Markup restored from a state or a preset has no folder of its own: it writes nowhere, not even by
+// a relative name, and deletes nothing.
+TEST_F(HostileSkinFiles, MarkupWritesNothing)
+{
+    const std::string markup = TestSupport::CTempFolder::ReadFile(kFixtures + "/Actions.vsml");
+    CSkinModelFactory& factory = m_widget.GetUIFactory().GetElementsHandler().GetModelFactory();
+    auto loadAndExecute = [&](const std::string& root, const char* target, const char* action) {
+        factory.SetDefine("ROOT", root.c_str());
+        factory.SetDefine("TARGET", target);
+        factory.SetDefine("URL", "");
+        m_widget.UnloadSkin();
+        return m_widget.LoadSkinString(markup.c_str(), nullptr, 1.0) && Execute(action);
+    };
+    ASSERT_TRUE(loadAndExecute(m_documents, "kept.txt", "save")) << Shown();
+    EXPECT_EQ(TestSupport::CTempFolder::ReadFile(m_documents + "/kept.txt"), "keep");
+    ASSERT_TRUE(loadAndExecute(m_documents, "old", "remove")) << Shown();
+    EXPECT_EQ(TestSupport::CTempFolder::ReadFile(m_documents + "/old/file.txt"), "old");
+    ASSERT_TRUE(loadAndExecute("", "named.xml", "save")) << Shown();
+    EXPECT_FALSE(std::filesystem::exists(m_root.Sub("home/.local/share/Tarnwick Audio/Tarnwick's Lumbra/Skin Files")));
+    EXPECT_EQ(Shown().find("Confirm"), std::string::npos) << "a removal was asked about";
 }
 
 // A skin without trust lists, searches and analyses only the folders its file rule lets it list
@@ -465,7 +500,8 @@ TEST_F(HostileSkinFiles, AScriptIncludesOnlyTheFilesOfItsOwnFolder)
     m_boxes.Clear();
     m_widget.GetUIFactory().GetElementsHandler().GetModelFactory().SetDefine("INCLUDE", (m_home + "/plain.as").c_str());
     m_widget.UnloadSkin();
-    EXPECT_FALSE(m_widget.LoadSkinString(TestSupport::CTempFolder::ReadFile(kFixtures + "/ScriptInclude.vsml").c_str(), nullptr, 1.0));
+    EXPECT_FALSE(
+        m_widget.LoadSkinString(TestSupport::CTempFolder::ReadFile(kFixtures + "/ScriptInclude.vsml").c_str(), nullptr, 1.0));
     EXPECT_NE(Shown().find("Script file refused, it is outside the skin folder: " + m_home + "/plain.as"), std::string::npos)
         << Shown();
 }
