@@ -446,6 +446,7 @@ void CNetMixerBuilder::AddBusSendFilter(CCustomLumbraFilterChain& bus, int32_t k
     using S = CNetworkClientFilter;
     const std::string prefix = BusName(k + 1) + " ";
     auto* sender = new S(CCustomLumbraFilterChain::kSources * m_mixer.m_channels, false);
+    sender->GetDestinationPermit().SetBusName(BusName(k + 1));
     m_mixer.m_senders[static_cast<size_t>(k)] = sender;
     const int32_t item = bus.AddFilter(sender, true);
     bus.SetLastFilterInitConfig(CHardWiredInitConfig::Get());

@@ -3,6 +3,7 @@
 
 #include "framework/core/serialization/CEmptyDataObject.h"
 #include "product/mixer/CNetMixer.h"
+#include "product/mixer/CNetworkClientFilter.h"
 #include "product/mixer/CNetworkServerFilter.h"
 
 namespace PluginsFilters {
@@ -53,6 +54,10 @@ void CNetMixer::ApplyPersistentState()
 {
     for (auto* receiver : m_receivers)
         receiver->ApplyPersistentState();
+    // The senders' next settings are a document's: its destinations outside this machine wait for
+    // the user's permission.
+    for (auto* sender : m_senders)
+        sender->GetDestinationPermit().NoteDocumentRead();
 }
 
 } // namespace PluginsFilters

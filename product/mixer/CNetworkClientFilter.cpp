@@ -59,9 +59,10 @@ CNetworkClientFilter::CNetworkClientFilter(int32_t channels, bool workInterval)
 
 CNetworkClientFilter::CNetworkClientFilter(const CNetworkClientFilter& other)
     : IFilter(other), CBaseCoreDSPFilter(other), m_processInfo(other.m_processInfo), m_channels(other.m_channels),
-      m_offlineSupport(other.m_offlineSupport), m_offline(other.m_offline), m_lastFlushOffline(other.m_lastFlushOffline),
-      m_extraDelay(other.m_extraDelay.load()), m_synced(other.m_synced.load()), m_clockOffset(other.m_clockOffset.load()),
-      m_sendChannelCount(other.m_sendChannelCount), m_outputStringValues(other.m_outputStringValues)
+      m_offlineSupport(other.m_offlineSupport), m_offline(other.m_offline), m_destination(other.m_destination),
+      m_lastFlushOffline(other.m_lastFlushOffline), m_extraDelay(other.m_extraDelay.load()), m_synced(other.m_synced.load()),
+      m_clockOffset(other.m_clockOffset.load()), m_sendChannelCount(other.m_sendChannelCount),
+      m_outputStringValues(other.m_outputStringValues)
 {
     if (other.m_workInterval) {
         m_workInterval = std::make_unique<System::CAudioWorkInterval>();

@@ -22,6 +22,7 @@
 #include "framework/core/system/CAudioWorkInterval.h"
 #include "framework/core/system/CCriticalSection.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
+#include "product/mixer/CSendDestinationPermit.h"
 #include "product/mixer/INetworkServerLatency.h"
 #include "product/mixer/net/AudioReceiveState.h"
 #include "product/mixer/net/CLightTCPClient.h"
@@ -107,6 +108,9 @@ public:
     // The first wait after a failed connection attempt, and the longest.
     static constexpr int kFirstRetryMs = 50;
     static constexpr int kLastRetryMs = 1000;
+    // Whether the destination may be connected to (a document's outside this machine waits for the
+    // user's permission). Set-up: the bus name; the audio thread: a document was read.
+    CSendDestinationPermit& GetDestinationPermit() { return m_destination; }
 
     // Inspection (any thread).
     bool IsConnected() const { return m_connected.load(); }
@@ -202,6 +206,7 @@ private:
     // Client thread; the sample rate is taken while no client thread runs.
     double m_clientRate = 0.0;
     std::unique_ptr<IO::TCPIO::CLightTCPClient> m_client;
+    CSendDestinationPermit m_destination;
     int m_appliedScope = -1;
     int m_port = -1;
     std::string m_host;

@@ -97,7 +97,7 @@ void CNetworkClientFilter::RunClientPass()
             std::lock_guard<System::CCriticalSection> guard(m_localLock);
             detached = m_appliedScope == 0 && m_localState == nullptr;
         }
-        if (changed || detached)
+        if (changed || detached || m_destination.HasNewAnswer())
             ApplySettings();
         properties.ClearDirtyFlags();
         if (m_client && !m_stopping.load()) {
@@ -195,6 +195,11 @@ void CNetworkClientFilter::ApplySettings()
     if (!send)
         return;
     if (scope >= 1 && !m_client && !m_host.empty()) {
+        // A document's destination outside this machine waits for the user's permission.
+        if (!m_destination.MayConnect(m_host, m_port)) {
+            SetStatus(CSendDestinationPermit::kWaitingStatus);
+            return;
+        }
         const bool local = scope == 1;
         m_client = std::make_unique<IO::TCPIO::CLightTCPClient>(m_host.c_str(), m_port);
         m_client->SetConnectionTimeOut({local ? 1 : 5, 0});

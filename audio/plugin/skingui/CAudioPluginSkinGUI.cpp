@@ -1,5 +1,7 @@
 // The editor controller: construction, connections, views, zoom, state changes and the invoker.
 #include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
+
+#include "audio/plugin/CEditorQuestions.h"
 #include "audio/plugin/IConnectNotify.h"
 
 #include "audio/plugin/settingsgui/CEditorWindows.h"
@@ -55,6 +57,8 @@ CAudioPluginSkinGUI::~CAudioPluginSkinGUI()
     m_skinWidget.GetCreatedEvent().RemoveListenerRef(m_viewCreated);
     m_skinWidget.GetDestroyEvent().RemoveListenerRef(m_viewDestroyed);
     m_skinWidget.SetRightClickAction(nullptr, false);
+    if (m_openForQuestions)
+        CEditorQuestions::Get().EditorClosed();
 }
 
 void CAudioPluginSkinGUI::CreateActions()
@@ -328,12 +332,19 @@ void CAudioPluginSkinGUI::OnViewCreated()
 {
     if (m_connections.connectNotify != nullptr)
         m_connections.connectNotify->SetConnected(true);
+    // The questions about what documents asked for are asked while an editor is open.
+    if (!m_openForQuestions)
+        CEditorQuestions::Get().EditorOpened();
+    m_openForQuestions = true;
 }
 
 void CAudioPluginSkinGUI::OnViewDestroyed()
 {
     if (m_connections.connectNotify != nullptr)
         m_connections.connectNotify->SetConnected(false);
+    if (m_openForQuestions)
+        CEditorQuestions::Get().EditorClosed();
+    m_openForQuestions = false;
 }
 
 void CAudioPluginSkinGUI::Show(bool visible)

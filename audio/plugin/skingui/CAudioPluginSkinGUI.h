@@ -409,6 +409,8 @@ private:
     Core::TCommand<CAudioPluginSkinGUI> m_gestureListener{this, &CAudioPluginSkinGUI::OnGestureCommitted};
     Core::TCommand<CAudioPluginSkinGUI> m_viewCreated{this, &CAudioPluginSkinGUI::OnViewCreated};
     Core::TCommand<CAudioPluginSkinGUI> m_viewDestroyed{this, &CAudioPluginSkinGUI::OnViewDestroyed};
+    // Whether this editor counts as open for the questions about documents (CEditorQuestions).
+    bool m_openForQuestions = false;
     Core::TCommand<CAudioPluginSkinGUI> m_presetChanged{this, &CAudioPluginSkinGUI::OnPresetChanged};
     Core::TCommand<CAudioPluginSkinGUI> m_beginCommand{this, &CAudioPluginSkinGUI::DoBeginStateChange};
     Core::TCommand<CAudioPluginSkinGUI> m_endCommand{this, &CAudioPluginSkinGUI::DoEndStateChange};

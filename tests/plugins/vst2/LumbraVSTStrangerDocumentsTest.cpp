@@ -1,7 +1,8 @@
 // LumbraVST given what a stranger hands over, in a host of ours on a private X server: skins
 // installed in the user's skins folder and named by a state, and states that a host restores with
-// effSetChunk. A folder such a skin names for its scans never feeds the document gate, and the
-// skin writes only into a folder of its own, never over a document.
+// effSetChunk. A folder such a skin names for its scans never feeds the document gate; a state
+// that sends a bus to an address outside this machine connects only once the user allowed that
+// destination; and the skin writes only into a folder of its own, never over a document.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -26,9 +27,11 @@
 #include "framework/core/serialization/CMemDataObject.h"
 #include "framework/graphics/SkinFileAccess.h"
 #include "product/entry/ProductEntry.h"
+#include "product/mixer/AllowedSendDestinations.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/CXvfbServer.h"
+#include "tests/support/net/CConnectRouter.h"
 #include "tests/support/plugin/CDocumentGateScene.h"
 #include "tests/support/plugin/CInternalsHarness.h"
 
@@ -262,6 +265,57 @@ TEST_F(LumbraVSTStrangerDocuments, ASkinWritesIntoItsOwnFolderButNeverOverADocum
     ASSERT_TRUE(OpenEditorUntil([&] { return std::filesystem::exists(own) || CTempFolder::ReadFile(thesis) != "my thesis"; }));
     EXPECT_EQ(CTempFolder::ReadFile(thesis), "my thesis");
     EXPECT_TRUE(std::filesystem::exists(own));
+}
+
+// A state sends bus B1 to an address outside this machine: nothing connects there until the user
+// allows the destination (its question waits for an editor: this test comes last, since an editor
+// opened after it would ask). The next project changes the host to a destination the user allowed in
+// an earlier session (in the preferences): that one is sent to at once.
+TEST_F(LumbraVSTStrangerDocuments, AStateSendsABusOutOnlyToADestinationTheUserAllowed)
+{
+    TestSupport::CConnectRouter router;
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    socklen_t length = sizeof local;
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&local), &length), 0);
+    router.Route("198.51.100.7", 8010, ntohs(local.sin_port));
+    auto stateSendingTo = [&](const char* host) {
+        CStateText state;
+        state.SetParam("B1 Send", 1.0);
+        state.SetParam("B1 Scope", 2.0);
+        state.SetParam("B1 Send Port", 8010.0);
+        state.SetString("B1 Hostname", host);
+        return state.Text(tree);
+    };
+
+    SetChunk(stateSendingTo("203.0.113.9"));
+    // Blocks enough for a sender to connect many times over.
+    int blocks = 0;
+    (void)ProcessUntil([&] { return ++blocks > 400 || !router.GetAttempts().empty(); });
+    EXPECT_EQ(router.GetAttempts(), std::vector<std::string>{}) << "the state's destination was connected to unasked";
+
+    tree.WriteFile("config/" + std::string(Audio::DSP::Filters::AllowedSendDestinations::kAllowedSendDestinationsFile),
+                   "198.51.100.7\t8010\n");
+    std::atomic<int> received{0};
+    std::thread peer([&] {
+        const int connection = ::accept(listener, nullptr, nullptr);
+        char bytes[4096];
+        if (connection >= 0 && ::read(connection, bytes, sizeof bytes) > 0)
+            received.store(1);
+        if (connection >= 0)
+            ::close(connection);
+    });
+    SetChunk(stateSendingTo("198.51.100.7"));
+    EXPECT_TRUE(ProcessUntil([&] { return received.load() > 0; })) << "the allowed destination got nothing";
+    EXPECT_FALSE(router.WasAttempted("203.0.113.9:8010"));
+    ::shutdown(listener, SHUT_RDWR);
+    peer.join();
+    ::close(listener);
 }
 
 } // namespace
