@@ -4,6 +4,7 @@
 
 #include "audio/pluginhost/vst2/CVSTPluginAdapter.h"
 #include "audio/pluginhost/vst2/CVSTStateData.h"
+#include "audio/pluginhost/vst2/ProgramNameField.h"
 #include "framework/core/serialization/IReadDataStream.h"
 #include "framework/core/serialization/IWriteDataStream.h"
 
@@ -95,10 +96,9 @@ bool CVSTPluginAdapter::DeSerialize(const Serialization::IReadDataStream& stream
             m_effect->dispatcher(m_effect, effSetProgram, 0, program, nullptr, 0.0f);
         char* name = nullptr;
         if (stream.ReadString(kProgramNameKey, name) && name != nullptr) {
-            // The plug-in's name field is small: it is given at most 24 bytes.
-            char field[kVstMaxProgNameLen + 8] = {};
-            std::strncpy(field, name, kVstMaxProgNameLen);
-            m_effect->dispatcher(m_effect, effSetProgramName, 0, 0, field, 0.0f);
+            // The plug-in's name field is small: the name is cut to fit it.
+            ProgramNameField field = MakeProgramNameField(name);
+            m_effect->dispatcher(m_effect, effSetProgramName, 0, 0, field.data(), 0.0f);
         }
         delete[] name;
     }

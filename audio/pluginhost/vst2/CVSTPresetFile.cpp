@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "audio/pluginhost/common/PresetsFolder.h"
+#include "audio/pluginhost/vst2/ProgramNameField.h"
 #include "framework/core/system/CReplacingFile.h"
 
 namespace Vesk::Audio::VSTHost {
@@ -118,9 +119,15 @@ bool CVSTPresetFile::Load(const char* path)
     return m_effect != nullptr && path != nullptr && ReadWholeFile(path, bytes) && Apply(bytes);
 }
 
+void CVSTPresetFile::ApplyName(const std::string& name)
+{
+    ProgramNameField field = MakeProgramNameField(name.c_str());
+    m_effect->dispatcher(m_effect, effSetProgramName, 0, 0, field.data(), 0.0f);
+}
+
 void CVSTPresetFile::ApplyNameAndValues(const std::string& name, const std::vector<float>& values)
 {
-    m_effect->dispatcher(m_effect, effSetProgramName, 0, 0, const_cast<char*>(name.c_str()), 0.0f);
+    ApplyName(name);
     for (std::size_t j = 0; j < values.size(); ++j)
         m_effect->setParameter(m_effect, static_cast<int32_t>(j), values[j]);
 }
@@ -166,8 +173,7 @@ bool CVSTPresetFile::Apply(const std::vector<unsigned char>& file)
         m_effect->dispatcher(m_effect, effSetChunk, kind == kProgramChunk ? 1 : 0, static_cast<VstIntPtr>(length), chunk.data(),
                              0.0f);
         if (kind == kProgramChunk) {
-            const std::string name = ReadName(file, kHeaderSize);
-            m_effect->dispatcher(m_effect, effSetProgramName, 0, 0, const_cast<char*>(name.c_str()), 0.0f);
+            ApplyName(ReadName(file, kHeaderSize));
         }
         return true;
     }

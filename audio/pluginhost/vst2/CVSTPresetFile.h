@@ -40,6 +40,8 @@ private:
     void AppendProgramRecord(std::vector<unsigned char>& out, const std::string& name, const std::vector<float>& values) const;
     [[nodiscard]] std::string ProgramName() const;
     [[nodiscard]] std::vector<float> ParameterValues() const;
+    // The name (cut to the plug-in's field), then the values.
+    void ApplyName(const std::string& name);
     void ApplyNameAndValues(const std::string& name, const std::vector<float>& values);
     void AppendHeader(std::vector<unsigned char>& out, int32_t kind, int32_t count) const;
 

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "audio/pluginhost/vst2/CVSTPresetFile.h"
@@ -167,6 +169,45 @@ TEST(CVSTPresetFileTest, ReversedCodesAreReadAndLaterVersionsRefused)
         EXPECT_FALSE(otherFile.Apply(later)) << c.label;
         EXPECT_EQ(other.m_setParameterCalls, 0) << c.label;
         EXPECT_EQ(other.m_receivedChunkIndex, -1) << c.label;
+    }
+}
+
+// A stranger's file fills the 28 bytes of its name fields: a VST 2 plug-in keeps 24 bytes for a
+// program name, so it gets at most 23 characters and the terminator, cut on a character.
+TEST(CVSTPresetFileTest, AProgramNameReachesThePlugInCutToItsField)
+{
+    const std::string full = "Twenty-Eight Characters Long";
+    const std::string accented = "Twenty-One Characters\xC3\xA9\xC3\xA9\xC3\xA9";
+    Bytes program = ProgramRecord(0);
+    Bytes bank = Header("FxBk", 276, 2);
+    bank.insert(bank.end(), 128, 0);
+    for (int p = 0; p < 2; ++p) {
+        const Bytes record = ProgramRecord(p);
+        bank.insert(bank.end(), record.begin(), record.end());
+    }
+    Bytes programChunk = Header("FPCh", 57, 2);
+    AddName(programChunk, "");
+    Add(programChunk, {0, 0, 0, 5});
+    Add(programChunk, "prog!");
+    const struct {
+        const char* label;
+        Bytes file;
+        std::size_t nameAt;
+        bool chunks;
+    } cases[] = {{"program", program, 28, false}, {"bank", bank, 156 + 28, false}, {"program chunk", programChunk, 28, true}};
+    for (const auto& c : cases) {
+        for (const auto& [name, expected] : {std::pair<std::string, std::string>{full, "Twenty-Eight Characters"},
+                                             {accented, "Twenty-One Characters\xC3\xA9"}}) {
+            Bytes file = c.file;
+            std::copy(name.begin(), name.end(), file.begin() + static_cast<std::ptrdiff_t>(c.nameAt));
+            CTestEffect effect(2, 2, c.chunks);
+            CVSTPresetFile reader(effect.GetEffect());
+            ASSERT_TRUE(reader.Apply(file)) << c.label;
+            ASSERT_FALSE(effect.m_names.empty()) << c.label;
+            for (const std::string& given : effect.m_names)
+                EXPECT_LT(given.size(), std::size_t(Platform::Vst2::kVstMaxProgNameLen)) << c.label << ": " << given;
+            EXPECT_EQ(effect.m_programs[0].name, expected) << c.label;
+        }
     }
 }
 
