@@ -215,8 +215,11 @@ void CPluginApplication::ReadRunOptions(GUI::IApplication& application)
     // Without a display nothing shows what the program does: it says so once a second.
     GUI::Native::CBackendWindows* windows = GUI::Native::CBackendWindows::GetCurrent();
     m_runOptions.report = windows == nullptr || dynamic_cast<GUI::Native::CX11Backend*>(&windows->GetBackend()) == nullptr;
-    // Nobody answers a question on a window nobody sees, nor in a run that ends by itself.
+    // Nobody answers a question on a window nobody sees, nor in a run that ends by itself: such a
+    // run shows nothing modal.
     m_notices = CUserNotices(m_unattended.value_or(m_runOptions.report || m_runOptions.seconds > 0));
+    if (m_notices.IsUnattended() && !m_unattendedBoxes)
+        m_unattendedBoxes = std::make_unique<CUnattendedMessageBoxes>();
 }
 
 void CPluginApplication::StartRunMonitor(GUI::IApplication& application)
@@ -280,6 +283,9 @@ void CPluginApplication::InstallMainMenu(GUI::IApplication& application, GUI::IM
 
 void CPluginApplication::LoadUserInterface()
 {
+    // A skin that fails in an unattended run falls back to the default one without a file dialog.
+    if (auto* skin = dynamic_cast<Audio::Plugin::CAudioPluginSkinGUI*>(m_core->GetInternals().GetCustomGUI()))
+        skin->SetAsksNothing(m_notices.IsUnattended());
     Audio::Plugin::IPluginEditor* editor = m_core->GetEditor();
     if (editor != nullptr && !m_scrolledEditor)
         m_scrolledEditor = std::make_unique<CScrolledEditor>(m_editorWindow, *editor,

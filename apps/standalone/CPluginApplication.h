@@ -15,6 +15,7 @@
 #include "apps/standalone/CQuitSignals.h"
 #include "apps/standalone/CRunMonitor.h"
 #include "apps/standalone/CScrolledEditor.h"
+#include "apps/standalone/CUnattendedMessageBoxes.h"
 #include "apps/standalone/CUserNotices.h"
 #include "apps/standalone/IPrefsWindow.h"
 #include "apps/standalone/engine/CAudioMIDIEngine.h"
@@ -173,6 +174,8 @@ private:
     std::unique_ptr<Vesk::GUI::Dialogs::CSplashScreen> m_splash;
     CRunMonitor::COptions m_runOptions;
     CUserNotices m_notices{false};
+    // An unattended run's message boxes, said on the standard error instead of shown.
+    std::unique_ptr<CUnattendedMessageBoxes> m_unattendedBoxes;
     Vesk::GUI::IApplication* m_application = nullptr;
     bool m_configured = false;
     Vesk::Core::TCommand<CPluginApplication> m_deviceStoppedCommand{this, &CPluginApplication::TellDeviceProblem};

@@ -93,6 +93,9 @@ public:
     void SetHostedFlag(bool hosted) { m_hosted = hosted; }
     [[nodiscard]] bool IsHosted() const { return m_hosted; }
     void SetHostZoomForced(bool forced) { m_hostZoomForced = forced; }
+    // A run that nobody attends: a skin that fails to load falls back to the global or default
+    // skin at once, without offering a file dialog. Main thread.
+    void SetAsksNothing(bool asksNothing) { m_asksNothing = asksNothing; }
 
     // The invoker faces (the IThreadInvoker base forwards here). Any thread. Invoke must not be
     // called from a foreign thread while that thread holds the state lock (checked in debug).
@@ -411,6 +414,7 @@ private:
     Core::TCommand<CAudioPluginSkinGUI> m_viewDestroyed{this, &CAudioPluginSkinGUI::OnViewDestroyed};
     // Whether this editor counts as open for the questions about documents (CEditorQuestions).
     bool m_openForQuestions = false;
+    bool m_asksNothing = false;
     Core::TCommand<CAudioPluginSkinGUI> m_presetChanged{this, &CAudioPluginSkinGUI::OnPresetChanged};
     Core::TCommand<CAudioPluginSkinGUI> m_beginCommand{this, &CAudioPluginSkinGUI::DoBeginStateChange};
     Core::TCommand<CAudioPluginSkinGUI> m_endCommand{this, &CAudioPluginSkinGUI::DoEndStateChange};

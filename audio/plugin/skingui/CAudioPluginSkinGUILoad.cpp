@@ -135,6 +135,8 @@ bool CAudioPluginSkinGUI::LoadChosenOrFallback(bool wasDefault)
 
 bool CAudioPluginSkinGUI::ChooseSkinFile()
 {
+    if (m_asksNothing)
+        return false;
     const std::string start = m_loadFile;
     for (;;) {
         GUI::Dialogs::CFileOpenDialog dialog;

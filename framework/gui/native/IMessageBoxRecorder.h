@@ -1,6 +1,7 @@
 #pragma once
-// Takes the message boxes the toolkit would show, for tests: installed with SetMessageBoxRecorder,
-// it receives every box instead of the screen and answers the button pressed. Main thread.
+// Takes the message boxes the toolkit would show (for tests, and for runs that nobody attends):
+// installed with SetMessageBoxRecorder, it receives every box instead of the screen and answers
+// the button pressed. Main thread.
 
 namespace Vesk::GUI {
 

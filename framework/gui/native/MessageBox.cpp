@@ -51,6 +51,11 @@ void SetMessageBoxRecorder(IMessageBoxRecorder* recorder)
     g_recorder = recorder;
 }
 
+IMessageBoxRecorder* GetMessageBoxRecorder()
+{
+    return g_recorder;
+}
+
 int ShowMessageBox(const MessageBoxDescription& description)
 {
     if (g_recorder != nullptr)

@@ -42,6 +42,8 @@ constexpr int kMessageBoxWarning = 3;
 // three one-button boxes reach it with no buttons and the kMessageBoxInfo, kMessageBoxWarning and
 // kMessageBoxError styles. Main thread.
 void SetMessageBoxRecorder(IMessageBoxRecorder* recorder);
+// The recorder installed now, or null. Main thread.
+[[nodiscard]] IMessageBoxRecorder* GetMessageBoxRecorder();
 // A box with one default button, in the informational, warning and critical style.
 void ShowInfoMessage(void* owner, const char* informativeText, const char* messageText);
 void ShowWarningMessage(void* owner, const char* informativeText, const char* messageText);

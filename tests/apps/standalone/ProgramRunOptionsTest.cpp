@@ -40,12 +40,17 @@ TEST(ProgramRunOptions, AnUnattendedRunAsksNothingSaysWhyAndEndsByItself)
         bool onDisplay;
         const char* setup;
         const char* said;
+        // The global skin the program's preferences name (none when null).
+        const char* globalSkin = nullptr;
     };
     const Case cases[] = {
         {"a timed run on a display without a set-up", true, nullptr, "Configure Audio Interface?"},
         {"a run without a display with a broken set-up", false, "<Config", "could not be read"},
         {"a run without a display whose JACK is not running", false, CProgramRun::kJackSetup,
          "The audio driver \"JACK\" is not available: no JACK server is running."},
+        {"a timed run on a display whose global skin cannot be loaded", true, CProgramRun::kJackSetup,
+         "There were errors while loading",
+         "<SKIN><ACTION type=\"NoSuchAction\" id=\"a\"/><REQUIRED_OBJECTS object_ids=\"a\"/></SKIN>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,6 +64,11 @@ TEST(ProgramRunOptions, AnUnattendedRunAsksNothingSaysWhyAndEndsByItself)
             program.SetDisplay(server.GetDisplayName());
         if (c.setup != nullptr)
             program.WriteSetup(c.setup);
+        if (c.globalSkin != nullptr) {
+            folder.WriteFile("documents/broken.xml", c.globalSkin);
+            folder.WriteFile(std::string(CProgramRun::kSetupFolder) + "/global.pref",
+                             "<GlobalSettings version=\"1\" skinFile=\"" + folder.Sub("documents/broken.xml") + "\"/>");
+        }
         ASSERT_TRUE(program.Start(LUMBRA_PROGRAM, {"--seconds", "4"}));
         EXPECT_EQ(program.Wait(std::chrono::seconds(120)), 0) << program.Describe();
         EXPECT_NE(program.Errors().find(c.said), std::string::npos) << program.Describe();
