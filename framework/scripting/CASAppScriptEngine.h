@@ -63,6 +63,8 @@ public:
     bool Build(Core::IMessageLog* log) override;
     [[nodiscard]] bool HasExceededThreadShare() const override { return m_engine.HasExceededThreadShare(); }
     void SetThreadShareListener(Core::ICommand* listener) override { m_engine.SetThreadShareListener(listener); }
+    [[nodiscard]] std::chrono::milliseconds GetRunTimeBudget() const override { return m_engine.GetTimeBudget(); }
+    void SetRunTimeBudget(std::chrono::milliseconds budget) override { m_engine.SetTimeBudget(budget); }
 
     // The script object at id (member and index parts) with its script type; null when none.
     [[nodiscard]] AngelScript::CScriptHandle GetObjectById(const std::string& id) const;

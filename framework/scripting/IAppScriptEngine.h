@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include "framework/core/core/IDisconnect.h"
 #include "framework/core/events/ICommand.h"
 #include "framework/scripting/IScriptLoader.h"
@@ -29,6 +31,10 @@ public:
     [[nodiscard]] virtual bool HasExceededThreadShare() const { return false; }
     // Executed once when they do (not owned; null for none).
     virtual void SetThreadShareListener(Core::ICommand* listener) { (void)listener; }
+    // The time one run of the scripts may take (0: the engine has no bound to tell), and a new one
+    // for the runs that start from now on (a timer bounds the calls of its tick so).
+    [[nodiscard]] virtual std::chrono::milliseconds GetRunTimeBudget() const { return {}; }
+    virtual void SetRunTimeBudget(std::chrono::milliseconds budget) { (void)budget; }
 };
 
 } // namespace Vesk::AppEngine

@@ -71,9 +71,22 @@ void CAppEngineTimer::Tick()
         SetEnabled(false);
         return;
     }
-    m_elapsedEvent.Notify();
+    NotifyElapsed();
     if (!m_repeats)
         SetEnabled(false);
+}
+
+void CAppEngineTimer::NotifyElapsed()
+{
+    IAppScriptEngine* engine = m_model != nullptr ? m_model->GetScriptEngine() : nullptr;
+    const std::chrono::milliseconds previous = engine != nullptr ? engine->GetRunTimeBudget() : std::chrono::milliseconds{};
+    const bool bounded = previous > kScriptCallBudget;
+    if (bounded)
+        engine->SetRunTimeBudget(kScriptCallBudget);
+    m_elapsedEvent.Notify();
+    // The model is the timer's owner: its engine outlives the tick.
+    if (bounded)
+        engine->SetRunTimeBudget(previous);
 }
 
 bool CAppEngineTimer::ScriptsTookTheirShare() const

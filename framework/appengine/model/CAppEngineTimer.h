@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 
 #include "framework/appengine/model/TPostLifeline.h"
 #include "framework/core/core/IEnable.h"
@@ -20,7 +21,9 @@ class ISkinModel;
 // still answers the period that was set.
 //
 // A timer of a model whose scripts took more than their share of the thread (IAppScriptEngine::
-// HasExceededThreadShare) disables itself at its next tick instead of notifying.
+// HasExceededThreadShare) disables itself at its next tick instead of notifying. While a tick
+// notifies, one run of the model's scripts may take at most kScriptCallBudget (a timer's script
+// that ran to the engine's whole budget stalled the window for two seconds at every tick).
 //
 // Threads: the timer belongs to the skin model's thread (the invoker's). A tick that the provider
 // delivers on another thread is posted to that invoker (one at a time: ticks that come while one
@@ -33,6 +36,8 @@ class CAppEngineTimer : public virtual Core::IRefreshTime,
 public:
     // The shortest period registered with a provider, in milliseconds.
     static constexpr int kMinimumPeriodMs = 10;
+    // The longest one script run of a tick may take.
+    static constexpr std::chrono::milliseconds kScriptCallBudget{200};
 
     // Model thread. Not running, period 0, repeating. No pointer is owned; the invoker and the model
     // (whose script engine is asked for its share) may be null.
@@ -72,6 +77,8 @@ private:
     void TickPosted();
     [[nodiscard]] int GetRegisteredPeriod() const;
     [[nodiscard]] bool ScriptsTookTheirShare() const;
+    // The elapsed event, with the model's script runs bounded to kScriptCallBudget meanwhile.
+    void NotifyElapsed();
 
     Core::CEventProvider m_enabledChangedEvent;
     Core::CEventProvider m_elapsedEvent;

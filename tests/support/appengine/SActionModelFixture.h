@@ -2,6 +2,7 @@
 // A skin model with a model factory over a parser, a script engine that records the scripts it is
 // given, and helpers to parse a MODEL document and to publish host objects before the parse.
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,10 +20,12 @@
 
 namespace Vesk::AppEngine::Testing {
 
-// The scripts given to the engine ("name|code") and the runs of their commands ("code").
+// The scripts given to the engine ("name|code"), the runs of their commands ("code") and the run
+// time budget each run had.
 struct SScriptJournal {
     std::vector<std::string> created;
     std::vector<std::string> runs;
+    std::vector<std::chrono::milliseconds> budgets;
 };
 
 class CRecordingScriptEngine : public IAppScriptEngine {
@@ -37,8 +40,13 @@ public:
         const std::string text = code != nullptr ? code : "";
         m_journal.created.push_back(std::string(thisName != nullptr ? thisName : "(none)") + "|" + text);
         SScriptJournal* journal = &m_journal;
-        return new TestSupport::CFunctionCommand([journal, text] { journal->runs.push_back(text); });
+        return new TestSupport::CFunctionCommand([this, journal, text] {
+            journal->runs.push_back(text);
+            journal->budgets.push_back(m_budget);
+        });
     }
+    [[nodiscard]] std::chrono::milliseconds GetRunTimeBudget() const override { return m_budget; }
+    void SetRunTimeBudget(std::chrono::milliseconds budget) override { m_budget = budget; }
     bool Build(Core::IMessageLog*) override { return true; }
     bool DeclareClass(const char*, const char*) override { return true; }
     bool RegisterObjectTypes(const Runtime::IConstDynamicObjectsDictionary&, Core::IMessageLog*) override { return true; }
@@ -46,6 +54,7 @@ public:
 
 private:
     SScriptJournal& m_journal;
+    std::chrono::milliseconds m_budget{2000};
 };
 
 class CRecordingScriptEngineFactory : public IAppScriptEngineFactory {

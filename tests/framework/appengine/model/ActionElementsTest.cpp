@@ -3,10 +3,12 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "framework/appengine/model/ActionElements.h"
+#include "framework/appengine/model/CAppEngineTimer.h"
 #include "framework/datamodel/objects/CCaptureString.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/appengine/CProbeCustomAction.h"
@@ -164,6 +166,22 @@ TEST(ActionElementsTest, AOneShotTimerRunsItsTriggerOnceAfterTheBuild)
     EXPECT_TRUE(f.model->IsEnabled());
     f.timers.Tick(3);
     EXPECT_EQ(f.hostActionRuns, 1);
+}
+
+// A script of a timer's tick runs within the tick's bound, whatever the engine's own budget; the
+// engine has its budget back once the tick is over, and a run outside a tick has it.
+TEST(ActionElementsTest, ATimersScriptsRunWithinTheTicksBound)
+{
+    SActionModelFixture f;
+    ASSERT_TRUE(f.Parse(R"X(<TIMER id="t" refresh_time_ms="30"/>)X"
+                        R"X(<ACTION_TRIGGER script="tick()" event_id="t.elapsed"/><ACTION id="s" script="run()"/>)X"));
+    f.timers.Tick(2);
+    ASSERT_NE(f.Action("s"), nullptr);
+    f.Action("s")->Execute();
+    EXPECT_EQ(f.scripts.runs, (Strings{"tick()", "tick()", "run()"}));
+    EXPECT_EQ(f.scripts.budgets,
+              (std::vector<std::chrono::milliseconds>{CAppEngineTimer::kScriptCallBudget, CAppEngineTimer::kScriptCallBudget,
+                                                      std::chrono::milliseconds(2000)}));
 }
 
 TEST(ActionElementsTest, ATimersElapsedEventExistsWhenNothingRefersToIt)
