@@ -191,7 +191,9 @@ bool CASEngine::RegisterInterfaces()
 {
     if (!RegisterLibraryAddOns(*m_engine, m_machineAccess))
         return false;
-    m_threads = new CScriptThreadRegistry(*m_engine);
+    // A skin without trust gets a few threads, at the idle priority.
+    m_threads = new CScriptThreadRegistry(*m_engine, m_machineAccess ? kMaxRunningScriptThreads : kMaxUntrustedScriptThreads,
+                                          !m_machineAccess);
     if (!RegisterScriptXml(*m_engine) || !RegisterScriptUTF8(*m_engine) || !RegisterScriptStopWatch(*m_engine) ||
         !RegisterScriptThreads(*m_engine, *m_threads))
         return false;

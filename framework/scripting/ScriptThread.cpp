@@ -1,6 +1,10 @@
 #include "framework/scripting/ScriptThread.h"
 
 #include <angelscript/scriptany.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -9,6 +13,15 @@ namespace Vesk::AngelScriptEngine {
 namespace {
 
 constexpr std::int64_t kReceiveForeverSliceMs = 10000;
+
+// The calling thread runs only when nothing else wants the processor (or, where the idle class is
+// refused, at the lowest niceness).
+void LowerThreadPriority()
+{
+    sched_param parameters{};
+    if (::pthread_setschedparam(::pthread_self(), SCHED_IDLE, &parameters) != 0)
+        (void)::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
+}
 
 CScriptThread* CurrentThreadObject()
 {
@@ -64,7 +77,8 @@ CScriptThread* CreateThread(asIScriptFunction* function)
 
 } // namespace
 
-CScriptThreadRegistry::CScriptThreadRegistry(asIScriptEngine& engine)
+CScriptThreadRegistry::CScriptThreadRegistry(asIScriptEngine& engine, int maxRunning, bool lowPriority)
+    : m_maxRunning(maxRunning), m_lowPriority(lowPriority)
 {
     engine.SetUserData(this, kThreadRegistryUserData);
 }
@@ -77,7 +91,7 @@ CScriptThreadRegistry::~CScriptThreadRegistry()
 bool CScriptThreadRegistry::TryBeginThread()
 {
     std::lock_guard lock(m_mutex);
-    if (m_stopping || m_running >= kMaxRunningScriptThreads)
+    if (m_stopping || m_running >= m_maxRunning)
         return false;
     ++m_running;
     return true;
@@ -300,6 +314,8 @@ void CScriptThread::Entry()
     m_context->SetUserData(this, kThreadContextUserData);
     asIScriptContext* context = m_context;
     lock.unlock();
+    if (m_registry.IsLowPriority())
+        LowerThreadPriority();
     context->Execute();
     lock.lock();
     context->SetUserData(nullptr, kThreadContextUserData);

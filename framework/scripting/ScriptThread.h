@@ -1,8 +1,10 @@
 #pragma once
 // Script threads: a script runs one of its functions on a system thread of its own (type Thread)
 // and exchanges `any` messages with it through two first-in-first-out queues, one towards the
-// thread and one back. The engine's thread registry caps the running threads (16) and stops them
-// all before the engine goes: waiting receives return null and running scripts are aborted.
+// thread and one back. The engine's thread registry caps the running threads (16, and 2 for a skin
+// without trust, whose threads also run at the idle priority, so that a stranger's skin never
+// keeps the machine's cores busy) and stops them all before the engine goes: waiting receives
+// return null and running scripts are aborted.
 //
 // Any thread: every Thread operation and the registry's Try/End pair; StopAll on the engine's
 // owner thread. Messages are shared, not copied.
@@ -23,11 +25,13 @@ class CScriptAny;
 namespace Vesk::AngelScriptEngine {
 
 inline constexpr int kMaxRunningScriptThreads = 16;
+inline constexpr int kMaxUntrustedScriptThreads = 2;
 inline constexpr const char* kMainThreadMessagingText = "Cannot call global thread messaging in the main thread";
 
 class CScriptThreadRegistry {
 public:
-    explicit CScriptThreadRegistry(asIScriptEngine& engine);
+    // At most maxRunning threads at once; lowPriority: they run at the idle priority.
+    CScriptThreadRegistry(asIScriptEngine& engine, int maxRunning, bool lowPriority);
     ~CScriptThreadRegistry();
     CScriptThreadRegistry(const CScriptThreadRegistry&) = delete;
     CScriptThreadRegistry& operator=(const CScriptThreadRegistry&) = delete;
@@ -37,6 +41,7 @@ public:
     // The very last step of a system thread.
     void EndThread();
     bool IsStopping() const { return m_stopping.load(std::memory_order_relaxed); }
+    bool IsLowPriority() const { return m_lowPriority; }
     // Wakes every waiting receive and waits until every system thread has ended.
     void StopAll();
     int GetRunningCount() const;
@@ -52,6 +57,8 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_ended;
     std::atomic<bool> m_stopping{false};
+    const int m_maxRunning;
+    const bool m_lowPriority;
     int m_running = 0;
     std::deque<SWaiter> m_waiters;
 };

@@ -2,14 +2,33 @@
 
 #include "framework/scripting/ScriptThread.h"
 
+#include <sched.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "tests/support/WaitFor.h"
+
 namespace Vesk::AngelScriptEngine::Test {
 namespace {
+
+using TestSupport::WaitFor;
 
 class ScriptThreadTest : public ScriptEngineTest {
 protected:
     void SetUp() override
     {
         ScriptEngineTest::SetUp();
+        BuildThreads();
+    }
+    // The engine (set up again with or without machine access) with the threads' script.
+    void BuildThreads(std::optional<bool> machineAccess = std::nullopt)
+    {
+        if (machineAccess) {
+            m_engine.Reset();
+            InitEngine(*machineAccess);
+        }
         m_engine.SetTimeBudget(std::chrono::seconds(60)); // the main script waits for threads
         ASSERT_TRUE(m_engine.AddScriptSection("threads", R"(
             void Echo() { for (int i = 0; i < 3; ++i) Thread::Send(Thread::Receive()); }
@@ -47,9 +66,9 @@ protected:
                 t.send(Message(0));
                 return !again && t.wait() == 1 && !t.isRunning();
             }
-            bool Cap() {
+            bool Cap(int cap) {
                 array<Thread@> threads;
-                for (int i = 0; i < 16; ++i) {
+                for (int i = 0; i < cap; ++i) {
                     threads.insertLast(Thread::CreateThread(Blocked));
                     if (!threads[i].run()) return false;
                 }
@@ -64,6 +83,9 @@ protected:
             bool SendFromMain() {
                 try { Thread::Send(Message(1)); } catch { return getExceptionInfo() == "Cannot call global thread messaging in the main thread"; }
                 return false;
+            }
+            void StartBlocked(int count) {
+                for (int i = 0; i < count; ++i) Thread::CreateThread(Blocked).run();
             }
             void LeaveStuck() {
                 Thread::CreateThread(Blocked).run();
@@ -95,9 +117,26 @@ TEST_F(ScriptThreadTest, RunStartsOnlyWhenNotRunning)
     EXPECT_TRUE(EvaluateBool("RunWhileRunning()")) << m_log.AllText();
 }
 
-TEST_F(ScriptThreadTest, AtMostSixteenThreadsRunAtOnce)
+// The threads of this process that run at the idle priority.
+static int CountIdleThreads()
 {
-    EXPECT_TRUE(EvaluateBool("Cap()")) << m_log.AllText();
+    int idle = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        idle += ::sched_getscheduler(static_cast<pid_t>(std::stol(task.path().filename().string()))) == SCHED_IDLE ? 1 : 0;
+    return idle;
+}
+
+// A trusted skin runs up to sixteen threads at once at the usual priority; a skin without trust two,
+// at the idle priority (sixteen of a stranger's kept as many cores busy until it unloaded).
+TEST_F(ScriptThreadTest, ATrustedSkinRunsSixteenThreadsAtOnceAnyOtherTwoAtTheIdlePriority)
+{
+    EXPECT_TRUE(EvaluateBool("Cap(2)")) << m_log.AllText();
+    ASSERT_TRUE(Run("StartBlocked(2);")) << m_log.AllText();
+    EXPECT_TRUE(WaitFor([] { return CountIdleThreads() == 2; })) << CountIdleThreads();
+    BuildThreads(true);
+    EXPECT_TRUE(EvaluateBool("Cap(16)")) << m_log.AllText();
+    ASSERT_TRUE(Run("StartBlocked(2);")) << m_log.AllText();
+    EXPECT_TRUE(WaitFor([] { return CountIdleThreads() == 0; })) << "the threads of the skin without trust outlived its engine";
 }
 
 TEST_F(ScriptThreadTest, ThreadMessagingFromTheMainScriptRaises)
