@@ -12,11 +12,14 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <string_view>
 
 namespace Vesk::Graphics {
 
 namespace {
+
+constexpr std::int32_t kLogTypeWarning = 1;
 
 constexpr const char* kAlphaSuffix = ":alpha";
 constexpr const char* kMaskSeparator = "<+>";
@@ -89,6 +92,35 @@ void CGraphicResourcesManagerBase::Insert(BitmapCache& cache, KeyView key, IShar
     cache.insert_or_assign(Key{std::string(key.name), key.scale}, std::move(entry));
 }
 
+void CGraphicResourcesManagerBase::SetPictureBytesLimit(std::int64_t bytes)
+{
+    std::lock_guard guard(m_lock);
+    bytes = bytes > 0 ? bytes : 0;
+    if (bytes == m_pictureBytesLimit)
+        return;
+    m_pictureBytesLimit = bytes;
+    m_pictureRefusalLogged = false;
+    // What the old cap refused (and what failed) is looked for again.
+    for (BitmapCache* cache : {&m_bitmapCache, &m_imageCache})
+        std::erase_if(*cache, [](const auto& entry) { return !entry.second.bitmap; });
+}
+
+ISharedBitmap* CGraphicResourcesManagerBase::AdmitPicture(KeyView key, ISharedBitmap* bitmap)
+{
+    if (bitmap == nullptr || m_pictureBytesLimit == 0 || m_cachedBytes + BytesOf(bitmap) <= m_pictureBytesLimit)
+        return bitmap;
+    delete bitmap;
+    if (m_log != nullptr && !m_pictureRefusalLogged)
+        m_log->Log(kLogTypeWarning,
+                   (std::string(key.name) + ": picture refused, the skin's pictures would take more than " +
+                    std::to_string(m_pictureBytesLimit >> 20) + " MiB of decoded pixels")
+                       .c_str(),
+                   0);
+    m_pictureRefusalLogged = true;
+    OnPictureRefused();
+    return nullptr;
+}
+
 template <class Loader>
 ISharedBitmap* CGraphicResourcesManagerBase::LookUp(BitmapCache& cache, KeyView key, bool* transparent, Loader load)
 {
@@ -105,7 +137,8 @@ ISharedBitmap* CGraphicResourcesManagerBase::LookUp(BitmapCache& cache, KeyView 
     }
     bool notCacheable = false;
     bool loadedTransparent = false;
-    ISharedBitmap* bitmap = load(notCacheable, loadedTransparent);
+    // A refused picture stays in the cache as nothing, so that its name is not decoded again.
+    ISharedBitmap* bitmap = AdmitPicture(key, load(notCacheable, loadedTransparent));
     if (!notCacheable)
         Insert(cache, key, bitmap, loadedTransparent);
     if (transparent)
@@ -226,7 +259,7 @@ ISharedBitmap* CGraphicResourcesManagerBase::LookUpScaled(BitmapCache& cache, co
     auto base = cache.find(KeyView{name, 1.0});
     if (base == cache.end() || !base->second.bitmap)
         return nullptr;
-    ISharedBitmap* copy = CreateScaledCopy(*base->second.bitmap, scale);
+    ISharedBitmap* copy = AdmitPicture(key, CreateScaledCopy(*base->second.bitmap, scale));
     Insert(cache, key, copy, base->second.transparent);
     return copy;
 }

@@ -18,8 +18,10 @@ using SVGCacheItem = Core::IRefCountItem<const IConstSVGImage&>;
 
 // The caches of a resource manager and the lookups over them; derived managers fill the caches
 // through the Load hooks. Names may be confined to a skin folder (SetSkinFolder): they then
-// resolve inside it, and a name that escapes it is logged and refused. Any thread: every
-// operation holds the manager's recursive lock.
+// resolve inside it, and a name that escapes it is logged and refused. The decoded pixels the
+// caches hold may be capped (SetPictureBytesLimit): a picture that would take them beyond the cap
+// is refused (logged once, and refused again by its name without a second decoding). Any thread:
+// every operation holds the manager's recursive lock.
 class CGraphicResourcesManagerBase : public virtual IGraphicResourcesManager {
 public:
     CGraphicResourcesManagerBase();
@@ -48,6 +50,10 @@ public:
     // Where refused names are reported (not owned; may be null).
     void SetMessageLog(Core::IMessageLog* log) { m_log = log; }
     std::int64_t GetCachedBytes() const { return m_cachedBytes; }
+    // The bytes of decoded pixels the caches may hold (0, as by default: no cap); a new cap forgets
+    // the names refused or failed before. Main thread, before use.
+    void SetPictureBytesLimit(std::int64_t bytes);
+    [[nodiscard]] std::int64_t GetPictureBytesLimit() const { return m_pictureBytesLimit; }
     // An SVG name ends in ".svg" exactly.
     static bool IsSVGName(const char* name);
 
@@ -89,6 +95,8 @@ protected:
     virtual ISharedBitmap* LoadMaskedImage(const char* name, const char* maskName, bool& notCacheable, bool& transparent,
                                            double scale) = 0;
     virtual IConstSVGImage* LoadSVG(const char* name);
+    // A picture was refused for the cap after it was decoded (a proxy lets its target drop it).
+    virtual void OnPictureRefused() {}
     virtual ISharedBitmap* LoadScaledBitmap(const char* name, bool fromMaskCache, double scale) = 0;
 
     // The SVG item of a name with one reference for the caller, or null.
@@ -105,6 +113,9 @@ private:
     template <class Loader>
     ISharedBitmap* LookUp(BitmapCache& cache, KeyView key, bool* transparent, Loader load);
     void Insert(BitmapCache& cache, KeyView key, ISharedBitmap* bitmap, bool transparent);
+    // The bitmap, or null (the bitmap deleted, the refusal logged) when it would take the cached
+    // pixels beyond the cap.
+    [[nodiscard]] ISharedBitmap* AdmitPicture(KeyView key, ISharedBitmap* bitmap);
     ISharedImageResource* CreateBitmapResource(ISharedBitmap* bitmap, bool transparent, const char* name, double bitmapScale,
                                                double factor, bool fromMaskCache);
 
@@ -117,6 +128,8 @@ private:
     std::unordered_map<std::string, SVGCacheItem*, NameHash, std::equal_to<>> m_svgCache;
     std::int64_t m_cachedBytes = 0;
     std::int64_t m_memoryLimit = 0;
+    std::int64_t m_pictureBytesLimit = 0;
+    bool m_pictureRefusalLogged = false;
     System::CCriticalSection m_lock;
     std::string m_skinFolder;
     Core::IMessageLog* m_log = nullptr;

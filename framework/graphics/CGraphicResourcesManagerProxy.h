@@ -21,6 +21,8 @@ protected:
     ISharedBitmap* LoadMaskedImage(const char* name, const char* maskName, bool& notCacheable, bool& transparent,
                                    double scale) override;
     ISharedBitmap* LoadScaledBitmap(const char* name, bool fromMaskCache, double scale) override;
+    // The target drops its copy of a refused picture at once (nobody holds it).
+    void OnPictureRefused() override { m_target.ReleaseResources(false); }
 
 private:
     IGraphicResourcesManager& m_target;

@@ -12,6 +12,9 @@
 // hidden, minimised or shown to nobody); they run through a timer serializer over the GUI run loop or, with refresh
 // priority 1 ("normal") or 2 ("high"), over a threaded timer whose ticks are posted to the skin's
 // thread invoker, so that nothing of the model runs on the timer thread.
+//
+// Pictures: a skin without trust decodes at most kMaxUntrustedPictureBytes of pixels in all; a
+// picture beyond that is refused and logged.
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -60,6 +63,9 @@ public:
     static constexpr const char* kWidgetFaceId = "{38101C8C-BF9A-4DC9-A467-2ED34D14D7CB}";
     // The thread-invoker serializer's batch period (stored only: batches are posted at once).
     static constexpr int kInvokerRefreshTimeMs = 50;
+    // The decoded pixels of a skin without trust: 128 megapixels of 32 bits (a stranger's skin of
+    // 8192 x 8192 pictures of 65 KB each took 256 MB more with every one).
+    static constexpr std::int64_t kMaxUntrustedPictureBytes = std::int64_t{512} << 20;
 
     // The property factory (may be null) goes to the skin model.
     explicit CGUISkinWidget(DataModel::Objects::ICustomPropertyInitFactory* propertyFactory = nullptr);

@@ -88,6 +88,8 @@ bool CGUISkinWidget::LoadSkin(const char* source, CModelState* state, bool isFil
     m_skinData.SetZoom(zoom);
     const Graphics::CSkinFileAccess access = MakeFileAccess(source, isFile);
     m_skinData.GetModel().SetFileAccess(access);
+    // A skin without trust decodes only so many pixels in all.
+    m_resources.SetPictureBytesLimit(access.IsTrusted() ? 0 : kMaxUntrustedPictureBytes);
     // The build-time scripts follow the same rule.
     m_parser.SetFileAccess(access);
     // The build leaves the model disabled: only StartSkin enables it.

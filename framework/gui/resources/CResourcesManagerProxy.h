@@ -21,6 +21,9 @@ public:
     ICursor* GetCursor(const char* name) override { return m_wrapped.GetCursor(name); }
     void ReleaseResources(bool all) override;
     void TrimToMemoryLimit() override;
+    // The skin's own pictures: the bytes of decoded pixels they may take (0: no cap).
+    void SetPictureBytesLimit(std::int64_t bytes) { m_graphics.SetPictureBytesLimit(bytes); }
+    [[nodiscard]] std::int64_t GetPictureBytesLimit() const { return m_graphics.GetPictureBytesLimit(); }
 
 private:
     IResourcesManager& m_wrapped;

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace Vesk;
 using namespace Vesk::Graphics;
@@ -178,6 +179,34 @@ TEST_F(GraphicResourcesManagerTest, ProxyReleasesCascadeToTheTarget)
     std::unique_ptr<ISharedBitmap>(m_manager.GetImage("knob.png", nullptr, 1.0)).reset();
     EXPECT_EQ(m_manager.reads["knob.png"], 2) << "dropped by both";
     proxy.reset();
+}
+
+// A skin's proxy with a cap on its decoded pixels: what fits loads; a picture beyond the cap is
+// refused once, logged once, not decoded again by its name, and its target drops the copy it
+// decoded; scaled copies count as well.
+TEST_F(GraphicResourcesManagerTest, AProxysPicturesStayWithinItsCap)
+{
+    for (const char* name : {"a.png", "b.png", "c.png"}) {
+        std::vector<std::vector<unsigned char>> rows(4, std::vector<unsigned char>(16, 90));
+        ASSERT_TRUE(TestSupport::WritePNGFixture(m_folder.Sub(name), 4, 4, PNG_COLOR_TYPE_RGBA, 8, rows));
+    }
+    CoreUtilities::CMemMessageLog log;
+    CGraphicResourcesManagerProxy proxy(m_manager);
+    proxy.SetMessageLog(&log);
+    proxy.SetPictureBytesLimit(2 * 4 * 4 * 4);
+    std::unique_ptr<ISharedBitmap> a(proxy.GetImage("a.png", nullptr, 1.0));
+    std::unique_ptr<ISharedBitmap> b(proxy.GetImage("b.png", nullptr, 1.0));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(proxy.GetImage("c.png", nullptr, 1.0), nullptr);
+    EXPECT_EQ(proxy.GetImage("c.png", nullptr, 1.0), nullptr);
+    EXPECT_EQ(proxy.GetImage("a.png", nullptr, 2.0), nullptr) << "a scaled copy beyond the cap";
+    EXPECT_EQ(m_manager.reads["c.png"], 1);
+    EXPECT_EQ(log.CountMessages(), 1) << "logged once";
+    EXPECT_EQ(m_manager.GetCachedBytes(), 2 * 4 * 4 * 4) << "the target kept the refused picture";
+    EXPECT_EQ(proxy.GetCachedBytes(), 2 * 4 * 4 * 4);
+    proxy.SetPictureBytesLimit(0);
+    std::unique_ptr<ISharedBitmap> scaled(proxy.GetImage("a.png", nullptr, 2.0));
+    EXPECT_TRUE(scaled) << "without a cap";
 }
 
 } // namespace

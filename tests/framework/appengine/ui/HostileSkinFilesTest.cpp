@@ -405,7 +405,8 @@ TEST_F(HostileSkinFiles, ScriptsReadOnlyTheSkinsOwnRegularFiles)
 }
 
 // A picture resolves like every file a skin names: inside the skin folders, links resolved, and a
-// regular file; anything else fails the load with the refusal in its report.
+// regular file; anything else fails the load with the refusal in its report. A skin without trust
+// decodes only so many pixels in all.
 TEST_F(HostileSkinFiles, PicturesComeOnlyFromRegularFilesOfTheSkinFolders)
 {
     const std::string folder = SkinFolder("Picture.vsml", false);
@@ -414,6 +415,13 @@ TEST_F(HostileSkinFiles, PicturesComeOnlyFromRegularFilesOfTheSkinFolders)
     std::filesystem::create_symlink(m_home + "/secret.png", folder + "/link.png");
     CFifoGuard pipe(folder + "/pipe.png");
     ASSERT_TRUE(Load("Picture.vsml", false, {{"PICTURE", "own.png"}})) << Shown();
+    // Its pictures together decode only so many pixels; a trusted skin's are not capped.
+    EXPECT_EQ(m_widget.GetResources().GetPictureBytesLimit(), CGUISkinWidget::kMaxUntrustedPictureBytes);
+    const std::string trusted = SkinFolder("Picture.vsml", true);
+    std::filesystem::create_directories(trusted);
+    WritePicture(trusted + "/own.png");
+    ASSERT_TRUE(Load("Picture.vsml", true, {{"PICTURE", "own.png"}})) << Shown();
+    EXPECT_EQ(m_widget.GetResources().GetPictureBytesLimit(), 0);
     for (const std::string& picture : {m_home + "/secret.png", std::string("../../../../secret.png"), std::string("link.png"),
                                        std::string("/dev/zero"), std::string("pipe.png")}) {
         EXPECT_FALSE(Load("Picture.vsml", false, {{"PICTURE", picture}})) << picture;
