@@ -214,6 +214,7 @@ void CSkinParser::BeginParse()
     std::unique_ptr<Containers::IConstValueIterator<const char*>> values(system.NewValuesIterator());
     for (names->First(), values->First(); !names->IsEnd() && !values->IsEnd(); names->Next(), values->Next())
         m_context.m_defines.SetValue(names->GetValue(), values->GetValue());
+    BeginTextSources();
 }
 
 void CSkinParser::EndParse()
@@ -239,6 +240,7 @@ void CSkinParser::EndParse()
     m_context.m_skinFolder.clear();
     m_elementDepth = 0;
     ResetBounds();
+    EndTextSources();
     m_scripts.EndParse(m_keepEngine);
 }
 
@@ -441,6 +443,7 @@ bool CSkinParser::SubstituteDefines(const char* name, Containers::CNamedAttribut
 
 bool CSkinParser::StartRules(const char* name, const Containers::IConstNamedAttributes& attributes, EStartVerdict& verdict)
 {
+    m_elementSources.clear();
     if (m_inRepeat) {
         m_repeatParser.RecordStartElement(name, attributes);
         return true;
@@ -453,9 +456,11 @@ bool CSkinParser::StartRules(const char* name, const Containers::IConstNamedAttr
             return false;
         }
         Containers::CNamedAttributes definition(attributes);
+        CollectDefineSources(definition);
         if (!SubstituteDefines(name, definition))
             return false;
         m_context.m_definitions.Define(name, definition);
+        NoteSource(m_context.m_outsideDefinitions, name);
         return true;
     }
     if (m_inTemplate) {
@@ -465,6 +470,7 @@ bool CSkinParser::StartRules(const char* name, const Containers::IConstNamedAttr
     if (m_inUndefine) {
         ++m_elementDepth;
         (void)m_context.m_definitions.Undefine(name);
+        m_context.m_outsideDefinitions.erase(name);
         return true;
     }
     // Most elements need neither a definition nor a substitution: they go on without a copy.
@@ -481,6 +487,7 @@ bool CSkinParser::StartRules(const char* name, const Containers::IConstNamedAttr
     Containers::CNamedAttributes work(attributes);
     // Definitions chain without recursion: stored chains never loop.
     std::string current = name;
+    CollectDefineSources(work);
     for (;;) {
         if (!CheckRoot(current.c_str(), work)) {
             verdict = EStartVerdict::kDropped;
@@ -489,6 +496,7 @@ bool CSkinParser::StartRules(const char* name, const Containers::IConstNamedAttr
         const char* base = m_context.m_definitions.ApplyDefinition(current.c_str(), work);
         if (base == nullptr)
             break;
+        CollectDefinitionSource(current);
         current = base;
     }
     if (!SubstituteDefines(current.c_str(), work)) {
@@ -507,6 +515,7 @@ bool CSkinParser::StartWithDefines(const char* name, const Containers::CNamedAtt
     }
     Containers::CNamedAttributes work;
     std::size_t produced = 0;
+    CollectDefineSources(attributes);
     if (Containers::SubstituteAttributeNamesInto(m_context.m_defines, attributes, work, '$', &produced) ==
         Containers::ESubstitution::kTooLong) {
         OnElementTooLong(name);

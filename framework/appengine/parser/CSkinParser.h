@@ -116,10 +116,12 @@ public:
     const char* GetSkinFolder() const { return m_context.m_skinFolder.c_str(); }
     void SetSkinFolder(const char* path);
     const char* GetCurrentFilePath() const { return m_context.m_currentFile.c_str(); }
-    // Script text comes from every file it passed through: the file being read and the files of
-    // the templates whose replay is running (a template's parameters come from the file that
-    // invokes it). The first of them outside the folder the access gives its trust, or null when
-    // all are inside it.
+    // Script text comes from every file it passed through: the file being read, the files of the
+    // templates whose replay is running (a template's parameters come from the file that invokes
+    // it, and from where the invocation's own values came), and, for the element being started,
+    // the files of the VARIABLE values substituted into it and of the DEFINE that completed it.
+    // The first of them outside the folder the access gives its trust, or null when all are
+    // inside it.
     [[nodiscard]] const std::string* FindTextSourceOutside(const Graphics::CSkinFileAccess& access) const;
     const char* GetCurrentElementName() const { return m_currentElementName.c_str(); }
     int GetCurrentLineNumber() const;
@@ -233,6 +235,21 @@ private:
     template <class Work>
     bool RunBuildTimeScript(const std::string& file, Work work);
     bool StoreVariable(const char* id, const char* value);
+
+    // Text sources of a trusted skin (CSkinParserSources.cpp): where the text of the element being
+    // started came from, outside the skin's own folder. Nothing is tracked for a skin without
+    // trust, whose script text never gets machine access.
+    void BeginTextSources();
+    void EndTextSources();
+    [[nodiscard]] bool IsOutsideFile(const std::string& file);
+    // The files of the outside defines the attributes name ($NAME$), kept for the element.
+    void CollectDefineSources(const Containers::IConstNamedAttributes& attributes);
+    // The file of the definition of name, when it came from outside, kept for the element.
+    void CollectDefinitionSource(const std::string& name);
+    // The first outside file the element's text came from, or null.
+    [[nodiscard]] const std::string* FindElementSourceOutside();
+    // The variable or the definition stored now keeps the element's outside file (or loses one).
+    void NoteSource(std::unordered_map<std::string, std::string>& sources, const char* name);
     void AbandonReplay(const IParsedTemplate* parsedTemplate);
     void EndAbandonAfter(const IParsedTemplate& parsedTemplate);
     const Math::IConstant* GetFormula(const char* text);
@@ -269,8 +286,17 @@ private:
     std::set<std::string> m_includedOnce;
     std::deque<IParsedTemplateInstance*> m_pendingInvocations;
     std::vector<IParsedTemplateInstance*> m_instanceStack;
-    // The files of the templates whose replay is running, the innermost last.
+    // The files of the templates whose replay is running, the innermost last (with the outside
+    // files an invocation's values came from after its template's).
     std::vector<std::string> m_replayedFiles;
+    // The outside files the values of invocations not finished yet came from.
+    std::unordered_map<const IParsedTemplateInstance*, std::vector<std::string>> m_invocationSources;
+    // Text sources: whether they are tracked in this parse, the answers per file, and the outside
+    // files of the element being started.
+    bool m_trackSources = false;
+    std::optional<Graphics::CSkinFileAccess> m_sourceAccess;
+    NameMap<bool> m_outsideFiles;
+    std::vector<std::string> m_elementSources;
     std::deque<SLocalVariable> m_localVariables;
     int m_elementDepth = 0;
 

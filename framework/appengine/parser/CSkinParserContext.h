@@ -4,6 +4,7 @@
 #include "framework/core/containers/CNamedAttributes.h"
 
 #include <string>
+#include <unordered_map>
 
 namespace Vesk::AppEngine {
 
@@ -28,6 +29,11 @@ public:
     Containers::CNamedAttributes m_defines;
     std::string m_skinFolder;
     std::string m_currentFile;
+    // For a trusted skin: the defines (VARIABLE values) and the element definitions whose text came
+    // from a file outside the skin's own folder, with that file (copied with the defines and the
+    // definitions): script text they bring in has that file's trust.
+    std::unordered_map<std::string, std::string> m_outsideDefines;
+    std::unordered_map<std::string, std::string> m_outsideDefinitions;
 };
 
 } // namespace Vesk::AppEngine

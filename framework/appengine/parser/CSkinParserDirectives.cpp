@@ -220,6 +220,8 @@ bool CSkinParser::InvokeTemplate(const char* name, IParsedTemplate& parsedTempla
         AbandonReplay(nullptr);
         return false;
     }
+    // The invocation's values (its parameters) came from where its own text came from.
+    const std::vector<std::string> sources = m_elementSources;
     static const Containers::CNamedAttributes noAttributes;
     EStartVerdict verdict = EStartVerdict::kDispatched;
     (void)StartRules("_TEMPLATE_INSTANCE_", noAttributes, verdict);
@@ -228,14 +230,17 @@ bool CSkinParser::InvokeTemplate(const char* name, IParsedTemplate& parsedTempla
     m_instanceStack.push_back(instance);
     ++m_nestedInvocations;
     m_replayedFiles.push_back(parsedTemplate.GetSourceFile());
+    m_replayedFiles.insert(m_replayedFiles.end(), sources.begin(), sources.end());
     const bool finished = instance->Continue();
-    m_replayedFiles.pop_back();
+    m_replayedFiles.resize(m_replayedFiles.size() - 1 - sources.size());
     --m_nestedInvocations;
     if (finished) {
         RemoveFromInstanceStack(instance, true);
         delete instance;
         instance = nullptr;
         EndAbandonAfter(parsedTemplate);
+    } else if (!sources.empty()) {
+        m_invocationSources[instance] = sources;
     }
     // The instance's end nests as its start: a replay paused inside an element of the template
     // ends the instance only once that element ends (FinishInvocation).
@@ -276,14 +281,20 @@ void CSkinParser::FinishInvocation(const char*)
     m_pendingInvocations.pop_back();
     if (instance == nullptr)
         return;
+    std::vector<std::string> sources;
+    if (const auto found = m_invocationSources.find(instance); found != m_invocationSources.end()) {
+        sources = std::move(found->second);
+        m_invocationSources.erase(found);
+    }
     ++m_nestedInvocations;
     m_replayedFiles.push_back(instance->GetTemplate() != nullptr ? instance->GetTemplate()->GetSourceFile() : std::string());
+    m_replayedFiles.insert(m_replayedFiles.end(), sources.begin(), sources.end());
     if (instance->IsPausedInsideElement()) {
         instance->ContinueToTopLevel();
         (void)EndRules("_TEMPLATE_INSTANCE_");
     }
     (void)instance->Continue();
-    m_replayedFiles.pop_back();
+    m_replayedFiles.resize(m_replayedFiles.size() - 1 - sources.size());
     --m_nestedInvocations;
     RemoveFromInstanceStack(instance, true);
     IParsedTemplate* parsedTemplate = instance->GetTemplate();
@@ -312,6 +323,10 @@ const std::string* CSkinParser::FindTextSourceOutside(const Graphics::CSkinFileA
         // A template of unknown origin (restored from a stored document) has the trust of the
         // file that replays it.
         if (!file.empty() && !access.IsOwnFile(file))
+            return &file;
+    }
+    for (const std::string& file : m_elementSources) {
+        if (!access.IsOwnFile(file))
             return &file;
     }
     return nullptr;
@@ -363,6 +378,8 @@ bool CSkinParser::StoreVariable(const char* id, const char* value)
     if (!SpendProducedText(static_cast<long long>(length)))
         return false;
     m_context.m_defines.SetValue(id, value);
+    // A value whose text came from outside a trusted skin's folder keeps that file's trust.
+    NoteSource(m_context.m_outsideDefines, id);
     return true;
 }
 
@@ -414,6 +431,7 @@ void CSkinParser::PopLocalVariables()
 {
     while (!m_localVariables.empty() && m_localVariables.back().depth > m_elementDepth) {
         m_context.m_defines.RemoveValue(m_localVariables.back().name.c_str());
+        m_context.m_outsideDefines.erase(m_localVariables.back().name);
         m_localVariables.pop_back();
     }
 }

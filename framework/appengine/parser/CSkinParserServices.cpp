@@ -244,12 +244,16 @@ CSkinParserContext* CSkinParser::SaveContext(int flags) const
         context->m_skinFolder = m_context.m_skinFolder;
         context->m_currentFile = m_context.m_currentFile;
     }
-    if ((flags & CSkinParserContext::kDefines) != 0)
+    if ((flags & CSkinParserContext::kDefines) != 0) {
         context->m_defines = m_context.m_defines;
+        context->m_outsideDefines = m_context.m_outsideDefines;
+    }
     if ((flags & CSkinParserContext::kTemplates) != 0)
         context->m_templates.CopyFrom(m_context.m_templates);
-    if ((flags & CSkinParserContext::kDefinitions) != 0)
+    if ((flags & CSkinParserContext::kDefinitions) != 0) {
         context->m_definitions.CopyFrom(m_context.m_definitions);
+        context->m_outsideDefinitions = m_context.m_outsideDefinitions;
+    }
     return context.release();
 }
 
@@ -258,7 +262,9 @@ void CSkinParser::RestoreContext(const CSkinParserContext& context)
     m_context.m_currentFile = context.m_currentFile;
     m_context.m_skinFolder = context.m_skinFolder;
     m_context.m_defines = context.m_defines;
+    m_context.m_outsideDefines = context.m_outsideDefines;
     m_context.m_definitions.CopyFrom(context.m_definitions);
+    m_context.m_outsideDefinitions = context.m_outsideDefinitions;
     m_context.m_templates.CopyFrom(context.m_templates);
 }
 

@@ -444,8 +444,11 @@ TEST_F(HostileSkinFiles, AWorkerModelCannotTakeTheNameOfTheProgramsPreferences)
 }
 
 // Trust belongs to the file the script text came from: a trusted skin runs its own inline scripts
-// with machine access, and refuses the script text an INCLUDE brings from the user's skins folder,
-// that a template defined there replays, or that a file there hands to a template of its own.
+// with machine access (through its own variables, definitions and template parameters too), and
+// refuses the script text an INCLUDE brings from the user's skins folder, that a template defined
+// there replays, that a file there hands to a template of its own, that a VARIABLE given its value
+// there brings (through another variable, or a parameter of the skin's own template), or that an
+// element defined there carries.
 TEST_F(HostileSkinFiles, ATrustedSkinRunsNoScriptTextIncludedFromTheUsersSkins)
 {
     std::filesystem::create_directories(m_userSkins + "/Shared");
@@ -453,13 +456,14 @@ TEST_F(HostileSkinFiles, ATrustedSkinRunsNoScriptTextIncludedFromTheUsersSkins)
         const char* fixture;
         const char* included;
     } cases[] = {
-        {"TrustedIncludesScript.vsml", "Action.vsml"},
-        {"TrustedIncludesScript.vsml", "Script.vsml"},
-        {"TrustedInvokesTemplate.vsml", "Template.vsml"},
-        {"TrustedTemplateInvokedByUser.vsml", "InvokeTrusted.vsml"},
+        {"TrustedIncludesScript.vsml", "Action.vsml"},       {"TrustedIncludesScript.vsml", "Script.vsml"},
+        {"TrustedInvokesTemplate.vsml", "Template.vsml"},    {"TrustedTemplateInvokedByUser.vsml", "InvokeTrusted.vsml"},
+        {"TrustedUsesVariable.vsml", "Variable.vsml"},       {"TrustedUsesDefinition.vsml", "Definition.vsml"},
+        {"TrustedTemplateOfVariable.vsml", "Variable.vsml"},
     };
     for (const auto& c : cases)
-        std::filesystem::copy_file(kFixtures + "/Shared/" + c.included, m_userSkins + "/Shared/" + c.included);
+        std::filesystem::copy_file(kFixtures + "/Shared/" + c.included, m_userSkins + "/Shared/" + c.included,
+                                   std::filesystem::copy_options::overwrite_existing);
     const std::string marker = m_root.Sub("marker");
     for (const auto& [fixture, included] : cases) {
         std::filesystem::remove(marker);
@@ -470,7 +474,7 @@ TEST_F(HostileSkinFiles, ATrustedSkinRunsNoScriptTextIncludedFromTheUsersSkins)
         EXPECT_NE(Shown().find("script text refused, the file is outside the skin folder"), std::string::npos) << included << "\n"
                                                                                                                << Shown();
     }
-    for (const char* own : {"TrustedOwnScript.vsml", "TrustedOwnTemplate.vsml"}) {
+    for (const char* own : {"TrustedOwnScript.vsml", "TrustedOwnTemplate.vsml", "TrustedOwnVariable.vsml"}) {
         std::filesystem::remove(marker);
         ASSERT_TRUE(Load(own, true, {{"MARKER", marker}})) << own << "\n" << Shown();
         ASSERT_TRUE(Execute("run")) << own;
