@@ -76,11 +76,7 @@ bool WriteLines(const std::string& path, const std::vector<std::string>& lines)
 
 std::string GetFilePath()
 {
-    char* preferences = nullptr;
-    System::GetUserPreferencesFolder(&preferences);
-    const std::string base = preferences != nullptr ? preferences : "";
-    delete[] preferences;
-    return base.empty() ? base : base + "/" + kAllowedSendDestinationsFile;
+    return System::GetUserPreferencesPath(kAllowedSendDestinationsFile);
 }
 
 bool IsAllowed(const std::string& host, int port)

@@ -87,11 +87,7 @@ void NoteUserLoadedPlugin(const char* formatName, const char* path)
 
 std::string GetStandardScanOutputFolder()
 {
-    char* preferences = nullptr;
-    System::GetUserPreferencesFolder(&preferences);
-    const std::string base = preferences != nullptr ? preferences : "";
-    delete[] preferences;
-    return base.empty() ? base : base + "/" + kStandardScanFolder;
+    return System::GetUserPreferencesPath(kStandardScanFolder);
 }
 
 } // namespace Vesk::Audio::PluginHost

@@ -31,6 +31,15 @@ void GetUserPreferencesFolder(char** folder)
     Store(EStandardFolder::kPreferences, folder);
 }
 
+std::string GetUserPreferencesPath(const std::string& relative)
+{
+    char* preferences = nullptr;
+    GetUserPreferencesFolder(&preferences);
+    const std::string base = preferences != nullptr ? preferences : "";
+    delete[] preferences;
+    return base.empty() ? base : base + "/" + relative;
+}
+
 void GetDocumentsFolder(char** folder)
 {
     Store(EStandardFolder::kDocuments, folder);

@@ -5,6 +5,8 @@
 // library folder is $XDG_DATA_HOME or ~/.local/share; preferences are
 // $XDG_CONFIG_HOME or ~/.config; programs are /opt.
 
+#include <string>
+
 namespace Vesk::System {
 
 void GetUserPreferencesFolder(char** folder);
@@ -13,5 +15,8 @@ void GetUserLibraryFolder(char** folder);
 void GetProgramsFolder(char** folder);
 void GetProgramsFolderX86(char** folder);
 void GetProgramsFolderX64(char** folder);
+
+// The preferences folder, '/' and the relative path; empty without a preferences folder.
+[[nodiscard]] std::string GetUserPreferencesPath(const std::string& relative);
 
 } // namespace Vesk::System

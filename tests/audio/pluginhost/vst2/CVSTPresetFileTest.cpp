@@ -73,6 +73,18 @@ Bytes Header(const char* kind, int size, int count)
     return out;
 }
 
+// A bank of the test effect's two programs.
+Bytes Bank()
+{
+    Bytes bank = Header("FxBk", 276, 2);
+    bank.insert(bank.end(), 128, 0);
+    for (int p = 0; p < 2; ++p) {
+        const Bytes record = ProgramRecord(p);
+        bank.insert(bank.end(), record.begin(), record.end());
+    }
+    return bank;
+}
+
 struct GoldenCase {
     const char* label;
     bool chunks;
@@ -86,12 +98,7 @@ std::vector<GoldenCase> GoldenCases()
     AddName(programChunk, "Program 0");
     Add(programChunk, {0, 0, 0, 5});
     Add(programChunk, "prog!");
-    Bytes bank = Header("FxBk", 276, 2);
-    bank.insert(bank.end(), 128, 0);
-    for (int p = 0; p < 2; ++p) {
-        const Bytes record = ProgramRecord(p);
-        bank.insert(bank.end(), record.begin(), record.end());
-    }
+    const Bytes bank = Bank();
     Bytes bankChunk = Header("FBCh", 156, 2);
     bankChunk.insert(bankChunk.end(), 128, 0);
     Add(bankChunk, {0, 0, 0, 4});
@@ -178,13 +185,6 @@ TEST(CVSTPresetFileTest, AProgramNameReachesThePlugInCutToItsField)
 {
     const std::string full = "Twenty-Eight Characters Long";
     const std::string accented = "Twenty-One Characters\xC3\xA9\xC3\xA9\xC3\xA9";
-    Bytes program = ProgramRecord(0);
-    Bytes bank = Header("FxBk", 276, 2);
-    bank.insert(bank.end(), 128, 0);
-    for (int p = 0; p < 2; ++p) {
-        const Bytes record = ProgramRecord(p);
-        bank.insert(bank.end(), record.begin(), record.end());
-    }
     Bytes programChunk = Header("FPCh", 57, 2);
     AddName(programChunk, "");
     Add(programChunk, {0, 0, 0, 5});
@@ -194,7 +194,8 @@ TEST(CVSTPresetFileTest, AProgramNameReachesThePlugInCutToItsField)
         Bytes file;
         std::size_t nameAt;
         bool chunks;
-    } cases[] = {{"program", program, 28, false}, {"bank", bank, 156 + 28, false}, {"program chunk", programChunk, 28, true}};
+    } cases[] = {
+        {"program", ProgramRecord(0), 28, false}, {"bank", Bank(), 156 + 28, false}, {"program chunk", programChunk, 28, true}};
     for (const auto& c : cases) {
         for (const auto& [name, expected] : {std::pair<std::string, std::string>{full, "Twenty-Eight Characters"},
                                              {accented, "Twenty-One Characters\xC3\xA9"}}) {
