@@ -16,6 +16,7 @@
 #include "framework/core/system/IWorkerTask.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
 #include "product/mixer/MixerSlotChains.h"
+#include "product/mixer/net/CLinkTimeline.h"
 
 namespace Vesk::Audio::MIDI {
 class CMIDIRoutingTable;
@@ -237,6 +238,9 @@ private:
     // Per bus: the busses-section index of each bus chain parameter (-1: not exposed there).
     std::array<std::vector<int32_t>, kBusses> m_busSectionParams;
     std::array<Vesk::Audio::DSP::Filters::CNetworkServerFilter*, kBusses> m_receivers{};
+    // The busses' time line: senders stamp their streams with it, receivers align a sender's
+    // streams on it.
+    Vesk::Audio::IO::TCPIO::CLinkTimeline m_linkTimeline;
     std::array<Vesk::Audio::DSP::Filters::CNetworkClientFilter*, kBusses> m_senders{};
     std::array<Vesk::Audio::DSP::Filters::CircularBufferFilter<float>*, kStrips> m_stripDelays{};
     std::array<Vesk::Audio::DSP::Filters::CCustomLumbraFilterChain*, kBusses> m_busChains{};

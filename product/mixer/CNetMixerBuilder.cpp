@@ -448,6 +448,7 @@ void CNetMixerBuilder::AddBusSendFilter(CCustomLumbraFilterChain& bus, int32_t k
     auto* sender = new S(CCustomLumbraFilterChain::kSources * m_mixer.m_channels, false);
     sender->GetDestinationPermit().SetBusName(BusName(k + 1));
     m_mixer.m_senders[static_cast<size_t>(k)] = sender;
+    sender->SetTimeline(&m_mixer.m_linkTimeline);
     const int32_t item = bus.AddFilter(sender, true);
     bus.SetLastFilterInitConfig(CHardWiredInitConfig::Get());
     bus.SetSendFilter(sender, item);
@@ -476,6 +477,7 @@ void CNetMixerBuilder::AddBusReceiveFilter(CCustomLumbraFilterChain& bus, int32_
     const int32_t channels = CCustomLumbraFilterChain::kSources * m_mixer.m_channels;
     auto* receiver = new R(channels, "QV Lumbra", true);
     m_mixer.m_receivers[static_cast<size_t>(k)] = receiver;
+    receiver->SetTimeline(&m_mixer.m_linkTimeline, k);
     receiver->SetProcessInfo(CProcessInfo(channels, channels));
     m_mixer.m_senders[static_cast<size_t>(k)]->SetServerLatency(receiver);
     bus.AddFilter(receiver, true);

@@ -95,6 +95,7 @@ void CNetMixer::Process(const CProcessData& data) noexcept
     TrackTransport(data.transport);
     DistributeLatency();
     PlanMultiCore();
+    m_linkTimeline.BeginBlock(data.samplesCount);
     CFilterChain::Process(data);
     DeliverMIDI(data);
 }
@@ -110,6 +111,7 @@ bool CNetMixer::ProcessIfNeeded(const CProcessData& data) noexcept
     TrackTransport(data.transport);
     DistributeLatency();
     PlanMultiCore();
+    m_linkTimeline.BeginBlock(data.samplesCount);
     const bool processed = CFilterChain::ProcessIfNeeded(data);
     DeliverMIDI(data);
     return processed;

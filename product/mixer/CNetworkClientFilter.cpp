@@ -323,7 +323,7 @@ void CNetworkClientFilter::ProcessAudio(const CProcessData& data) noexcept
     if (m_sendOn && prepared) {
         CProcessData handed = data;
         handed.midiInput = m_midi.GetCount() > 0 ? &m_midi.GetEvents() : (m_sendMIDI ? data.midiInput : nullptr);
-        wake = m_buffer.PushAsyncBlock(handed) || wake;
+        wake = m_buffer.PushAsyncBlock(handed, m_timeline != nullptr ? m_timeline->GetBlockPosition() : -1) || wake;
         if (wake && m_justConnected.exchange(false))
             m_handedOver.store(0);
     }

@@ -26,6 +26,7 @@
 #include "product/mixer/INetworkServerLatency.h"
 #include "product/mixer/net/AudioReceiveState.h"
 #include "product/mixer/net/CLightTCPClient.h"
+#include "product/mixer/net/CLinkTimeline.h"
 #include "product/mixer/net/CRoundTripEstimate.h"
 
 namespace Vesk::Serialization {
@@ -95,6 +96,9 @@ public:
     }
     int32_t GetSendChannelCount() const { return m_sendChannelCount; }
     void SetServerLatency(INetworkServerLatency* receiver) { m_receiver = receiver; }
+    // Set-up only (not while processing): the owner's time line, which every Stream message
+    // tells the position of its first sample on (none: no positions are told).
+    void SetTimeline(const IO::TCPIO::CLinkTimeline* timeline) { m_timeline = timeline; }
     // Any thread: the client thread leaves its loop.
     void RequestStop() { m_stopping.store(true); }
     // The client thread (the worker task runs it whenever woken; offline, also the audio thread).
@@ -261,6 +265,7 @@ private:
     MIDI::CBufferMIDITarget m_midi;
     MIDI::MIDIClockState m_clockState;
     INetworkServerLatency* m_receiver = nullptr;
+    const IO::TCPIO::CLinkTimeline* m_timeline = nullptr;
     int32_t m_sendChannelCount = -1;
     std::atomic<bool> m_stopping{false};
 

@@ -391,6 +391,11 @@ bool CNetworkClientFilter::SendStream()
     if (receiverChannels >= 0)
         channels = std::min(channels, receiverChannels);
     written = AddAudio(message, channels, n) && written;
+    // Where the audio lies on the time line the sender's other busses share.
+    if (m_timeline != nullptr && block.position >= 0) {
+        written = message.WriteInt(IO::TCPIO::kTimelineKey, static_cast<int32_t>(m_timeline->GetId())) && written;
+        written = message.WriteInt64(IO::TCPIO::kTimelinePositionKey, block.position) && written;
+    }
     MIDI::CBufferMIDITarget& midi = m_buffer.GetWorkerBlock().midi;
     if (((sendMIDI || clockOn) && midi.GetCount() > 0) || m_receiverVersion < 1) {
         MIDI::CMIDIDataSerializer serializer(&midi);

@@ -22,6 +22,7 @@
 #include "product/mixer/COfflineSampleWait.h"
 #include "product/mixer/INetworkServerLatency.h"
 #include "product/mixer/net/AudioServerInterface.h"
+#include "product/mixer/net/CLinkTimeline.h"
 #include "product/mixer/net/CUPnPPortMapping.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -141,6 +142,14 @@ public:
     void SetServerFactory(ServerFactory factory) { m_serverFactory = std::move(factory); }
     void SetUpkeepClock(COfflineSampleWait::Clock clock) { m_upkeepClock = std::move(clock); }
     void SetOfflineWaitClock(COfflineSampleWait::Clock clock) { m_offlineWait.SetClock(std::move(clock)); }
+    // Set-up only (not while processing): the owner's time line and this filter's place on it;
+    // the streams of one sender that the owner's receive filters play are aligned on it (none:
+    // each stream plays at its own lag).
+    void SetTimeline(IO::TCPIO::CLinkTimeline* timeline, int place)
+    {
+        m_timeline = timeline;
+        m_timelinePlace = place;
+    }
     // Set-up only: the address the "Network" scope listens on ("0.0.0.0"; tests use loopback).
     void SetNetworkListenAddress(const char* address) { m_networkAddress = address ? address : "0.0.0.0"; }
     // Inspection (any thread): the port the server listens on (0 when none), whether its
@@ -186,6 +195,8 @@ private:
     // The sender's channel names, once it streams; never waits nor allocates.
     void CopyChannelNames();
     void PassThru(const CProcessData& data, MIDI::IMIDITarget* output) noexcept;
+    void PublishLinkLag(IO::TCPIO::AudioReceiveState& state) noexcept;
+    void LeaveTimeline() noexcept;
 
     CProcessInfo m_processInfo;
     int32_t m_channels;
@@ -256,6 +267,9 @@ private:
     std::atomic<double> m_clockOffsetMs{0.0};
     std::atomic<bool> m_synced{false};
     COfflineSampleWait m_offlineWait;
+    IO::TCPIO::CLinkTimeline* m_timeline = nullptr;
+    int m_timelinePlace = 0;
+    uint32_t m_senderTimeline = 0;
 
     std::atomic<int32_t> m_receivedChannels{0};
     // Room for one name per channel, made at construction; the first m_storedNameCount are in use.

@@ -45,6 +45,8 @@ void CNetworkServerFilter::ProcessAudio(const CProcessData& data) noexcept
         m_networkLatency.store(-1.0);
         m_latencySamples.store(0.0);
         IO::TCPIO::AudioReceiveState* state = m_server ? m_server->GetActiveReceiveState() : nullptr;
+        if (m_server == nullptr || state == nullptr)
+            LeaveTimeline();
         if (m_server == nullptr) {
             m_estimator.ClearFastLevel();
         } else if (state == nullptr) {
@@ -67,6 +69,13 @@ void CNetworkServerFilter::ProcessAudio(const CProcessData& data) noexcept
         PassThru(data, midiOutput);
     if (!m_readSucceeded && data.outputs != nullptr)
         ClearStreams(*data.outputs, data.samplesCount);
+}
+
+void CNetworkServerFilter::LeaveTimeline() noexcept
+{
+    m_senderTimeline = 0;
+    if (m_timeline != nullptr)
+        m_timeline->Publish(m_timelinePlace, 0, -1, -1);
 }
 
 bool CNetworkServerFilter::ApplyBlockProperties(const CProcessData& data) noexcept
@@ -113,10 +122,15 @@ void CNetworkServerFilter::ReadActiveState(IO::TCPIO::AudioReceiveState& state, 
         channels[c] = {stream.GetSamplesForWriting(), stream.GetStride()};
         stream.SetSilent(false);
     }
-    const IO::TCPIO::CReceiveReadBlock block{channels, outputs, n, midi};
+    IO::TCPIO::CReceiveReadBlock block{channels, outputs, n, midi};
+    if (m_timeline != nullptr) {
+        block.position = m_timeline->GetBlockPosition();
+        block.alignedLag = m_timeline->GetAlignedLag(m_timelinePlace, m_senderTimeline);
+    }
     // Real-time reads play continuously; offline, the wait paces the stream.
     state.SetContinuousPlayout(!data.offline);
     m_readSucceeded = state.Read(block, false);
+    PublishLinkLag(state);
     if (data.offline && m_offlineSupport)
         m_offlineWait.SetAvailable(state.GetBufferedCount());
     m_midiActivity = state.GetMIDIActivity();
@@ -144,6 +158,16 @@ void CNetworkServerFilter::ReadActiveState(IO::TCPIO::AudioReceiveState& state, 
     // would allocate here.
     if (m_receiveOn.load() && state.IsPrimed())
         m_receivedChannels.store(state.GetLastChannelCount());
+}
+
+// What this stream plays at, for the owner's other receive filters of the same sender.
+void CNetworkServerFilter::PublishLinkLag(IO::TCPIO::AudioReceiveState& state) noexcept
+{
+    if (m_timeline == nullptr)
+        return;
+    const IO::TCPIO::AudioReceiveState::CLinkLag& lag = state.GetLinkLag();
+    m_senderTimeline = m_receiveOn.load() ? lag.timeline : 0;
+    m_timeline->Publish(m_timelinePlace, m_senderTimeline, lag.lag, lag.needed);
 }
 
 void CNetworkServerFilter::PassThru(const CProcessData&, MIDI::IMIDITarget* output) noexcept

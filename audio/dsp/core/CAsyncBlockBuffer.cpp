@@ -137,6 +137,11 @@ bool CAsyncBlockBuffer::HasPendingAsyncProperties()
 
 bool CAsyncBlockBuffer::PushAsyncBlock(const CProcessData& data)
 {
+    return PushAsyncBlock(data, -1);
+}
+
+bool CAsyncBlockBuffer::PushAsyncBlock(const CProcessData& data, int64_t position)
+{
     // Without its room the hand-over takes nothing (and allocates nothing).
     if (!data.inputs || data.samplesCount <= 0 || !IsAsyncBlockBufferReady())
         return false;
@@ -159,8 +164,12 @@ bool CAsyncBlockBuffer::PushAsyncBlock(const CProcessData& data)
         buffered = 0;
         added = std::min<int64_t>(added, limit);
     }
-    if (buffered == 0)
+    if (buffered == 0) {
         ClearMIDI(block.midi);
+        block.position = position;
+    } else if (block.position >= 0 && position >= 0 && block.position + buffered != position) {
+        block.position = position - buffered; // the time line moved: the newest block tells it
+    }
 
     const int32_t channels = m_channelsOverride >= 0 ? m_channelsOverride : streams.GetCount();
     streams.SetCount(channels, false);
@@ -240,6 +249,7 @@ void CAsyncBlockBuffer::CopyAudioToWorker()
     to.restartPending = from.restartPending;
     to.offline = from.offline;
     to.midi = from.midi;
+    to.position = from.position;
 }
 
 void CAsyncBlockBuffer::PopAsyncBlock(int32_t n)
@@ -252,6 +262,7 @@ void CAsyncBlockBuffer::PopAsyncBlock(int32_t n)
 
     CAsyncBlock& worker = *m_workerBlock;
     worker.samplesCount = 0;
+    worker.position = -1;
     ClearMIDI(worker.midi);
     worker.offline = m_audioBlock->offline;
     for (auto& stream : worker.streams.GetVector())
@@ -283,6 +294,8 @@ void CAsyncBlockBuffer::PopAsyncBlock(int32_t n)
     }
     m_audioBlock->samplesCount = buffered - n;
     m_audioBlock->midi.DropBeforeAndRebase(n);
+    if (m_audioBlock->position >= 0)
+        m_audioBlock->position += n;
 
     worker.samplesCount = n;
     for (auto& stream : worker.streams.GetVector())

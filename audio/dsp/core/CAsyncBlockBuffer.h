@@ -32,6 +32,8 @@ struct CAsyncBlock {
     bool restartPending = false;
     bool offline = false;
     MIDI::CBufferMIDITarget midi;
+    // Where the first sample lies on the pusher's time line (-1: the pusher told none).
+    int64_t position = -1;
 };
 
 // The bounded hand-over between a filter's audio thread and its worker task. The audio thread
@@ -78,6 +80,10 @@ public:
     bool UpdateAsyncProperties(const IConstFilterProperties& properties);
     bool HasPendingAsyncProperties();
     bool PushAsyncBlock(const CProcessData& data);
+    // The same, for a block whose first sample lies at position on the pusher's time line (a
+    // count of samples; -1 when it has none): the worker's block then tells the position of its
+    // first sample.
+    bool PushAsyncBlock(const CProcessData& data, int64_t position);
     // Counts n skipped samples (saturating) and restarts the buffered audio at the next push.
     bool SkipAsyncSamples(int32_t n);
     // True when the pending flag was clear: the caller then wakes the worker.

@@ -28,6 +28,8 @@ void AudioReceiveState::StopPlayout()
     m_outputSamples = 0;
     m_playedSamples = 0;
     m_catchUpUntil = 0.0;
+    m_linkLag = CLinkLag{};
+    m_alignedLag = -1;
 }
 
 bool AudioReceiveState::ReadContinuous(const CReceiveReadBlock& block, int n, double now)
@@ -54,12 +56,19 @@ bool AudioReceiveState::ReadContinuous(const CReceiveReadBlock& block, int n, do
     const int64_t coveredBefore = m_counts.concealed;
     Render(block, n);
     // A read played from the stream all along tells the offset it played at and what it needed.
+    m_alignedLag = block.alignedLag;
     if (fromReal && m_counts.concealed == coveredBefore) {
         const double offset = now - double(start) / m_sampleRate;
         m_offsetLeast = m_offsetSeen ? std::min(m_offsetLeast, offset) : offset;
         m_offsetSeen = true;
         NoteNeed(start, n, now);
+        NoteLinkLag(block, start);
         Decide(n, now);
+        // A lag of the sender's other streams is kept to at once, not at the next decision.
+        if (m_splice == 0 && m_fadeLeft == 0 && m_needs.GetHistorySeconds() >= kTrustedNeedsSeconds)
+            (void)DecideAligned();
+    } else {
+        m_linkLag = CLinkLag{};
     }
     m_outputSamples += n;
     const double usual = m_lateness.GetTypical();
@@ -196,9 +205,10 @@ void AudioReceiveState::ApplySplice(int n, MIDI::IMIDITarget* midi)
 {
     const int64_t from = Position();
     // Whole blocks of the stream, so that reads keep ending where blocks end: a drop or a
-    // repeat of less than a block is none. Uneven blocks end anywhere: any splice does.
+    // repeat of less than a block is none. Uneven blocks end anywhere, and a splice to another
+    // stream's lag must be exact: any splice does.
     const int64_t asked = std::exchange(m_splice, 0);
-    const int64_t k = IsUneven() ? asked : AlignedStart(from + asked, n) - from;
+    const int64_t k = IsUneven() || m_spliceExact ? asked : AlignedStart(from + asked, n) - from;
     const int ring = m_rings.front().GetSize();
     if (k == 0 || (k > 0) != (asked > 0))
         return;
@@ -401,7 +411,10 @@ void AudioReceiveState::Decide(int n, double now)
     if (m_bufferTarget.load() > 0 && m_fixedWait < 0.0 && !m_needs.IsEmpty())
         m_fixedWait = m_offset - m_needs.GetTypical();
     m_wanted = WantedOffset(n);
+    m_spliceExact = false;
     if (m_lateness.IsFasterThanRealTime() || m_needs.GetHistorySeconds() < kTrustedNeedsSeconds)
+        return;
+    if (DecideAligned())
         return;
     const double error = m_offset - m_wanted;
     if (std::fabs(error) <= kToleranceSeconds)
@@ -412,6 +425,35 @@ void AudioReceiveState::Decide(int n, double now)
     const double most = std::max(kSpliceSeconds * m_sampleRate, block);
     const double samples = std::min((std::fabs(error) - 0.5 * kToleranceSeconds) * m_sampleRate, most);
     m_splice = error > 0.0 ? static_cast<int64_t>(samples) : -static_cast<int64_t>(std::ceil(samples / block) * block);
+}
+
+// The lag of a read that began at start: its position on the consumer's time line less the
+// sender's position of the sample it began with; and the lag the wanted offset would give.
+void AudioReceiveState::NoteLinkLag(const CReceiveReadBlock& block, int64_t start)
+{
+    int64_t sender = 0;
+    uint32_t timeline = 0;
+    if (block.position < 0 || !m_arrivalTimes.FindSender(start, sender, timeline)) {
+        m_linkLag = CLinkLag{};
+        return;
+    }
+    m_linkLag.timeline = timeline;
+    m_linkLag.lag = block.position - sender;
+    m_linkLag.needed = m_linkLag.lag + std::llround((m_wanted - m_offset) * m_sampleRate);
+}
+
+// Another stream of the same sender needs more and leads: this one keeps to its lag, to the
+// sample (by at most kSpliceSeconds a splice), so that they sum as the sender mixed them. True
+// when that decided.
+bool AudioReceiveState::DecideAligned()
+{
+    if (m_alignedLag < 0 || m_linkLag.lag < 0)
+        return false;
+    const int64_t error = m_linkLag.lag - m_alignedLag;
+    const auto most = std::max<int64_t>(1, std::llround(kSpliceSeconds * m_sampleRate));
+    m_splice = std::clamp(error, -most, most);
+    m_spliceExact = true;
+    return true;
 }
 
 // From the sender's block to its playing: how long after its usual arrival a sample is played,

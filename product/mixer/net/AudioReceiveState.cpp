@@ -70,7 +70,8 @@ void AudioReceiveState::Write(const CReceiveWriteBlock& block, double transferTi
         // The message arrived before it was decoded: its transfer time counts as lateness too.
         const double arrival = m_clock() - transferTimeMs * 0.001;
         NotePacketLength(arrival);
-        m_arrivalTimes.Add(m_writtenSamples, arrival);
+        const int64_t senderEnd = block.senderPosition >= 0 ? block.senderPosition + m_lastPacketLength : -1;
+        m_arrivalTimes.Add(m_writtenSamples, arrival, block.timeline, senderEnd);
         if (m_sampleRate > 0.0)
             NoteArrival(arrival, double(m_writtenSamples) / m_sampleRate);
     }

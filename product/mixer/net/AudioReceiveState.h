@@ -140,6 +140,16 @@ public:
     };
     // Audio thread (the reader's own figures): no allocation, no lock.
     [[nodiscard]] const CReadTimes& GetLastReadTimes() const { return m_lastReadTimes; }
+    // What the last continuous read played of a stream whose sender tells its time line: the time
+    // line, the lag it played at (the read's position on the consumer's time line less the
+    // sender's position of the sample it began with) and the lag its own needs ask for.
+    struct CLinkLag {
+        uint32_t timeline = 0;
+        int64_t lag = -1;
+        int64_t needed = -1;
+    };
+    // Audio thread (the reader's own figures): no allocation, no lock.
+    [[nodiscard]] const CLinkLag& GetLinkLag() const { return m_linkLag; }
     [[nodiscard]] int GetDropoutCount() const { return m_dropoutCount.load(); }
     void ResetDropoutCount() { m_dropoutCount.store(0); }
     [[nodiscard]] double GetMIDIActivity() const { return m_midiActivity.load(); }
@@ -206,6 +216,8 @@ private:
 
     // Continuous playout (AudioReceivePlayout.cpp), under the buffer lock.
     [[nodiscard]] bool ReadContinuous(const CReceiveReadBlock& block, int n, double now);
+    void NoteLinkLag(const CReceiveReadBlock& block, int64_t start);
+    [[nodiscard]] bool DecideAligned();
     [[nodiscard]] int64_t Position() const { return m_writtenSamples - m_buffered; }
     [[nodiscard]] bool StartPlayout(int n, double now);
     void MoveTo(int64_t position, int outputOffset, MIDI::IMIDITarget* midi);
@@ -317,6 +329,9 @@ private:
     double m_decisionAt = 0.0;
     double m_catchUpUntil = 0.0;
     int64_t m_splice = 0;
+    bool m_spliceExact = false;
+    CLinkLag m_linkLag;
+    int64_t m_alignedLag = -1;
     double m_fixedWait = -1.0;
     int64_t m_shortestPacket = 0;
     // When the last block of an uneven length came, and whether the next read decides at once.

@@ -78,7 +78,8 @@ double CArrivalLateness::GetHighest(int outliers) const noexcept
     });
     if (count == 0)
         return 0.0;
-    return highest[count - 1];
+    // Too few seconds to tell an outlier from the rest: the highest of all.
+    return count < keep ? highest[0] : highest[keep - 1];
 }
 
 double CArrivalLateness::GetTypical() const noexcept

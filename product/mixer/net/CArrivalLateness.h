@@ -35,7 +35,7 @@ public:
     [[nodiscard]] double GetTypical() const noexcept;
     // The highest lateness over the window leaving out the outliers highest seconds (0 when
     // empty): with outliers 0 the highest of all; a second of a stall among steady ones is left
-    // out while more of them are not. When fewer seconds are kept, the lowest of their highest.
+    // out while more of them are not. With no more seconds kept than outliers, the highest of all.
     [[nodiscard]] double GetHighest(int outliers = 0) const noexcept;
     // The lowest lateness over the window (0 when empty).
     [[nodiscard]] double GetLowest() const noexcept;

@@ -11,12 +11,12 @@ void CArrivalTimes::Clear() noexcept
     m_cursor = 0;
 }
 
-void CArrivalTimes::Add(int64_t end, double arrivalSeconds) noexcept
+void CArrivalTimes::Add(int64_t end, double arrivalSeconds, uint32_t timeline, int64_t senderEnd) noexcept
 {
     // A block of no samples ends where the one before it did: nothing new to tell.
     if (m_next > m_first && At(m_next - 1).end >= end)
         return;
-    m_entries[static_cast<size_t>(m_next % kEntries)] = {end, arrivalSeconds};
+    m_entries[static_cast<size_t>(m_next % kEntries)] = {end, arrivalSeconds, senderEnd, timeline};
     ++m_next;
     m_first = std::max(m_first, m_next - kEntries);
     m_cursor = std::max(m_cursor, m_first);
@@ -34,6 +34,20 @@ bool CArrivalTimes::Find(int64_t end, int64_t& blockEnd, double& arrivalSeconds)
     const Entry& found = At(m_cursor);
     blockEnd = found.end;
     arrivalSeconds = found.arrival;
+    return true;
+}
+
+bool CArrivalTimes::FindSender(int64_t position, int64_t& senderPosition, uint32_t& timeline) noexcept
+{
+    int64_t end = 0;
+    double arrival = 0.0;
+    if (!Find(position + 1, end, arrival))
+        return false;
+    const Entry& found = At(m_cursor);
+    if (found.senderEnd < 0 || found.timeline == 0)
+        return false;
+    senderPosition = found.senderEnd - (found.end - position);
+    timeline = found.timeline;
     return true;
 }
 

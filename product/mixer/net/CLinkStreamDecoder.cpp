@@ -1,4 +1,5 @@
 #include "product/mixer/net/CLinkStreamDecoder.h"
+#include "product/mixer/net/LinkProtocol.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,16 +96,29 @@ CLinkStreamDecoder::Result CLinkStreamDecoder::Write(const CMemDataObject& messa
     if (!audio)
         return Result::kNoAudio;
     ReadMIDI(message);
+    ReadTimeline(message);
     WriteDecoded(*audio, watch.GetElapsedMilliseconds());
     return Result::kWritten;
 }
 
+void CLinkStreamDecoder::ReadTimeline(const CMemDataObject& message)
+{
+    int32_t timeline = 0;
+    int64_t position = -1;
+    const bool told =
+        message.ReadInt(kTimelineKey, timeline) && message.ReadInt64(kTimelinePositionKey, position) && position >= 0;
+    m_timeline = told ? static_cast<uint32_t>(timeline) : 0;
+    m_senderPosition = told ? position : -1;
+}
+
 void CLinkStreamDecoder::WriteBlock(const DSP::IAudioData& audio, const Containers::IConstVector<MIDI::IConstMIDIEvent>* events,
-                                    double transferMs)
+                                    double transferMs, uint32_t timeline, int64_t senderPosition)
 {
     m_midi.Clear();
     if (events != nullptr)
         (void)m_midi.ReceiveEvents(*events);
+    m_timeline = timeline;
+    m_senderPosition = senderPosition;
     WriteDecoded(audio, transferMs);
 }
 
@@ -168,7 +182,8 @@ void CLinkStreamDecoder::WriteAudio(const DSP::IAudioData& audio, double transfe
         const auto& s = streams.GetAt(c);
         channels[c] = {s.IsSilent() ? nullptr : s.GetSamples(), s.GetStride()};
     }
-    const CReceiveWriteBlock block{channels, streams.GetCount(), static_cast<int>(audio.GetSamplesCount()), &m_midi.GetEvents()};
+    const CReceiveWriteBlock block{channels,   streams.GetCount(), static_cast<int>(audio.GetSamplesCount()), &m_midi.GetEvents(),
+                                   m_timeline, m_senderPosition};
     m_state.Write(block, transferMs);
 }
 
@@ -199,7 +214,10 @@ void CLinkStreamDecoder::WriteResampled(const DSP::IAudioData& audio, double rat
     CConstChannel written[kMaxChannels];
     for (int c = 0; c < channels; ++c)
         written[c] = {m_outputWork[size_t(c)].data(), 1};
-    m_state.Write({written, channels, made, &m_midi.GetEvents()}, transferMs);
+    // The output is the sender's audio at this rate, later by the resampler's latency.
+    const int64_t position =
+        m_senderPosition >= 0 ? static_cast<int64_t>(std::llround(double(m_senderPosition) * ratio - m_resamplerLatency)) : -1;
+    m_state.Write({written, channels, made, &m_midi.GetEvents(), m_timeline, position}, transferMs);
 }
 
 int CLinkStreamDecoder::Resample(const DSP::IAudioData& audio, int channels, double ratio)
@@ -255,7 +273,8 @@ void CLinkStreamDecoder::WriteCompensated(const DSP::IAudioData& audio, double c
     CConstChannel written[kMaxChannels];
     for (int c = 0; c < channels; ++c)
         written[c] = {work[size_t(c)].data(), 1};
-    m_state.Write({written, channels, count, &m_midi.GetEvents()}, transferMs);
+    const int64_t position = m_senderPosition >= 0 ? m_senderPosition - static_cast<int64_t>(std::llround(delay)) : -1;
+    m_state.Write({written, channels, count, &m_midi.GetEvents(), m_timeline, position}, transferMs);
 }
 
 // The input of m_inputWork delayed by the resampler's latency in whole samples.

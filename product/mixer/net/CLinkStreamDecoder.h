@@ -49,9 +49,10 @@ public:
     // message's arrival (its reading time counts as transfer time).
     [[nodiscard]] Result Write(const Serialization::CMemDataObject& message, const System::CPreciseCPUWatch& watch);
     // Server thread: writes one decoded block with its events (null: none) as a message that
-    // held them would be, transferMs after it arrived.
+    // held them would be, transferMs after it arrived; its first sample at senderPosition of the
+    // sender's time line timeline, when told.
     void WriteBlock(const DSP::IAudioData& audio, const Containers::IConstVector<MIDI::IConstMIDIEvent>* events,
-                    double transferMs);
+                    double transferMs, uint32_t timeline = 0, int64_t senderPosition = -1);
     // Server thread: a new sender starts with no drift correction and a ratio of 1.
     void ResetRatios();
 
@@ -71,6 +72,7 @@ private:
     // The message's audio, or null; false when it is beyond the caps.
     [[nodiscard]] bool ReadAudio(const Serialization::CMemDataObject& message, std::unique_ptr<DSP::IAudioData>& audio);
     void ReadMIDI(const Serialization::CMemDataObject& message);
+    void ReadTimeline(const Serialization::CMemDataObject& message);
     // The audio (and the events read with it) into the state, resampled as the settings ask.
     void WriteDecoded(const DSP::IAudioData& audio, double transferMs);
     void WriteAudio(const DSP::IAudioData& audio, double transferMs);
@@ -102,6 +104,9 @@ private:
     std::vector<std::vector<float>> m_copyWork;
     bool m_copying = false;
     bool m_compensating = false;
+    // The sender's time line and the position on it of the message's first sample.
+    uint32_t m_timeline = 0;
+    int64_t m_senderPosition = -1;
 };
 
 } // namespace Vesk::Audio::IO::TCPIO

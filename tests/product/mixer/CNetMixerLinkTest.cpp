@@ -4,8 +4,13 @@
 // bus leaves the mixer only while that bus is the master clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/filters/CBypassFilter.h"
@@ -16,6 +21,7 @@
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/mixer/CDelayRelay.h"
 #include "tests/support/mixer/CNetworkFilterDriver.h"
 
 using PluginsFilters::CNetMixer;
@@ -28,9 +34,9 @@ constexpr int kLocalMachine = 1;
 
 // One mixer with its property set and its block, driven by parameter name.
 struct Driven {
-    Driven() : mixer(false, 4, 2), block(4, 4, kBlock)
+    explicit Driven(int samples = kBlock) : mixer(false, 4, 2), block(4, 4, samples)
     {
-        mixer.Setup(StripFilterTest::MakeSetup(kBlock), 48000.0);
+        mixer.Setup(StripFilterTest::MakeSetup(samples), 48000.0);
         values.InitFromFilterDefaults(mixer);
         for (int kind : {kStringsKind, kCustomPropertiesKind})
             for (int i = 0; i < values.GetDirtyFlags(kind).GetCount(); ++i)
@@ -204,6 +210,85 @@ TEST(NetMixerLink, OnlyTheMasterClockBusPassesItsMIDI)
         ASSERT_TRUE(openBus1(c.pitch, late));
         EXPECT_LT(late, kClosedBlocks);
     }
+}
+
+// Seven busses from one sender into one receiver, each over a network of a delay of its own (the
+// sender's IN1 on every bus): the receiver plays them at one lag, to the sample, so that their sum
+// at its master is the sender's signal seven times over.
+TEST(NetMixerLink, TheBussesOfOneSenderPlayAlignedToTheSample)
+{
+    Vesk::TestSupport::CTempFolder folder;
+    Vesk::TestSupport::CScopedEnvironment documents("XDG_DOCUMENTS_DIR", folder.GetPath().c_str());
+    constexpr int kNetworkBusses = 7;
+    constexpr int kPeriod = 256;
+    Driven receiving(kPeriod);
+    Driven sending(kPeriod);
+    receiving.Set("Busses", kNetworkBusses + 1);
+    for (int b = 1; b <= kNetworkBusses; ++b) {
+        const std::string bus = "B" + std::to_string(b);
+        receiving.Set(bus + " Scope", kLocalMachine);
+        receiving.Set(bus + " Rcv Port", 0);
+        receiving.Set(bus + " Receive", 1);
+    }
+    receiving.Apply();
+    ASSERT_TRUE(Vesk::TestSupport::WaitFor([&] {
+        receiving.Process();
+        for (int b = 0; b < kNetworkBusses; ++b)
+            if (!receiving.mixer.GetReceiver(b)->IsServerActive())
+                return false;
+        return true;
+    }));
+    std::vector<std::unique_ptr<Vesk::TestSupport::CDelayRelay>> relays;
+    sending.Set("Busses", kNetworkBusses + 1);
+    for (int b = 1; b <= kNetworkBusses; ++b) {
+        relays.push_back(std::make_unique<Vesk::TestSupport::CDelayRelay>(receiving.mixer.GetReceiver(b - 1)->GetListeningPort(),
+                                                                          2.0 + 3.0 * b, 1.0, unsigned(b)));
+        const std::string bus = "B" + std::to_string(b);
+        sending.Set(bus + " Scope", kLocalMachine);
+        sending.Set(bus + " Send Port", relays.back()->GetPort());
+        sending.Set(bus + " Send", 1);
+    }
+    sending.Apply();
+    for (auto& channel : receiving.block.in)
+        std::fill(channel.begin(), channel.end(), 0.0f);
+    // The sender's IN1 carries a ramp whose sum over seven busses is exact in a float and far
+    // below full scale.
+    constexpr int64_t kRamp = int64_t(1) << 22;
+    const auto ramp = [&](int64_t s) { return float(s % (kRamp / 64) + 1) / float(kRamp); };
+    const double seconds = 20.0;
+    const auto blocks = int64_t(seconds * 48000.0 / kPeriod);
+    const auto period =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(kPeriod / 48000.0));
+    // Both mixers run in the same cycles; a cycle the test machine holds up moves the cycles after
+    // it (as an audio server's do) instead of running them at once to catch up.
+    auto start = std::chrono::steady_clock::now();
+    int64_t whole = 0;
+    int64_t checked = 0;
+    double previous = 0.0;
+    for (int64_t j = 0; j < blocks; ++j) {
+        const auto due = start + j * period;
+        std::this_thread::sleep_until(due);
+        if (std::chrono::steady_clock::now() - due > period)
+            start += std::chrono::steady_clock::now() - due;
+        for (auto& channel : sending.block.in)
+            for (int k = 0; k < kPeriod; ++k)
+                channel[size_t(k)] = ramp(j * kPeriod + k);
+        sending.Process();
+        receiving.Process();
+        if (j < blocks / 2)
+            continue;
+        // The last half: every sample is seven of one sample of the ramp, the one after the
+        // sample before.
+        for (int k = 0; k < kPeriod; ++k) {
+            const double sum = double(receiving.block.out[0][size_t(k)]) * double(kRamp);
+            const double one = sum / kNetworkBusses;
+            ++checked;
+            whole += one >= 1.0 && one == std::floor(one) && (one == previous + 1.0 || one == 1.0) ? 1 : 0;
+            previous = one;
+        }
+    }
+    EXPECT_GT(double(whole), 0.98 * double(checked))
+        << whole << " of " << checked << " samples were a whole sum of one ramp sample";
 }
 
 } // namespace
