@@ -82,7 +82,7 @@ bool AudioReceiveState::ReadContinuous(const CReceiveReadBlock& block, int n, do
 }
 
 // The first start of a stream: with an automatic target once kLearnSeconds of arrivals were seen,
-// at the offset their latest lateness asks for, on a block's end; with a fixed target (or a
+// at the offset their latest lateness asks for (at most the newest block's), on a block's end; with a fixed target (or a
 // stream that comes faster than real time) once that much is buffered, keeping the newest.
 bool AudioReceiveState::StartPlayout(int n, double now)
 {
@@ -99,9 +99,11 @@ bool AudioReceiveState::StartPlayout(int n, double now)
         if (m_lateness.GetHistorySeconds() < kLearnSeconds)
             return false;
         const double offset = m_lateness.GetHighest() + double(std::max(n, m_lastPacketLength)) / m_sampleRate + kMarginSeconds;
-        start = static_cast<int64_t>(std::floor((now - offset) * m_sampleRate));
-        if (start + n > m_writtenSamples)
+        // The newest block may have come any time in the period before this read: the read
+        // plays what came at the latest, and the decisions after it move it to the offset wanted.
+        if (m_buffered < n)
             return false;
+        start = std::min(static_cast<int64_t>(std::floor((now - offset) * m_sampleRate)), m_writtenSamples - n);
         int64_t end = 0;
         if (m_arrivalTimes.FindEndAtOrBefore(start + n, end) && end - n >= oldest)
             start = end - n;

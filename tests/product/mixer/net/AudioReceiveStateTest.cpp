@@ -379,6 +379,36 @@ protected:
     int m_periods = 0;
 };
 
+// Blocks come at any moment of the reader's period (another program's cycle, a network's steady
+// delay): the stream starts once it was learnt, whatever the moment. A stream whose blocks came
+// more than the margin before the reads never started.
+TEST_F(ContinuousPlayout, StartsWhateverMomentOfThePeriodTheBlocksComeAt)
+{
+    const double period = kBlock / 48000.0;
+    for (const double ahead : {0.0, 0.25, 0.5, 0.85, 0.99}) {
+        SCOPED_TRACE(ahead);
+        m_state.Reset(48000.0);
+        int reads = 0;
+        bool started = false;
+        while (!started && reads < int(3 * AudioReceiveState::kLearnSeconds / period)) {
+            g_playoutNow += period * (1.0 - ahead);
+            WriteRamp(kBlock);
+            g_playoutNow += period * ahead;
+            started = Read(kBlock);
+            ++reads;
+        }
+        ASSERT_TRUE(started) << "never started";
+        for (int i = 0; i < 200; ++i) {
+            g_playoutNow += period * (1.0 - ahead);
+            WriteRamp(kBlock);
+            g_playoutNow += period * ahead;
+            ASSERT_TRUE(Read(kBlock));
+            ASSERT_EQ(m_out[0][1], m_out[0][0] + 1.0f);
+        }
+        EXPECT_EQ(m_state.GetDropoutCount(), 0);
+    }
+}
+
 TEST_F(ContinuousPlayout, ALateBlockIsCoveredAndTheBacklogDroppedWithoutSilenceOrLostEvents)
 {
     while (!Period())
