@@ -1,7 +1,9 @@
 #pragma once
 // A window of ours inside a window of another program: a plug-in editor in the window a host
-// hands over (its X11 id). Our window is a child of the host's on the process's shared connection;
-// it follows the host's window when the host resizes it. Before it is embedded (and after), it is
+// hands over (its X11 id). Our window is a child of the host's on the process's shared connection,
+// at the top-left corner of the host's window at every embedding, at the size we give it whatever
+// the host does with its own window (the host asks ours, and sizes its window from it). Before it
+// is embedded (and after), it is
 // a placeholder that shows nowhere: its content view can hold the editor hidden, so that the
 // editor's size is known before the host gives a window. Main thread. `CNullWindow` (the hidden
 // placeholder) and `CIsolationWidget` (ours inside the host's view) of the product's design are

@@ -359,7 +359,8 @@ void CX11Backend::ResizeWindow(NativeWindowId window, int width, int height)
 void CX11Backend::MoveWindow(NativeWindowId window, int x, int y)
 {
     auto found = m_windows.find(window);
-    if (found == m_windows.end())
+    // A window inside a host's stays at the corner of the host's window.
+    if (found == m_windows.end() || IsEmbedded(window))
         return;
     // The program's own placement, of the client area itself (not of the window manager's frame).
     XSizeHints hints{};
@@ -512,7 +513,7 @@ void CX11Backend::DispatchPendingEvents()
             XRefreshKeyboardMapping(&xevent.xmapping); // another layout: keys read with the new keysyms
             continue;
         }
-        if (FollowEmbeddingParent(xevent))
+        if (HearEmbeddingParent(xevent))
             continue;
         if (xevent.type == FocusIn || xevent.type == FocusOut)
             FocusInputContext(xevent);

@@ -41,8 +41,10 @@ public:
 
     NativeWindowId CreateWindow(int width, int height, const char* title) override;
     // A window of ours inside another client's window (parent: its id, as a plug-in host hands it
-    // over), at the parent's top-left corner, of that size in pixels, hidden; it takes the parent's
-    // size whenever the parent is resized. 0 when the parent is no window the server knows. From
+    // over), at the parent's top-left corner, of that size in pixels, hidden. It stays at that
+    // corner (moves of ours are the host's to make) and at the size we give it, whatever the host
+    // does with its own window: a host that sizes its window from ours would otherwise feed our
+    // size back to us. 0 when the parent is no window the server knows. From
     // the first one on, the server's errors on this connection are trapped (the parent may go
     // away at any time).
     NativeWindowId CreateEmbeddedWindow(NativeWindowId parent, int width, int height);
@@ -132,8 +134,10 @@ private:
     unsigned long GetShownFontCursor();
     // An event of an embedded window's parent: a new size passes on to the embedded window.
     // False for any other event.
-    bool FollowEmbeddingParent(_XEvent& xevent);
+    // The parent's configure and destroy events: true when the event was an embedding parent's.
+    bool HearEmbeddingParent(_XEvent& xevent);
     void ForgetEmbedding(NativeWindowId window);
+    [[nodiscard]] bool IsEmbedded(NativeWindowId window) const;
 
     Display* m_display = nullptr;
     unsigned long m_deleteWindowAtom = 0;

@@ -1,7 +1,7 @@
 // The X11 back end's windows inside other clients' windows: a plug-in editor shown in the window a
 // host hands over. The parent belongs to another connection (usually another toolkit); our window
-// is its child on our own connection, follows its size, and survives its going away (the
-// connection's errors are trapped).
+// is its child on our own connection, at its top-left corner at a size of our own, and survives its
+// going away (the connection's errors are trapped).
 #include "framework/gui/native/CX11Backend.h"
 #include "framework/gui/native/X11ErrorTrap.h"
 #include <X11/Xlib.h>
@@ -43,7 +43,7 @@ NativeWindowId CX11Backend::CreateEmbeddedWindow(NativeWindowId parent, int widt
         XCreateWindow(m_display, static_cast<::Window>(parent), 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
                       0, DefaultDepth(m_display, screen), InputOutput, DefaultVisual(m_display, screen),
                       CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &attributes);
-    // The parent's size changes and its destruction reach us on our connection too.
+    // The parent's moves and its destruction reach us on our connection too.
     XSelectInput(m_display, static_cast<::Window>(parent), StructureNotifyMask);
     if (window == 0 || !SyncWithoutX11Errors(m_display)) {
         if (window != 0)
@@ -75,20 +75,26 @@ void CX11Backend::ForgetEmbedding(NativeWindowId window)
     }
 }
 
-bool CX11Backend::FollowEmbeddingParent(XEvent& xevent)
+bool CX11Backend::IsEmbedded(NativeWindowId window) const
+{
+    for (const auto& [parent, child] : m_embedded)
+        if (child == window)
+            return true;
+    return false;
+}
+
+bool CX11Backend::HearEmbeddingParent(XEvent& xevent)
 {
     if (xevent.type != ConfigureNotify && xevent.type != DestroyNotify)
         return false;
     auto const found = m_embedded.find(xevent.xany.window);
     if (found == m_embedded.end() || (xevent.type == ConfigureNotify && xevent.xconfigure.window != xevent.xconfigure.event))
         return false;
-    if (xevent.type == DestroyNotify)
-        return true; // our window went with it; the editor still closes it as usual
-    int const width = xevent.xconfigure.width;
-    int const height = xevent.xconfigure.height;
-    if (width > 0 && height > 0 && width <= kMaxEmbeddedSide && height <= kMaxEmbeddedSide)
-        XResizeWindow(m_display, static_cast<::Window>(found->second), static_cast<unsigned>(width),
-                      static_cast<unsigned>(height));
+    // Our window went with a destroyed parent; the editor still closes it as usual. A parent that
+    // moved took ours along: the screen origin is asked again (pop-ups open from it). Its size is
+    // the host's own business.
+    if (xevent.type == ConfigureNotify)
+        DispatchMoveIfAny(found->second);
     return true;
 }
 

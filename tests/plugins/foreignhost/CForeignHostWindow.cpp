@@ -41,14 +41,14 @@ bool CPicture::WritePPM(const std::string& path) const
     return std::fclose(file) == 0;
 }
 
-CForeignHostWindow::CForeignHostWindow(const char* displayName, int width, int height)
+CForeignHostWindow::CForeignHostWindow(const char* displayName, int width, int height, int x, int y)
 {
     m_display = XOpenDisplay(displayName);
     if (m_display == nullptr)
         return;
     const int screen = DefaultScreen(m_display);
     m_window =
-        XCreateSimpleWindow(m_display, RootWindow(m_display, screen), 0, 0, static_cast<unsigned>(width),
+        XCreateSimpleWindow(m_display, RootWindow(m_display, screen), x, y, static_cast<unsigned>(width),
                             static_cast<unsigned>(height), 0, BlackPixel(m_display, screen), BlackPixel(m_display, screen));
     XSelectInput(m_display, m_window, StructureNotifyMask);
     XStoreName(m_display, m_window, "foreign host");
@@ -101,6 +101,18 @@ bool CForeignHostWindow::GetSize(::Window window, int& width, int& height) const
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(m_display, window, &attributes) == 0)
         return false;
+    width = attributes.width;
+    height = attributes.height;
+    return true;
+}
+
+bool CForeignHostWindow::GetGeometry(::Window window, int& x, int& y, int& width, int& height) const
+{
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(m_display, window, &attributes) == 0)
+        return false;
+    x = attributes.x;
+    y = attributes.y;
     width = attributes.width;
     height = attributes.height;
     return true;

@@ -30,8 +30,9 @@ struct CPicture {
 
 class CForeignHostWindow {
 public:
-    // Connects to the display and makes a mapped top-level window of that size.
-    CForeignHostWindow(const char* displayName, int width, int height);
+    // Connects to the display and makes a mapped top-level window of that size, its top-left corner
+    // at that place of the screen.
+    CForeignHostWindow(const char* displayName, int width, int height, int x = 0, int y = 0);
     ~CForeignHostWindow();
     CForeignHostWindow(const CForeignHostWindow&) = delete;
     CForeignHostWindow& operator=(const CForeignHostWindow&) = delete;
@@ -50,6 +51,8 @@ public:
     [[nodiscard]] std::vector<::Window> GetChildren() const;
     // False when the window is gone.
     bool GetSize(::Window window, int& width, int& height) const;
+    // Where a window stands inside its parent, and its size; false when it is gone.
+    bool GetGeometry(::Window window, int& x, int& y, int& width, int& height) const;
     [[nodiscard]] CPicture Grab(int width, int height) const;
 
     // A click of the first button and a key (by keysym) at a point of the host's window, through

@@ -50,20 +50,27 @@ void ExpectClickAndKeyChangeAParameter(CForeignHostWindow& window, const ServeFu
         << "Return on the mute button changes its parameter";
 }
 
-void ExpectChildFollowsTheHost(CForeignHostWindow& window, ::Window child, int width, int height, const ServeFunction& serve)
+void ExpectChildKeepsItsPlaceAndSize(CForeignHostWindow& window, ::Window child, int width, int height,
+                                     const ServeFunction& serve, int muteIndex, const ParamReader& value)
 {
-    for (const auto& size : {std::pair{width + 40, height + 30}, std::pair{width, height}}) {
-        // Plain copies: a lambda may not capture structured bindings before C++20's later compilers.
-        const int newWidth = size.first;
-        const int newHeight = size.second;
-        window.Resize(newWidth, newHeight);
-        int childWidth = 0;
-        int childHeight = 0;
-        EXPECT_TRUE(CForeignHostSession::ServeUntil(
-            [&] { return window.GetSize(child, childWidth, childHeight) && childWidth == newWidth && childHeight == newHeight; },
-            serve))
-            << "the editor is " << childWidth << " x " << childHeight << " in a window of " << newWidth << " x " << newHeight;
-    }
+    ASSERT_GE(muteIndex, 0) << "no parameter \"" << kMuteParamName << "\"";
+    int hostWidth = 0;
+    int hostHeight = 0;
+    ASSERT_TRUE(window.GetSize(window.GetWindow(), hostWidth, hostHeight));
+    window.Resize(hostWidth + kHostGrowth, hostHeight + kHostGrowth);
+    const double before = value(muteIndex);
+    window.Click(kMuteX, kMuteY);
+    EXPECT_TRUE(CForeignHostSession::ServeUntil([&] { return value(muteIndex) != before; }, serve))
+        << "a click on the mute button, where the editor's window should be";
+    int x = -1;
+    int y = -1;
+    int childWidth = 0;
+    int childHeight = 0;
+    ASSERT_TRUE(window.GetGeometry(child, x, y, childWidth, childHeight));
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(childWidth, width) << "in a host window of " << hostWidth + kHostGrowth << " x " << hostHeight + kHostGrowth;
+    EXPECT_EQ(childHeight, height);
 }
 
 } // namespace Vesk::TestSupport::ForeignHost

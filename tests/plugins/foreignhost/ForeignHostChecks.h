@@ -1,7 +1,7 @@
 #pragma once
 // The checks both formats' foreign-host tests make on an open editor: it draws its controls, a
 // click and a key on a control change that control's parameter as the format reports it, and it
-// follows the host's window when the host resizes it.
+// keeps its place and size when the host resizes its window.
 #include <functional>
 
 #include "tests/plugins/foreignhost/CForeignHostWindow.h"
@@ -25,7 +25,17 @@ void ExpectDrawn(CForeignHostWindow& window, int width, int height, const ServeF
 // parameter (its index as the format numbers it).
 void ExpectClickAndKeyChangeAParameter(CForeignHostWindow& window, const ServeFunction& serve, int muteIndex,
                                        const ParamReader& value);
-// The host makes its window larger and back: the editor's window follows both times.
-void ExpectChildFollowsTheHost(CForeignHostWindow& window, ::Window child, int width, int height, const ServeFunction& serve);
+// Where a host's window stands on the screen when it is not at the corner, and how often the
+// editor is opened in it.
+constexpr int kHostX = 290;
+constexpr int kHostY = 280;
+constexpr int kPlacedOpenings = 5;
+// How much the host grows its window each time.
+constexpr int kHostGrowth = 40;
+// The host makes its window kHostGrowth larger each way: the editor's window stays at the top-left
+// corner of the host's at its own size. A click on the mute button after the resize, heard by the
+// editor, shows that the editor had the resize to hear first.
+void ExpectChildKeepsItsPlaceAndSize(CForeignHostWindow& window, ::Window child, int width, int height,
+                                     const ServeFunction& serve, int muteIndex, const ParamReader& value);
 
 } // namespace Vesk::TestSupport::ForeignHost

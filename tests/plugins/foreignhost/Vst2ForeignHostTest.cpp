@@ -113,7 +113,7 @@ protected:
     std::unique_ptr<CForeignHostWindow> window;
 };
 
-TEST_F(Vst2ForeignHost, TheEditorOpensDrawsTakesInputFollowsTheHostAndClosesTwentyTimes)
+TEST_F(Vst2ForeignHost, TheEditorOpensDrawsTakesInputKeepsItsSizeAndClosesTwentyTimes)
 {
     const int socketsClosed = CForeignHostSession::CountOpenSockets();
     // The host's loop: its own connection, and the editor's idle time.
@@ -141,11 +141,42 @@ TEST_F(Vst2ForeignHost, TheEditorOpensDrawsTakesInputFollowsTheHostAndClosesTwen
                                               [&](int index) { return effect->getParameter(effect, index); });
             EXPECT_NE(std::find(g_calls.automated.begin(), g_calls.automated.end(), mute), g_calls.automated.end())
                 << "the host heard the edits";
-            ExpectChildFollowsTheHost(*window, child, width, height, serve);
+            ExpectChildKeepsItsPlaceAndSize(*window, child, width, height, serve, mute,
+                                            [&](int index) { return effect->getParameter(effect, index); });
         }
         (void)Dispatch(effect, effEditClose);
         EXPECT_TRUE(CForeignHostSession::ServeUntil([&] { return window->GetChildren().empty(); }, serve));
         EXPECT_EQ(CForeignHostSession::CountOpenSockets(), socketsClosed) << "the X connection closes with the last editor";
+    }
+}
+
+// A host whose window stands away from the screen's corner, and which makes it 40 px larger between
+// openings: at every opening the editor's window sits at the corner of the host's at the size it
+// announced, and it never asks the host for another size.
+TEST_F(Vst2ForeignHost, AtEveryOpeningTheEditorSitsAtTheHostWindowsCornerAtItsOwnSize)
+{
+    window = std::make_unique<CForeignHostWindow>(m_session.GetDisplayName(), width, height, kHostX, kHostY);
+    ASSERT_TRUE(window->IsOpen());
+    auto serve = [&] {
+        pollfd fd{window->GetFileDescriptor(), POLLIN, 0};
+        (void)poll(&fd, 1, 5);
+        window->DrainEvents();
+        (void)Dispatch(effect, effEditIdle);
+    };
+    const int mute = FindParam(effect, kMuteParamName);
+    for (int opening = 1; opening <= kPlacedOpenings; ++opening) {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        ASSERT_EQ(Dispatch(effect, effEditOpen, 0, 0, window->GetHandle()), 1);
+        const ::Window child = WaitForChild(serve);
+        ASSERT_NE(child, 0u);
+        ExpectChildKeepsItsPlaceAndSize(*window, child, width, height, serve, mute,
+                                        [&](int index) { return effect->getParameter(effect, index); });
+        (void)Dispatch(effect, effEditClose);
+        EXPECT_TRUE(CForeignHostSession::ServeUntil([&] { return window->GetChildren().empty(); }, serve));
+    }
+    for (const auto& [asked, askedHeight] : g_calls.sizes) {
+        EXPECT_EQ(asked, width) << "audioMasterSizeWindow asked for another width";
+        EXPECT_EQ(askedHeight, height);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/vst3/Vst3Controller.h"
 #include "platform/vst3/Vst3View.h"
 #include "tests/plugins/foreignhost/CForeignHostSession.h"
+#include "tests/plugins/foreignhost/Vst3HostObjects.h"
 
 // Last: Xlib's macros would clash with the headers above.
 #include "tests/plugins/foreignhost/ForeignHostChecks.h"
@@ -27,250 +28,7 @@ namespace {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-const std::string kModule = std::string(LUMBRA_VST3_PLUGINS) + "/LumbraVST3.vst3/Contents/x86_64-linux/LumbraVST3.so";
-
-// The answer to queryInterface of a host object that is FUnknown and one interface I.
-template <class I>
-tresult AnswerOneInterface(I* self, const TUID iid, void** obj)
-{
-    *obj = nullptr;
-    if (!IidEquals(iid, FUnknown::iid.bytes) && !IidEquals(iid, I::iid.bytes))
-        return kNoInterface;
-    *obj = self;
-    return kResultOk;
-}
-
-// The host's frame and its run loop, as one object (the editor finds the loop by asking the frame):
-// the descriptors and timers registered, served by Serve, and the resizes the editor asked for,
-// which the host applies to its window.
-class CHostFrame : public IPlugFrame, public Linux::IRunLoop {
-public:
-    tresult queryInterface(const TUID iid, void** obj) override
-    {
-        *obj = nullptr;
-        if (IidEquals(iid, FUnknown::iid.bytes) || IidEquals(iid, IPlugFrame::iid.bytes))
-            *obj = static_cast<IPlugFrame*>(this);
-        else if (IidEquals(iid, Linux::IRunLoop::iid.bytes))
-            *obj = static_cast<Linux::IRunLoop*>(this);
-        else
-            return kNoInterface;
-        ++refs;
-        return kResultOk;
-    }
-    uint32 addRef() override { return static_cast<uint32>(++refs); }
-    uint32 release() override { return static_cast<uint32>(--refs); }
-
-    tresult resizeView(IPlugView* view, ViewRect* rect) override
-    {
-        resizes.push_back(*rect);
-        if (window != nullptr)
-            window->Resize(rect->right - rect->left, rect->bottom - rect->top);
-        (void)view->onSize(rect);
-        return kResultOk;
-    }
-
-    tresult registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd) override
-    {
-        if (handler == nullptr || fd < 0)
-            return kInvalidArgument;
-        handler->addRef();
-        handlers.push_back({handler, fd});
-        return kResultOk;
-    }
-    tresult unregisterEventHandler(Linux::IEventHandler* handler) override
-    {
-        const auto found =
-            std::find_if(handlers.begin(), handlers.end(), [&](const auto& each) { return each.first == handler; });
-        if (found == handlers.end())
-            return kInvalidArgument;
-        handlers.erase(found);
-        handler->release();
-        return kResultOk;
-    }
-    tresult registerTimer(Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds) override
-    {
-        if (handler == nullptr || milliseconds == 0)
-            return kInvalidArgument;
-        handler->addRef();
-        timers[handler] = {std::chrono::milliseconds(milliseconds), Clock::now() + std::chrono::milliseconds(milliseconds)};
-        return kResultOk;
-    }
-    tresult unregisterTimer(Linux::ITimerHandler* handler) override
-    {
-        if (timers.erase(handler) == 0)
-            return kInvalidArgument;
-        handler->release();
-        return kResultOk;
-    }
-
-    // One pass of the host's loop: waits up to 5 ms for a registered descriptor (or the host's own
-    // connection), then runs what is ready and the timers that are due.
-    void Serve()
-    {
-        std::vector<pollfd> fds;
-        const auto registered = handlers;
-        for (const auto& [handler, fd] : registered)
-            fds.push_back({fd, POLLIN, 0});
-        if (window != nullptr)
-            fds.push_back({window->GetFileDescriptor(), POLLIN, 0});
-        (void)poll(fds.data(), fds.size(), 5);
-        for (size_t i = 0; i < registered.size(); ++i) {
-            const bool stillThere =
-                std::any_of(handlers.begin(), handlers.end(), [&](const auto& each) { return each == registered[i]; });
-            if ((fds[i].revents & POLLIN) != 0 && stillThere)
-                registered[i].first->onFDIsSet(registered[i].second);
-        }
-        if (window != nullptr)
-            window->DrainEvents();
-        const auto now = Clock::now();
-        std::vector<Linux::ITimerHandler*> due;
-        for (auto& [handler, timer] : timers)
-            if (timer.second <= now) {
-                due.push_back(handler);
-                timer.second = now + timer.first;
-            }
-        for (Linux::ITimerHandler* handler : due)
-            if (timers.contains(handler))
-                handler->onTimer();
-    }
-
-    using Clock = std::chrono::steady_clock;
-    int refs = 0;
-    CForeignHostWindow* window = nullptr;
-    std::vector<ViewRect> resizes;
-    std::vector<std::pair<Linux::IEventHandler*, Linux::FileDescriptor>> handlers;
-    std::map<Linux::ITimerHandler*, std::pair<std::chrono::milliseconds, Clock::time_point>> timers;
-};
-
-// The edits the editor sends, as the host records them.
-class CHostHandler : public IComponentHandler {
-public:
-    tresult queryInterface(const TUID iid, void** obj) override { return AnswerOneInterface<IComponentHandler>(this, iid, obj); }
-    uint32 addRef() override { return 1; }
-    uint32 release() override { return 1; }
-    tresult beginEdit(ParamID) override { return kResultOk; }
-    tresult performEdit(ParamID id, ParamValue value) override
-    {
-        edits.emplace_back(id, value);
-        return kResultOk;
-    }
-    tresult endEdit(ParamID) override { return kResultOk; }
-    tresult restartComponent(int32) override { return kResultOk; }
-
-    std::vector<std::pair<ParamID, ParamValue>> edits;
-};
-
-// The host's own memory stream for the plug-in's state: what it writes, then read from the start.
-class CHostStream : public IBStream {
-public:
-    explicit CHostStream(std::string bytes = {}) : bytes(std::move(bytes)) {}
-    tresult queryInterface(const TUID iid, void** obj) override { return AnswerOneInterface<IBStream>(this, iid, obj); }
-    uint32 addRef() override { return 1; }
-    uint32 release() override { return 1; }
-    tresult read(void* buffer, int32 numBytes, int32* numBytesRead) override
-    {
-        const size_t count = std::min(bytes.size() - position, static_cast<size_t>(std::max(numBytes, 0)));
-        std::memcpy(buffer, bytes.data() + position, count);
-        position += count;
-        if (numBytesRead != nullptr)
-            *numBytesRead = static_cast<int32>(count);
-        return kResultOk;
-    }
-    tresult write(void* buffer, int32 numBytes, int32* numBytesWritten) override
-    {
-        bytes.append(static_cast<const char*>(buffer), static_cast<size_t>(std::max(numBytes, 0)));
-        position = bytes.size();
-        if (numBytesWritten != nullptr)
-            *numBytesWritten = numBytes;
-        return kResultOk;
-    }
-    tresult seek(int64 pos, int32 mode, int64* result) override
-    {
-        const int64 base = mode == 0 ? 0 : mode == 1 ? static_cast<int64>(position) : static_cast<int64>(bytes.size());
-        if (base + pos < 0 || base + pos > static_cast<int64>(bytes.size()))
-            return kInvalidArgument;
-        position = static_cast<size_t>(base + pos);
-        if (result != nullptr)
-            *result = static_cast<int64>(position);
-        return kResultOk;
-    }
-    tresult tell(int64* pos) override
-    {
-        *pos = static_cast<int64>(position);
-        return kResultOk;
-    }
-
-    std::string bytes;
-    size_t position = 0;
-};
-
-// The module's one class, created and initialised as a host does, and its controller.
-struct CPluginInstance {
-    bool Create(CForeignHostSession& session, std::string& failure)
-    {
-        if (session.LoadModule(kModule, failure) == nullptr)
-            return false;
-        auto entry = session.Find<bool (*)(void*)>("ModuleEntry");
-        auto getFactory = session.Find<IPluginFactory* (*)()>("GetPluginFactory");
-        if (entry == nullptr || getFactory == nullptr || !entry(nullptr)) {
-            failure = "no module entry";
-            return false;
-        }
-        factory = getFactory();
-        PClassInfo info{};
-        if (factory == nullptr || factory->getClassInfo(0, &info) != kResultOk) {
-            failure = "no class";
-            return false;
-        }
-        void* object = nullptr;
-        if (factory->createInstance(info.cid, IComponent::iid.bytes, &object) != kResultOk || object == nullptr) {
-            failure = "no instance";
-            return false;
-        }
-        component = static_cast<IComponent*>(object);
-        (void)component->initialize(nullptr);
-        if (component->queryInterface(IEditController::iid.bytes, &object) != kResultOk || object == nullptr) {
-            failure = "no controller";
-            return false;
-        }
-        controller = static_cast<IEditController*>(object);
-        (void)controller->initialize(nullptr);
-        return controller->setComponentHandler(&handler) == kResultOk;
-    }
-    ~CPluginInstance()
-    {
-        if (controller != nullptr) {
-            (void)controller->setComponentHandler(nullptr);
-            (void)controller->terminate();
-            controller->release();
-        }
-        if (component != nullptr) {
-            (void)component->terminate();
-            component->release();
-        }
-        if (factory != nullptr)
-            factory->release();
-    }
-
-    // The index of the parameter of that title; -1 for none.
-    int FindParam(const char* title) const
-    {
-        const std::u16string wanted(title, title + std::char_traits<char>::length(title));
-        for (int32 index = 0; index < controller->getParameterCount(); ++index) {
-            ParameterInfo info{};
-            if (controller->getParameterInfo(index, info) == kResultOk && std::u16string(info.title) == wanted)
-                return static_cast<int>(info.id);
-        }
-        return -1;
-    }
-
-    IPluginFactory* factory = nullptr;
-    IComponent* component = nullptr;
-    IEditController* controller = nullptr;
-    CHostHandler handler;
-};
-
-TEST(Vst3ForeignHostTest, TheEditorOpensDrawsTakesInputFollowsTheHostAndClosesTwentyTimes)
+TEST(Vst3ForeignHostTest, TheEditorOpensDrawsTakesInputKeepsItsSizeAndClosesTwentyTimes)
 {
     CForeignHostSession session;
     ASSERT_TRUE(session.IsRunning()) << session.GetFailure();
@@ -326,11 +84,10 @@ TEST(Vst3ForeignHostTest, TheEditorOpensDrawsTakesInputFollowsTheHostAndClosesTw
         EXPECT_EQ(childHeight, height);
         if (cycle == 0) {
             ExpectDrawn(window, width, height, serve, "vst3-editor.ppm");
-            ExpectClickAndKeyChangeAParameter(window, serve, plugin.FindParam(kMuteParamName), [&](int index) {
-                return plugin.controller->getParamNormalized(static_cast<ParamID>(index));
-            });
+            auto value = [&](int index) { return plugin.controller->getParamNormalized(static_cast<ParamID>(index)); };
+            ExpectClickAndKeyChangeAParameter(window, serve, plugin.FindParam(kMuteParamName), value);
             EXPECT_FALSE(plugin.handler.edits.empty()) << "the host heard the edits";
-            ExpectChildFollowsTheHost(window, child, width, height, serve);
+            ExpectChildKeepsItsPlaceAndSize(window, child, width, height, serve, plugin.FindParam(kMuteParamName), value);
         }
         ASSERT_EQ(view->removed(), kResultOk);
         EXPECT_TRUE(CForeignHostSession::ServeUntil([&] { return window.GetChildren().empty(); }, serve));
@@ -341,6 +98,51 @@ TEST(Vst3ForeignHostTest, TheEditorOpensDrawsTakesInputFollowsTheHostAndClosesTw
     }
     EXPECT_EQ(view->setFrame(nullptr), kResultOk);
     EXPECT_EQ(frame.refs, 0) << "every reference to the frame was given back";
+    view->release();
+}
+
+// A host whose window stands away from the screen's corner, and which makes it 40 px larger between
+// openings: at every opening the editor's window sits at the corner of the host's at the size it
+// announced, and it never asks the host for another size.
+TEST(Vst3ForeignHostTest, AtEveryOpeningTheEditorSitsAtTheHostWindowsCornerAtItsOwnSize)
+{
+    CForeignHostSession session;
+    ASSERT_TRUE(session.IsRunning()) << session.GetFailure();
+    CPluginInstance plugin;
+    std::string failure;
+    ASSERT_TRUE(plugin.Create(session, failure)) << failure;
+    IPlugView* view = plugin.controller->createView(kEditorViewType);
+    ASSERT_NE(view, nullptr);
+    CHostFrame frame;
+    ASSERT_EQ(view->setFrame(&frame), kResultOk);
+    ViewRect size{};
+    ASSERT_EQ(view->getSize(&size), kResultOk);
+    const int width = size.right - size.left;
+    const int height = size.bottom - size.top;
+    CForeignHostWindow window(session.GetDisplayName(), width, height, kHostX, kHostY);
+    ASSERT_TRUE(window.IsOpen());
+    frame.window = &window;
+    auto serve = [&] { frame.Serve(); };
+    const int mute = plugin.FindParam(kMuteParamName);
+    for (int opening = 1; opening <= kPlacedOpenings; ++opening) {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        ASSERT_EQ(view->attached(window.GetHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
+        ::Window child = 0;
+        ASSERT_TRUE(CForeignHostSession::ServeUntil(
+            [&] {
+                const auto children = window.GetChildren();
+                child = children.size() == 1 ? children[0] : 0;
+                return child != 0;
+            },
+            serve));
+        ExpectChildKeepsItsPlaceAndSize(window, child, width, height, serve, mute, [&](int index) {
+            return plugin.controller->getParamNormalized(static_cast<ParamID>(index));
+        });
+        ASSERT_EQ(view->removed(), kResultOk);
+        EXPECT_TRUE(CForeignHostSession::ServeUntil([&] { return window.GetChildren().empty(); }, serve));
+    }
+    EXPECT_TRUE(frame.resizes.empty()) << "the editor asked the host for another size";
+    EXPECT_EQ(view->setFrame(nullptr), kResultOk);
     view->release();
 }
 
