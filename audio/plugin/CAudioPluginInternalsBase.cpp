@@ -75,8 +75,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationR
       m_inputCurves(m_dsp->GetInputCurvesInfo(), &m_stateLock), m_inputSurfaces(m_dsp->GetInputSurfacesInfo(), &m_stateLock),
       m_inputCustomProperties(m_dsp->GetInputCustomPropertiesInfo(), &m_stateLock),
       m_privateInputs(m_dsp->GetPrivateInputParamsInfo().GetCount()),
-      m_privateOutputs(m_dsp->GetPrivateOutputParamsInfo().GetCount()),
-      m_privateOutputsSent(m_privateOutputs.GetCount()),
+      m_privateOutputs(m_dsp->GetPrivateOutputParamsInfo().GetCount()), m_privateOutputsSent(m_privateOutputs.GetCount()),
       m_outputStrings(
           m_dsp->GetOutputStringsInfo(), [this](int i) { return m_dsp->GetOutputStringsValues().GetAt(i); }, &m_dspCallLock),
       m_outputCurves(
@@ -87,6 +86,8 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationR
           m_dsp->GetOutputCustomPropertiesInfo(), [this](int i) { return m_dsp->GetOutputCustomPropertiesValues().GetAt(i); },
           &m_dspCallLock)
 {
+    // The editor's lock comes before the state locks (a state change reaches the editor).
+    m_stateChanges.SetOuterLock(GetEditorLock());
     BuildBypassInfo();
     // The audio thread never grows the loopback buffer: events beyond its room are dropped.
     m_loopback.SetGrowable(false);
@@ -513,14 +514,24 @@ void CAudioPluginInternalsBase::OnPresetRequestTick()
     }
     // The timer thread is also the thread that runs the plug-in model's work, which a state change
     // on another thread may be waiting for: it never waits for that state change. A busy state
-    // leaves the requests pending until a later tick.
-    if (!m_stateChangeLock.TryLock())
+    // (or editor) leaves the requests pending until a later tick.
+    Core::ILock* editor = GetEditorLock();
+    if (editor != nullptr && !editor->TryLock())
         return;
-    if (m_stateLock.TryLock()) {
-        ApplyPendingPresetRequest();
-        m_stateLock.Unlock();
+    if (m_stateChangeLock.TryLock()) {
+        if (m_stateLock.TryLock()) {
+            ApplyPendingPresetRequest();
+            m_stateLock.Unlock();
+        }
+        m_stateChangeLock.Unlock();
     }
-    m_stateChangeLock.Unlock();
+    if (editor != nullptr)
+        editor->Unlock();
+}
+
+Core::ILock* CAudioPluginInternalsBase::GetEditorLock() const
+{
+    return m_gui != nullptr ? m_gui->GetStateLock() : nullptr;
 }
 
 bool CAudioPluginInternalsBase::HasPendingPresetWork()

@@ -450,6 +450,8 @@ private:
     // The one timer's tick (timer thread).
     void OnIdleTick();
     void OnPresetRequestTick();
+    // The editor's state lock (null without an editor), taken before the state locks. Any thread.
+    [[nodiscard]] Core::ILock* GetEditorLock() const;
     void RemoveInputListeners();
     // The table of what the interface reads, and its observable values.
     void FillGUIConnections(CParams& params, const COutputParams* outputs);
@@ -527,7 +529,8 @@ private:
     uint64_t m_blockStart = 0;
     bool m_watchRunning = false;
 
-    // Locks, outer first (the processing lock is the frame's).
+    // Locks, outer first (the processing lock is the frame's, then the editor's lock when there is
+    // one, then the state-change lock around a whole read, then these).
     System::CCriticalSection m_stateLock;
     System::CCriticalSection m_dspCallLock;
     mutable System::CCriticalSection m_dspStateLock;

@@ -15,6 +15,7 @@
 #include "audio/plugin/state/TInputObjectsDeSerializer.h"
 #include "framework/core/serialization/CEmptyDataObject.h"
 #include "framework/core/serialization/TVectorDeSerializer.h"
+#include "framework/core/system/COptionalLockGuard.h"
 #include "framework/core/system/Paths.h"
 #include "framework/datamodel/CDataModelPersistencyPolicy.h"
 #include "framework/datamodel/objects/MetadataReaders.h"
@@ -65,6 +66,8 @@ bool CAudioPluginInternalsBase::DeSerialize(const Serialization::IReadDataStream
         version = 0;
     if (version < 0)
         return false; // not a state document this plug-in can vouch for: nothing changes
+    // The editor's lock first (its part is read below, and it reads this state under that lock).
+    Core::COptionalLockGuard editor(GetEditorLock());
     m_stateBeingLoaded.store(true);
     if (m_midiControl != nullptr)
         m_midiControl->ForgetMIDIValues();

@@ -4,7 +4,8 @@
 
 namespace Vesk::Core {
 class IEventProvider;
-}
+class ILock;
+} // namespace Vesk::Core
 namespace Vesk::Serialization {
 class IReadDataStream;
 class IWriteDataStream;
@@ -48,6 +49,11 @@ public:
     // touches its skin to its own thread.
     [[nodiscard]] virtual bool Serialize(Serialization::IWriteDataStream& stream) = 0;
     virtual bool DeSerialize(const Serialization::IReadDataStream& stream) = 0;
+    // The lock the interface takes whenever a host's thread reaches it, or none. The plug-in takes
+    // it before its own state locks wherever a state change or read may reach the interface, so
+    // that the interface's lock always comes first: an interface that calls into the plug-in under
+    // it (opening its skin reads the plug-in's values) never waits for a thread that waits for it.
+    [[nodiscard]] virtual Core::ILock* GetStateLock() { return nullptr; }
     virtual ~ICustomPluginGUI() = default;
 };
 

@@ -6,7 +6,8 @@
 //
 // The controller lives on the GUI thread. The host may call SetZoom, BeginStateChange,
 // EndStateChange and the thread-invoker operations from its own threads: the recursive state lock
-// guards them, and skin work is posted to the view's thread.
+// guards them, and skin work is posted to the view's thread. The plug-in takes that lock before its
+// own state locks (GetStateLock), so the controller may read the plug-in under it.
 #include <atomic>
 #include <memory>
 #include <string>
@@ -136,6 +137,8 @@ public:
     // a read from a host thread while the view is open is applied on the view's thread.
     [[nodiscard]] bool Serialize(Serialization::IWriteDataStream& stream) override;
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
+    // The recursive state lock. Any thread.
+    [[nodiscard]] Core::ILock* GetStateLock() override;
 
     // What a state read carries to the view's thread.
     struct CTempState;

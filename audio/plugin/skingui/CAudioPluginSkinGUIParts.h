@@ -9,6 +9,7 @@
 #include "framework/core/core/CCharString.h"
 #include "framework/core/events/TCommand.h"
 #include "framework/core/system/CCriticalSection.h"
+#include "framework/core/system/ILock.h"
 #include "framework/core/system/Paths.h"
 
 namespace Vesk::Audio::Plugin {
@@ -35,7 +36,7 @@ inline std::string Normalized(const char* path)
 
 // The recursive state lock; remembers which thread holds it, so that a wait for the GUI thread
 // under the lock is caught. Any thread.
-class CAudioPluginSkinGUI::CStateLock {
+class CAudioPluginSkinGUI::CStateLock : public Core::ILock {
 public:
     class CGuard {
     public:
@@ -48,13 +49,19 @@ public:
         CStateLock& m_lock;
     };
 
-    void Lock()
+    void Lock() override
     {
         m_section.Lock();
-        if (m_depth++ == 0)
-            m_holder.store(std::this_thread::get_id());
+        Count();
     }
-    void Unlock()
+    bool TryLock() override
+    {
+        if (!m_section.TryLock())
+            return false;
+        Count();
+        return true;
+    }
+    void Unlock() override
     {
         if (--m_depth == 0)
             m_holder.store(std::thread::id());
@@ -63,6 +70,13 @@ public:
     [[nodiscard]] bool IsHeldByCaller() const { return m_holder.load() == std::this_thread::get_id(); }
 
 private:
+    // With the section just taken.
+    void Count()
+    {
+        if (m_depth++ == 0)
+            m_holder.store(std::this_thread::get_id());
+    }
+
     System::CCriticalSection m_section;
     std::atomic<std::thread::id> m_holder{};
     // Only touched by the holder.

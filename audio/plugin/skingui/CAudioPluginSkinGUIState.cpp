@@ -70,6 +70,11 @@ bool CAudioPluginSkinGUI::Serialize(Serialization::IWriteDataStream& stream)
     return true;
 }
 
+Core::ILock* CAudioPluginSkinGUI::GetStateLock()
+{
+    return m_stateLock.get();
+}
+
 void CAudioPluginSkinGUI::SaveCurrentState(const Containers::IConstNamedAttributes* context)
 {
     CStateLock::CGuard guard(*m_stateLock);

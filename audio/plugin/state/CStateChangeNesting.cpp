@@ -11,17 +11,29 @@ CStateChangeNesting::CStateChangeNesting(System::CCriticalSection& stateLock, IS
 
 void CStateChangeNesting::Begin()
 {
-    // Recursive: an inner begin on the thread that holds the lock passes at once.
+    // Recursive: an inner begin on the thread that holds the locks passes at once.
+    if (m_outerLock != nullptr)
+        m_outerLock->Lock();
     m_stateLock.Lock();
     Count();
 }
 
 bool CStateChangeNesting::TryBegin()
 {
-    if (!m_stateLock.TryLock())
+    if (m_outerLock != nullptr && !m_outerLock->TryLock())
         return false;
+    if (!m_stateLock.TryLock()) {
+        UnlockOuter();
+        return false;
+    }
     Count();
     return true;
+}
+
+void CStateChangeNesting::UnlockOuter()
+{
+    if (m_outerLock != nullptr)
+        m_outerLock->Unlock();
 }
 
 void CStateChangeNesting::Count()
@@ -35,8 +47,9 @@ void CStateChangeNesting::Count()
         m_steps.OnStateChangeBegun();
         return;
     }
-    // Nested: the outermost begin keeps the one hold of the state lock.
+    // Nested: the outermost begin keeps the one hold of each lock.
     m_stateLock.Unlock();
+    UnlockOuter();
 }
 
 void CStateChangeNesting::End()
@@ -59,6 +72,12 @@ bool CStateChangeNesting::EndBeforeNotice()
     m_steps.OnStateChangeEnding();
     m_stateLock.Unlock();
     return true;
+}
+
+void CStateChangeNesting::NotifyEnded()
+{
+    m_steps.OnStateChangeEnded();
+    UnlockOuter();
 }
 
 int CStateChangeNesting::GetDepth() const

@@ -2,6 +2,7 @@
 
 #include "audio/plugin/state/IStateChangeSteps.h"
 #include "framework/core/system/CCriticalSection.h"
+#include "framework/core/system/ILock.h"
 
 namespace Vesk::Audio::Plugin {
 
@@ -12,6 +13,9 @@ namespace Vesk::Audio::Plugin {
 // state lock: a begin first waits for the state lock (a change on another thread finishes first),
 // then counts. So a state load and an editor's begin/end pair on another thread serialise instead
 // of deadlocking. Begin and end of one state change run on the same thread.
+//
+// An outer lock (the editor's), when there is one, is taken before the state lock and held as long:
+// the steps reach the editor under the state lock, and the editor reads the state under its own.
 class CStateChangeNesting {
 public:
     // Set-up only. The lock and the steps must outlive this object.
@@ -19,26 +23,32 @@ public:
     CStateChangeNesting(const CStateChangeNesting&) = delete;
     CStateChangeNesting& operator=(const CStateChangeNesting&) = delete;
 
-    // Any thread but the audio thread (waits for the state lock).
+    // The lock taken before the state lock (null: none); it must outlive this object. Set-up only.
+    void SetOuterLock(Core::ILock* lock) { m_outerLock = lock; }
+
+    // Any thread but the audio thread (waits for the outer lock and the state lock).
     void Begin();
-    // As Begin when the state lock is free or held by this thread; false, changing nothing,
-    // when another thread holds it. Any thread but the audio thread.
+    // As Begin when both locks are free or held by this thread; false, changing nothing, when
+    // another thread holds one. Any thread but the audio thread.
     [[nodiscard]] bool TryBegin();
     // The thread that began the change.
     void End();
     // As End, but without the ended step: true when the outermost change ended (the state lock
-    // is released), and the caller then calls NotifyEnded once what must come first is done.
-    // The thread that began the change.
+    // is released, the outer lock still held), and the caller then calls NotifyEnded once what
+    // must come first is done. The thread that began the change.
     [[nodiscard]] bool EndBeforeNotice();
-    void NotifyEnded() { m_steps.OnStateChangeEnded(); }
+    // The ended step, then the outer lock's release. After an EndBeforeNotice that answered true.
+    void NotifyEnded();
     // Any thread.
     [[nodiscard]] int GetDepth() const;
 
 private:
-    // With the state lock just taken: counts the level and keeps the one hold of the outermost.
+    // With both locks just taken: counts the level and keeps the one hold of the outermost.
     void Count();
+    void UnlockOuter();
 
     System::CCriticalSection& m_stateLock;
+    Core::ILock* m_outerLock = nullptr;
     IStateChangeSteps& m_steps;
     mutable System::CCriticalSection m_counterLock;
     int m_depth = 0;

@@ -207,5 +207,45 @@ TEST(StateChangeNestingTest, StateLoadAndAnEditorPairOnAnotherThreadSerialise)
     EXPECT_EQ(nesting.GetDepth(), 0);
 }
 
+// The editor's lock comes before the state lock: held from the outermost begin to the outermost end,
+// and a try that finds it taken by another thread leaves both locks as they were.
+TEST(StateChangeNestingTest, AnOuterLockIsTakenFirstAndHeldForTheWholeChange)
+{
+    System::CCriticalSection stateLock;
+    System::CCriticalSection outerLock;
+    CCountingSteps steps;
+    CStateChangeNesting nesting(stateLock, steps);
+    nesting.SetOuterLock(&outerLock);
+    auto freeOnAnotherThread = [](System::CCriticalSection& lock) {
+        bool taken = false;
+        std::thread([&] {
+            taken = lock.TryLock();
+            if (taken)
+                lock.Unlock();
+        }).join();
+        return taken;
+    };
+    nesting.Begin();
+    nesting.Begin();
+    nesting.End();
+    EXPECT_FALSE(freeOnAnotherThread(outerLock));
+    nesting.End();
+    EXPECT_TRUE(freeOnAnotherThread(outerLock));
+    EXPECT_TRUE(freeOnAnotherThread(stateLock));
+
+    outerLock.Lock();
+    bool begun = true;
+    std::thread([&] { begun = nesting.TryBegin(); }).join();
+    outerLock.Unlock();
+    EXPECT_FALSE(begun);
+    EXPECT_EQ(steps.begun, 1);
+    EXPECT_TRUE(freeOnAnotherThread(stateLock));
+    stateLock.Lock();
+    std::thread([&] { begun = nesting.TryBegin(); }).join();
+    stateLock.Unlock();
+    EXPECT_FALSE(begun);
+    EXPECT_TRUE(freeOnAnotherThread(outerLock)) << "a failed try gives the outer lock back";
+}
+
 } // namespace
 } // namespace Vesk::Audio::Plugin

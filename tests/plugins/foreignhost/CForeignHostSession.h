@@ -16,6 +16,10 @@ constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1200;
 // How often the editor is opened and closed again in one run.
 constexpr int kOpenCycles = 20;
+// How long host threads race each other, and how long a racer may finish no round before the race
+// counts as stuck.
+constexpr std::chrono::seconds kRaceLength{60};
+constexpr std::chrono::seconds kStuckAfter{30};
 
 class CForeignHostSession {
 public:

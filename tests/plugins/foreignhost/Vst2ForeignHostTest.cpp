@@ -7,13 +7,17 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/vst2/Vst2Interface.h"
 #include "tests/plugins/foreignhost/CForeignHostSession.h"
+#include "tests/plugins/foreignhost/CThreadRace.h"
 
 // Last: Xlib's macros would clash with the headers above.
 #include "tests/plugins/foreignhost/ForeignHostChecks.h"
@@ -25,15 +29,17 @@ using namespace Vesk::Platform::Vst2;
 
 const std::string kModule = std::string(LUMBRA_VST2_PLUGINS) + "/LumbraVST.so";
 
-// What the plug-in told the host (one plug-in at a time).
+// What the plug-in told the host (one plug-in at a time), from any of the host's threads.
 struct CHostCalls {
     std::vector<int32_t> automated;
     std::vector<std::pair<VstIntPtr, VstIntPtr>> sizes;
 };
 CHostCalls g_calls;
+std::mutex g_callsLock;
 
 VstIntPtr HostCallback(AEffect*, int32_t opcode, int32_t index, VstIntPtr value, void*, float)
 {
+    std::lock_guard<std::mutex> lock(g_callsLock);
     switch (opcode) {
     case audioMasterVersion: return 2400;
     case audioMasterAutomate: g_calls.automated.push_back(index); return 0;
@@ -178,6 +184,44 @@ TEST_F(Vst2ForeignHost, AtEveryOpeningTheEditorSitsAtTheHostWindowsCornerAtItsOw
         EXPECT_EQ(asked, width) << "audioMasterSizeWindow asked for another width";
         EXPECT_EQ(askedHeight, height);
     }
+}
+
+// A host that restores a chunk on a thread of its own (a project loading in the background, an
+// undo) while its GUI thread opens and closes the editor: neither waits for the other for ever, and
+// every restore succeeds. The two race for a minute.
+TEST_F(Vst2ForeignHost, ChunksRestoredOnAnotherThreadWhileTheEditorOpensAndClosesBlockNothing)
+{
+    void* data = nullptr;
+    const VstIntPtr size = Dispatch(effect, effGetChunk, 0, 0, &data);
+    ASSERT_GT(size, 1);
+    const std::string chunk(static_cast<const char*>(data), static_cast<size_t>(size));
+    auto serve = [&] {
+        window->DrainEvents();
+        (void)Dispatch(effect, effEditIdle);
+    };
+    enum { kEditor, kRestorer };
+    CThreadRace race({"editor's thread", "restoring thread"}, kRaceLength, kStuckAfter);
+    std::atomic<int> failedRestores{0};
+    std::thread restorer([&] {
+        while (!race.IsOver()) {
+            std::string copy = chunk;
+            if (Dispatch(effect, effSetChunk, 0, size, copy.data()) != 1)
+                ++failedRestores;
+            race.FinishedRound(kRestorer);
+        }
+        race.Leave(kRestorer);
+    });
+    while (!race.IsOver()) {
+        ASSERT_EQ(Dispatch(effect, effEditOpen, 0, 0, window->GetHandle()), 1);
+        (void)WaitForChild(serve);
+        (void)Dispatch(effect, effEditClose);
+        race.FinishedRound(kEditor);
+    }
+    race.Leave(kEditor);
+    restorer.join();
+    EXPECT_GT(race.GetRounds(kEditor), 1);
+    EXPECT_GT(race.GetRounds(kRestorer), 1);
+    EXPECT_EQ(failedRestores.load(), 0);
 }
 
 // Hosts often destroy their window before they close the editor: that ends nothing, and the

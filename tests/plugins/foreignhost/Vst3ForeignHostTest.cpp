@@ -7,16 +7,19 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/vst3/Vst3Controller.h"
 #include "platform/vst3/Vst3View.h"
 #include "tests/plugins/foreignhost/CForeignHostSession.h"
+#include "tests/plugins/foreignhost/CThreadRace.h"
 #include "tests/plugins/foreignhost/Vst3HostObjects.h"
 
 // Last: Xlib's macros would clash with the headers above.
@@ -142,6 +145,56 @@ TEST(Vst3ForeignHostTest, AtEveryOpeningTheEditorSitsAtTheHostWindowsCornerAtIts
         EXPECT_TRUE(CForeignHostSession::ServeUntil([&] { return window.GetChildren().empty(); }, serve));
     }
     EXPECT_TRUE(frame.resizes.empty()) << "the editor asked the host for another size";
+    EXPECT_EQ(view->setFrame(nullptr), kResultOk);
+    view->release();
+}
+
+// A host that restores a state on a worker thread (a project loading in the background, an undo)
+// while its GUI thread attaches and removes the editor: neither waits for the other for ever, and
+// every restore succeeds. The two race for a minute.
+TEST(Vst3ForeignHostTest, StatesRestoredOnAWorkerWhileTheEditorIsAttachedAndRemovedBlockNothing)
+{
+    CForeignHostSession session;
+    ASSERT_TRUE(session.IsRunning()) << session.GetFailure();
+    CPluginInstance plugin;
+    std::string failure;
+    ASSERT_TRUE(plugin.Create(session, failure)) << failure;
+    CHostStream saved;
+    ASSERT_EQ(plugin.component->getState(&saved), kResultOk);
+    IPlugView* view = plugin.controller->createView(kEditorViewType);
+    ASSERT_NE(view, nullptr);
+    CHostFrame frame;
+    ASSERT_EQ(view->setFrame(&frame), kResultOk);
+    ViewRect size{};
+    ASSERT_EQ(view->getSize(&size), kResultOk);
+    CForeignHostWindow window(session.GetDisplayName(), size.right - size.left, size.bottom - size.top);
+    ASSERT_TRUE(window.IsOpen());
+    frame.window = &window;
+    auto serve = [&] { frame.Serve(); };
+
+    enum { kEditor, kRestorer };
+    CThreadRace race({"editor's thread", "restoring worker"}, kRaceLength, kStuckAfter);
+    std::atomic<int> failedRestores{0};
+    std::thread restorer([&] {
+        while (!race.IsOver()) {
+            CHostStream state(saved.bytes);
+            if (plugin.component->setState(&state) != kResultOk)
+                ++failedRestores;
+            race.FinishedRound(kRestorer);
+        }
+        race.Leave(kRestorer);
+    });
+    while (!race.IsOver()) {
+        ASSERT_EQ(view->attached(window.GetHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
+        (void)CForeignHostSession::ServeUntil([&] { return window.GetChildren().size() == 1; }, serve);
+        ASSERT_EQ(view->removed(), kResultOk);
+        race.FinishedRound(kEditor);
+    }
+    race.Leave(kEditor);
+    restorer.join();
+    EXPECT_GT(race.GetRounds(kEditor), 1);
+    EXPECT_GT(race.GetRounds(kRestorer), 1);
+    EXPECT_EQ(failedRestores.load(), 0);
     EXPECT_EQ(view->setFrame(nullptr), kResultOk);
     view->release();
 }
