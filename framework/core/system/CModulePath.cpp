@@ -3,7 +3,12 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/core/core/CCharString.h"
@@ -32,6 +37,38 @@ char* CopyExecutablePath()
     return nullptr;
 }
 
+// The file mapped at an image's base address, as the process's own map of its memory names it
+// (always the whole path, whatever path the image was loaded by); null when none is found.
+char* CopyMappedFilePath(const void* base)
+{
+    std::FILE* maps = std::fopen("/proc/self/maps", "re");
+    if (maps == nullptr)
+        return nullptr;
+    const auto wanted = reinterpret_cast<uintptr_t>(base);
+    char* found = nullptr;
+    char* line = nullptr;
+    size_t room = 0;
+    while (found == nullptr && getline(&line, &room, maps) > 0) {
+        uintptr_t start = 0;
+        uintptr_t end = 0;
+        int pathAt = 0;
+        // start-end perms offset device inode path
+        if (std::sscanf(line, "%" SCNxPTR "-%" SCNxPTR " %*s %*s %*s %*s %n", &start, &end, &pathAt) < 2 || pathAt <= 0 ||
+            wanted < start || wanted >= end || line[pathAt] != '/')
+            continue;
+        std::string path(line + pathAt);
+        while (!path.empty() && path.back() == '\n')
+            path.pop_back();
+        constexpr std::string_view kDeleted = " (deleted)";
+        if (path.size() > kDeleted.size() && path.ends_with(kDeleted))
+            path.resize(path.size() - kDeleted.size());
+        found = Core::DuplicateText(path.c_str());
+    }
+    std::free(line);
+    std::fclose(maps);
+    return found;
+}
+
 } // namespace
 
 CModulePath::CModulePath(const void* function)
@@ -55,12 +92,16 @@ void CModulePath::InitFromAddress(const void* address)
     Dl_info info{};
     if (address && dladdr(address, &info) != 0 && info.dli_fname) {
         m_baseAddress = info.dli_fbase;
-        // The loader names the main executable by how it was started (possibly
-        // relative or empty); its own link gives the real file.
         if (info.dli_fname[0] == '/') {
             m_path = Core::DuplicateText(info.dli_fname);
             return;
         }
+        // The loader names an image by the path it was loaded by: relative to the folder that was
+        // current then (a host that loads a plug-in module by a relative path), or empty for the
+        // main executable. The process's map of its memory has the whole path.
+        m_path = CopyMappedFilePath(info.dli_fbase);
+        if (m_path != nullptr)
+            return;
     }
     m_path = CopyExecutablePath();
 }

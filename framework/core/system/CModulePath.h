@@ -1,6 +1,6 @@
 #pragma once
 // The file of a loaded image (the executable or a shared object), found from
-// an address inside it.
+// an address inside it: always its whole path, also for an image loaded by a relative path.
 
 namespace Vesk::System {
 

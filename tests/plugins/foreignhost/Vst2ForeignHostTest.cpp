@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -241,6 +242,38 @@ TEST_F(Vst2ForeignHost, AHostWindowDestroyedBeforeTheEditorClosesEndsNothing)
         idle();
     (void)Dispatch(effect, effEditClose);
     EXPECT_EQ(CForeignHostSession::CountOpenSockets(), socketsWithoutHost);
+}
+
+// A host that loads the module by a path relative to its current folder (and then changes folder):
+// the module finds its data beside itself, not beside the host's program, so it has its editor and
+// the editor its skin.
+TEST(Vst2ForeignHostTest, AModuleLoadedByARelativePathFindsItsData)
+{
+    if (!CForeignHostSession::FindLoadedLibraries("LumbraVST.so").empty())
+        GTEST_SKIP() << "another test of this process loaded the module first (CTest runs this test alone)";
+    CForeignHostSession session;
+    ASSERT_TRUE(session.IsRunning()) << session.GetFailure();
+    const std::filesystem::path module(kModule);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(module.parent_path());
+    std::string failure;
+    void* loaded = session.LoadModule("./" + module.filename().string(), failure);
+    std::filesystem::current_path(before);
+    ASSERT_NE(loaded, nullptr) << failure;
+    auto entry = session.Find<EntryProc>("VSTPluginMain");
+    ASSERT_NE(entry, nullptr);
+    AEffect* effect = entry(&HostCallback);
+    ASSERT_NE(effect, nullptr);
+    (void)Dispatch(effect, effOpen);
+    EXPECT_NE(effect->flags & effFlagsHasEditor, 0) << "the module found no editor";
+    ERect* rect = nullptr;
+    if ((effect->flags & effFlagsHasEditor) != 0) {
+        ASSERT_EQ(Dispatch(effect, effEditGetRect, 0, 0, &rect), 1);
+        ASSERT_NE(rect, nullptr);
+        EXPECT_EQ(rect->right - rect->left, kSkinWidth) << "the editor read its skin";
+        EXPECT_EQ(rect->bottom - rect->top, kSkinHeight);
+    }
+    (void)Dispatch(effect, effClose);
 }
 
 // A host whose toolkit runs the GLib main loop on its GUI thread and never calls effEditIdle: the

@@ -1,10 +1,12 @@
 #include "framework/core/system/Paths.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "framework/core/system/CModulePath.h"
@@ -303,4 +305,27 @@ TEST(PathsModule, ModulePathOfTheExecutable)
     Sys::CModulePath ofLibc(reinterpret_cast<const void*>(&getpid));
     EXPECT_NE(std::strstr(ofLibc.GetPath(), "libc"), nullptr) << ofLibc.GetPath();
     EXPECT_EQ(std::string(ofLibc.GetFileName()).find('/'), std::string::npos);
+}
+
+// A host that loads a module by a path relative to its current folder, and then changes folder:
+// the module still knows its own file (its data lies beside it).
+TEST(PathsModule, ModulePathOfAnImageLoadedByARelativePath)
+{
+    Sys::CModulePath exe;
+    const std::filesystem::path bundle =
+        std::filesystem::path(exe.GetPath()).parent_path() / "bundles/TestBundle.bundle/Contents/x86_64-linux/TestBundle.so";
+    CTempFolder folder;
+    // A copy of its own, so that no earlier load by a whole path answers for it.
+    std::filesystem::copy_file(bundle, folder.Sub("RelativeBundle.so"));
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.GetPath());
+    void* image = dlopen("./RelativeBundle.so", RTLD_NOW | RTLD_LOCAL);
+    std::filesystem::current_path(before);
+    ASSERT_NE(image, nullptr) << dlerror();
+    const void* function = dlsym(image, "LumbraTestBundleAnswer");
+    ASSERT_NE(function, nullptr);
+    Sys::CModulePath ofImage(function);
+    EXPECT_EQ(std::string(ofImage.GetPath()), std::filesystem::canonical(folder.Sub("RelativeBundle.so")).string());
+    EXPECT_STREQ(ofImage.GetFileName(), "RelativeBundle.so");
+    dlclose(image);
 }
