@@ -113,6 +113,15 @@ protected:
         return child;
     }
 
+    // The state as the host saves it (the XML text with its terminating zero).
+    std::string Chunk()
+    {
+        void* data = nullptr;
+        const VstIntPtr size = Dispatch(effect, effGetChunk, 0, 0, &data);
+        return size > 0 && data != nullptr ? std::string(static_cast<const char*>(data), static_cast<size_t>(size))
+                                           : std::string();
+    }
+
     CForeignHostSession m_session;
     AEffect* effect = nullptr;
     int width = 0;
@@ -223,6 +232,38 @@ TEST_F(Vst2ForeignHost, ChunksRestoredOnAnotherThreadWhileTheEditorOpensAndClose
     EXPECT_GT(race.GetRounds(kEditor), 1);
     EXPECT_GT(race.GetRounds(kRestorer), 1);
     EXPECT_EQ(failedRestores.load(), 0);
+}
+
+// The host lists the factory presets the module ships as its programs ("Default" at least, the
+// current one at the start), and choosing "Default" after the state was changed brings back the
+// state the instance started with.
+TEST_F(Vst2ForeignHost, TheFactoryPresetsAreItsProgramsAndDefaultBringsBackTheStart)
+{
+    ASSERT_GE(effect->numPrograms, 1);
+    std::vector<std::string> names;
+    for (int32_t program = 0; program < effect->numPrograms; ++program) {
+        char name[kVstMaxProgNameLen + 1] = {};
+        EXPECT_EQ(Dispatch(effect, effGetProgramNameIndexed, program, 0, name), 1);
+        names.emplace_back(name);
+    }
+    const auto found = std::find(names.begin(), names.end(), "Default");
+    ASSERT_NE(found, names.end());
+    char current[kVstMaxProgNameLen + 1] = {};
+    (void)Dispatch(effect, effGetProgramName, 0, 0, current);
+    EXPECT_STREQ(current, "Default");
+
+    const std::string start = Chunk();
+    std::string changed = start;
+    const size_t nickname = changed.find("\"YOUR NAME\"");
+    ASSERT_NE(nickname, std::string::npos);
+    changed.replace(nickname, 11, "\"SOMEONE ELSE\"");
+    ASSERT_EQ(Dispatch(effect, effSetChunk, 0, static_cast<VstIntPtr>(changed.size()), changed.data()), 1);
+    const int trim = FindParam(effect, "IN1 Trim");
+    ASSERT_GE(trim, 0);
+    effect->setParameter(effect, trim, 0.9f);
+    ASSERT_NE(Chunk(), start);
+    (void)Dispatch(effect, effSetProgram, 0, found - names.begin());
+    EXPECT_EQ(Chunk(), start);
 }
 
 // Hosts often destroy their window before they close the editor: that ends nothing, and the

@@ -199,6 +199,71 @@ TEST(Vst3ForeignHostTest, StatesRestoredOnAWorkerWhileTheEditorIsAttachedAndRemo
     view->release();
 }
 
+// The host lists the factory presets the module ships in the root unit's program list ("Default"
+// at least) and its program parameter names them; setting that parameter to "Default" after the
+// state was changed brings back the state the instance started with.
+TEST(Vst3ForeignHostTest, TheFactoryPresetsAreTheRootUnitsProgramListAndDefaultBringsBackTheStart)
+{
+    CForeignHostSession session;
+    ASSERT_TRUE(session.IsRunning()) << session.GetFailure();
+    CPluginInstance plugin;
+    std::string failure;
+    ASSERT_TRUE(plugin.Create(session, failure)) << failure;
+    void* face = nullptr;
+    ASSERT_EQ(plugin.controller->queryInterface(IUnitInfo::iid.bytes, &face), kResultOk);
+    auto* units = static_cast<IUnitInfo*>(face);
+    UnitInfo root{};
+    ASSERT_EQ(units->getUnitInfo(0, root), kResultOk);
+    ProgramListInfo list{};
+    ASSERT_EQ(units->getProgramListInfo(0, list), kResultOk);
+    EXPECT_EQ(list.id, root.programListId);
+    EXPECT_EQ(std::u16string(list.name), u"Factory Presets");
+    ASSERT_GE(list.programCount, 1);
+    std::vector<std::u16string> names;
+    for (int32 program = 0; program < list.programCount; ++program) {
+        String128 name{};
+        EXPECT_EQ(units->getProgramName(list.id, program, name), kResultOk);
+        names.emplace_back(name);
+    }
+    const auto found = std::find(names.begin(), names.end(), u"Default");
+    ASSERT_NE(found, names.end());
+    units->release();
+
+    ParamID presetId = 0;
+    bool hasPresetParam = false;
+    for (int32 index = 0; index < plugin.controller->getParameterCount(); ++index) {
+        ParameterInfo info{};
+        if (plugin.controller->getParameterInfo(index, info) == kResultOk &&
+            (info.flags & ParameterInfo::kIsProgramChange) != 0 && info.unitId == kRootUnitId) {
+            presetId = info.id;
+            hasPresetParam = true;
+            EXPECT_EQ(info.stepCount, list.programCount - 1);
+        }
+    }
+    ASSERT_TRUE(hasPresetParam) << "no program parameter in the root unit";
+    const ParamValue defaultValue =
+        plugin.controller->plainParamToNormalized(presetId, static_cast<double>(found - names.begin()));
+    String128 shown{};
+    ASSERT_EQ(plugin.controller->getParamStringByValue(presetId, defaultValue, shown), kResultOk);
+    EXPECT_EQ(std::u16string(shown), u"Default");
+
+    CHostStream start;
+    ASSERT_EQ(plugin.component->getState(&start), kResultOk);
+    std::string edited = start.bytes;
+    const size_t nickname = edited.find("\"YOUR NAME\"");
+    ASSERT_NE(nickname, std::string::npos);
+    edited.replace(nickname, 11, "\"SOMEONE\"  ");
+    CHostStream changed(edited);
+    ASSERT_EQ(plugin.component->setState(&changed), kResultOk);
+    CHostStream before;
+    ASSERT_EQ(plugin.component->getState(&before), kResultOk);
+    ASSERT_NE(before.bytes, start.bytes);
+    ASSERT_EQ(plugin.controller->setParamNormalized(presetId, defaultValue), kResultOk);
+    CHostStream after;
+    ASSERT_EQ(plugin.component->getState(&after), kResultOk);
+    EXPECT_EQ(after.bytes, start.bytes);
+}
+
 // An instance that no editor was asked of leaves the XML library (and the network and TLS libraries
 // it needs) unloaded; the editor's skin loads it, through the bundle's own copy of our reader.
 TEST(Vst3ForeignHostTest, TheXmlLibraryIsLoadedByTheEditorsSkinNotByTheInstance)
