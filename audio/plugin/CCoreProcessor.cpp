@@ -51,6 +51,14 @@ CCoreProcessor::CCoreProcessor(CAudioPluginInternalsBase& internals)
     m_internals.GetIOChangedEvents().AddListenerRef(m_ioChangedCommand);
     if (m_midiEvents.GetAllocated() < kMIDIEventsCapacity)
         m_midiEvents.SetCapacity(kMIDIEventsCapacity);
+    m_throughOutput.SetGrowable(false);
+}
+
+void CCoreProcessor::SetMIDIThrough(bool through)
+{
+    m_midiThrough = through;
+    if (through)
+        m_throughOutput.Reserve(kMIDIEventsCapacity);
 }
 
 void CCoreProcessor::BuildParams()

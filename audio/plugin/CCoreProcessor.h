@@ -20,7 +20,9 @@ namespace Vesk::Audio::Plugin {
 // "Bypass" first, then the DSP core's output parameters) with one echo-suppressing adapter each,
 // maps the caller's streams onto the channels the DSP core expects, merges the loopback MIDI,
 // applies MIDI control and the bypass, runs the DSP core through the internals' bypass manager,
-// and afterwards sends MIDI and refreshes the output values. It never owns the internals.
+// and afterwards sends MIDI and refreshes the output values. It never owns the internals. With MIDI
+// through on (plug-in inserts), the caller's MIDI that MIDI control does not take leaves with the
+// block's MIDI output, in time order with what the DSP core sends.
 //
 // Prepare, Start, Stop and Reset are set-up calls; Process runs on the audio thread inside the
 // internals' block frame (a flag, no lock) and waits on no lock (it try-locks, and only when a
@@ -68,6 +70,11 @@ public:
     // Any thread: the internals' input strings.
     CStringInputFactories* GetStrings() override { return &m_internals.GetInputStrings(); }
     const CStringInputFactories* GetStrings() const override { return &m_internals.GetInputStrings(); }
+
+    // The caller's MIDI input that MIDI control does not take goes on to the block's MIDI output
+    // (what a host expects of an insert); off by default (the program's MIDI devices would echo).
+    // Set-up only (not while processing).
+    void SetMIDIThrough(bool through);
 
     // Any thread: the parameters behind the adapters.
     [[nodiscard]] CMTCaptureParams& GetInputParams() { return m_inputParams; }
@@ -134,6 +141,10 @@ private:
     void MapInputs(const DSP::CProcessData& data, int count) noexcept;
     void MapOutputs(const DSP::CProcessData& data, int count) noexcept;
     void EmitMIDI(MIDI::IMIDITarget& target, CMIDIControl& control) noexcept;
+    // Whether an event of the caller's MIDI input goes on to the output; then the DSP core's MIDI
+    // output is collected first, so that both leave in time order.
+    [[nodiscard]] bool HasMIDIToPass(const DSP::CProcessData& data, const CMIDIControl* control) const noexcept;
+    void PassMIDIThrough(const DSP::CProcessData& data, const CMIDIControl* control) noexcept;
     void SyncOutputs(MIDI::IMIDITarget* target) noexcept;
 
     CAudioPluginInternalsBase& m_internals;
@@ -158,6 +169,11 @@ private:
     Core::Array<MIDI::CMIDIEvent> m_midiEvents;
     MIDI::CBufferMIDITarget::ConstView m_midiEventsView{&m_midiEvents};
     MIDI::CMIDIEvent m_scratchEvent;
+    bool m_midiThrough = false;
+    // The DSP core's output and the events passed through in a block that passes any: room for
+    // kMIDIEventsCapacity events once MIDI through is on; it never grows (events beyond its room
+    // are dropped).
+    MIDI::CBufferMIDITarget m_throughOutput;
 };
 
 } // namespace Vesk::Audio::Plugin

@@ -24,6 +24,11 @@ void CCoreProcessor::Process(const DSP::CProcessData& data) noexcept
     CMIDIControl* control = m_internals.GetMIDIControl();
     if (block.midiInput != nullptr && control != nullptr)
         ApplyMIDIControl(block, *control);
+    const bool passesMIDI = m_midiThrough && HasMIDIToPass(data, control);
+    if (passesMIDI) {
+        m_throughOutput.Clear();
+        block.midiOutput = &m_throughOutput;
+    }
     m_internals.AdvanceTimers(n);
     DSP::CFilterBypassManager& bypass = m_internals.GetBypassManager();
     // The bypass manager (and the DSP core behind it) hear of the switch, not of every block.
@@ -58,6 +63,8 @@ void CCoreProcessor::Process(const DSP::CProcessData& data) noexcept
         (void)bypass.ProcessIfNeeded(block);
     else
         bypass.Process(block);
+    if (passesMIDI)
+        PassMIDIThrough(data, control);
     m_internals.AdvanceOutputSyncAndTimers(n);
     if (properties != nullptr)
         m_internals.CommitBlockInputProperties();
@@ -137,6 +144,29 @@ void CCoreProcessor::MapOutputs(const DSP::CProcessData& data, int count) noexce
         else
             m_outputsMap.SetItem(i, &m_scratchOutputs, i - k);
     }
+}
+
+bool CCoreProcessor::HasMIDIToPass(const DSP::CProcessData& data, const CMIDIControl* control) const noexcept
+{
+    if (data.midiInput == nullptr || data.midiOutput == nullptr)
+        return false;
+    for (int i = 0; i < data.midiInput->GetCount(); ++i)
+        if (control == nullptr || !control->Takes(data.midiInput->GetAt(i)))
+            return true;
+    return false;
+}
+
+void CCoreProcessor::PassMIDIThrough(const DSP::CProcessData& data, const CMIDIControl* control) noexcept
+{
+    // Only the caller's own events pass: the loop-back events are the DSP core's.
+    for (int i = 0; i < data.midiInput->GetCount(); ++i) {
+        const MIDI::IConstMIDIEvent& event = data.midiInput->GetAt(i);
+        if (control == nullptr || !control->Takes(event))
+            (void)m_throughOutput.ReceiveEvent(event);
+    }
+    m_throughOutput.SortByTime();
+    (void)data.midiOutput->ReceiveEvents(m_throughOutput.GetEvents());
+    m_throughOutput.Clear();
 }
 
 void CCoreProcessor::EmitMIDI(MIDI::IMIDITarget& target, CMIDIControl& control) noexcept

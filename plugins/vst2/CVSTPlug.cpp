@@ -100,6 +100,8 @@ CVSTPlug::CVSTPlug(HostCallback host, const CVSTProductEntry& entry, Plugin::CAu
     m_plugin =
         std::make_unique<Plugin::CAudioPluginFromCore>(new Plugin::CAudioPluginInternals(record, kFormatName, entry.services));
     Plugin::CCoreProcessor& processor = GetCoreProcessor();
+    // An insert passes on the host's MIDI that it does not take (a synth after it plays).
+    processor.SetMIDIThrough(true);
     m_inputParams = processor.GetInputParams().GetCount();
     const int total = m_inputParams + processor.GetOutputParams().GetCount();
     m_adapters.reserve(static_cast<size_t>(total));

@@ -89,6 +89,8 @@ CVST3Plug::CVST3Plug(const CVST3ProductEntry& entry) : m_setup(InitialSetup()), 
     const int defaultIndex = GetInternals().GetDSPCore()->GetProcessInfo().GetDefaultIOConfigurationIndex();
     FillBuses(defaultIndex);
     m_setup.ioConfigurationIndex = defaultIndex;
+    // An insert passes on the host's MIDI that it does not take (a synth after it plays).
+    GetCoreProcessor().SetMIDIThrough(true);
     m_controller = new CVST3Controller(*this, GetInternals(), GetCoreProcessor(), *this);
     m_blockMIDI.SetCapacity(kMIDIEventsCapacity);
     m_sliceMIDI.SetCapacity(kMIDIEventsCapacity);

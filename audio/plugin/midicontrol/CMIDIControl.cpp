@@ -40,6 +40,22 @@ bool IsValidChannel(int channel)
 }
 
 // The channel matches a setting's or trigger's channel: 0 answers every channel.
+bool ChannelMatches(int settingChannel, int channel);
+
+// Whether an event of that kind, channel and first data byte fires the trigger.
+bool TriggerFires(const IMIDIActionTriggerSetting& trigger, int kind, int channel, int data1)
+{
+    if (!trigger.IsMIDIEnabled() || !ChannelMatches(trigger.GetChannel(), channel) || trigger.GetNumber() != data1)
+        return false;
+    return trigger.GetType() == IMIDIActionTriggerSetting::kCC ? kind == MIDI::kControlChange : kind == MIDI::kNoteOn;
+}
+
+bool IsNRPNController(int controller)
+{
+    return controller == kNRPNMSB || controller == kNRPNLSB || controller == kDataEntryMSB || controller == kDataEntryLSB ||
+           controller == kDataIncrement || controller == kDataDecrement;
+}
+
 bool ChannelMatches(int settingChannel, int channel)
 {
     return settingChannel == 0 || settingChannel == channel;
@@ -294,15 +310,9 @@ void CMIDIControl::ApplyPosition(const Entry& entry, int channel, double positio
 
 void CMIDIControl::HandleTriggers(int kind, int channel, int data1) noexcept
 {
-    const bool isControl = kind == MIDI::kControlChange;
-    const bool isNoteOn = kind == MIDI::kNoteOn;
-    if (!isControl && !isNoteOn)
+    if (kind != MIDI::kControlChange && kind != MIDI::kNoteOn)
         return;
-    const auto fires = [&](const IMIDIActionTriggerSetting& trigger) {
-        if (!trigger.IsMIDIEnabled() || !ChannelMatches(trigger.GetChannel(), channel) || trigger.GetNumber() != data1)
-            return false;
-        return trigger.GetType() == IMIDIActionTriggerSetting::kCC ? isControl : isNoteOn;
-    };
+    const auto fires = [&](const IMIDIActionTriggerSetting& trigger) { return TriggerFires(trigger, kind, channel, data1); };
     if (fires(m_nextBankTrigger))
         m_bankSteps.fetch_add(1);
     if (fires(m_previousBankTrigger))
@@ -311,6 +321,80 @@ void CMIDIControl::HandleTriggers(int kind, int channel, int data1) noexcept
         m_presetSteps.fetch_add(1);
     if (fires(m_previousPresetTrigger))
         m_presetSteps.fetch_sub(1);
+}
+
+// Taking ---------------------------------------------------------------------------------------
+
+bool CMIDIControl::Takes(const MIDI::IConstMIDIEvent& event) const noexcept
+{
+    const int kind = MIDI::GetMessageKind(event);
+    const int channel = MIDI::GetChannel(event);
+    if (kind > MIDI::kChannelPressure || !IsValidChannel(channel) || event.GetSize() < 2)
+        return false;
+    if (TakesForPresets(event, kind, channel))
+        return true;
+    if (kind == MIDI::kProgramChange)
+        return false;
+    const unsigned char* data = event.GetData();
+    const int data1 = data[1] & 0x7F;
+    const int data2 = event.GetSize() >= 3 ? data[2] & 0x7F : 0;
+    const bool noNumber = kind == MIDI::kPitchBend || kind == MIDI::kChannelPressure;
+    return TakesForParams(kind, channel, data1, data2) || AnyTriggerFires(kind, channel, noNumber ? 0 : data1);
+}
+
+bool CMIDIControl::TakesForPresets(const MIDI::IConstMIDIEvent& event, int kind, int channel) const noexcept
+{
+    const int programChannel = m_programChannel.load(std::memory_order_relaxed);
+    if (programChannel == -1 || (programChannel != 0 && programChannel != channel))
+        return false;
+    if (kind == MIDI::kProgramChange)
+        return true;
+    if (kind != MIDI::kControlChange)
+        return false;
+    const int controller = MIDI::GetControllerNumber(event);
+    return controller == kBankSelectMSB || controller == kBankSelectLSB;
+}
+
+bool CMIDIControl::TakesForParams(int kind, int channel, int data1, int data2) const noexcept
+{
+    auto bucket = [&](int index, int first, int value) {
+        return AnyEntryFits(m_index.BucketBegin(index), m_index.BucketEnd(index), kind, channel, first, value);
+    };
+    switch (kind) {
+    case MIDI::kNoteOff:
+    case MIDI::kNoteOn: return bucket(CMIDIControlIndex::kNoteBuckets + data1, data1, data2);
+    case MIDI::kControlChange:
+        if (IsNRPNController(data1) &&
+            m_index.BucketBegin(CMIDIControlIndex::kNRPNList) != m_index.BucketEnd(CMIDIControlIndex::kNRPNList))
+            return true;
+        return bucket(CMIDIControlIndex::kControlBuckets + data1, data1, data2);
+    case MIDI::kPolyPressure: return bucket(CMIDIControlIndex::kPolyBuckets + data1, data1, data2);
+    case MIDI::kPitchBend: return bucket(CMIDIControlIndex::kPitchBendList, 0, 0);
+    case MIDI::kChannelPressure: return bucket(CMIDIControlIndex::kChannelTouchList, 0, data1);
+    default: return false;
+    }
+}
+
+bool CMIDIControl::AnyEntryFits(const std::int32_t* begin, const std::int32_t* end, int kind, int channel, int data1,
+                                int value) const noexcept
+{
+    const Entry* entries = m_index.GetEntries();
+    for (const std::int32_t* slot = begin; slot != end; ++slot) {
+        double position = 0.0;
+        const Entry& entry = entries[*slot];
+        if (ChannelMatches(entry.channel, channel) && ComputePosition(entry, kind, data1, value, position))
+            return true;
+    }
+    return false;
+}
+
+bool CMIDIControl::AnyTriggerFires(int kind, int channel, int data1) const noexcept
+{
+    for (const IMIDIActionTriggerSetting* trigger :
+         {&m_nextBankTrigger, &m_previousBankTrigger, &m_nextPresetTrigger, &m_previousPresetTrigger})
+        if (TriggerFires(*trigger, kind, channel, data1))
+            return true;
+    return false;
 }
 
 void CMIDIControl::SendMessage(MIDI::IMIDITarget& target, int type, int number, int value, int channel) noexcept

@@ -47,6 +47,11 @@ public:
     // Audio thread: no allocation, no lock. Applies one incoming event; true for a note, control
     // change, pitch bend or pressure event, which is then copied into scratch.
     [[nodiscard]] bool HandleMIDIInputEvent(const MIDI::IConstMIDIEvent& event, MIDI::IMIDIEvent& scratch) noexcept;
+    // Audio thread: no allocation, no lock. Whether the event is the control's own, not to be
+    // passed on: it moves a MIDI-controlled parameter, selects a preset or a bank (on the program
+    // change channel), or fires a preset or bank trigger. The NRPN address and data controllers
+    // count as taken while any parameter listens to an NRPN. Changes nothing.
+    [[nodiscard]] bool Takes(const MIDI::IConstMIDIEvent& event) const noexcept;
     // Audio thread: no allocation, no lock. Sends the input parameters' changed MIDI values when
     // MIDI output of the input parameters is on.
     void EmitParamsMIDIOutput(MIDI::IMIDITarget& target) noexcept;
@@ -102,6 +107,11 @@ private:
     [[nodiscard]] double ComposeNRPN(const CMIDIControlIndex::CEntry& entry, int controller, int value) const noexcept;
     void ApplyPosition(const CMIDIControlIndex::CEntry& entry, int channel, double position) noexcept;
     void HandleTriggers(int kind, int channel, int data1) noexcept;
+    [[nodiscard]] bool TakesForPresets(const MIDI::IConstMIDIEvent& event, int kind, int channel) const noexcept;
+    [[nodiscard]] bool TakesForParams(int kind, int channel, int data1, int data2) const noexcept;
+    [[nodiscard]] bool AnyEntryFits(const std::int32_t* begin, const std::int32_t* end, int kind, int channel, int data1,
+                                    int value) const noexcept;
+    [[nodiscard]] bool AnyTriggerFires(int kind, int channel, int data1) const noexcept;
     [[nodiscard]] int CurrentMIDIValue(const CMIDIControlIndex::CEntry& entry) const noexcept;
     void SendMessage(MIDI::IMIDITarget& target, int type, int number, int value, int channel) noexcept;
     [[nodiscard]] bool PickAnnouncementChannel(const std::array<int, kChannels>& table, int value, int iteration,

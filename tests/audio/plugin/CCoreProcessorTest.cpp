@@ -248,5 +248,49 @@ TEST_F(CCoreProcessorTest, OutputsRefreshAtTheSyncRateWithoutAMIDITarget)
     EXPECT_LE(refreshes, 51);
 }
 
+// An insert's MIDI through: the caller's events that MIDI control does not take (a CC it maps to a
+// parameter) leave with the block's output, in time order with what the DSP core sends; events the
+// DSP core looped back to itself stay its own. Without MIDI through (the program) only the DSP
+// core's output leaves.
+TEST_F(CCoreProcessorTest, MIDIThroughPassesTheCallersEventsThatControlDoesNotTakeInTimeOrder)
+{
+    BuildFace();
+    Prepare();
+    IMIDICCSetting& trim = face->GetInternals().GetMIDIController().GetInputCCSettings().GetAt(1);
+    trim.SetType(IMIDICCSetting::kCC);
+    trim.SetNumber(7);
+    trim.SetChannel(0);
+    trim.SetMIDIEnabled(true);
+    MIDI::CBufferMIDITarget hostMIDI(8);
+    (void)hostMIDI.ReceiveEvent(MakeEvent(kNoteOn, 60, 100, 5.0));
+    (void)hostMIDI.ReceiveEvent(MakeEvent(0xB0, 7, 90, 10.0));
+    (void)hostMIDI.ReceiveEvent(MakeEvent(0xB0, 10, 64, 20.0));
+    (void)hostMIDI.ReceiveEvent(MakeEvent(0x80, 60, 0, 30.0));
+    core->outputToSend = {MakeEvent(kNoteOn, 99, 100, 15.0)};
+    MIDI::CBufferMIDITarget out(16);
+    auto run = [&] {
+        out.Clear();
+        DSP::CProcessData data;
+        data.samplesCount = kBlock;
+        data.midiInput = &hostMIDI.GetEvents();
+        data.midiOutput = &out;
+        Processor().Process(data);
+        std::vector<std::pair<double, int>> left;
+        for (int i = 0; i < out.GetCount(); ++i)
+            left.emplace_back(out.GetAt(i).GetTime(), out.GetAt(i).GetData()[1]);
+        return left;
+    };
+    const std::vector<std::pair<double, int>> dspOnly = {{15.0, 99}};
+    EXPECT_EQ(run(), dspOnly);
+
+    Processor().SetMIDIThrough(true);
+    core->loopbackToSend = {MakeEvent(kNoteOn, 40, 100, 2.0)};
+    const std::vector<std::pair<double, int>> passed = {{5.0, 60}, {15.0, 99}, {20.0, 10}, {30.0, 60}};
+    EXPECT_EQ(run(), passed);
+    // The looped-back event reaches the DSP core in the next block but does not leave.
+    EXPECT_EQ(run(), passed);
+    EXPECT_EQ(core->midi.front(), (std::pair<double, int>{2.0, 40}));
+}
+
 } // namespace
 } // namespace Vesk::Audio::Plugin

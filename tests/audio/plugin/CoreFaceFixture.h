@@ -51,6 +51,8 @@ public:
 
     // Sent to the block's loopback target during the next block.
     std::vector<MIDI::CMIDIEvent> loopbackToSend;
+    // Sent to the block's MIDI output target during every block.
+    std::vector<MIDI::CMIDIEvent> outputToSend;
     // Of the last block: (time, data byte 1) of every MIDI event, the event vector itself, the
     // input streams, and whether it came through ProcessIfNeeded.
     std::vector<std::pair<double, int>> midi;
@@ -84,6 +86,9 @@ private:
             for (const auto& event : loopbackToSend)
                 (void)data.midiReturn->ReceiveEvent(event);
         loopbackToSend.clear();
+        if (data.midiOutput != nullptr)
+            for (const auto& event : outputToSend)
+                (void)data.midiOutput->ReceiveEvent(event);
     }
 };
 

@@ -7,6 +7,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -34,17 +35,31 @@ const std::string kModule = std::string(LUMBRA_VST2_PLUGINS) + "/LumbraVST.so";
 struct CHostCalls {
     std::vector<int32_t> automated;
     std::vector<std::pair<VstIntPtr, VstIntPtr>> sizes;
+    // The MIDI the plug-in sent: (delta frames, the three bytes).
+    std::vector<std::pair<int32_t, std::array<unsigned char, 3>>> midi;
 };
 CHostCalls g_calls;
 std::mutex g_callsLock;
 
-VstIntPtr HostCallback(AEffect*, int32_t opcode, int32_t index, VstIntPtr value, void*, float)
+VstIntPtr HostCallback(AEffect*, int32_t opcode, int32_t index, VstIntPtr value, void* ptr, float)
 {
     std::lock_guard<std::mutex> lock(g_callsLock);
     switch (opcode) {
     case audioMasterVersion: return 2400;
     case audioMasterAutomate: g_calls.automated.push_back(index); return 0;
     case audioMasterSizeWindow: g_calls.sizes.emplace_back(index, value); return 1;
+    case audioMasterProcessEvents: {
+        const auto* events = static_cast<const VstEvents*>(ptr);
+        for (int32_t i = 0; events != nullptr && i < events->numEvents; ++i) {
+            const auto* event = reinterpret_cast<const VstMidiEvent*>(events->events[i]);
+            if (event != nullptr && event->type == kVstMidiType)
+                g_calls.midi.push_back(
+                    {event->deltaFrames,
+                     {static_cast<unsigned char>(event->midiData[0]), static_cast<unsigned char>(event->midiData[1]),
+                      static_cast<unsigned char>(event->midiData[2])}});
+        }
+        return 1;
+    }
     default: return 0;
     }
 }
@@ -264,6 +279,44 @@ TEST_F(Vst2ForeignHost, TheFactoryPresetsAreItsProgramsAndDefaultBringsBackTheSt
     ASSERT_NE(Chunk(), start);
     (void)Dispatch(effect, effSetProgram, 0, found - names.begin());
     EXPECT_EQ(Chunk(), start);
+}
+
+// An insert on a track with a synth after it: the MIDI the host sends in comes out again at the
+// same frames (nothing takes it by default), so the synth plays.
+TEST_F(Vst2ForeignHost, TheHostsMIDIThatNothingTakesLeavesThePlugIn)
+{
+    constexpr int32_t kFrames = 256;
+    effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, 48000.0f);
+    (void)Dispatch(effect, effSetBlockSize, 0, kFrames);
+    (void)Dispatch(effect, effMainsChanged, 0, 1);
+    std::vector<std::vector<float>> in(static_cast<size_t>(effect->numInputs), std::vector<float>(kFrames, 0.0f));
+    std::vector<std::vector<float>> out(static_cast<size_t>(effect->numOutputs), std::vector<float>(kFrames, 0.0f));
+    std::vector<float*> inputs;
+    std::vector<float*> outputs;
+    for (auto& channel : in)
+        inputs.push_back(channel.data());
+    for (auto& channel : out)
+        outputs.push_back(channel.data());
+    const std::vector<std::pair<int32_t, std::array<unsigned char, 3>>> sent = {
+        {12, {0x90, 60, 100}}, {40, {0xB0, 1, 64}}, {200, {0x80, 60, 0}}};
+    std::vector<VstMidiEvent> records(sent.size());
+    std::vector<unsigned char> storage(sizeof(VstEvents) + sent.size() * sizeof(VstEvent*));
+    auto* events = reinterpret_cast<VstEvents*>(storage.data());
+    events->numEvents = static_cast<int32_t>(sent.size());
+    for (size_t i = 0; i < sent.size(); ++i) {
+        records[i] = VstMidiEvent{};
+        records[i].type = kVstMidiType;
+        records[i].byteSize = sizeof(VstMidiEvent);
+        records[i].deltaFrames = sent[i].first;
+        for (int b = 0; b < 3; ++b)
+            records[i].midiData[b] = static_cast<char>(sent[i].second[static_cast<size_t>(b)]);
+        events->events[static_cast<int32_t>(i)] = reinterpret_cast<VstEvent*>(&records[i]);
+    }
+    g_calls.midi.clear();
+    ASSERT_EQ(Dispatch(effect, effProcessEvents, 0, 0, events), 1);
+    effect->processReplacing(effect, inputs.data(), outputs.data(), kFrames);
+    EXPECT_EQ(g_calls.midi, sent);
+    (void)Dispatch(effect, effMainsChanged, 0, 0);
 }
 
 // Hosts often destroy their window before they close the editor: that ends nothing, and the

@@ -417,6 +417,62 @@ struct CHostBuses {
     std::vector<AudioBusBuffers> buses[2];
 };
 
+// A note on an event bus, as a host hands it over: on and off with their offsets and pitch.
+Event MakeNote(bool on, int32 offset, int16 pitch)
+{
+    Event event{};
+    event.sampleOffset = offset;
+    event.type = on ? Event::kNoteOnEvent : Event::kNoteOffEvent;
+    if (on)
+        event.noteOn = NoteOnEvent{0, pitch, 0.0f, 100.0f / 127.0f, 0, -1};
+    else
+        event.noteOff = NoteOffEvent{0, pitch, 0.0f, -1, 0.0f};
+    return event;
+}
+
+// An insert on a track with a synth after it: the notes the host sends in come out again at the
+// same offsets (nothing takes them by default), so the synth plays.
+TEST(Vst3ForeignHostTest, TheHostsMIDIThatNothingTakesLeavesThePlugIn)
+{
+    CForeignHostSession session;
+    ASSERT_TRUE(session.IsRunning()) << session.GetFailure();
+    CPluginInstance plugin;
+    std::string failure;
+    ASSERT_TRUE(plugin.Create(session, failure)) << failure;
+    void* face = nullptr;
+    ASSERT_EQ(plugin.component->queryInterface(IAudioProcessor::iid.bytes, &face), kResultOk);
+    auto* processor = static_cast<IAudioProcessor*>(face);
+    constexpr int32 kBlock = 256;
+    CHostBuses buses;
+    ASSERT_TRUE(buses.Make(*plugin.component, kBlock));
+    for (int32 direction : {kInput, kOutput})
+        for (int32 b = 0; b < plugin.component->getBusCount(kEvent, direction); ++b)
+            ASSERT_EQ(plugin.component->activateBus(kEvent, direction, b, true), kResultOk);
+    ProcessSetup setup{kRealtime, kSample32, kBlock, 48000.0};
+    ASSERT_EQ(processor->setupProcessing(setup), kResultOk);
+    ASSERT_EQ(plugin.component->setActive(true), kResultOk);
+    (void)processor->setProcessing(true);
+
+    CHostEventList in;
+    CHostEventList out;
+    in.events = {MakeNote(true, 12, 60), MakeNote(false, 200, 60)};
+    ProcessData data = buses.Data(kBlock);
+    data.inputEvents = &in;
+    data.outputEvents = &out;
+    ASSERT_EQ(processor->process(data), kResultOk);
+    ASSERT_EQ(out.events.size(), 2u);
+    EXPECT_EQ(out.events[0].type, Event::kNoteOnEvent);
+    EXPECT_EQ(out.events[0].sampleOffset, 12);
+    EXPECT_EQ(out.events[0].noteOn.pitch, 60);
+    EXPECT_NEAR(out.events[0].noteOn.velocity, 100.0f / 127.0f, 1e-6);
+    EXPECT_EQ(out.events[1].type, Event::kNoteOffEvent);
+    EXPECT_EQ(out.events[1].sampleOffset, 200);
+    EXPECT_EQ(out.events[1].noteOff.pitch, 60);
+    (void)processor->setProcessing(false);
+    (void)plugin.component->setActive(false);
+    processor->release();
+}
+
 // The sample-rate library is the module's through stubs as well, and called on the audio thread:
 // a state that oversamples the first insert slot (a built-in gain) loads it, with the FFT library
 // of its group, at the set-up, and the blocks the host then processes go through the converters,

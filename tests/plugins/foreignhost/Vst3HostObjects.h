@@ -1,8 +1,8 @@
 #pragma once
 // The host objects of a VST3 host of our own that knows nothing of our toolkit: the frame with its
 // run loop (the descriptors and timers an editor registers, served by one pass of the host's loop),
-// the component handler that records the edits, the host's memory stream for states, and the
-// module's one class created and initialised as a host does. Each lives on the host's GUI thread
+// the component handler that records the edits, the host's memory stream for states, the host's
+// event list, and the module's one class created and initialised as a host does. Each lives on the host's GUI thread
 // unless its comment says otherwise.
 #include <poll.h>
 
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/vst3/Vst3Controller.h"
+#include "platform/vst3/Vst3Processing.h"
 #include "platform/vst3/Vst3View.h"
 #include "tests/plugins/foreignhost/CForeignHostSession.h"
 #include "tests/plugins/foreignhost/CForeignHostWindow.h"
@@ -198,6 +199,29 @@ public:
 
     std::string bytes;
     size_t position = 0;
+};
+
+// The events of one block, given to the plug-in or filled by it (audio thread of the host).
+class CHostEventList : public IEventList {
+public:
+    tresult queryInterface(const TUID iid, void** obj) override { return AnswerOneInterface<IEventList>(this, iid, obj); }
+    uint32 addRef() override { return 1; }
+    uint32 release() override { return 1; }
+    int32 getEventCount() override { return static_cast<int32>(events.size()); }
+    tresult getEvent(int32 index, Event& e) override
+    {
+        if (index < 0 || index >= getEventCount())
+            return kInvalidArgument;
+        e = events[static_cast<size_t>(index)];
+        return kResultOk;
+    }
+    tresult addEvent(Event& e) override
+    {
+        events.push_back(e);
+        return kResultOk;
+    }
+
+    std::vector<Event> events;
 };
 
 // The module's one class, created and initialised as a host does, and its controller.

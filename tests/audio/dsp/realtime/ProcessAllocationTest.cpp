@@ -373,7 +373,7 @@ TEST(ProcessAllocation, BackgroundConvolverOnlyWaitsForItsTail)
 }
 
 // The plug-in core's processor around a gain, as a host drives it: the host moves a parameter
-// between blocks, and the blocks bring MIDI, silent or missing inputs, fewer outputs than
+// between blocks, and the blocks bring MIDI (passed through), silent or missing inputs, fewer outputs than
 // announced and varying lengths. Each block takes the processing lock, and the notifications of
 // changed parameters and refreshed outputs take their event providers' short locks.
 constexpr const char* kPluginBlockLocks = "the processing lock and the parameters' event-provider locks";
@@ -394,6 +394,8 @@ TEST(ProcessAllocation, PluginCoreProcessorBlocksAllocateNothing)
     CAudioPluginFromCore face(new CAudioPluginInternalsBase(record, config, "App", services));
     face.GetInternals().SetConnected(true);
     IAudioProcessor& processor = *face.GetProcessor();
+    // As in the plug-in formats: the MIDI that MIDI control does not take goes on.
+    face.GetCoreProcessor().SetMIDIThrough(true);
     ProcessSetup setup;
     setup.maxBlockSize = kMaxBlock;
     setup.mode = 2;
@@ -411,6 +413,7 @@ TEST(ProcessAllocation, PluginCoreProcessorBlocksAllocateNothing)
     note.GetMutableData()[2] = 100;
     note.SetSize(3);
     (void)midi.ReceiveEvent(note);
+    Vesk::Audio::MIDI::CBufferMIDITarget midiOut(8);
 
     constexpr int kBlocks = 40;
     std::size_t allocations = 0;
@@ -422,6 +425,8 @@ TEST(ProcessAllocation, PluginCoreProcessorBlocksAllocateNothing)
         CProcessData data = b % 4 == 2 ? oneOutput.data : block.data;
         data.samplesCount = b % 5 == 4 ? kMaxBlock / 3 : kMaxBlock;
         data.midiInput = b % 3 == 0 ? &midi.GetEvents() : nullptr;
+        midiOut.Clear();
+        data.midiOutput = &midiOut;
         if (b % 7 == 3)
             data.inputs = nullptr;
         CAllocationCounter counter;
