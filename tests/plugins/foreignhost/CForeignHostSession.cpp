@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <link.h>
+#include <malloc.h>
 
 #include <fstream>
 
@@ -11,6 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+
+// The sanitizer allocator's count of live bytes, present in sanitizer builds only.
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
 
 namespace Vesk::TestSupport::ForeignHost {
 
@@ -40,6 +44,9 @@ CForeignHostSession::~CForeignHostSession()
 
 void* CForeignHostSession::LoadModule(const std::string& path, std::string& failure)
 {
+    if (m_module != nullptr && path == m_modulePath)
+        return m_module;
+    m_modulePath = path;
     m_module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (m_module == nullptr)
         failure = dlerror();
@@ -49,6 +56,13 @@ void* CForeignHostSession::LoadModule(const std::string& path, std::string& fail
 void* CForeignHostSession::FindSymbol(const char* name) const
 {
     return m_module != nullptr ? dlsym(m_module, name) : nullptr;
+}
+
+size_t CForeignHostSession::CountHeapBytes()
+{
+    if (__sanitizer_get_current_allocated_bytes != nullptr)
+        return __sanitizer_get_current_allocated_bytes();
+    return mallinfo2().uordblks;
 }
 
 int CForeignHostSession::CountOpenSockets()

@@ -16,6 +16,12 @@ constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1200;
 // How often the editor is opened and closed again in one run.
 constexpr int kOpenCycles = 20;
+// How often a host loads the plug-in and removes it again in one process, how many of the first
+// rounds start what the process keeps for every instance, and what the heap may show per later
+// round without anything kept (the allocator's own bookkeeping, a container that grew once).
+constexpr int kLoadRounds = 50;
+constexpr int kWarmUpRounds = 5;
+constexpr double kNoiseBytesPerRound = 1024.0;
 // How long host threads race each other, and how long a racer may finish no round before the race
 // counts as stuck.
 constexpr std::chrono::seconds kRaceLength{60};
@@ -33,7 +39,8 @@ public:
     [[nodiscard]] const std::string& GetFailure() const { return m_server.GetFailure(); }
     [[nodiscard]] const char* GetDisplayName() const { return m_server.GetDisplayName().c_str(); }
 
-    // The module, loaded the way a host loads it; null (with the reason in failure) when it cannot.
+    // The module, loaded the way a host loads it (once per session); null (with the reason in
+    // failure) when it cannot.
     void* LoadModule(const std::string& path, std::string& failure);
     template <class T>
     T Find(const char* name) const
@@ -41,6 +48,9 @@ public:
         return reinterpret_cast<T>(FindSymbol(name));
     }
 
+    // The bytes the process's heap holds in live allocations now (the sanitizer allocator's count
+    // in a sanitizer build).
+    [[nodiscard]] static size_t CountHeapBytes();
     // Sockets the process holds now.
     [[nodiscard]] static int CountOpenSockets();
     // Threads the process runs now, leaving out the short-lived one that registers the process
@@ -65,6 +75,7 @@ private:
     std::string m_previousDisplay;
     bool m_hadDisplay = false;
     void* m_module = nullptr;
+    std::string m_modulePath;
 };
 
 } // namespace Vesk::TestSupport::ForeignHost

@@ -370,6 +370,46 @@ TEST(Vst2ForeignHostTest, AModuleLoadedByARelativePathFindsItsData)
     (void)Dispatch(effect, effClose);
 }
 
+// A host that loads the plug-in and removes it again, fifty times in one process (the user tries
+// it on a track and takes it off: created, opened, set up, resumed and processed, its state saved,
+// suspended and closed): after the first rounds, which start what the process keeps for every
+// instance (the shared worker pool grows to what the blocks ask of it), a round keeps nothing on
+// the heap.
+TEST_F(Vst2ForeignHost, LoadingAndRemovingItFiftyTimesKeepsNothingPerRound)
+{
+    auto entry = m_session.Find<EntryProc>("VSTPluginMain");
+    constexpr int32_t kFrames = 256;
+    std::vector<float> silence(kFrames, 0.0f);
+    std::vector<std::vector<float>> out(8, std::vector<float>(kFrames));
+    std::vector<float*> outputs;
+    for (auto& channel : out)
+        outputs.push_back(channel.data());
+    auto round = [&] {
+        AEffect* instance = entry(&HostCallback);
+        ASSERT_NE(instance, nullptr);
+        ASSERT_LE(instance->numOutputs, static_cast<int32_t>(outputs.size()));
+        (void)Dispatch(instance, effOpen);
+        instance->dispatcher(instance, effSetSampleRate, 0, 0, nullptr, 48000.0f);
+        (void)Dispatch(instance, effSetBlockSize, 0, kFrames);
+        (void)Dispatch(instance, effMainsChanged, 0, 1);
+        std::vector<float*> inputs(static_cast<size_t>(instance->numInputs), silence.data());
+        for (int block = 0; block < 8; ++block)
+            instance->processReplacing(instance, inputs.data(), outputs.data(), kFrames);
+        void* chunk = nullptr;
+        (void)Dispatch(instance, effGetChunk, 0, 0, &chunk);
+        (void)Dispatch(instance, effMainsChanged, 0, 0);
+        (void)Dispatch(instance, effClose);
+    };
+    for (int i = 0; i < kWarmUpRounds; ++i)
+        round();
+    const size_t heap = CForeignHostSession::CountHeapBytes();
+    for (int i = kWarmUpRounds; i < kLoadRounds; ++i)
+        round();
+    const double perRound =
+        (static_cast<double>(CForeignHostSession::CountHeapBytes()) - static_cast<double>(heap)) / (kLoadRounds - kWarmUpRounds);
+    EXPECT_LT(perRound, kNoiseBytesPerRound) << "bytes kept per round";
+}
+
 // A host whose toolkit runs the GLib main loop on its GUI thread and never calls effEditIdle: the
 // editor's own timer serves it there.
 TEST_F(Vst2ForeignHost, WithoutIdleCallsTheEditorIsServedByItsOwnTimer)

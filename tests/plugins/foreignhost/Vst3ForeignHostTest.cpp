@@ -473,6 +473,68 @@ TEST(Vst3ForeignHostTest, TheHostsMIDIThatNothingTakesLeavesThePlugIn)
     processor->release();
 }
 
+// A host that loads the plug-in and removes it again, fifty times in one process (the user tries
+// it on a track and takes it off): the module entered and left, the instance created, its
+// parameters listed and shown as a host lists them, its state handed back, set up, activated and
+// processed, then ended. After the first rounds, which start what the process keeps for every
+// instance, a round keeps nothing on the heap.
+TEST(Vst3ForeignHostTest, LoadingAndRemovingItFiftyTimesKeepsNothingPerRound)
+{
+    CForeignHostSession session;
+    ASSERT_TRUE(session.IsRunning()) << session.GetFailure();
+    std::string failure;
+    ASSERT_NE(session.LoadModule(kModule, failure), nullptr) << failure;
+    auto exit = session.Find<bool (*)()>("ModuleExit");
+    ASSERT_NE(exit, nullptr);
+    auto round = [&] {
+        CPluginInstance plugin;
+        std::string why;
+        ASSERT_TRUE(plugin.Create(session, why)) << why;
+        for (int32 index = 0; index < plugin.controller->getParameterCount(); ++index) {
+            ParameterInfo info{};
+            (void)plugin.controller->getParameterInfo(index, info);
+            String128 text{};
+            (void)plugin.controller->getParamStringByValue(info.id, plugin.controller->getParamNormalized(info.id), text);
+        }
+        CHostStream state;
+        ASSERT_EQ(plugin.component->getState(&state), kResultOk);
+        CHostStream again(state.bytes);
+        ASSERT_EQ(plugin.component->setState(&again), kResultOk);
+        again.position = 0;
+        (void)plugin.controller->setComponentState(&again);
+        void* face = nullptr;
+        ASSERT_EQ(plugin.component->queryInterface(IAudioProcessor::iid.bytes, &face), kResultOk);
+        auto* processor = static_cast<IAudioProcessor*>(face);
+        constexpr int32 kBlock = 256;
+        CHostBuses buses;
+        ASSERT_TRUE(buses.Make(*plugin.component, kBlock));
+        ProcessSetup setup{kRealtime, kSample32, kBlock, 48000.0};
+        ASSERT_EQ(processor->setupProcessing(setup), kResultOk);
+        ASSERT_EQ(plugin.component->setActive(true), kResultOk);
+        (void)processor->setProcessing(true);
+        ProcessData data = buses.Data(kBlock);
+        for (int block = 0; block < 8; ++block)
+            (void)processor->process(data);
+        (void)processor->setProcessing(false);
+        (void)plugin.component->setActive(false);
+        processor->release();
+        EXPECT_TRUE(plugin.handler.restarts.empty()) << "a fresh instance asked the host to restart it";
+        EXPECT_TRUE(plugin.handler.edits.empty()) << "a fresh instance edited its parameters";
+    };
+    auto roundWithTheModule = [&] {
+        round();
+        ASSERT_TRUE(exit());
+    };
+    for (int i = 0; i < kWarmUpRounds; ++i)
+        roundWithTheModule();
+    const size_t heap = CForeignHostSession::CountHeapBytes();
+    for (int i = kWarmUpRounds; i < kLoadRounds; ++i)
+        roundWithTheModule();
+    const double perRound =
+        (static_cast<double>(CForeignHostSession::CountHeapBytes()) - static_cast<double>(heap)) / (kLoadRounds - kWarmUpRounds);
+    EXPECT_LT(perRound, kNoiseBytesPerRound) << "bytes kept per round";
+}
+
 // The sample-rate library is the module's through stubs as well, and called on the audio thread:
 // a state that oversamples the first insert slot (a built-in gain) loads it, with the FFT library
 // of its group, at the set-up, and the blocks the host then processes go through the converters,

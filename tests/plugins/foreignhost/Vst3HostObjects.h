@@ -152,9 +152,14 @@ public:
         return kResultOk;
     }
     tresult endEdit(ParamID) override { return kResultOk; }
-    tresult restartComponent(int32) override { return kResultOk; }
+    tresult restartComponent(int32 flags) override
+    {
+        restarts.push_back(flags);
+        return kResultOk;
+    }
 
     std::vector<std::pair<ParamID, ParamValue>> edits;
+    std::vector<int32> restarts;
 };
 
 // The host's own memory stream for the plug-in's state: what it writes, then read from the start.
