@@ -57,8 +57,10 @@ CCoreProcessor::CCoreProcessor(CAudioPluginInternalsBase& internals)
 void CCoreProcessor::SetMIDIThrough(bool through)
 {
     m_midiThrough = through;
-    if (through)
+    if (through) {
         m_throughOutput.Reserve(kMIDIEventsCapacity);
+        m_sentMatched.assign(kMIDIEventsCapacity, 0);
+    }
 }
 
 void CCoreProcessor::BuildParams()

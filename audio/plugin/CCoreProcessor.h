@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "audio/dsp/core/CDynamicAudioStream.h"
 #include "audio/dsp/core/CEmptyStreams.h"
@@ -145,6 +147,9 @@ private:
     // output is collected first, so that both leave in time order.
     [[nodiscard]] bool HasMIDIToPass(const DSP::CProcessData& data, const CMIDIControl* control) const noexcept;
     void PassMIDIThrough(const DSP::CProcessData& data, const CMIDIControl* control) noexcept;
+    // Whether one of the first dspEvents events of the through output (the DSP core's) is the
+    // event and not matched yet; that one is matched then.
+    [[nodiscard]] bool TakeSentByDSP(const MIDI::IConstMIDIEvent& event, int dspEvents) noexcept;
     void SyncOutputs(MIDI::IMIDITarget* target) noexcept;
 
     CAudioPluginInternalsBase& m_internals;
@@ -174,6 +179,8 @@ private:
     // kMIDIEventsCapacity events once MIDI through is on; it never grows (events beyond its room
     // are dropped).
     MIDI::CBufferMIDITarget m_throughOutput;
+    // Which of the DSP core's events of the block an event passed through was found to be.
+    std::vector<uint8_t> m_sentMatched;
 };
 
 } // namespace Vesk::Audio::Plugin

@@ -156,12 +156,44 @@ bool CCoreProcessor::HasMIDIToPass(const DSP::CProcessData& data, const CMIDICon
     return false;
 }
 
+namespace {
+
+bool IsSameEvent(const MIDI::IConstMIDIEvent& a, const MIDI::IConstMIDIEvent& b) noexcept
+{
+    const int size = a.GetSize();
+    if (size != b.GetSize() || a.GetTime() != b.GetTime())
+        return false;
+    const unsigned char* x = a.GetData();
+    const unsigned char* y = b.GetData();
+    for (int i = 0; i < size; ++i)
+        if (x[i] != y[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool CCoreProcessor::TakeSentByDSP(const MIDI::IConstMIDIEvent& event, int dspEvents) noexcept
+{
+    for (int i = 0; i < dspEvents; ++i) {
+        if (m_sentMatched[static_cast<size_t>(i)] == 0 && IsSameEvent(m_throughOutput.GetAt(i), event)) {
+            m_sentMatched[static_cast<size_t>(i)] = 1;
+            return true;
+        }
+    }
+    return false;
+}
+
 void CCoreProcessor::PassMIDIThrough(const DSP::CProcessData& data, const CMIDIControl* control) noexcept
 {
-    // Only the caller's own events pass: the loop-back events are the DSP core's.
+    // Only the caller's own events pass (the loop-back events are the DSP core's), and none that the
+    // DSP core sent on itself (the same bytes at the same time): a core that echoes its input is
+    // not heard twice.
+    const int dspEvents = std::min(m_throughOutput.GetCount(), static_cast<int>(m_sentMatched.size()));
+    std::fill(m_sentMatched.begin(), m_sentMatched.begin() + dspEvents, 0);
     for (int i = 0; i < data.midiInput->GetCount(); ++i) {
         const MIDI::IConstMIDIEvent& event = data.midiInput->GetAt(i);
-        if (control == nullptr || !control->Takes(event))
+        if ((control == nullptr || !control->Takes(event)) && !TakeSentByDSP(event, dspEvents))
             (void)m_throughOutput.ReceiveEvent(event);
     }
     m_throughOutput.SortByTime();

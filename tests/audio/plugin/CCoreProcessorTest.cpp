@@ -249,9 +249,9 @@ TEST_F(CCoreProcessorTest, OutputsRefreshAtTheSyncRateWithoutAMIDITarget)
 }
 
 // An insert's MIDI through: the caller's events that MIDI control does not take (a CC it maps to a
-// parameter) leave with the block's output, in time order with what the DSP core sends; events the
-// DSP core looped back to itself stay its own. Without MIDI through (the program) only the DSP
-// core's output leaves.
+// parameter) leave with the block's output, in time order with what the DSP core sends, and an
+// event the DSP core sent on itself leaves once; events the DSP core looped back to itself stay
+// its own. Without MIDI through (the program) only the DSP core's output leaves.
 TEST_F(CCoreProcessorTest, MIDIThroughPassesTheCallersEventsThatControlDoesNotTakeInTimeOrder)
 {
     BuildFace();
@@ -266,7 +266,8 @@ TEST_F(CCoreProcessorTest, MIDIThroughPassesTheCallersEventsThatControlDoesNotTa
     (void)hostMIDI.ReceiveEvent(MakeEvent(0xB0, 7, 90, 10.0));
     (void)hostMIDI.ReceiveEvent(MakeEvent(0xB0, 10, 64, 20.0));
     (void)hostMIDI.ReceiveEvent(MakeEvent(0x80, 60, 0, 30.0));
-    core->outputToSend = {MakeEvent(kNoteOn, 99, 100, 15.0)};
+    // The core sends a note of its own and echoes the first of the caller's.
+    core->outputToSend = {MakeEvent(kNoteOn, 99, 100, 15.0), MakeEvent(kNoteOn, 60, 100, 5.0)};
     MIDI::CBufferMIDITarget out(16);
     auto run = [&] {
         out.Clear();
@@ -280,7 +281,7 @@ TEST_F(CCoreProcessorTest, MIDIThroughPassesTheCallersEventsThatControlDoesNotTa
             left.emplace_back(out.GetAt(i).GetTime(), out.GetAt(i).GetData()[1]);
         return left;
     };
-    const std::vector<std::pair<double, int>> dspOnly = {{15.0, 99}};
+    const std::vector<std::pair<double, int>> dspOnly = {{15.0, 99}, {5.0, 60}};
     EXPECT_EQ(run(), dspOnly);
 
     Processor().SetMIDIThrough(true);

@@ -65,6 +65,16 @@ size_t CForeignHostSession::CountHeapBytes()
     return mallinfo2().uordblks;
 }
 
+double CForeignHostSession::MeasureHeapBytesPerRound(const std::function<void()>& round)
+{
+    for (int i = 0; i < kWarmUpRounds; ++i)
+        round();
+    const size_t before = CountHeapBytes();
+    for (int i = kWarmUpRounds; i < kLoadRounds; ++i)
+        round();
+    return (static_cast<double>(CountHeapBytes()) - static_cast<double>(before)) / (kLoadRounds - kWarmUpRounds);
+}
+
 int CForeignHostSession::CountOpenSockets()
 {
     DIR* folder = opendir("/proc/self/fd");

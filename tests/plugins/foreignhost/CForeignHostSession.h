@@ -51,6 +51,9 @@ public:
     // The bytes the process's heap holds in live allocations now (the sanitizer allocator's count
     // in a sanitizer build).
     [[nodiscard]] static size_t CountHeapBytes();
+    // Runs kLoadRounds rounds; the mean of what the heap grew by in each round after the first
+    // kWarmUpRounds.
+    [[nodiscard]] static double MeasureHeapBytesPerRound(const std::function<void()>& round);
     // Sockets the process holds now.
     [[nodiscard]] static int CountOpenSockets();
     // Threads the process runs now, leaving out the short-lived one that registers the process

@@ -1,13 +1,14 @@
 #pragma once
-// Host threads that race each other until a deadline, each counting the rounds it finished, and
-// saying when it left the race. A watchdog thread ends the process with a message when a racer
-// still in the race finished no round for a while: two threads that wait for each other never come
-// back, and the test would hang instead of failing. Any thread.
+// Two host threads that race each other until a deadline, round after round: the calling thread
+// and one of the race's own. A watchdog thread ends the process with a message when a racer still
+// in the race finished no round for a while: two threads that wait for each other never come back,
+// and the test would hang instead of failing. Any thread.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -38,12 +39,26 @@ public:
     CThreadRace(const CThreadRace&) = delete;
     CThreadRace& operator=(const CThreadRace&) = delete;
 
-    [[nodiscard]] bool IsOver() const { return Clock::now() >= m_end; }
-    void FinishedRound(size_t racer) { m_rounds[racer].fetch_add(1); }
-    void Leave(size_t racer) { m_left[racer].store(true); }
+    // Runs here's rounds on the calling thread (racer 0) and there's on a thread of its own (racer
+    // 1) until the deadline, and waits for both.
+    void Run(const std::function<void()>& here, const std::function<void()>& there)
+    {
+        std::thread other([&] { Race(1, there); });
+        Race(0, here);
+        other.join();
+    }
     [[nodiscard]] int GetRounds(size_t racer) const { return m_rounds[racer].load(); }
 
 private:
+    void Race(size_t racer, const std::function<void()>& round)
+    {
+        while (Clock::now() < m_end) {
+            round();
+            m_rounds[racer].fetch_add(1);
+        }
+        m_left[racer].store(true);
+    }
+
     void Watch()
     {
         std::vector<int> seen(m_rounds.size(), 0);

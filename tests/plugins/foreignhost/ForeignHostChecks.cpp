@@ -17,6 +17,19 @@ constexpr int kMuteY = 677;
 
 } // namespace
 
+::Window WaitForTheEditorsWindow(const CForeignHostWindow& window, const ServeFunction& serve)
+{
+    ::Window child = 0;
+    (void)CForeignHostSession::ServeUntil(
+        [&] {
+            const auto children = window.GetChildren();
+            child = children.size() == 1 ? children[0] : 0;
+            return child != 0;
+        },
+        serve);
+    return child;
+}
+
 void ExpectDrawn(CForeignHostWindow& window, int width, int height, const ServeFunction& serve, const char* pictureName)
 {
     CPicture picture;

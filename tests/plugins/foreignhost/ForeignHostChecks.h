@@ -18,6 +18,9 @@ using ServeFunction = std::function<void()>;
 // A parameter's value as the format reports it, by its index.
 using ParamReader = std::function<double(int index)>;
 
+// Serves until the host's window holds one child, the editor's window, and answers it; 0 when it
+// never came.
+[[nodiscard]] ::Window WaitForTheEditorsWindow(const CForeignHostWindow& window, const ServeFunction& serve);
 // Serves until the editor's picture shows more than the background (its controls), then writes
 // the picture under that name.
 void ExpectDrawn(CForeignHostWindow& window, int width, int height, const ServeFunction& serve, const char* pictureName);

@@ -14,7 +14,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/vst2/Vst2Interface.h"
@@ -115,18 +114,7 @@ protected:
             (void)Dispatch(effect, effClose);
     }
     // The editor's window inside the host's, once the server has it; 0 when it never came.
-    ::Window WaitForChild(const ServeFunction& serve)
-    {
-        ::Window child = 0;
-        (void)CForeignHostSession::ServeUntil(
-            [&] {
-                const auto children = window->GetChildren();
-                child = children.size() == 1 ? children[0] : 0;
-                return child != 0;
-            },
-            serve);
-        return child;
-    }
+    ::Window WaitForChild(const ServeFunction& serve) { return WaitForTheEditorsWindow(*window, serve); }
 
     // The state as the host saves it (the XML text with its terminating zero).
     std::string Chunk()
@@ -224,28 +212,21 @@ TEST_F(Vst2ForeignHost, ChunksRestoredOnAnotherThreadWhileTheEditorOpensAndClose
         window->DrainEvents();
         (void)Dispatch(effect, effEditIdle);
     };
-    enum { kEditor, kRestorer };
     CThreadRace race({"editor's thread", "restoring thread"}, kRaceLength, kStuckAfter);
     std::atomic<int> failedRestores{0};
-    std::thread restorer([&] {
-        while (!race.IsOver()) {
+    race.Run(
+        [&] {
+            ASSERT_EQ(Dispatch(effect, effEditOpen, 0, 0, window->GetHandle()), 1);
+            (void)WaitForChild(serve);
+            (void)Dispatch(effect, effEditClose);
+        },
+        [&] {
             std::string copy = chunk;
             if (Dispatch(effect, effSetChunk, 0, size, copy.data()) != 1)
                 ++failedRestores;
-            race.FinishedRound(kRestorer);
-        }
-        race.Leave(kRestorer);
-    });
-    while (!race.IsOver()) {
-        ASSERT_EQ(Dispatch(effect, effEditOpen, 0, 0, window->GetHandle()), 1);
-        (void)WaitForChild(serve);
-        (void)Dispatch(effect, effEditClose);
-        race.FinishedRound(kEditor);
-    }
-    race.Leave(kEditor);
-    restorer.join();
-    EXPECT_GT(race.GetRounds(kEditor), 1);
-    EXPECT_GT(race.GetRounds(kRestorer), 1);
+        });
+    EXPECT_GT(race.GetRounds(0), 1);
+    EXPECT_GT(race.GetRounds(1), 1);
     EXPECT_EQ(failedRestores.load(), 0);
 }
 
@@ -400,14 +381,7 @@ TEST_F(Vst2ForeignHost, LoadingAndRemovingItFiftyTimesKeepsNothingPerRound)
         (void)Dispatch(instance, effMainsChanged, 0, 0);
         (void)Dispatch(instance, effClose);
     };
-    for (int i = 0; i < kWarmUpRounds; ++i)
-        round();
-    const size_t heap = CForeignHostSession::CountHeapBytes();
-    for (int i = kWarmUpRounds; i < kLoadRounds; ++i)
-        round();
-    const double perRound =
-        (static_cast<double>(CForeignHostSession::CountHeapBytes()) - static_cast<double>(heap)) / (kLoadRounds - kWarmUpRounds);
-    EXPECT_LT(perRound, kNoiseBytesPerRound) << "bytes kept per round";
+    EXPECT_LT(CForeignHostSession::MeasureHeapBytesPerRound(round), kNoiseBytesPerRound) << "bytes kept per round";
 }
 
 // A host whose toolkit runs the GLib main loop on its GUI thread and never calls effEditIdle: the

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/vst3/Vst3Controller.h"
@@ -31,14 +30,34 @@ namespace {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-TEST(Vst3ForeignHostTest, TheEditorOpensDrawsTakesInputKeepsItsSizeAndClosesTwentyTimes)
-{
-    CForeignHostSession session;
-    ASSERT_TRUE(session.IsRunning()) << session.GetFailure();
-    CPluginInstance plugin;
-    std::string failure;
-    ASSERT_TRUE(plugin.Create(session, failure)) << failure;
+// The module's instance in a host of our own, created as a host creates it; the view, when a test
+// asks for one, set in the host's frame and sized before it is attached.
+class Vst3ForeignHost : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(session.IsRunning()) << session.GetFailure();
+        std::string failure;
+        ASSERT_TRUE(plugin.Create(session, failure)) << failure;
+    }
+    // The editor's view in the frame, and its size; null when the controller gives none.
+    IPlugView* CreateSizedView(CHostFrame& frame, int& width, int& height)
+    {
+        IPlugView* view = plugin.controller->createView(kEditorViewType);
+        ViewRect size{};
+        if (view == nullptr || view->setFrame(&frame) != kResultOk || view->getSize(&size) != kResultOk)
+            return view;
+        width = size.right - size.left;
+        height = size.bottom - size.top;
+        return view;
+    }
 
+    CForeignHostSession session;
+    CPluginInstance plugin;
+};
+
+TEST_F(Vst3ForeignHost, TheEditorOpensDrawsTakesInputKeepsItsSizeAndClosesTwentyTimes)
+{
     IPlugView* view = plugin.controller->createView(kEditorViewType);
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultOk);
@@ -72,14 +91,8 @@ TEST(Vst3ForeignHostTest, TheEditorOpensDrawsTakesInputKeepsItsSizeAndClosesTwen
         EXPECT_EQ(CForeignHostSession::CountOpenSockets(), socketsClosed + 1);
         EXPECT_EQ(frame.handlers.size(), 1u) << "the X connection is served by the host's loop";
         EXPECT_FALSE(frame.timers.empty());
-        ::Window child = 0;
-        ASSERT_TRUE(CForeignHostSession::ServeUntil(
-            [&] {
-                const auto children = window.GetChildren();
-                child = children.size() == 1 ? children[0] : 0;
-                return child != 0;
-            },
-            serve));
+        const ::Window child = WaitForTheEditorsWindow(window, serve);
+        ASSERT_NE(child, 0u);
         int childWidth = 0;
         int childHeight = 0;
         ASSERT_TRUE(window.GetSize(child, childWidth, childHeight));
@@ -107,21 +120,14 @@ TEST(Vst3ForeignHostTest, TheEditorOpensDrawsTakesInputKeepsItsSizeAndClosesTwen
 // A host whose window stands away from the screen's corner, and which makes it 40 px larger between
 // openings: at every opening the editor's window sits at the corner of the host's at the size it
 // announced, and it never asks the host for another size.
-TEST(Vst3ForeignHostTest, AtEveryOpeningTheEditorSitsAtTheHostWindowsCornerAtItsOwnSize)
+TEST_F(Vst3ForeignHost, AtEveryOpeningTheEditorSitsAtTheHostWindowsCornerAtItsOwnSize)
 {
-    CForeignHostSession session;
-    ASSERT_TRUE(session.IsRunning()) << session.GetFailure();
-    CPluginInstance plugin;
-    std::string failure;
-    ASSERT_TRUE(plugin.Create(session, failure)) << failure;
-    IPlugView* view = plugin.controller->createView(kEditorViewType);
-    ASSERT_NE(view, nullptr);
     CHostFrame frame;
-    ASSERT_EQ(view->setFrame(&frame), kResultOk);
-    ViewRect size{};
-    ASSERT_EQ(view->getSize(&size), kResultOk);
-    const int width = size.right - size.left;
-    const int height = size.bottom - size.top;
+    int width = 0;
+    int height = 0;
+    IPlugView* view = CreateSizedView(frame, width, height);
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(width, 0);
     CForeignHostWindow window(session.GetDisplayName(), width, height, kHostX, kHostY);
     ASSERT_TRUE(window.IsOpen());
     frame.window = &window;
@@ -130,14 +136,8 @@ TEST(Vst3ForeignHostTest, AtEveryOpeningTheEditorSitsAtTheHostWindowsCornerAtIts
     for (int opening = 1; opening <= kPlacedOpenings; ++opening) {
         SCOPED_TRACE("opening " + std::to_string(opening));
         ASSERT_EQ(view->attached(window.GetHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
-        ::Window child = 0;
-        ASSERT_TRUE(CForeignHostSession::ServeUntil(
-            [&] {
-                const auto children = window.GetChildren();
-                child = children.size() == 1 ? children[0] : 0;
-                return child != 0;
-            },
-            serve));
+        const ::Window child = WaitForTheEditorsWindow(window, serve);
+        ASSERT_NE(child, 0u);
         ExpectChildKeepsItsPlaceAndSize(window, child, width, height, serve, mute, [&](int index) {
             return plugin.controller->getParamNormalized(static_cast<ParamID>(index));
         });
@@ -152,48 +152,35 @@ TEST(Vst3ForeignHostTest, AtEveryOpeningTheEditorSitsAtTheHostWindowsCornerAtIts
 // A host that restores a state on a worker thread (a project loading in the background, an undo)
 // while its GUI thread attaches and removes the editor: neither waits for the other for ever, and
 // every restore succeeds. The two race for a minute.
-TEST(Vst3ForeignHostTest, StatesRestoredOnAWorkerWhileTheEditorIsAttachedAndRemovedBlockNothing)
+TEST_F(Vst3ForeignHost, StatesRestoredOnAWorkerWhileTheEditorIsAttachedAndRemovedBlockNothing)
 {
-    CForeignHostSession session;
-    ASSERT_TRUE(session.IsRunning()) << session.GetFailure();
-    CPluginInstance plugin;
-    std::string failure;
-    ASSERT_TRUE(plugin.Create(session, failure)) << failure;
     CHostStream saved;
     ASSERT_EQ(plugin.component->getState(&saved), kResultOk);
-    IPlugView* view = plugin.controller->createView(kEditorViewType);
-    ASSERT_NE(view, nullptr);
     CHostFrame frame;
-    ASSERT_EQ(view->setFrame(&frame), kResultOk);
-    ViewRect size{};
-    ASSERT_EQ(view->getSize(&size), kResultOk);
-    CForeignHostWindow window(session.GetDisplayName(), size.right - size.left, size.bottom - size.top);
+    int width = 0;
+    int height = 0;
+    IPlugView* view = CreateSizedView(frame, width, height);
+    ASSERT_NE(view, nullptr);
+    CForeignHostWindow window(session.GetDisplayName(), width, height);
     ASSERT_TRUE(window.IsOpen());
     frame.window = &window;
     auto serve = [&] { frame.Serve(); };
 
-    enum { kEditor, kRestorer };
     CThreadRace race({"editor's thread", "restoring worker"}, kRaceLength, kStuckAfter);
     std::atomic<int> failedRestores{0};
-    std::thread restorer([&] {
-        while (!race.IsOver()) {
+    race.Run(
+        [&] {
+            ASSERT_EQ(view->attached(window.GetHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
+            (void)CForeignHostSession::ServeUntil([&] { return window.GetChildren().size() == 1; }, serve);
+            ASSERT_EQ(view->removed(), kResultOk);
+        },
+        [&] {
             CHostStream state(saved.bytes);
             if (plugin.component->setState(&state) != kResultOk)
                 ++failedRestores;
-            race.FinishedRound(kRestorer);
-        }
-        race.Leave(kRestorer);
-    });
-    while (!race.IsOver()) {
-        ASSERT_EQ(view->attached(window.GetHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
-        (void)CForeignHostSession::ServeUntil([&] { return window.GetChildren().size() == 1; }, serve);
-        ASSERT_EQ(view->removed(), kResultOk);
-        race.FinishedRound(kEditor);
-    }
-    race.Leave(kEditor);
-    restorer.join();
-    EXPECT_GT(race.GetRounds(kEditor), 1);
-    EXPECT_GT(race.GetRounds(kRestorer), 1);
+        });
+    EXPECT_GT(race.GetRounds(0), 1);
+    EXPECT_GT(race.GetRounds(1), 1);
     EXPECT_EQ(failedRestores.load(), 0);
     EXPECT_EQ(view->setFrame(nullptr), kResultOk);
     view->release();
@@ -202,13 +189,8 @@ TEST(Vst3ForeignHostTest, StatesRestoredOnAWorkerWhileTheEditorIsAttachedAndRemo
 // The host lists the factory presets the module ships in the root unit's program list ("Default"
 // at least) and its program parameter names them; setting that parameter to "Default" after the
 // state was changed brings back the state the instance started with.
-TEST(Vst3ForeignHostTest, TheFactoryPresetsAreTheRootUnitsProgramListAndDefaultBringsBackTheStart)
+TEST_F(Vst3ForeignHost, TheFactoryPresetsAreTheRootUnitsProgramListAndDefaultBringsBackTheStart)
 {
-    CForeignHostSession session;
-    ASSERT_TRUE(session.IsRunning()) << session.GetFailure();
-    CPluginInstance plugin;
-    std::string failure;
-    ASSERT_TRUE(plugin.Create(session, failure)) << failure;
     void* face = nullptr;
     ASSERT_EQ(plugin.controller->queryInterface(IUnitInfo::iid.bytes, &face), kResultOk);
     auto* units = static_cast<IUnitInfo*>(face);
@@ -376,47 +358,6 @@ std::string WithAnOversampledGainInTheFirstSlot(const std::string& state)
     return std::string(reinterpret_cast<const char*>(&length), 4) + document;
 }
 
-// Every audio bus of a component as it describes them, activated, with the host's buffers of one
-// block: channels[direction][bus][channel].
-struct CHostBuses {
-    bool Make(IComponent& component, int32 block)
-    {
-        for (int32 direction : {kInput, kOutput}) {
-            const int32 count = component.getBusCount(kAudio, direction);
-            channels[direction].resize(static_cast<size_t>(count));
-            pointers[direction].resize(static_cast<size_t>(count));
-            buses[direction].resize(static_cast<size_t>(count));
-            for (int32 b = 0; b < count; ++b) {
-                BusInfo info{};
-                if (component.getBusInfo(kAudio, direction, b, info) != kResultOk ||
-                    component.activateBus(kAudio, direction, b, true) != kResultOk)
-                    return false;
-                channels[direction][b].assign(static_cast<size_t>(info.channelCount), std::vector<float>(block, 0.0f));
-                for (auto& channel : channels[direction][b])
-                    pointers[direction][b].push_back(channel.data());
-                buses[direction][b] = AudioBusBuffers{info.channelCount, 0, {pointers[direction][b].data()}};
-            }
-        }
-        return !buses[kInput].empty() && !buses[kOutput].empty();
-    }
-    ProcessData Data(int32 block)
-    {
-        ProcessData data{};
-        data.processMode = kRealtime;
-        data.symbolicSampleSize = kSample32;
-        data.numSamples = block;
-        data.numInputs = static_cast<int32>(buses[kInput].size());
-        data.numOutputs = static_cast<int32>(buses[kOutput].size());
-        data.inputs = buses[kInput].data();
-        data.outputs = buses[kOutput].data();
-        return data;
-    }
-
-    std::vector<std::vector<std::vector<float>>> channels[2];
-    std::vector<std::vector<float*>> pointers[2];
-    std::vector<AudioBusBuffers> buses[2];
-};
-
 // A note on an event bus, as a host hands it over: on and off with their offsets and pitch.
 Event MakeNote(bool on, int32 offset, int16 pitch)
 {
@@ -432,34 +373,18 @@ Event MakeNote(bool on, int32 offset, int16 pitch)
 
 // An insert on a track with a synth after it: the notes the host sends in come out again at the
 // same offsets (nothing takes them by default), so the synth plays.
-TEST(Vst3ForeignHostTest, TheHostsMIDIThatNothingTakesLeavesThePlugIn)
+TEST_F(Vst3ForeignHost, TheHostsMIDIThatNothingTakesLeavesThePlugIn)
 {
-    CForeignHostSession session;
-    ASSERT_TRUE(session.IsRunning()) << session.GetFailure();
-    CPluginInstance plugin;
-    std::string failure;
-    ASSERT_TRUE(plugin.Create(session, failure)) << failure;
-    void* face = nullptr;
-    ASSERT_EQ(plugin.component->queryInterface(IAudioProcessor::iid.bytes, &face), kResultOk);
-    auto* processor = static_cast<IAudioProcessor*>(face);
     constexpr int32 kBlock = 256;
-    CHostBuses buses;
-    ASSERT_TRUE(buses.Make(*plugin.component, kBlock));
-    for (int32 direction : {kInput, kOutput})
-        for (int32 b = 0; b < plugin.component->getBusCount(kEvent, direction); ++b)
-            ASSERT_EQ(plugin.component->activateBus(kEvent, direction, b, true), kResultOk);
-    ProcessSetup setup{kRealtime, kSample32, kBlock, 48000.0};
-    ASSERT_EQ(processor->setupProcessing(setup), kResultOk);
-    ASSERT_EQ(plugin.component->setActive(true), kResultOk);
-    (void)processor->setProcessing(true);
-
+    CActiveProcessor processor(*plugin.component, kBlock, true);
+    ASSERT_TRUE(processor.IsActive());
     CHostEventList in;
     CHostEventList out;
     in.events = {MakeNote(true, 12, 60), MakeNote(false, 200, 60)};
-    ProcessData data = buses.Data(kBlock);
+    ProcessData data = processor.Data();
     data.inputEvents = &in;
     data.outputEvents = &out;
-    ASSERT_EQ(processor->process(data), kResultOk);
+    ASSERT_EQ(processor.Get().process(data), kResultOk);
     ASSERT_EQ(out.events.size(), 2u);
     EXPECT_EQ(out.events[0].type, Event::kNoteOnEvent);
     EXPECT_EQ(out.events[0].sampleOffset, 12);
@@ -468,9 +393,6 @@ TEST(Vst3ForeignHostTest, TheHostsMIDIThatNothingTakesLeavesThePlugIn)
     EXPECT_EQ(out.events[1].type, Event::kNoteOffEvent);
     EXPECT_EQ(out.events[1].sampleOffset, 200);
     EXPECT_EQ(out.events[1].noteOff.pitch, 60);
-    (void)processor->setProcessing(false);
-    (void)plugin.component->setActive(false);
-    processor->release();
 }
 
 // A host that loads the plug-in and removes it again, fifty times in one process (the user tries
@@ -502,22 +424,11 @@ TEST(Vst3ForeignHostTest, LoadingAndRemovingItFiftyTimesKeepsNothingPerRound)
         ASSERT_EQ(plugin.component->setState(&again), kResultOk);
         again.position = 0;
         (void)plugin.controller->setComponentState(&again);
-        void* face = nullptr;
-        ASSERT_EQ(plugin.component->queryInterface(IAudioProcessor::iid.bytes, &face), kResultOk);
-        auto* processor = static_cast<IAudioProcessor*>(face);
-        constexpr int32 kBlock = 256;
-        CHostBuses buses;
-        ASSERT_TRUE(buses.Make(*plugin.component, kBlock));
-        ProcessSetup setup{kRealtime, kSample32, kBlock, 48000.0};
-        ASSERT_EQ(processor->setupProcessing(setup), kResultOk);
-        ASSERT_EQ(plugin.component->setActive(true), kResultOk);
-        (void)processor->setProcessing(true);
-        ProcessData data = buses.Data(kBlock);
+        CActiveProcessor processor(*plugin.component, 256);
+        ASSERT_TRUE(processor.IsActive());
+        ProcessData data = processor.Data();
         for (int block = 0; block < 8; ++block)
-            (void)processor->process(data);
-        (void)processor->setProcessing(false);
-        (void)plugin.component->setActive(false);
-        processor->release();
+            (void)processor.Get().process(data);
         EXPECT_TRUE(plugin.handler.restarts.empty()) << "a fresh instance asked the host to restart it";
         EXPECT_TRUE(plugin.handler.edits.empty()) << "a fresh instance edited its parameters";
     };
@@ -525,14 +436,7 @@ TEST(Vst3ForeignHostTest, LoadingAndRemovingItFiftyTimesKeepsNothingPerRound)
         round();
         ASSERT_TRUE(exit());
     };
-    for (int i = 0; i < kWarmUpRounds; ++i)
-        roundWithTheModule();
-    const size_t heap = CForeignHostSession::CountHeapBytes();
-    for (int i = kWarmUpRounds; i < kLoadRounds; ++i)
-        roundWithTheModule();
-    const double perRound =
-        (static_cast<double>(CForeignHostSession::CountHeapBytes()) - static_cast<double>(heap)) / (kLoadRounds - kWarmUpRounds);
-    EXPECT_LT(perRound, kNoiseBytesPerRound) << "bytes kept per round";
+    EXPECT_LT(CForeignHostSession::MeasureHeapBytesPerRound(roundWithTheModule), kNoiseBytesPerRound) << "bytes kept per round";
 }
 
 // The sample-rate library is the module's through stubs as well, and called on the audio thread:
@@ -560,27 +464,21 @@ TEST(Vst3ForeignHostTest, AnOversampledSlotLoadsTheSampleRateLibraryAtTheSetUpAn
     EXPECT_THAT(CForeignHostSession::FindLoadedLibraries("libsamplerate"), testing::IsEmpty());
     EXPECT_THAT(CForeignHostSession::FindLoadedLibraries("libfftw3f"), testing::IsEmpty());
 
-    void* face = nullptr;
-    ASSERT_EQ(plugin.component->queryInterface(IAudioProcessor::iid.bytes, &face), kResultOk);
-    auto* processor = static_cast<IAudioProcessor*>(face);
     constexpr int32 kBlock = 256;
-    CHostBuses buses;
-    ASSERT_TRUE(buses.Make(*plugin.component, kBlock));
-    ProcessSetup setup{kRealtime, kSample32, kBlock, 48000.0};
-    ASSERT_EQ(processor->setupProcessing(setup), kResultOk);
-    ASSERT_EQ(plugin.component->setActive(true), kResultOk);
+    CActiveProcessor processor(*plugin.component, kBlock);
+    ASSERT_TRUE(processor.IsActive());
     EXPECT_THAT(CForeignHostSession::FindLoadedLibraries("libsamplerate"), testing::SizeIs(1));
     EXPECT_THAT(CForeignHostSession::FindLoadedLibraries("libfftw3f"), testing::SizeIs(1)) << "the FFT library is of its group";
-    EXPECT_GT(processor->getLatencySamples(), 0U) << "the slot's converters delay the strip";
-    (void)processor->setProcessing(true);
+    EXPECT_GT(processor.Get().getLatencySamples(), 0U) << "the slot's converters delay the strip";
 
-    ProcessData data = buses.Data(kBlock);
+    CHostBuses& buses = processor.GetBuses();
+    ProcessData data = processor.Data();
     double peak = 0.0;
     for (int block = 0; block < 200; ++block) {
         for (auto& channel : buses.channels[kInput][0])
             for (int32 s = 0; s < kBlock; ++s)
                 channel[static_cast<size_t>(s)] = 0.25f * std::sin(0.05f * static_cast<float>(block * kBlock + s));
-        ASSERT_EQ(processor->process(data), kResultOk);
+        ASSERT_EQ(processor.Get().process(data), kResultOk);
         for (const auto& channel : buses.channels[kOutput][0])
             for (float sample : channel) {
                 ASSERT_TRUE(std::isfinite(sample));
@@ -588,9 +486,6 @@ TEST(Vst3ForeignHostTest, AnOversampledSlotLoadsTheSampleRateLibraryAtTheSetUpAn
             }
     }
     EXPECT_GT(peak, 0.1) << "the tone came through";
-    (void)processor->setProcessing(false);
-    (void)plugin.component->setActive(false);
-    processor->release();
 }
 
 // An instance that no editor was asked of reads no font configuration (fontconfig maps its font

@@ -2,7 +2,8 @@
 // The host objects of a VST3 host of our own that knows nothing of our toolkit: the frame with its
 // run loop (the descriptors and timers an editor registers, served by one pass of the host's loop),
 // the component handler that records the edits, the host's memory stream for states, the host's
-// event list, and the module's one class created and initialised as a host does. Each lives on the host's GUI thread
+// event list, its bus buffers and an active processor, and the module's one class created and
+// initialised as a host does. Each lives on the host's GUI thread
 // unless its comment says otherwise.
 #include <poll.h>
 
@@ -227,6 +228,91 @@ public:
     }
 
     std::vector<Event> events;
+};
+
+// Every audio bus of a component as it describes them, activated, with the host's buffers of one
+// block: channels[direction][bus][channel].
+struct CHostBuses {
+    bool Make(IComponent& component, int32 block)
+    {
+        for (int32 direction : {kInput, kOutput}) {
+            const int32 count = component.getBusCount(kAudio, direction);
+            channels[direction].resize(static_cast<size_t>(count));
+            pointers[direction].resize(static_cast<size_t>(count));
+            buses[direction].resize(static_cast<size_t>(count));
+            for (int32 b = 0; b < count; ++b) {
+                BusInfo info{};
+                if (component.getBusInfo(kAudio, direction, b, info) != kResultOk ||
+                    component.activateBus(kAudio, direction, b, true) != kResultOk)
+                    return false;
+                channels[direction][b].assign(static_cast<size_t>(info.channelCount), std::vector<float>(block, 0.0f));
+                for (auto& channel : channels[direction][b])
+                    pointers[direction][b].push_back(channel.data());
+                buses[direction][b] = AudioBusBuffers{info.channelCount, 0, {pointers[direction][b].data()}};
+            }
+        }
+        return !buses[kInput].empty() && !buses[kOutput].empty();
+    }
+    ProcessData Data(int32 block)
+    {
+        ProcessData data{};
+        data.processMode = kRealtime;
+        data.symbolicSampleSize = kSample32;
+        data.numSamples = block;
+        data.numInputs = static_cast<int32>(buses[kInput].size());
+        data.numOutputs = static_cast<int32>(buses[kOutput].size());
+        data.inputs = buses[kInput].data();
+        data.outputs = buses[kOutput].data();
+        return data;
+    }
+
+    std::vector<std::vector<std::vector<float>>> channels[2];
+    std::vector<std::vector<float*>> pointers[2];
+    std::vector<AudioBusBuffers> buses[2];
+};
+
+// The component's audio processor set up for blocks of one size, activated and processing (with its
+// event buses too when asked), and stopped again at the end (the host's audio thread).
+class CActiveProcessor {
+public:
+    CActiveProcessor(IComponent& component, int32 block, bool events = false) : m_component(component), m_block(block)
+    {
+        void* face = nullptr;
+        if (component.queryInterface(IAudioProcessor::iid.bytes, &face) != kResultOk || face == nullptr)
+            return;
+        m_processor = static_cast<IAudioProcessor*>(face);
+        bool ready = m_buses.Make(component, block);
+        for (int32 direction : {kInput, kOutput})
+            for (int32 b = 0; events && b < component.getBusCount(kEvent, direction); ++b)
+                ready = component.activateBus(kEvent, direction, b, true) == kResultOk && ready;
+        ProcessSetup setup{kRealtime, kSample32, block, 48000.0};
+        m_active = ready && m_processor->setupProcessing(setup) == kResultOk && component.setActive(true) == kResultOk;
+        if (m_active)
+            (void)m_processor->setProcessing(true);
+    }
+    ~CActiveProcessor()
+    {
+        if (m_active) {
+            (void)m_processor->setProcessing(false);
+            (void)m_component.setActive(false);
+        }
+        if (m_processor != nullptr)
+            m_processor->release();
+    }
+    CActiveProcessor(const CActiveProcessor&) = delete;
+    CActiveProcessor& operator=(const CActiveProcessor&) = delete;
+
+    [[nodiscard]] bool IsActive() const { return m_active; }
+    [[nodiscard]] IAudioProcessor& Get() { return *m_processor; }
+    [[nodiscard]] CHostBuses& GetBuses() { return m_buses; }
+    [[nodiscard]] ProcessData Data() { return m_buses.Data(m_block); }
+
+private:
+    IComponent& m_component;
+    int32 m_block;
+    IAudioProcessor* m_processor = nullptr;
+    CHostBuses m_buses;
+    bool m_active = false;
 };
 
 // The module's one class, created and initialised as a host does, and its controller.
