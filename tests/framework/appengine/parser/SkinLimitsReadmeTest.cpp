@@ -79,7 +79,11 @@ TEST(SkinLimitsInTheReadme, EachCutIsListedWithTheMessageTheEngineLogs)
     CoreUtilities::CMemMessageLog fileLog;
     LogMany(fileLog, 1001);
     WriteSkinLoadReport(fileLog, folder.Sub("report.txt").c_str(), true, false, folder.Sub("skin.xml").c_str());
-    const std::string fileLine = LastLine(TestSupport::CTempFolder::ReadFile(folder.Sub("report.txt")));
+    // The file's last line is the last entry (the load's outcome); the count comes before it.
+    std::string report = TestSupport::CTempFolder::ReadFile(folder.Sub("report.txt"));
+    EXPECT_EQ(LastLine(report), "m1000");
+    report.resize(report.rfind('\n', report.find_last_not_of('\n')));
+    const std::string fileLine = LastLine(report);
     messages.push_back(Listed(-1, std::regex_replace(fileLine, std::regex("^[0-9]+ "), "<n> ")));
 
     const std::string readme = TestSupport::CTempFolder::ReadFile(LUMBRA_SOURCE_ROOT "/README.md");
