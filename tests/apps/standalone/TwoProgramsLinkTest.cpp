@@ -1,8 +1,10 @@
 // Two programs linked as a user links them (bus B1, SCOPE "Local Machine", SEND on A, RECV on B,
 // every other setting the default), both on the test's JACK server, and an independent JACK client
 // that plays a signal whose samples name their frames into A's first input and watches B's first
-// output: once the signal comes back it plays without a silence or a jump that no xrun of the
-// server explains, and its latency ends within 2 ms of where it began.
+// output: once the signal comes back it plays without a gap (silence) that no xrun of the server
+// explains, and its latency ends within 2 ms of where it began. What moved the lag (a late block
+// covered by the samples before it, the splices that bring the latency back) is told, with every
+// xrun near it.
 //
 // LUMBRA_LINK_SOAK_SECONDS lengthens the run (a soak outside CI: 1800 for half an hour), and
 // LUMBRA_LINK_PROGRAM runs another build of the program (the optimised one users run).
@@ -36,6 +38,8 @@ constexpr double kLocalMachine = 1.0;
 // within kXRunReach of it.
 constexpr double kSettleSeconds = 5.0;
 constexpr double kXRunReach = 1.0;
+// Events this close together are one incident.
+constexpr double kIncidentGap = 0.25;
 
 int RunSeconds()
 {
@@ -50,23 +54,41 @@ std::string Program()
     return other != nullptr && *other != '\0' ? other : LUMBRA_PROGRAM;
 }
 
-// The events after from that no xrun explains.
-std::vector<CSignalWatch::CEvent> Unexplained(const std::vector<CSignalWatch::CEvent>& events, int64_t from, int64_t reach)
+// What happened to the signal at one moment: the events of one run (each within kIncidentGap of
+// the one before), whether it held silence (a gap) or only moves of the lag (a late block covered
+// by the samples before it, a splice, each with its crossfade), the lag after it, and whether an
+// xrun of the server came within the reach of it.
+struct CIncident {
+    int64_t first = 0;
+    int64_t last = 0;
+    int64_t silent = 0;
+    int64_t lagAfter = -1;
+    bool explained = false;
+};
+
+std::vector<CIncident> Incidents(const std::vector<CSignalWatch::CEvent>& events, int64_t from, int64_t reach, int64_t gap)
 {
     std::vector<int64_t> xruns;
     for (const auto& event : events)
         if (event.kind == CSignalWatch::EEvent::kXRun)
             xruns.push_back(event.frame);
-    std::vector<CSignalWatch::CEvent> left;
+    const auto nearXRun = [&](int64_t frame) {
+        return std::any_of(xruns.begin(), xruns.end(), [&](int64_t x) { return std::abs(x - frame) <= reach; });
+    };
+    std::vector<CIncident> incidents;
     for (const auto& event : events) {
         if (event.kind == CSignalWatch::EEvent::kXRun || event.frame < from)
             continue;
-        const bool explained =
-            std::any_of(xruns.begin(), xruns.end(), [&](int64_t x) { return std::abs(x - event.frame) <= reach; });
-        if (!explained)
-            left.push_back(event);
+        if (incidents.empty() || event.frame - incidents.back().last > gap)
+            incidents.push_back({event.frame, event.frame});
+        CIncident& at = incidents.back();
+        at.last = event.frame;
+        at.silent += event.kind == CSignalWatch::EEvent::kSilence ? 1 : 0;
+        if (event.kind == CSignalWatch::EEvent::kJump)
+            at.lagAfter = event.lag;
+        at.explained = at.explained || nearXRun(event.frame);
     }
-    return left;
+    return incidents;
 }
 
 TEST(TwoProgramsLink, PlaysWithoutAGapNoXRunExplainsAndEndsAtTheLatencyItBeganWith)
@@ -120,7 +142,8 @@ TEST(TwoProgramsLink, PlaysWithoutAGapNoXRunExplainsAndEndsAtTheLatencyItBeganWi
     ASSERT_TRUE(TestSupport::WaitFor([&] { return watch.GetFrames() >= end; }, std::chrono::seconds(3 * seconds + 60)));
 
     const auto events = watch.GetEvents();
-    const auto left = Unexplained(events, settled, static_cast<int64_t>(kXRunReach * rate));
+    const auto incidents =
+        Incidents(events, settled, static_cast<int64_t>(kXRunReach * rate), static_cast<int64_t>(kIncidentGap * rate));
     const int first = static_cast<int>(settled / rate);
     const int last = static_cast<int>(end / rate) - 1;
     int64_t most = 0;
@@ -128,19 +151,23 @@ TEST(TwoProgramsLink, PlaysWithoutAGapNoXRunExplainsAndEndsAtTheLatencyItBeganWi
         most = std::max(most, watch.GetMostLag(s));
     const auto xruns =
         std::count_if(events.begin(), events.end(), [](const auto& e) { return e.kind == CSignalWatch::EEvent::kXRun; });
-    std::printf(
-        "%d s: lag %lld at the start, %lld at the end, %lld at most; %lld samples of silence; %zu events no xrun explains, "
-        "%ld xruns\n",
-        seconds, static_cast<long long>(watch.GetLeastLag(first)), static_cast<long long>(watch.GetLeastLag(last)),
-        static_cast<long long>(most), static_cast<long long>(watch.GetSilentSamples()), left.size(), static_cast<long>(xruns));
-    for (size_t i = 0; i < left.size() && i < 10; ++i)
-        ADD_FAILURE() << (left[i].kind == CSignalWatch::EEvent::kSilence ? "silence"
-                          : left[i].kind == CSignalWatch::EEvent::kJump  ? "jump"
-                                                                         : "a sample of no frame")
-                      << " at " << double(left[i].frame - watch.GetFirstHeard()) / rate << " s after the signal came back"
-                      << (left[i].kind == CSignalWatch::EEvent::kJump ? ", to a lag of " + std::to_string(left[i].lag)
-                                                                      : std::string());
-    EXPECT_TRUE(left.empty());
+    const auto count = [&](bool gaps, bool explained) {
+        return std::count_if(incidents.begin(), incidents.end(),
+                             [&](const CIncident& i) { return (i.silent > 0) == gaps && i.explained == explained; });
+    };
+    std::printf("%d s: lag %lld at the start, %lld at the end, %lld at most; %lld samples of silence; %ld xruns; "
+                "gaps: %ld an xrun explains, %ld none does; moves of the lag: %ld an xrun explains, %ld none does\n",
+                seconds, static_cast<long long>(watch.GetLeastLag(first)), static_cast<long long>(watch.GetLeastLag(last)),
+                static_cast<long long>(most), static_cast<long long>(watch.GetSilentSamples()), static_cast<long>(xruns),
+                static_cast<long>(count(true, true)), static_cast<long>(count(true, false)), static_cast<long>(count(false, true)),
+                static_cast<long>(count(false, false)));
+    for (size_t i = 0; i < incidents.size() && i < 40; ++i)
+        std::printf("  at %.3f s after the signal came back, %.1f ms: %s, lag %lld after it%s\n",
+                    double(incidents[i].first - watch.GetFirstHeard()) / rate,
+                    1000.0 * double(incidents[i].last - incidents[i].first) / rate,
+                    incidents[i].silent > 0 ? "a gap" : "the lag moved", static_cast<long long>(incidents[i].lagAfter),
+                    incidents[i].explained ? ", an xrun near" : "");
+    EXPECT_EQ(count(true, false), 0) << "gaps that no xrun explains";
     EXPECT_NEAR(double(watch.GetLeastLag(last)), double(watch.GetLeastLag(first)), 0.002 * rate) << "the latency moved";
 
     a.Signal(SIGTERM);

@@ -15,6 +15,7 @@ bool CSignalWatch::Open(const std::string& name, int seconds)
 {
     Close();
     m_seconds = std::vector<CSecond>(static_cast<size_t>(seconds > 0 ? seconds : 1));
+    m_events.assign(kEvents, CEvent{});
     jack_status_t status{};
     m_client = jack_client_open(name.c_str(), JackNoStartServer, &status);
     if (m_client == nullptr)

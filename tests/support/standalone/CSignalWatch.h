@@ -21,7 +21,7 @@ namespace Vesk::TestSupport::Standalone {
 
 class CSignalWatch {
 public:
-    static constexpr int kEvents = 4096;
+    static constexpr int kEvents = 1 << 16;
 
     struct CSecond {
         std::atomic<int64_t> least{-1};
@@ -75,7 +75,7 @@ private:
     std::atomic<int64_t> m_lag{-1};
     std::atomic<bool> m_xrunPending{false};
     bool m_silent = false;
-    std::array<CEvent, kEvents> m_events{};
+    std::vector<CEvent> m_events; // kEvents of them, made by Open
     std::atomic<int> m_eventCount{0};
 };
 
