@@ -222,17 +222,18 @@ void CLinkStreamDecoder::WriteResampled(const DSP::IAudioData& audio, double rat
 
 int CLinkStreamDecoder::Resample(const DSP::IAudioData& audio, int channels, double ratio)
 {
+    if (!TakeInput(audio, channels))
+        return -1;
+    return ResampleInput(channels, static_cast<int>(audio.GetSamplesCount()), ratio);
+}
+
+bool CLinkStreamDecoder::TakeInput(const DSP::IAudioData& audio, int channels)
+{
     const auto& streams = audio.GetStreams();
     const int n = static_cast<int>(audio.GetSamplesCount());
-    const double produced = std::ceil(n * ratio);
-    if (!(ratio >= kMinRatio && ratio <= kMaxRatio) || produced > kMaxResampledSamples || channels < 1)
-        return -1;
-    const int capacity = static_cast<int>(produced);
-    PrepareResampler(channels, ratio);
+    if (channels < 1 || n < 0)
+        return false;
     m_inputWork.resize(size_t(channels));
-    m_outputWork.resize(size_t(channels));
-    const float* inputs[kMaxChannels];
-    float* outputs[kMaxChannels];
     for (int c = 0; c < channels; ++c) {
         const auto& s = streams.GetAt(c);
         auto& in = m_inputWork[size_t(c)];
@@ -240,27 +241,90 @@ int CLinkStreamDecoder::Resample(const DSP::IAudioData& audio, int channels, dou
         if (!s.IsSilent() && s.GetSamples() != nullptr)
             for (int k = 0; k < n; ++k)
                 in[size_t(k)] = s.GetSamples()[static_cast<ptrdiff_t>(k) * s.GetStride()];
+    }
+    return true;
+}
+
+int CLinkStreamDecoder::ResampleInput(int channels, int n, double ratio)
+{
+    const double produced = std::ceil(n * ratio);
+    if (!(ratio >= kMinRatio && ratio <= kMaxRatio) || produced > kMaxResampledSamples || channels < 1)
+        return -1;
+    const int capacity = static_cast<int>(produced);
+    PrepareResampler(channels, ratio);
+    m_outputWork.resize(size_t(channels));
+    const float* inputs[kMaxChannels];
+    float* outputs[kMaxChannels];
+    for (int c = 0; c < channels; ++c) {
         m_outputWork[size_t(c)].assign(size_t(capacity), 0.0f);
-        inputs[c] = in.data();
+        inputs[c] = m_inputWork[size_t(c)].data();
         outputs[c] = m_outputWork[size_t(c)].data();
     }
     return std::max(DSP::ProcessResamplerBuffers(m_resampler, inputs, outputs, n, capacity, ratio), 0);
 }
 
+// The last input of every channel, enough to prime a new resampler with.
+void CLinkStreamDecoder::KeepForPriming(int channels, int n)
+{
+    const auto length = static_cast<size_t>(2.0 * std::ceil(m_resamplerLatency)) + kPrimingExtraSamples;
+    m_priming.resize(size_t(channels));
+    for (int c = 0; c < channels; ++c) {
+        auto& kept = m_priming[size_t(c)];
+        const auto& in = m_inputWork[size_t(c)];
+        kept.insert(kept.end(), in.begin(), in.begin() + n);
+        if (kept.size() > length)
+            kept.erase(kept.begin(), kept.end() - std::ptrdiff_t(length));
+    }
+}
+
+// A resampler that takes over from the copy: made again and fed the input kept for it, its output
+// thrown away, so that what it makes next lies where a resampler that ran all along would have
+// put it. Its latency stays the one the copy is delayed by.
+void CLinkStreamDecoder::PrimeResampler(int channels, double ratio)
+{
+    const double latency = m_resamplerLatency;
+    FreeResampler();
+    PrepareResampler(channels, ratio);
+    m_resamplerLatency = latency;
+    const size_t kept = m_priming.empty() ? 0 : m_priming.front().size();
+    const auto capacity = static_cast<int>(std::ceil(double(kept) * ratio)) + 1;
+    m_outputWork.resize(size_t(channels));
+    const float* inputs[kMaxChannels];
+    float* outputs[kMaxChannels];
+    for (int c = 0; c < channels; ++c) {
+        m_priming[size_t(c)].resize(kept, 0.0f);
+        m_outputWork[size_t(c)].assign(size_t(capacity), 0.0f);
+        inputs[c] = m_priming[size_t(c)].data();
+        outputs[c] = m_outputWork[size_t(c)].data();
+    }
+    if (kept > 0)
+        (void)DSP::ProcessResamplerBuffers(m_resampler, inputs, outputs, static_cast<int>(kept), capacity, ratio);
+}
+
 // Equal rates under drift compensation: the resampler's output or the delayed copy of the input,
-// whichever the correction asks for, crossfaded where the path changes.
+// whichever the correction asks for, crossfaded where the path changes. While the copy goes on the
+// resampler rests; it is primed with the last input when it takes over.
 void CLinkStreamDecoder::WriteCompensated(const DSP::IAudioData& audio, double correction, double transferMs)
 {
     const int n = static_cast<int>(audio.GetSamplesCount());
     const int channels = std::min(m_state.GetChannelNameCount(), audio.GetStreams().GetCount());
     const bool wasCompensating = std::exchange(m_compensating, true);
-    const int made = Resample(audio, channels, correction);
+    const bool copy = correction == 1.0;
+    const bool resting = copy && wasCompensating && m_copying;
+    int made = -1;
+    if (resting) {
+        made = TakeInput(audio, channels) ? n : -1;
+    } else if (TakeInput(audio, channels)) {
+        if (wasCompensating && m_copying)
+            PrimeResampler(channels, correction);
+        made = ResampleInput(channels, n, correction);
+    }
     if (made < 0) {
         m_compensating = false;
         return;
     }
+    KeepForPriming(channels, n);
     DelayCopy(channels, n);
-    const bool copy = correction == 1.0;
     const bool wasCopying = std::exchange(m_copying, copy);
     const int count = copy ? n : made;
     if (wasCompensating && wasCopying != copy)

@@ -21,9 +21,10 @@ namespace Vesk::Audio::IO::TCPIO {
 // message, resampled to the receiver's rate when the rates differ, written into the receive state.
 //
 // With drift compensation on and equal rates, the samples are copied unchanged while the drift
-// correction is exactly 1 and resampled otherwise. The resampler runs all along, so that either
-// path can take over at once: the copy is delayed by the resampler's latency (whole samples) to
-// stay in step with it, and a change of path crossfades the two over kCrossfadeSamples.
+// correction is exactly 1 and resampled otherwise. The copy is delayed by the resampler's latency
+// (whole samples) to stay in step with it, and a change of path crossfades the two over
+// kCrossfadeSamples. While the copy goes on the resampler rests (it cost a link on one clock a
+// seventh of its time); the last input is kept, and a resampler that takes over is primed with it.
 //
 // Threads: Write runs on the server thread only; the resampling settings and the last stream
 // ratio are atomics that any thread may set or read.
@@ -32,6 +33,8 @@ public:
     static constexpr int kMaxChannels = 64;
     static constexpr int64_t kMaxSamplesPerChannel = 65536;
     static constexpr int kCrossfadeSamples = 128;
+    // The input kept for priming: twice the resampler's latency and this much more.
+    static constexpr size_t kPrimingExtraSamples = 64;
 
     // The state outlives the decoder.
     CLinkStreamDecoder(AudioReceiveState& state, double sampleRate);
@@ -80,6 +83,12 @@ private:
     void WriteCompensated(const DSP::IAudioData& audio, double correction, double transferMs);
     // Resamples the message's first channels into m_outputWork; the count made, or -1.
     [[nodiscard]] int Resample(const DSP::IAudioData& audio, int channels, double ratio);
+    // The message's first channels into m_inputWork; false when there are none.
+    [[nodiscard]] bool TakeInput(const DSP::IAudioData& audio, int channels);
+    // m_inputWork's n samples resampled into m_outputWork; the count made, or -1.
+    [[nodiscard]] int ResampleInput(int channels, int n, double ratio);
+    void KeepForPriming(int channels, int n);
+    void PrimeResampler(int channels, double ratio);
     void DelayCopy(int channels, int n);
     void Crossfade(int channels, int count, bool toCopy);
     void PrepareResampler(int channels, double ratio);
@@ -102,6 +111,8 @@ private:
     // The copy path: the last samples each channel held back, and the delayed copy.
     std::vector<std::vector<float>> m_history;
     std::vector<std::vector<float>> m_copyWork;
+    // The last input of every channel, for a resampler that takes over from the copy.
+    std::vector<std::vector<float>> m_priming;
     bool m_copying = false;
     bool m_compensating = false;
     // The sender's time line and the position on it of the message's first sample.
