@@ -29,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/CPeerProcess.h"
 #include "product/mixer/CDriftEstimator.h"
 #include "product/mixer/CNetworkClientFilter.h"
 #include "product/mixer/CNetworkServerFilter.h"
@@ -185,7 +186,7 @@ void ReceiveRead256(benchmark::State& state)
         const Link::AudioReceiveState::CReadTimes& times = receive.GetLastReadTimes();
         const CReadTiming timing{times.readSeconds, times.earliestLateness, times.arrived, true};
         const bool changed = continuous ? estimator.Update(fill, read, target, kRead, kRate, ratio, timing)
-                                      : today.Update(fill, read, target, kRead, kRate, ratio);
+                                        : today.Update(fill, read, target, kRead, kRate, ratio);
         if (changed)
             ratio = continuous ? estimator.GetAppliedRatio() : today.ratio;
         const auto end = Clock::now();
@@ -326,45 +327,7 @@ double LinkCpuPercent(int channels, bool noisy)
     return 100.0 * (ProcessCpuSeconds() - cpu) / std::chrono::duration<double>(Clock::now() - wall).count();
 }
 
-// A program started with its output thrown away, ended (SIGTERM, then SIGKILL) with its owner.
-class CPeerProcess {
-public:
-    explicit CPeerProcess(std::vector<std::string> arguments)
-    {
-        std::vector<char*> argv;
-        for (auto& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        m_pid = fork();
-        if (m_pid == 0) {
-            (void)prctl(PR_SET_PDEATHSIG, SIGTERM);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            execvp(argv[0], argv.data());
-            _exit(127);
-        }
-    }
-    ~CPeerProcess()
-    {
-        if (m_pid <= 0)
-            return;
-        kill(m_pid, SIGTERM);
-        for (int i = 0; i < 500 && waitpid(m_pid, nullptr, WNOHANG) == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (waitpid(m_pid, nullptr, WNOHANG) == 0) {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    CPeerProcess(const CPeerProcess&) = delete;
-    CPeerProcess& operator=(const CPeerProcess&) = delete;
-    pid_t GetPid() const { return m_pid; }
-    bool IsRunning() const { return m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0; }
-
-private:
-    pid_t m_pid = -1;
-};
+using Vesk::Bench::CPeerProcess;
 
 // -1 when JackTrip cannot be run here.
 double JackTripCpuPercent(int channels)
