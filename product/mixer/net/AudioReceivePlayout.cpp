@@ -16,8 +16,10 @@ constexpr double kTrustedNeedsSeconds = 3.0;
 
 void AudioReceiveState::StopPlayout()
 {
-    if (m_playingContinuous)
+    if (m_playingContinuous) {
         m_primed.store(false);
+        ++m_counts.stops;
+    }
     m_playingContinuous = false;
     m_cover.End();
     m_fadeLeft = 0;
@@ -30,6 +32,7 @@ void AudioReceiveState::StopPlayout()
     m_catchUpUntil = 0.0;
     m_linkLag = CLinkLag{};
     m_alignedLag = -1;
+    m_heldLag = -1;
 }
 
 bool AudioReceiveState::ReadContinuous(const CReceiveReadBlock& block, int n, double now)
@@ -110,6 +113,7 @@ bool AudioReceiveState::StartPlayout(int n, double now)
         start = std::max(start, oldest);
     }
     m_playingContinuous = true;
+    ++m_counts.starts;
     m_primed.store(true);
     m_wasPrimed = true;
     m_streamWatch.Stop();
@@ -215,8 +219,13 @@ void AudioReceiveState::ApplySplice(int n, MIDI::IMIDITarget* midi)
     if (k == 0 || (k > 0) != (asked > 0))
         return;
     if (k > 0) {
-        if (m_buffered < k + std::max(n, kCrossfadeSamples))
+        if (m_buffered < k + std::max(n, kCrossfadeSamples)) {
+            // The stream has not come that far: it cannot play at the lag of the sender's other
+            // streams, which play at its lag instead, until its next decision.
+            if (m_spliceExact && m_linkLag.lag >= 0)
+                m_heldLag = m_linkLag.lag;
             return;
+        }
         MoveTo(from + k, 0, midi);
         m_counts.dropped += k;
     } else {
@@ -408,6 +417,7 @@ void AudioReceiveState::Decide(int n, double now)
         return;
     m_decideNow = false;
     m_decisionAt = now;
+    m_heldLag = -1;
     m_offset = m_offsetLeast;
     m_offsetSeen = false;
     if (m_bufferTarget.load() > 0 && m_fixedWait < 0.0 && !m_needs.IsEmpty())
@@ -441,7 +451,7 @@ void AudioReceiveState::NoteLinkLag(const CReceiveReadBlock& block, int64_t star
     }
     m_linkLag.timeline = timeline;
     m_linkLag.lag = block.position - sender;
-    m_linkLag.needed = m_linkLag.lag + std::llround((m_wanted - m_offset) * m_sampleRate);
+    m_linkLag.needed = std::max<int64_t>(m_linkLag.lag + std::llround((m_wanted - m_offset) * m_sampleRate), m_heldLag);
 }
 
 // Another stream of the same sender needs more and leads: this one keeps to its lag, to the

@@ -178,12 +178,14 @@ public:
     // at the next priming.
     void SetContinuousPlayout(bool continuous) { m_continuous.store(continuous); }
     // Continuous playout, any thread: the stream samples dropped and repeated at splices and
-    // covered after late blocks since the last reset (inspection).
+    // covered after late blocks, and the playouts begun and ended, since the last reset (inspection).
     struct CPlayoutCounts {
         int64_t dropped = 0;
         int64_t repeated = 0;
         int64_t concealed = 0;
         int splices = 0;
+        int starts = 0; // playouts begun
+        int stops = 0;  // playouts ended (a cover faded out, a flush): silent until the next start
     };
     [[nodiscard]] CPlayoutCounts GetPlayoutCounts();
     // The playout offset wanted and the one played, in samples above the usual need (0 until
@@ -332,6 +334,9 @@ private:
     bool m_spliceExact = false;
     CLinkLag m_linkLag;
     int64_t m_alignedLag = -1;
+    // The lag this stream could not leave for the lower one of the sender's other streams (its
+    // samples had not come): it asks for it as its need until its next decision (-1: none).
+    int64_t m_heldLag = -1;
     double m_fixedWait = -1.0;
     int64_t m_shortestPacket = 0;
     // When the last block of an uneven length came, and whether the next read decides at once.

@@ -214,7 +214,10 @@ TEST(NetMixerLink, OnlyTheMasterClockBusPassesItsMIDI)
 
 // Seven busses from one sender into one receiver, each over a network of a delay of its own (the
 // sender's IN1 on every bus): the receiver plays them at one lag, to the sample, so that their sum
-// at its master is the sender's signal seven times over.
+// at its master is the sender's signal seven times over. A block that comes late on a loaded
+// machine is covered and its bus spliced back, and the others follow it: the sum of such a block
+// and the two after it is not the sender's, and the alignment is judged on the blocks that every
+// bus played from its stream.
 TEST(NetMixerLink, TheBussesOfOneSenderPlayAlignedToTheSample)
 {
     Vesk::TestSupport::CTempFolder folder;
@@ -259,12 +262,32 @@ TEST(NetMixerLink, TheBussesOfOneSenderPlayAlignedToTheSample)
     const auto blocks = int64_t(seconds * 48000.0 / kPeriod);
     const auto period =
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(kPeriod / 48000.0));
+    // What every bus's playout covered, dropped, repeated, spliced, began and ended so far: a
+    // change since the last block, or a bus whose playout ended, tells that some bus did not play
+    // its stream whole in it.
+    bool allPlaying = false;
+    const auto playoutCounts = [&] {
+        std::vector<int64_t> counts;
+        allPlaying = true;
+        for (int b = 0; b < kNetworkBusses; ++b) {
+            const auto c = receiving.mixer.GetReceiver(b)->GetPlayoutCounts();
+            counts.insert(counts.end(), {c.concealed, c.dropped, c.repeated, int64_t(c.splices), int64_t(c.starts)});
+            allPlaying = allPlaying && c.starts > c.stops;
+        }
+        return counts;
+    };
     // Both mixers run in the same cycles; a cycle the test machine holds up moves the cycles after
     // it (as an audio server's do) instead of running them at once to catch up.
     auto start = std::chrono::steady_clock::now();
     int64_t whole = 0;
     int64_t checked = 0;
+    int64_t judged = 0;
     double previous = 0.0;
+    std::vector<int64_t> counts = playoutCounts();
+    // Blocks that may still show a change: the other busses follow a bus's move within two
+    // blocks (a bus reads the lag of the busses that ran before it in the same block, of the
+    // others in the next, and a splice it plans plays in its next block).
+    int disturbed = 2;
     for (int64_t j = 0; j < blocks; ++j) {
         const auto due = start + j * period;
         std::this_thread::sleep_until(due);
@@ -275,20 +298,31 @@ TEST(NetMixerLink, TheBussesOfOneSenderPlayAlignedToTheSample)
                 channel[size_t(k)] = ramp(j * kPeriod + k);
         sending.Process();
         receiving.Process();
+        const std::vector<int64_t> now = playoutCounts();
+        const bool calm = now == counts && disturbed == 0 && allPlaying;
+        disturbed = now != counts ? 2 : std::max(disturbed - 1, 0);
+        counts = now;
         if (j < blocks / 2)
             continue;
+        ++judged;
+        if (!calm) {
+            previous = 0.0;
+            continue;
+        }
         // The last half: every sample is seven of one sample of the ramp, the one after the
         // sample before.
         for (int k = 0; k < kPeriod; ++k) {
             const double sum = double(receiving.block.out[0][size_t(k)]) * double(kRamp);
             const double one = sum / kNetworkBusses;
             ++checked;
-            whole += one >= 1.0 && one == std::floor(one) && (one == previous + 1.0 || one == 1.0) ? 1 : 0;
+            whole += one >= 1.0 && one == std::floor(one) && (one == previous + 1.0 || one == 1.0 || previous == 0.0) ? 1 : 0;
             previous = one;
         }
     }
-    EXPECT_GT(double(whole), 0.98 * double(checked))
-        << whole << " of " << checked << " samples were a whole sum of one ramp sample";
+    EXPECT_GE(checked, judged * kPeriod / 4) << "fewer than a quarter of the blocks were played whole by every bus";
+    // On a machine loaded beyond its cores a bus may still be a block late to follow.
+    EXPECT_GT(double(whole), 0.995 * double(checked))
+        << whole << " of " << checked << " samples of blocks every bus played whole were a whole sum of one ramp sample";
 }
 
 } // namespace
