@@ -8,14 +8,9 @@
 // settled, of how long after its second's start a pulse came back. A pulse of 0.5 comes through
 // JackTrip's default 16-bit samples whole.
 // Counters: "link_samples", "jacktrip_samples", "ratio" (ours / theirs; goal at most 1).
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
-#include <jack/jack.h>
 
 #include <algorithm>
 #include <array>
@@ -30,6 +25,7 @@
 #include "tests/support/CTempFolder.h"
 #include "tests/support/LoopbackPort.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/standalone/CJackProbeClient.h"
 #include "tests/support/standalone/CJackServer.h"
 #include "tests/support/standalone/CProgramRun.h"
 #include "tests/support/standalone/ProgramPresets.h"
@@ -60,35 +56,17 @@ public:
 
     [[nodiscard]] bool Open(const char* name)
     {
-        Close();
-        m_client = jack_client_open(name, JackNoStartServer, nullptr);
-        if (m_client == nullptr)
+        if (!m_client.Open(name, Process, this))
             return false;
-        m_rate = jack_get_sample_rate(m_client);
-        m_out = jack_port_register(m_client, "out", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
-        m_in = jack_port_register(m_client, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
-        return m_out != nullptr && m_in != nullptr && jack_set_process_callback(m_client, Process, this) == 0 &&
-               jack_activate(m_client) == 0;
+        m_rate = m_client.GetSampleRate();
+        return true;
     }
-    void Close()
-    {
-        if (m_client != nullptr)
-            (void)jack_client_close(m_client);
-        m_client = nullptr;
-    }
-    [[nodiscard]] std::string GetName() const { return m_client != nullptr ? jack_get_client_name(m_client) : ""; }
-    [[nodiscard]] std::vector<std::string> GetPorts(const std::string& pattern) const
-    {
-        std::vector<std::string> names;
-        const char** ports = m_client != nullptr ? jack_get_ports(m_client, pattern.c_str(), nullptr, 0) : nullptr;
-        for (size_t i = 0; ports != nullptr && ports[i] != nullptr; ++i)
-            names.emplace_back(ports[i]);
-        jack_free(ports);
-        return names;
-    }
+    void Close() { m_client.Close(); }
+    [[nodiscard]] std::string GetName() const { return m_client.GetName(); }
+    [[nodiscard]] std::vector<std::string> GetPorts(const std::string& pattern) const { return m_client.GetPorts(pattern); }
     [[nodiscard]] bool Connect(const std::string& source, const std::string& destination)
     {
-        return m_client != nullptr && jack_connect(m_client, source.c_str(), destination.c_str()) == 0;
+        return m_client.Connect(source, destination);
     }
     // The second the probe plays now, and the lag of second s (-1: no pulse came back in it).
     [[nodiscard]] int GetSecond() const { return int(m_frames.load() / m_rate); }
@@ -103,13 +81,13 @@ public:
     }
 
 private:
-    static int Process(jack_nframes_t frames, void* self)
+    static int Process(uint32_t frames, void* self)
     {
         auto* probe = static_cast<CPulseProbe*>(self);
-        auto* out = static_cast<float*>(jack_port_get_buffer(probe->m_out, frames));
-        const auto* in = static_cast<const float*>(jack_port_get_buffer(probe->m_in, frames));
+        float* out = probe->m_client.GetOutput(frames);
+        const float* in = probe->m_client.GetInput(frames);
         const int64_t first = probe->m_frames.load(std::memory_order_relaxed);
-        for (jack_nframes_t k = 0; k < frames; ++k) {
+        for (uint32_t k = 0; k < frames; ++k) {
             const int64_t frame = first + k;
             out[k] = frame % probe->m_rate == 0 ? 0.5f : 0.0f;
             const auto second = static_cast<size_t>(frame / probe->m_rate);
@@ -120,9 +98,7 @@ private:
         return 0;
     }
 
-    jack_client_t* m_client = nullptr;
-    jack_port_t* m_out = nullptr;
-    jack_port_t* m_in = nullptr;
+    TestSupport::Standalone::CJackProbeClient m_client;
     int64_t m_rate = 48000;
     std::atomic<int64_t> m_frames{0};
     std::array<std::atomic<int64_t>, kSeconds> m_lags;

@@ -1,7 +1,5 @@
 #include "tests/support/standalone/CSignalWatch.h"
 
-#include <jack/jack.h>
-
 #include "tests/support/standalone/CJackPeer.h"
 
 namespace Vesk::TestSupport::Standalone {
@@ -16,54 +14,12 @@ bool CSignalWatch::Open(const std::string& name, int seconds)
     Close();
     m_seconds = std::vector<CSecond>(static_cast<size_t>(seconds > 0 ? seconds : 1));
     m_events.assign(kEvents, CEvent{});
-    jack_status_t status{};
-    m_client = jack_client_open(name.c_str(), JackNoStartServer, &status);
-    if (m_client == nullptr)
-        return false;
-    m_rate = jack_get_sample_rate(m_client);
-    m_out = jack_port_register(m_client, "out", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
-    m_in = jack_port_register(m_client, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
-    (void)jack_set_process_callback(m_client, &CSignalWatch::Process, this);
-    (void)jack_set_xrun_callback(m_client, &CSignalWatch::OnXRun, this);
-    if (m_out == nullptr || m_in == nullptr || jack_activate(m_client) != 0) {
-        Close();
-        return false;
-    }
-    return true;
+    return m_client.Open(name, &CSignalWatch::Process, this, &CSignalWatch::OnXRun);
 }
 
 void CSignalWatch::Close()
 {
-    if (m_client == nullptr)
-        return;
-    (void)jack_deactivate(m_client);
-    (void)jack_client_close(m_client);
-    m_client = nullptr;
-}
-
-std::string CSignalWatch::GetName() const
-{
-    return m_client != nullptr ? jack_get_client_name(m_client) : "";
-}
-
-std::vector<std::string> CSignalWatch::GetPorts(const std::string& pattern) const
-{
-    std::vector<std::string> names;
-    const char** ports = m_client != nullptr ? jack_get_ports(m_client, pattern.c_str(), nullptr, 0) : nullptr;
-    for (size_t i = 0; ports != nullptr && ports[i] != nullptr; ++i)
-        names.emplace_back(ports[i]);
-    jack_free(ports);
-    return names;
-}
-
-bool CSignalWatch::Connect(const std::string& source, const std::string& destination)
-{
-    return m_client != nullptr && jack_connect(m_client, source.c_str(), destination.c_str()) == 0;
-}
-
-uint32_t CSignalWatch::GetSampleRate() const
-{
-    return m_rate;
+    m_client.Close();
 }
 
 int64_t CSignalWatch::GetLeastLag(int second) const
@@ -88,8 +44,8 @@ int CSignalWatch::Process(uint32_t frames, void* self)
     const int64_t first = watch->m_frames.load(std::memory_order_relaxed);
     if (watch->m_xrunPending.exchange(false))
         watch->Note(EEvent::kXRun, first, 0);
-    auto* out = static_cast<float*>(jack_port_get_buffer(watch->m_out, frames));
-    const auto* in = static_cast<const float*>(jack_port_get_buffer(watch->m_in, frames));
+    float* out = watch->m_client.GetOutput(frames);
+    const float* in = watch->m_client.GetInput(frames);
     for (uint32_t k = 0; k < frames; ++k) {
         out[k] = CJackPeer::Encode(first + k);
         watch->Hear(first + k, in[k]);
@@ -129,7 +85,7 @@ void CSignalWatch::Hear(int64_t frame, float sample)
     else if (lag != m_lag.load(std::memory_order_relaxed))
         Note(EEvent::kJump, frame, lag);
     m_lag.store(lag, std::memory_order_relaxed);
-    const auto second = static_cast<size_t>(frame / m_rate);
+    const auto second = static_cast<size_t>(frame / m_client.GetSampleRate());
     if (second >= m_seconds.size())
         return;
     CSecond& at = m_seconds[second];

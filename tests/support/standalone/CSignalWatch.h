@@ -14,8 +14,7 @@
 #include <string>
 #include <vector>
 
-typedef struct _jack_client jack_client_t;
-typedef struct _jack_port jack_port_t;
+#include "tests/support/standalone/CJackProbeClient.h"
 
 namespace Vesk::TestSupport::Standalone {
 
@@ -43,10 +42,13 @@ public:
     // for the figures of seconds seconds; false when no server answers.
     [[nodiscard]] bool Open(const std::string& name, int seconds);
     void Close();
-    [[nodiscard]] std::string GetName() const;
-    [[nodiscard]] std::vector<std::string> GetPorts(const std::string& pattern) const;
-    [[nodiscard]] bool Connect(const std::string& source, const std::string& destination);
-    [[nodiscard]] uint32_t GetSampleRate() const;
+    [[nodiscard]] std::string GetName() const { return m_client.GetName(); }
+    [[nodiscard]] std::vector<std::string> GetPorts(const std::string& pattern) const { return m_client.GetPorts(pattern); }
+    [[nodiscard]] bool Connect(const std::string& source, const std::string& destination)
+    {
+        return m_client.Connect(source, destination);
+    }
+    [[nodiscard]] uint32_t GetSampleRate() const { return m_client.GetSampleRate(); }
 
     // Any thread.
     [[nodiscard]] int64_t GetFrames() const { return m_frames.load(std::memory_order_acquire); }
@@ -64,10 +66,7 @@ private:
     void Hear(int64_t frame, float sample);
     void Note(EEvent kind, int64_t frame, int64_t lag);
 
-    jack_client_t* m_client = nullptr;
-    jack_port_t* m_out = nullptr;
-    jack_port_t* m_in = nullptr;
-    uint32_t m_rate = 48000;
+    CJackProbeClient m_client;
     std::vector<CSecond> m_seconds;
     std::atomic<int64_t> m_frames{0};
     std::atomic<int64_t> m_firstHeard{-1};
