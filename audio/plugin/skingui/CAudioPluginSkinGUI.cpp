@@ -300,7 +300,12 @@ bool CAudioPluginSkinGUI::OpenView(void* parent)
 void CAudioPluginSkinGUI::DestroyView()
 {
     VESK_ASSERT(!m_stateLock->IsHeldByCaller());
-    m_viewOpen = false;
+    {
+        // From here on a host thread that holds the lock sees no view and leaves the widget
+        // alone while it goes (the teardown itself runs outside the lock).
+        CStateLock::CGuard guard(*m_stateLock);
+        m_viewOpen = false;
+    }
     if (m_skinWidget.IsCreated())
         m_skinWidget.Destroy();
 }
@@ -490,16 +495,20 @@ void CAudioPluginSkinGUI::EndStateChange()
     (void)m_skinWidget.GetThreadInvoker().Post(&m_endCommand, false);
 }
 
+// The skin's model runs only while the view is up (its teardown stops it, on the view's thread
+// and outside the lock): without a view there is nothing to hold back or to restart.
 void CAudioPluginSkinGUI::DoBeginStateChange()
 {
     CStateLock::CGuard guard(*m_stateLock);
-    m_skinWidget.GetSkinUI().GetModel().SetEnabled(false);
+    if (HasView())
+        m_skinWidget.GetSkinUI().GetModel().SetEnabled(false);
 }
 
 void CAudioPluginSkinGUI::DoEndStateChange()
 {
     CStateLock::CGuard guard(*m_stateLock);
-    m_skinWidget.GetSkinUI().GetModel().SetEnabled(m_skinWidget.IsCreated() && m_skinWidget.IsLoaded());
+    if (HasView())
+        m_skinWidget.GetSkinUI().GetModel().SetEnabled(m_skinWidget.IsLoaded());
 }
 
 // Invoker --------------------------------------------------------------------------------------

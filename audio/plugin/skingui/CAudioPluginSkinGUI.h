@@ -366,7 +366,8 @@ private:
     bool m_recordingGesture = false;
     int m_loadCount = 0;
     void* m_parentView = nullptr;
-    // Whether the view exists, for the host's threads (the view itself is the GUI thread's).
+    // Whether the view is up, for the host's threads: changed under the state lock, and false from
+    // the moment its teardown begins (the view itself is the GUI thread's).
     std::atomic<bool> m_viewOpen{false};
     // Creates the view in the parent; DestroyView is never called under the state lock (the
     // view's invoker runs posted commands, which take the lock, under a lock of its own).

@@ -78,7 +78,7 @@ Core::ILock* CAudioPluginSkinGUI::GetStateLock()
 void CAudioPluginSkinGUI::SaveCurrentState(const Containers::IConstNamedAttributes* context)
 {
     CStateLock::CGuard guard(*m_stateLock);
-    if (m_skinWidget.IsCreated())
+    if (HasView())
         KeepLastStateAndSave(context);
 }
 
@@ -105,7 +105,9 @@ void CAudioPluginSkinGUI::ApplyTempState(CTempState& temp)
 {
     CStateLock::CGuard guard(*m_stateLock);
     const double previousZoom = GetEffectiveZoom();
-    const bool hadView = m_skinWidget.IsCreated();
+    // Whether the view is up as the lock's holders see it: a host thread may run this while the
+    // view is being taken down on its own thread.
+    const bool hadView = HasView();
     m_useDefault = temp.values.useDefault;
     m_skinFile = temp.values.skinFile;
     m_skinZoom = temp.values.skinZoom;
