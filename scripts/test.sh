@@ -42,6 +42,17 @@ if [ "$preset" = default ] && [ "${LUMBRA_CLANG:-1}" != 0 ]; then
   cmake --build --preset clang
   run_tests build-clang clang
 fi
+# The host of our own whose threads race the editor (state restores while it opens and closes),
+# once more under ThreadSanitizer, which sees the races that end in no crash; LUMBRA_TSAN=0 skips it.
+if [ "$preset" = default ] && [ "${LUMBRA_TSAN:-1}" != 0 ]; then
+  cmake --preset tsan >/dev/null
+  cmake --build --preset tsan --target lumbra_foreign_host_editor_tests
+  rm -f build-tsan/Testing/Temporary/LastTestsFailed.log
+  ctest --preset tsan -R '^Vst[23]ForeignHost' || status=$?
+fi
 summarise_failures "$dir"
-[ "$dir" = build ] && summarise_failures build-clang
+if [ "$dir" = build ]; then
+  summarise_failures build-clang
+  summarise_failures build-tsan
+fi
 exit "$status"
