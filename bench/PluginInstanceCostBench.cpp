@@ -550,7 +550,8 @@ long ContextSwitches()
 }
 
 // Child: {per cent of one core over the idle span, context switches per second} of four activated
-// instances that nothing calls; the span starts a quarter second after the last activation.
+// instances that nothing calls; the span starts two seconds after the last activation, when a
+// plug-in that takes over its idle work once the host stops calling (ours, after 1.5 s) has done so.
 std::vector<double> MeasureIdle(const SPlugin& plugin)
 {
     const std::unique_ptr<IModule> module = LoadModule(plugin);
@@ -562,7 +563,7 @@ std::vector<double> MeasureIdle(const SPlugin& plugin)
         if (!instances.back()->IsMade() || !instances.back()->Activate())
             return {};
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     const double cpu = CpuSeconds();
     const long switches = ContextSwitches();
     const Clock::time_point start = Clock::now();
