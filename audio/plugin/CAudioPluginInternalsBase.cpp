@@ -525,9 +525,10 @@ void CAudioPluginInternalsBase::SetEditorOpen(bool open)
 bool CAudioPluginInternalsBase::StaysAwake()
 {
     // The host calls (until the idle take-over sees it stop), an editor shows the values, or
-    // something waits for a tick: the output sync, a state read, a preset request.
-    return m_ticksBeforeRest > 0 || m_editorOpen.load() || m_processingActive.load() || m_stateBeingLoaded.load() ||
-           HasPendingPresetWork();
+    // something waits for a tick: a gesture's timer, outputs to sync, a state read, a preset
+    // request.
+    return m_ticksBeforeRest > 0 || m_editorOpen.load() || m_processingActive.load() || m_gestureTimers.IsRunning() ||
+           m_outputSyncPending.load() || m_stateBeingLoaded.load() || HasPendingPresetWork();
 }
 
 void CAudioPluginInternalsBase::ArmNextTick()
