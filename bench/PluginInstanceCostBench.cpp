@@ -1,6 +1,8 @@
-// What a VST3 instance costs its host: LumbraVST3 against ZamComp (Debian's zam-plugins) in the
-// same program and run, both through one small host of plain VST3 calls (component, controller,
-// connection, set-up, activation and a few silent blocks; no editor).
+// What an instance costs its host: LumbraVST3 against ZamComp (Debian's zam-plugins), and
+// LumbraVST against LSP's stereo compressor (lsp-plugins-vst), in the same program and run; the
+// VST3 modules through one small host of plain VST3 calls (component, controller, connection,
+// set-up, activation and a few silent blocks; no editor), the VST 2 modules through their entry
+// and dispatcher in the same steps.
 //
 // - BM_InstanceCost: the resident memory and the threads that the first instance adds (at its
 //   creation and at its activation), and the mean that each of the 2nd to 8th instances adds.
@@ -9,14 +11,18 @@
 //   The host's own bus buffers and parameter and event lists are made between the two clocks,
 //   once per instance, and the silent blocks reuse them.
 // - BM_NextInstance: creating and activating one more instance beside a first one.
+// - BM_IdleInstances: four activated instances that the host then leaves alone: the share of one
+//   core the process spends over two seconds (idle_core_percent) and its context switches.
 // Every run is a child process of its own (forked before any module is loaded), so that each
 // "first" is the first of its process and no measurement sees another's threads or memory.
 // With LUMBRA_REFERENCE_VST3 naming another build's LumbraVST3.vst3 bundle (a build from before
 // a change, say), that bundle is measured the same way in the same run, as "ReferenceVST3".
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -26,11 +32,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "audio/pluginhost/vst2/VSTModule.h"
 #include "audio/pluginhost/vst3/CVST3HostApplication.h"
 #include "audio/pluginhost/vst3/CVST3Module.h"
 #include "audio/pluginhost/vst3/CVST3ProcessLists.h"
+#include "platform/vst2/Vst2Interface.h"
 #include "platform/vst3/Vst3Controller.h"
 #include "platform/vst3/Vst3Processing.h"
 
@@ -44,15 +53,22 @@ constexpr int kBlock = 512;
 constexpr double kRate = 48000.0;
 constexpr int kInstances = 8;
 constexpr int kSilentBlocks = 8;
+constexpr int kIdleInstances = 4;
+constexpr std::chrono::seconds kIdleSpan{2};
+
+enum class EFormat { VST3, VST2 };
 
 struct SPlugin {
     const char* label;
     std::string bundle;
+    EFormat format;
 };
 
-const std::array<SPlugin, 2> kPlugins = {
-    SPlugin{"LumbraVST3", std::string(LUMBRA_VST3_PLUGINS) + "/LumbraVST3.vst3"},
-    SPlugin{"ZamComp", "/usr/lib/vst3/ZamComp.vst3"},
+const std::array<SPlugin, 4> kPlugins = {
+    SPlugin{"LumbraVST3", std::string(LUMBRA_VST3_PLUGINS) + "/LumbraVST3.vst3", EFormat::VST3},
+    SPlugin{"ZamComp", "/usr/lib/vst3/ZamComp.vst3", EFormat::VST3},
+    SPlugin{"LumbraVST", std::string(LUMBRA_VST2_PLUGINS) + "/LumbraVST.so", EFormat::VST2},
+    SPlugin{"LSPCompressorStereo", "/usr/lib/vst/lsp-plugins/compressor-stereo.so", EFormat::VST2},
 };
 
 double Milliseconds(Clock::time_point from)
@@ -83,9 +99,29 @@ int Threads()
     return count;
 }
 
-// One instance as a host holds it: the component, its processor, its controller (the one the
+// One instance as the host holds it, of either format.
+class IInstance {
+public:
+    virtual ~IInstance() = default;
+    virtual bool IsMade() const = 0;
+    // What the host itself needs to run blocks, made once (not a cost of the plug-in: the timed
+    // runs make it before their clock starts). Activate makes it when it is not there yet.
+    virtual void MakeHostBuffers() = 0;
+    // Set-up, activation and a few silent blocks on the main buses.
+    virtual bool Activate() = 0;
+};
+
+// A loaded module and the instances of its first audio class.
+class IModule {
+public:
+    virtual ~IModule() = default;
+    virtual bool IsLoaded() const = 0;
+    virtual std::unique_ptr<IInstance> Make() = 0;
+};
+
+// One VST3 instance as a host holds it: the component, its processor, its controller (the one the
 // component names, or the component itself) and their connection.
-class CInstance {
+class CInstance final : public IInstance {
 public:
     CInstance(IPluginFactory& factory, const TUID classId, FUnknown* host)
     {
@@ -100,7 +136,7 @@ public:
         MakeController(factory, host);
     }
 
-    ~CInstance()
+    ~CInstance() override
     {
         if (m_active) {
             (void)m_processor->setProcessing(false);
@@ -123,12 +159,10 @@ public:
     CInstance(const CInstance&) = delete;
     CInstance& operator=(const CInstance&) = delete;
 
-    bool IsMade() const { return m_component != nullptr && m_processor != nullptr && m_controller != nullptr; }
+    bool IsMade() const override { return m_component != nullptr && m_processor != nullptr && m_controller != nullptr; }
 
-    // What the host itself needs to run blocks: buffers for every audio bus and the parameter and
-    // event lists, made once as a host makes them (not a cost of the plug-in: the timed runs make
-    // them before their clock starts). Activate makes them when they are not there yet.
-    void MakeHostBuffers()
+    // Buffers for every audio bus and the parameter and event lists.
+    void MakeHostBuffers() override
     {
         if (m_host)
             return;
@@ -139,8 +173,7 @@ public:
         FillBuses(kOutput, m_host->outputs);
     }
 
-    // Set-up, activation and a few silent blocks on the main buses.
-    bool Activate()
+    bool Activate() override
     {
         MakeHostBuffers();
         ProcessSetup setup{kRealtime, kSample32, kBlock, kRate};
@@ -260,8 +293,8 @@ private:
     std::unique_ptr<SHostBuffers> m_host;
 };
 
-// A loaded module, its first audio class and the host context its instances get.
-class CLoadedModule {
+// A loaded VST3 module, its first audio class and the host context its instances get.
+class CLoadedModule final : public IModule {
 public:
     explicit CLoadedModule(const std::string& bundle) : m_host(new Vesk::Audio::VST3Host::CVST3HostApplication)
     {
@@ -277,12 +310,12 @@ public:
             }
         }
     }
-    ~CLoadedModule() { m_host->release(); }
+    ~CLoadedModule() override { m_host->release(); }
     CLoadedModule(const CLoadedModule&) = delete;
     CLoadedModule& operator=(const CLoadedModule&) = delete;
 
-    bool IsLoaded() const { return m_found; }
-    std::unique_ptr<CInstance> Make() { return std::make_unique<CInstance>(*m_module.GetFactory(), m_classId, m_host); }
+    bool IsLoaded() const override { return m_found; }
+    std::unique_ptr<IInstance> Make() override { return std::make_unique<CInstance>(*m_module.GetFactory(), m_classId, m_host); }
 
 private:
     Vesk::Audio::VST3Host::CVST3Module m_module;
@@ -290,6 +323,94 @@ private:
     TUID m_classId{};
     bool m_found = false;
 };
+
+// One VST 2 effect as a host holds it: opened, given its rate and block size, switched on and fed
+// silent blocks on all its channels.
+class CVst2Instance final : public IInstance {
+public:
+    explicit CVst2Instance(Vesk::Platform::Vst2::AEffect* effect) : m_effect(effect)
+    {
+        if (m_effect)
+            (void)Dispatch(Vesk::Platform::Vst2::effOpen, 0, 0);
+    }
+    ~CVst2Instance() override
+    {
+        if (!m_effect)
+            return;
+        if (m_active)
+            (void)Dispatch(Vesk::Platform::Vst2::effMainsChanged, 0, 0);
+        (void)Dispatch(Vesk::Platform::Vst2::effClose, 0, 0);
+    }
+    CVst2Instance(const CVst2Instance&) = delete;
+    CVst2Instance& operator=(const CVst2Instance&) = delete;
+
+    bool IsMade() const override { return m_effect != nullptr && m_effect->processReplacing != nullptr; }
+
+    void MakeHostBuffers() override
+    {
+        if (!m_samples.empty())
+            return;
+        const int channels = std::max(1, std::max(m_effect->numInputs, m_effect->numOutputs));
+        m_samples.assign(static_cast<size_t>(2 * channels), std::vector<float>(static_cast<size_t>(kBlock), 0.0f));
+        for (size_t c = 0; c < m_samples.size(); ++c)
+            (c % 2 == 0 ? m_inputs : m_outputs).push_back(m_samples[c].data());
+    }
+
+    bool Activate() override
+    {
+        using namespace Vesk::Platform::Vst2;
+        MakeHostBuffers();
+        (void)Dispatch(effSetSampleRate, 0, 0, static_cast<float>(kRate));
+        (void)Dispatch(effSetBlockSize, 0, kBlock);
+        (void)Dispatch(effMainsChanged, 0, 1);
+        m_active = true;
+        for (int b = 0; b < kSilentBlocks; ++b)
+            m_effect->processReplacing(m_effect, m_inputs.data(), m_outputs.data(), kBlock);
+        return true;
+    }
+
+private:
+    Vesk::Platform::Vst2::VstIntPtr Dispatch(int32_t opcode, int32_t index, Vesk::Platform::Vst2::VstIntPtr value,
+                                             float option = 0.0f)
+    {
+        return m_effect->dispatcher(m_effect, opcode, index, value, nullptr, option);
+    }
+
+    Vesk::Platform::Vst2::AEffect* m_effect;
+    bool m_active = false;
+    std::vector<std::vector<float>> m_samples;
+    std::vector<float*> m_inputs, m_outputs;
+};
+
+// A loaded VST 2 module; each instance runs its entry once more, as hosts do.
+class CVst2Module final : public IModule {
+public:
+    explicit CVst2Module(const std::string& path) { m_loaded = Vesk::Audio::VSTHost::LoadVSTModule(path.c_str(), m_module); }
+    ~CVst2Module() override
+    {
+        if (m_loaded)
+            Vesk::Audio::VSTHost::ReleaseVSTModule(m_module);
+    }
+    CVst2Module(const CVst2Module&) = delete;
+    CVst2Module& operator=(const CVst2Module&) = delete;
+
+    bool IsLoaded() const override { return m_loaded; }
+    std::unique_ptr<IInstance> Make() override
+    {
+        return std::make_unique<CVst2Instance>(Vesk::Audio::VSTHost::RunVSTEntry(m_module, 0));
+    }
+
+private:
+    Vesk::Audio::VSTHost::SVSTModule m_module;
+    bool m_loaded = false;
+};
+
+std::unique_ptr<IModule> LoadModule(const SPlugin& plugin)
+{
+    if (plugin.format == EFormat::VST2)
+        return std::make_unique<CVst2Module>(plugin.bundle);
+    return std::make_unique<CLoadedModule>(plugin.bundle);
+}
 
 // Runs the measurement in a child process and hands back the numbers it wrote (empty when the
 // child failed). The child's user folders are a fresh temporary folder.
@@ -333,11 +454,11 @@ std::vector<double> InChild(const std::function<std::vector<double>()>& measure)
 std::vector<double> MeasureCost(const SPlugin& plugin)
 {
     std::vector<double> numbers{ResidentMB(), static_cast<double>(Threads())};
-    CLoadedModule module(plugin.bundle);
-    if (!module.IsLoaded())
+    const std::unique_ptr<IModule> module = LoadModule(plugin);
+    if (!module->IsLoaded())
         return {};
-    std::vector<std::unique_ptr<CInstance>> instances;
-    instances.push_back(module.Make());
+    std::vector<std::unique_ptr<IInstance>> instances;
+    instances.push_back(module->Make());
     if (!instances.back()->IsMade())
         return {};
     numbers.insert(numbers.end(), {ResidentMB(), static_cast<double>(Threads())});
@@ -345,7 +466,7 @@ std::vector<double> MeasureCost(const SPlugin& plugin)
         return {};
     numbers.insert(numbers.end(), {ResidentMB(), static_cast<double>(Threads())});
     while (static_cast<int>(instances.size()) < kInstances) {
-        instances.push_back(module.Make());
+        instances.push_back(module->Make());
         if (!instances.back()->IsMade() || !instances.back()->Activate())
             return {};
     }
@@ -374,10 +495,10 @@ void BM_InstanceCost(benchmark::State& state, const SPlugin& plugin)
 std::vector<double> MeasureFirst(const SPlugin& plugin)
 {
     const Clock::time_point start = Clock::now();
-    CLoadedModule module(plugin.bundle);
-    if (!module.IsLoaded())
+    const std::unique_ptr<IModule> module = LoadModule(plugin);
+    if (!module->IsLoaded())
         return {};
-    std::unique_ptr<CInstance> instance = module.Make();
+    std::unique_ptr<IInstance> instance = module->Make();
     if (!instance->IsMade())
         return {};
     const double create = Milliseconds(start);
@@ -391,17 +512,17 @@ std::vector<double> MeasureFirst(const SPlugin& plugin)
 // Child: {creation ms, set-up and activation ms} of a second instance, the mean of five.
 std::vector<double> MeasureNext(const SPlugin& plugin)
 {
-    CLoadedModule module(plugin.bundle);
-    if (!module.IsLoaded())
+    const std::unique_ptr<IModule> module = LoadModule(plugin);
+    if (!module->IsLoaded())
         return {};
-    std::unique_ptr<CInstance> first = module.Make();
+    std::unique_ptr<IInstance> first = module->Make();
     if (!first->IsMade() || !first->Activate())
         return {};
     constexpr int kRounds = 5;
     double create = 0.0, prepare = 0.0;
     for (int r = 0; r < kRounds; ++r) {
         const Clock::time_point start = Clock::now();
-        std::unique_ptr<CInstance> next = module.Make();
+        std::unique_ptr<IInstance> next = module->Make();
         if (!next->IsMade())
             return {};
         create += Milliseconds(start);
@@ -412,6 +533,57 @@ std::vector<double> MeasureNext(const SPlugin& plugin)
         prepare += Milliseconds(activation);
     }
     return {create / kRounds, prepare / kRounds};
+}
+
+double CpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+long ContextSwitches()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nvcsw + usage.ru_nivcsw;
+}
+
+// Child: {per cent of one core over the idle span, context switches per second} of four activated
+// instances that nothing calls; the span starts two seconds after the last activation, when a
+// plug-in that takes over its idle work once the host stops calling (ours, after 1.5 s) has done so.
+std::vector<double> MeasureIdle(const SPlugin& plugin)
+{
+    const std::unique_ptr<IModule> module = LoadModule(plugin);
+    if (!module->IsLoaded())
+        return {};
+    std::vector<std::unique_ptr<IInstance>> instances;
+    for (int i = 0; i < kIdleInstances; ++i) {
+        instances.push_back(module->Make());
+        if (!instances.back()->IsMade() || !instances.back()->Activate())
+            return {};
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const double cpu = CpuSeconds();
+    const long switches = ContextSwitches();
+    const Clock::time_point start = Clock::now();
+    std::this_thread::sleep_for(kIdleSpan);
+    const double wall = Milliseconds(start) * 1e-3;
+    return {100.0 * (CpuSeconds() - cpu) / wall, static_cast<double>(ContextSwitches() - switches) / wall};
+}
+
+void BM_IdleInstances(benchmark::State& state, const SPlugin& plugin)
+{
+    for (auto _ : state) {
+        const std::vector<double> n = InChild([&] { return MeasureIdle(plugin); });
+        if (n.size() != 2) {
+            state.SkipWithError((plugin.bundle + " could not be measured").c_str());
+            return;
+        }
+        state.SetIterationTime(1e-3);
+        state.counters["idle_core_percent"] = n[0];
+        state.counters["switches_per_s"] = n[1];
+    }
 }
 
 void RunTimed(benchmark::State& state, const SPlugin& plugin, std::vector<double> (*measure)(const SPlugin&))
@@ -446,7 +618,7 @@ void Register()
 {
     std::vector<SPlugin> plugins(kPlugins.begin(), kPlugins.end());
     if (const char* reference = std::getenv("LUMBRA_REFERENCE_VST3"); reference != nullptr && *reference != '\0')
-        plugins.push_back(SPlugin{"ReferenceVST3", reference});
+        plugins.push_back(SPlugin{"ReferenceVST3", reference, EFormat::VST3});
     for (const SPlugin& plugin : plugins) {
         benchmark::RegisterBenchmark((std::string("BM_InstanceCost/") + plugin.label).c_str(), BM_InstanceCost, plugin)
             ->UseManualTime()
@@ -459,6 +631,9 @@ void Register()
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
+        benchmark::RegisterBenchmark((std::string("BM_IdleInstances/") + plugin.label).c_str(), BM_IdleInstances, plugin)
+            ->UseManualTime()
+            ->Iterations(1);
     }
 }
 

@@ -8,7 +8,7 @@ CAudioPluginFromCore::CAudioPluginFromCore(CAudioPluginInternalsBase* internals)
     : m_internals(internals), m_processor(*m_internals), m_stateLock(*m_internals)
 {
     if (ICustomPluginGUI* gui = m_internals->GetCustomGUI())
-        m_editor = std::make_unique<CPluginEditor>(*gui);
+        m_editor = std::make_unique<CPluginEditor>(*gui, [this](bool open) { m_internals->SetEditorOpen(open); });
 }
 
 CAudioPluginFromCore::~CAudioPluginFromCore() = default;

@@ -23,7 +23,11 @@ public:
         m_provider.AddListenerRef(*this);
     }
     ~CParamChangedCallback() override { m_provider.RemoveListenerRef(*this); }
-    void Execute() override { m_internals.m_blockInputs.MarkParamChanged(m_dspIndex); }
+    void Execute() override
+    {
+        m_internals.m_blockInputs.MarkParamChanged(m_dspIndex);
+        m_internals.Wake();
+    }
 
 private:
     CAudioPluginInternalsBase& m_internals;
@@ -272,7 +276,7 @@ void CAudioPluginInternalsBase::RegisterTimers()
     const bool hasInputObjects = m_inputStrings.GetCount() > 0 || m_inputCurves.GetCount() > 0 ||
                                  m_inputSurfaces.GetCount() > 0 || m_inputCustomProperties.GetCount() > 0;
     m_cleanupRegistered = hasInputObjects;
-    m_timers->AddTimer(kIdlePeriodMs, &m_idleCommand);
+    m_timers->AddSignalledTimer(kIdlePeriodMs, &m_idleCommand);
     m_timersRegistered = true;
 }
 
@@ -399,6 +403,7 @@ void CAudioPluginInternalsBase::DisconnectAll()
 
 void CAudioPluginInternalsBase::OnStateChanged()
 {
+    Wake();
     if (m_hostUpdate != nullptr)
         m_hostUpdate->Execute();
     m_stateChangedEvent.Notify();
@@ -501,6 +506,45 @@ void CAudioPluginInternalsBase::OnIdleTick()
     OnPresetRequestTick();
     if (m_cleanupRegistered && (++m_timerTicks & 1u) == 0)
         OnCleanupTimer();
+    ArmNextTick();
+}
+
+void CAudioPluginInternalsBase::Wake() noexcept
+{
+    m_wakeRequested.store(true);
+    if (m_resting.exchange(false))
+        m_timers->Signal();
+}
+
+void CAudioPluginInternalsBase::SetEditorOpen(bool open)
+{
+    m_editorOpen.store(open);
+    Wake();
+}
+
+bool CAudioPluginInternalsBase::StaysAwake()
+{
+    // The host calls (until the idle take-over sees it stop), an editor shows the values, or
+    // something waits for a tick: a gesture's timer, outputs to sync, a state read, a preset
+    // request.
+    return m_ticksBeforeRest > 0 || m_editorOpen.load() || m_processingActive.load() || m_gestureTimers.IsRunning() ||
+           m_outputSyncPending.load() || m_stateBeingLoaded.load() || HasPendingPresetWork();
+}
+
+void CAudioPluginInternalsBase::ArmNextTick()
+{
+    if (m_wakeRequested.exchange(false))
+        m_ticksBeforeRest = kTicksAwakeAfterWake;
+    else if (m_ticksBeforeRest > 0)
+        --m_ticksBeforeRest;
+    if (StaysAwake()) {
+        m_timers->Signal();
+        return;
+    }
+    m_resting.store(true);
+    // A wake that came while this tick looked did not see the rest: it is taken up here.
+    if (m_wakeRequested.load() && m_resting.exchange(false))
+        m_timers->Signal();
 }
 
 void CAudioPluginInternalsBase::OnPresetRequestTick()

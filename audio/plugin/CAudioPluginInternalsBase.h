@@ -114,6 +114,8 @@ public:
     void BeginProcessingBlock() noexcept
     {
         m_blockSeen.store(true, std::memory_order_release);
+        if (m_resting.load(std::memory_order_relaxed))
+            Wake();
         m_processingLock.EnterBlock();
         StartBlockFrame();
     }
@@ -123,6 +125,14 @@ public:
         m_processingLock.LeaveBlock();
         m_blockSeen.store(true, std::memory_order_release);
     }
+    // The timers tick again after they rested (an instance that no editor shows and that the host
+    // does not call keeps none of them running), for a second at least. Any thread, the audio
+    // thread too: no lock, no allocation.
+    void Wake() noexcept;
+    // Whether the timers tick. Any thread.
+    [[nodiscard]] bool IsAwake() const noexcept { return !m_resting.load(); }
+    // The editor opened or closed: an open editor keeps the timers ticking. Main thread.
+    void SetEditorOpen(bool open);
     // Any thread. Not the audio thread inside a block: the block frame held against the audio
     // thread; waits for a running block to end. Recursive.
     void BeginSetUpBlock();
@@ -446,9 +456,17 @@ private:
     void OnStateChangeEnded() override;
     void OnStateChanged();
     void OnStateChangedNoHostUpdate() { m_stateChangedEvent.Notify(); }
-    void OnInputObjectChanged() { m_blockInputs.MarkInputChanged(); }
+    void OnInputObjectChanged()
+    {
+        m_blockInputs.MarkInputChanged();
+        Wake();
+    }
     // The one timer's tick (timer thread).
     void OnIdleTick();
+    // At the end of a tick: arms the next tick, or lets the timers rest when nothing asks for
+    // them (timer thread).
+    void ArmNextTick();
+    [[nodiscard]] bool StaysAwake();
     void OnPresetRequestTick();
     // The editor's state lock (null without an editor), taken before the state locks. Any thread.
     [[nodiscard]] Core::ILock* GetEditorLock() const;
@@ -584,6 +602,13 @@ private:
     std::atomic<bool> m_cleanupRegistered{false}; // read by the timer's ticks
     bool m_timersRegistered = false;
     uint32_t m_timerTicks = 0; // timer thread
+    // Resting: the last tick found nothing to do and armed no other; a wake signals the timers.
+    std::atomic<bool> m_resting{false};
+    std::atomic<bool> m_wakeRequested{true};
+    std::atomic<bool> m_editorOpen{false};
+    // Ticks left before the timers may rest (timer thread).
+    int m_ticksBeforeRest = 0;
+    static constexpr int kTicksAwakeAfterWake = 1000 / kIdlePeriodMs;
 
     // The block frame.
     CProcessingGate m_processingLock;

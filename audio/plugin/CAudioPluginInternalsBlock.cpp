@@ -17,6 +17,7 @@ using namespace DataModel::Objects;
 void CAudioPluginInternalsBase::BeginSetUpBlock()
 {
     m_blockSeen.store(true, std::memory_order_release);
+    Wake();
     m_processingLock.Lock();
     StartBlockFrame();
 }

@@ -94,6 +94,8 @@ bool CAudioPluginInternalsBase::DeSerialize(const Serialization::IReadDataStream
     if (outermost)
         m_stateChanges.NotifyEnded();
     m_stateBeingLoaded.store(false);
+    // The DSP core takes what was read at the ticks that follow.
+    Wake();
     return true;
 }
 

@@ -29,9 +29,28 @@ bool CPluginEditor::Open(void* parentView)
 {
     if (!CanDraw())
         return false;
+    // Told before the interface opens: what it shows is kept up to date from its first frame.
+    TellOpen(true);
     const bool opened = m_gui.Open(parentView);
     m_gui.Show(true);
+    if (!opened)
+        TellOpen(false);
     return opened;
+}
+
+void CPluginEditor::Close()
+{
+    m_gui.Close();
+    TellOpen(false);
+}
+
+void CPluginEditor::TellOpen(bool open)
+{
+    if (open == m_open)
+        return;
+    m_open = open;
+    if (m_openChanged)
+        m_openChanged(open);
 }
 
 } // namespace Vesk::Audio::Plugin

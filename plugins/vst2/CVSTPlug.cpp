@@ -135,7 +135,8 @@ CVSTPlug::CVSTPlug(HostCallback host, const CVSTProductEntry& entry, Plugin::CAu
         effect->flags |= effFlagsHasEditor;
     }
     m_timers = &GetInternals().GetTimerProvider();
-    m_timers->AddTimer(kTimerPeriodMs, &m_timerCommand);
+    // It ticks while the internals are awake, and after a request or a change of latency.
+    m_timers->AddSignalledTimer(kTimerPeriodMs, &m_timerCommand);
 }
 
 CVSTPlug::~CVSTPlug()

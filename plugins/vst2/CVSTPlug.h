@@ -128,7 +128,11 @@ private:
     // IVSTParamHost.
     bool CanNotifyHostNow() override;
     bool IsOutputAutomated(int32_t outputIndex) override;
-    void RequestAdapterUpdate() override { m_updateRequested.store(1); }
+    void RequestAdapterUpdate() override
+    {
+        m_updateRequested.store(1);
+        GetInternals().Wake();
+    }
     void AutomateToHost(int32_t index, float normalized) override;
     void BeginEditToHost(int32_t index) override;
     void EndEditToHost(int32_t index) override;

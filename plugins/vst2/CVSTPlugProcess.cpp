@@ -168,6 +168,7 @@ void CVSTPlug::RefreshLatency() noexcept
     if (latency != effect->initialDelay) {
         effect->initialDelay = latency;
         m_latencyChanged.store(1);
+        GetInternals().Wake();
     }
 }
 
@@ -197,6 +198,8 @@ void CVSTPlug::OnTimer()
         Post(&CVSTPlug::NotifyDisplay);
     if (m_updateRequested.exchange(0) != 0)
         Post(&CVSTPlug::FlushParamNotifications);
+    if (GetInternals().IsAwake())
+        m_timers->Signal();
 }
 
 void CVSTPlug::Post(void (CVSTPlug::*notification)())

@@ -96,7 +96,8 @@ CVST3Plug::CVST3Plug(const CVST3ProductEntry& entry) : m_setup(InitialSetup()), 
     m_sliceMIDI.SetCapacity(kMIDIEventsCapacity);
     m_preparedSetup = m_setup;
     m_timers = &GetInternals().GetTimerProvider();
-    m_timers->AddTimer(kTimerPeriodMs, &m_timerCommand);
+    // It ticks while the internals are awake, and after a request or a change of latency.
+    m_timers->AddSignalledTimer(kTimerPeriodMs, &m_timerCommand);
     GetInternals().GetIOChangedEvents().AddListenerRef(m_ioChangedCommand);
     GetInternals().GetStateChangedEventProvider().AddListenerRef(m_stateChangedCommand);
 }
@@ -366,6 +367,8 @@ void CVST3Plug::OnTimer()
         Post(&CVST3Plug::MarkDirty);
     if (m_programRequested.load() != 0)
         Post(&CVST3Plug::LoadRequestedProgram);
+    if (GetInternals().IsAwake())
+        m_timers->Signal();
 }
 
 void CVST3Plug::LoadRequestedProgram()
@@ -412,6 +415,7 @@ void CVST3Plug::OnDSPChanged(int samples)
     if (latency != m_latency.load()) {
         m_latency.store(latency);
         m_latencyChanged.store(1);
+        GetInternals().Wake();
     }
 }
 

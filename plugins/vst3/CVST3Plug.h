@@ -101,7 +101,11 @@ public:
 
     // IThreadUpdateNotifier (any thread).
     [[nodiscard]] bool IsUpdateThread() const override;
-    void RequestUpdate() override { m_updateRequested.store(1); }
+    void RequestUpdate() override
+    {
+        m_updateRequested.store(1);
+        GetInternals().Wake();
+    }
 
     // IQVAExtensionInterface (main thread).
     Steinberg::int32 Handle(Steinberg::int32 command, void* data, Steinberg::int32* size) override;
@@ -146,7 +150,11 @@ private:
     // Main thread: the factory preset a block chose through "Factory Preset".
     void LoadRequestedProgram();
     // Any thread: the core's state changed (the host hears of it from the timer).
-    void OnStateChanged() { m_dirtyRequested.store(1); }
+    void OnStateChanged()
+    {
+        m_dirtyRequested.store(1);
+        GetInternals().Wake();
+    }
     void OnDSPChanged(int samples);
     // Processing (CVST3PlugProcess.cpp).
     void ApplyParameterChanges(Steinberg::Vst::IParameterChanges& changes, bool& sort) noexcept;

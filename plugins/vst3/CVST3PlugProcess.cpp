@@ -109,6 +109,7 @@ void CVST3Plug::ApplyParameterChanges(IParameterChanges& changes, bool& sort) no
             if (points > 0 && queue->getPoint(points - 1, offset, value) == kResultOk && std::isfinite(value)) {
                 m_requestedProgram.store(value);
                 m_programRequested.store(1);
+                GetInternals().Wake();
             }
             continue;
         }

@@ -6,15 +6,46 @@ namespace Vesk::TestSupport {
 
 void CFakeTimerProvider::AddTimer(int periodMs, Core::ICommand* command)
 {
+    Register(periodMs, command, false);
+}
+
+void CFakeTimerProvider::AddSignalledTimer(int periodMs, Core::ICommand* command)
+{
+    Register(periodMs, command, true);
+}
+
+void CFakeTimerProvider::SetSkipsDisarmed(bool skips)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_skipsDisarmed = skips;
+}
+
+void CFakeTimerProvider::Register(int periodMs, Core::ICommand* command, bool signalled)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     ++m_addCount;
     for (Timer& timer : m_timers) {
         if (timer.command == command) {
             timer.periodMs = periodMs;
+            timer.signalled = signalled;
+            timer.ranAtSignal = -1;
             return;
         }
     }
-    m_timers.push_back(Timer{command, periodMs});
+    m_timers.push_back(Timer{command, periodMs, signalled, -1});
+}
+
+bool CFakeTimerProvider::TakeForTick(Timer& timer)
+{
+    if (!timer.signalled)
+        return true;
+    const long signals = m_signals.load();
+    const bool armed = timer.ranAtSignal < signals || timer.ranAtSignal < 0;
+    if (!armed && m_skipsDisarmed)
+        return false;
+    // A signal from the run itself arms it again.
+    timer.ranAtSignal = signals;
+    return true;
 }
 
 void CFakeTimerProvider::RemoveTimer(Core::ICommand* command, bool deleteCommand)
@@ -41,13 +72,14 @@ void CFakeTimerProvider::Tick()
             snapshot.push_back(timer.command);
     }
     for (Core::ICommand* command : snapshot) {
-        bool registered = false;
+        bool runs = false;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            registered =
-                std::any_of(m_timers.begin(), m_timers.end(), [command](const Timer& timer) { return timer.command == command; });
+            auto found = std::find_if(m_timers.begin(), m_timers.end(),
+                                      [command](const Timer& timer) { return timer.command == command; });
+            runs = found != m_timers.end() && TakeForTick(*found);
         }
-        if (registered)
+        if (runs)
             command->Execute();
     }
 }
@@ -77,6 +109,21 @@ int CFakeTimerProvider::GetRemoveCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_removeCount;
+}
+
+int CFakeTimerProvider::GetSignalledCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<int>(std::count_if(m_timers.begin(), m_timers.end(), [](const Timer& timer) { return timer.signalled; }));
+}
+
+int CFakeTimerProvider::GetArmedCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const long signals = m_signals.load();
+    return static_cast<int>(std::count_if(m_timers.begin(), m_timers.end(), [signals](const Timer& timer) {
+        return timer.signalled && (timer.ranAtSignal < 0 || timer.ranAtSignal < signals);
+    }));
 }
 
 } // namespace Vesk::TestSupport

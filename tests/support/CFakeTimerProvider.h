@@ -1,6 +1,9 @@
 #pragma once
 // A timer provider that ticks only when the test says so. Thread-safe, so a
-// test may register from one thread and tick from another.
+// test may register from one thread and tick from another. A signalled timer is armed by a
+// Signal and disarmed as it runs; ticks run it armed or not, unless the test asks for ticks that
+// leave it out while disarmed, as a message loop does.
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -15,7 +18,11 @@ public:
     ~CFakeTimerProvider() override = default;
 
     void AddTimer(int periodMs, Core::ICommand* command) override;
+    void AddSignalledTimer(int periodMs, Core::ICommand* command) override;
     void RemoveTimer(Core::ICommand* command, bool deleteCommand) override;
+    void Signal() noexcept override { m_signals.fetch_add(1); }
+    // Ticks leave out the signalled timers that no signal armed since their last run.
+    void SetSkipsDisarmed(bool skips);
 
     // Runs every registered command once, in registration order; a command
     // removed by an earlier one in the same tick is not run.
@@ -31,16 +38,28 @@ public:
     int GetTimerCount() const;
     int GetAddCount() const;
     int GetRemoveCount() const;
+    // The signalled timers, and those of them that a signal armed since they last ran: a message
+    // loop runs no timer while this is 0 (and its thread sleeps when no other timer is there).
+    int GetSignalledCount() const;
+    int GetArmedCount() const;
 
 private:
     struct Timer {
         Core::ICommand* command;
         int periodMs;
+        bool signalled = false;
+        // The signal count when it last ran; armed while the count is past it.
+        long ranAtSignal = -1;
     };
+    void Register(int periodMs, Core::ICommand* command, bool signalled);
+    // Disarms it and says whether the tick runs it; under the mutex.
+    bool TakeForTick(Timer& timer);
     mutable std::mutex m_mutex;
     std::vector<Timer> m_timers;
     int m_addCount = 0;
     int m_removeCount = 0;
+    bool m_skipsDisarmed = false;
+    std::atomic<long> m_signals{0};
 };
 
 } // namespace Vesk::TestSupport

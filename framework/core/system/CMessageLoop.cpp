@@ -139,6 +139,22 @@ void CMessageLoop::ReleaseInvokeWaiters()
 
 void CMessageLoop::AddPreciseTimer(Core::ICommand* command, double periodMs)
 {
+    AddTimerRecord(command, periodMs, false);
+}
+
+void CMessageLoop::AddSignalledTimer(int periodMs, Core::ICommand* command)
+{
+    AddTimerRecord(command, static_cast<double>(periodMs), true);
+}
+
+void CMessageLoop::Signal() noexcept
+{
+    m_signal.store(true);
+    m_wakeUp.Set();
+}
+
+void CMessageLoop::AddTimerRecord(Core::ICommand* command, double periodMs, bool signalled)
+{
     if (!command)
         return;
     {
@@ -148,6 +164,8 @@ void CMessageLoop::AddPreciseTimer(Core::ICommand* command, double periodMs)
             TimerRecord& record = *found->second;
             record.periodTicks = record.watch.MillisecondsToTicks(std::max(periodMs, 0.0));
             record.watch.Start();
+            record.signalled = signalled;
+            record.armed = true;
             if (record.due) {
                 record.due = false;
                 m_dueList.remove(found->second);
@@ -157,6 +175,7 @@ void CMessageLoop::AddPreciseTimer(Core::ICommand* command, double periodMs)
             record->watch.Start();
             record->periodTicks = record->watch.MillisecondsToTicks(std::max(periodMs, 0.0));
             record->command = command;
+            record->signalled = signalled;
             m_timers.emplace(command, std::move(record));
         }
     }
@@ -224,6 +243,9 @@ bool CMessageLoop::RunOneDueTimer()
         m_dueList.pop_front();
         record->due = false;
         record->watch.Start(); // the period counts from the start of this run
+        // A signal from the run itself or from now on arms it again.
+        if (record->signalled)
+            record->armed = false;
     }
     std::lock_guard<CCriticalSection> runLock(record->runLock);
     if (!record->removed)
@@ -242,8 +264,13 @@ void CMessageLoop::ComputeNextWait()
     uint32_t denom = 1;
     {
         std::lock_guard<CCriticalSection> lock(m_timerLock);
-        anyTimer = !m_timers.empty();
+        const bool signalled = m_signal.exchange(false);
         for (auto& [command, record] : m_timers) {
+            if (record->signalled && signalled)
+                record->armed = true;
+            if (!record->armed)
+                continue;
+            anyTimer = true;
             const uint64_t now = CPreciseCPUWatch::Now();
             const uint64_t elapsed = record->watch.GetElapsedTicksAt(now);
             uint64_t remaining = 0;
@@ -288,6 +315,8 @@ uint64_t CMessageLoop::CoalescedWait(uint64_t t0, uint64_t earliest, uint64_t ea
     const uint64_t slack = std::min(earliestPeriod / kCoalesceDivisor, anyWatch.MillisecondsToTicks(kCoalesceMs));
     uint64_t wait = earliest;
     for (const auto& [command, record] : m_timers) {
+        if (!record->armed)
+            continue;
         const uint64_t now = CPreciseCPUWatch::Now();
         const uint64_t elapsed = record->watch.GetElapsedTicksAt(now);
         if (elapsed + 1 > record->periodTicks)

@@ -13,15 +13,17 @@
 #include "framework/core/system/CCriticalSection.h"
 #include "framework/core/system/CEvent.h"
 #include "framework/core/system/CPreciseCPUWatch.h"
+#include "framework/core/system/CSemaphoreWakeEvent.h"
 #include "framework/core/system/CTimerSerializer.h"
-#include "framework/core/system/CWaitableEvent.h"
 #include "framework/core/system/IThreadInvoker.h"
 #include "framework/core/system/ITimerProvider.h"
 
 namespace Vesk::System {
 
 // A thread with a command queue and timers. Commands and timers run only on
-// the loop thread, one at a time; Invoke from the loop thread runs inline.
+// the loop thread, one at a time; Invoke from the loop thread runs inline. A signalled timer
+// runs at its due ticks only after a Signal that came since its last run; while no timer is
+// armed the thread sleeps until a command, a timer change or a signal comes.
 class CMessageLoop : public virtual IThreadInvoker, public virtual ITimerProvider, public virtual IPreciseTimerProvider {
 public:
     CMessageLoop();
@@ -41,6 +43,10 @@ public:
     void AddTimer(int periodMs, Core::ICommand* command) override { AddPreciseTimer(command, periodMs); }
     void AddTimer(Core::ICommand* command, double periodMs) override { AddPreciseTimer(command, periodMs); }
     void RemoveTimer(Core::ICommand* command, bool deleteCommand) override { RemovePreciseTimer(command, deleteCommand); }
+    // Any thread but a timer's own command for itself.
+    void AddSignalledTimer(int periodMs, Core::ICommand* command) override;
+    // Any thread, the audio thread too: no lock, no allocation.
+    void Signal() noexcept override;
     virtual void AddPreciseTimer(Core::ICommand* command, double periodMs);
     virtual void RemovePreciseTimer(Core::ICommand* command, bool deleteCommand);
 
@@ -72,12 +78,15 @@ private:
         CCriticalSection runLock; // held while the command runs
         bool removed = false;     // set under runLock; the loop then skips it
         bool due = false;
+        bool signalled = false; // runs only while armed
+        bool armed = true;      // a signalled timer: a signal came since its last run
     };
     using RecordPtr = std::shared_ptr<TimerRecord>;
 
     void LoopFunction();
     bool RunOneQueuedCommand();
     bool RunOneDueTimer();
+    void AddTimerRecord(Core::ICommand* command, double periodMs, bool signalled);
     void ComputeNextWait();
     // Loop thread, under the timer lock: the wait until the earliest timer (earliest ticks after
     // t0, of period earliestPeriod), stretched to the timers due within a slack after it.
@@ -95,7 +104,9 @@ private:
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_threadAlive{false};
     bool m_acceptInvokes = false; // under m_queueLock
-    CWaitableEvent m_wakeUp{false};
+    CSemaphoreWakeEvent m_wakeUp;
+    // A signal since the loop last armed the signalled timers.
+    std::atomic<bool> m_signal{false};
     CEvent m_started{false};
     Core::TCommand<CMessageLoop> m_loopCommand;
     CCommandThread m_thread;

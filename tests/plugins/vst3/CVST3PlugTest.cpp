@@ -316,3 +316,102 @@ TEST(CVST3PlugTest, NotificationsPostedBeforeThePlugIsDestroyedDoNothingAfterIt)
 
 } // namespace
 } // namespace VeskExt::VST3Plugin
+
+namespace VeskExt::VST3Plugin {
+namespace {
+
+// Long enough for an instance that the host stopped calling to take over its idle work (1.5 s of
+// 50 ms ticks) and for the second that it stays awake after a wake.
+constexpr int kSettleTicks = 80;
+
+// A plug whose timers tick as a message loop ticks them: a signalled timer runs only after a
+// signal since its last run, so that when none is armed the loop's thread sleeps.
+struct CRestingPlug {
+    CRestingPlug()
+    {
+        fixture.controller->setComponentHandler(&fixture.handler);
+        fixture.timers.SetSkipsDisarmed(true);
+        fixture.Start();
+        fixture.Process(64, 0.0f);
+    }
+    void Settle(int ticks = kSettleTicks)
+    {
+        for (int i = 0; i < ticks; ++i) {
+            fixture.timers.Tick();
+            fixture.invoker.RunPending();
+        }
+    }
+    bool Rests() { return fixture.timers.GetArmedCount() == 0 && !fixture.plug->GetInternals().IsAwake(); }
+
+    CPlugFixture fixture;
+};
+
+// An instance that no editor shows and that the host does not call keeps no timer armed; every
+// kind of host call wakes it (a block on the audio thread, a parameter, a state), and it rests
+// again once the host is quiet.
+TEST(CVST3PlugRestTest, AnIdleInstanceRestsAndEveryHostCallWakesIt)
+{
+    CPlugFixture source;
+    auto* written = new CVST3MemoryStream;
+    ASSERT_EQ(source.plug->getState(written), kResultOk);
+    const std::string saved(written->GetData().begin(), written->GetData().end());
+    written->release();
+
+    struct SCase {
+        const char* call;
+        void (*run)(CPlugFixture& fixture, const std::string& state);
+    };
+    const SCase cases[] = {
+        {"a block", [](CPlugFixture& f, const std::string&) { f.Process(64, 0.0f); }},
+        {"a parameter", [](CPlugFixture& f, const std::string&) { (void)f.controller->setParamNormalized(1, 0.5); }},
+        {"a state",
+         [](CPlugFixture& f, const std::string& state) {
+             auto* stream = new CTrickleStream(state);
+             EXPECT_EQ(f.plug->setState(stream), kResultOk);
+             stream->release();
+         }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.call);
+        CRestingPlug resting;
+        ASSERT_GT(resting.fixture.timers.GetSignalledCount(), 0);
+        resting.Settle();
+        ASSERT_TRUE(resting.Rests());
+        c.run(resting.fixture, saved);
+        EXPECT_TRUE(resting.fixture.plug->GetInternals().IsAwake());
+        EXPECT_GT(resting.fixture.timers.GetArmedCount(), 0);
+        resting.Settle();
+        EXPECT_TRUE(resting.Rests()) << "rests again";
+    }
+}
+
+// The host sets the gain while it does not process: the woken ticks hand it to the core, whose
+// level output (which follows the gain) the host then reads.
+TEST(CVST3PlugRestTest, AParameterSetWhileRestingReachesTheCoreAtTheWokenTicks)
+{
+    CRestingPlug resting;
+    resting.Settle();
+    ASSERT_TRUE(resting.Rests());
+    const double before = resting.fixture.controller->getParamNormalized(4);
+    ASSERT_EQ(resting.fixture.controller->setParamNormalized(1, 0.75), kResultOk);
+    resting.Settle(10);
+    EXPECT_NE(resting.fixture.controller->getParamNormalized(4), before);
+    EXPECT_NEAR(resting.fixture.controller->getParamNormalized(4), 0.75, 1e-6);
+}
+
+// An open editor shows values that the ticks keep up to date: it keeps the timers armed.
+TEST(CVST3PlugRestTest, AnOpenEditorKeepsTheTimersTicking)
+{
+    CRestingPlug resting;
+    auto& internals = resting.fixture.plug->GetInternals();
+    internals.SetEditorOpen(true);
+    resting.Settle();
+    EXPECT_TRUE(internals.IsAwake());
+    EXPECT_GT(resting.fixture.timers.GetArmedCount(), 0);
+    internals.SetEditorOpen(false);
+    resting.Settle();
+    EXPECT_TRUE(resting.Rests());
+}
+
+} // namespace
+} // namespace VeskExt::VST3Plugin

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "audio/midi/CBufferMIDITarget.h"
@@ -264,6 +265,72 @@ struct SProductInstance {
     IEditController* controller = nullptr;
     IUnitInfo* units = nullptr;
 };
+
+// The threads of this process.
+int ThreadCount()
+{
+    int count = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        (void)entry;
+        ++count;
+    }
+    return count;
+}
+
+// A plain parameter of the product (neither read-only nor the bypass, continuous) for edits.
+ParamID PlainParameter(IEditController& controller)
+{
+    for (int32 i = 0; i < controller.getParameterCount(); ++i) {
+        ParameterInfo info{};
+        if (controller.getParameterInfo(i, info) == kResultOk && info.stepCount == 0 &&
+            (info.flags & (ParameterInfo::kIsReadOnly | ParameterInfo::kIsBypass)) == 0)
+            return info.id;
+    }
+    return ParamID(-1);
+}
+
+// What one module's instances hold alike stays out of their values: instances with different
+// values and states each keep and save their own, a state given to one reaches no other, and
+// when the last one goes the threads they shared go with it (the sanitizer's leak check then
+// finds nothing of them at exit).
+TEST(LumbraVST3LoopbackTest, InstancesOfOneModuleKeepTheirOwnValuesAndTheLastOneTakesTheSharedPartsAlong)
+{
+    const int threadsBefore = ThreadCount();
+    CVST3Module module;
+    ASSERT_TRUE(module.Load(kProductBundle.c_str()));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto a = std::make_unique<SProductInstance>(module);
+        auto b = std::make_unique<SProductInstance>(module);
+        ASSERT_NE(a->controller, nullptr);
+        ASSERT_NE(b->controller, nullptr);
+        const ParamID id = PlainParameter(*a->controller);
+        ASSERT_NE(id, ParamID(-1));
+        ASSERT_EQ(a->controller->setParamNormalized(id, 0.25), kResultOk);
+        ASSERT_EQ(b->controller->setParamNormalized(id, 0.75), kResultOk);
+        EXPECT_DOUBLE_EQ(a->controller->getParamNormalized(id), 0.25);
+        EXPECT_DOUBLE_EQ(b->controller->getParamNormalized(id), 0.75);
+        const std::string stateA = a->StateText();
+        const std::string stateB = b->StateText();
+        EXPECT_NE(stateA, stateB);
+
+        // A's state given to a third instance changes that one only.
+        SProductInstance c(module);
+        auto* stream = new CVST3MemoryStream;
+        ASSERT_EQ(a->component->getState(stream), kResultOk);
+        auto* copy = new CVST3MemoryStream(stream->GetData().data(), stream->GetData().size());
+        stream->release();
+        ASSERT_EQ(c.component->setState(copy), kResultOk);
+        copy->release();
+        EXPECT_NEAR(c.controller->getParamNormalized(id), 0.25, 1e-6);
+        EXPECT_DOUBLE_EQ(b->controller->getParamNormalized(id), 0.75);
+        EXPECT_EQ(b->StateText(), stateB);
+        EXPECT_EQ(a->StateText(), stateA);
+    }
+    ASSERT_TRUE(Vesk::TestSupport::WaitFor([&] { return ThreadCount() == threadsBefore; }, std::chrono::seconds(10)))
+        << ThreadCount() << " threads, " << threadsBefore << " before the module's instances";
+}
 
 // Preset files in a folder of the module's own factory presets folder, for one test.
 class CModulePresets {

@@ -365,3 +365,39 @@ TEST(CMessageLoopTest, ATimerWakesTheLoopOncePerRun)
     // One blocking wait per run, and a little room for the lock the test's reads may contend.
     EXPECT_LE(switches, ran + 3) << ran << " runs";
 }
+
+// A signalled timer runs once when added, then only after a signal: between signals the loop
+// keeps no timer armed and waits without limit, and a signal from another thread (which takes no
+// lock) wakes it for one more run. A timer that signals from its own run keeps ticking.
+TEST(CMessageLoopTest, SignalledTimerRunsOnlyAfterASignal)
+{
+    CMessageLoopThread loop;
+    std::atomic<int> runs{0};
+    std::atomic<bool> selfSignal{false};
+    CFunctionCommand timer([&] {
+        runs++;
+        if (selfSignal.load())
+            loop.Signal();
+    });
+    loop.AddSignalledTimer(1, &timer);
+    ASSERT_TRUE(WaitFor([&] { return runs.load() == 1 && loop.GetNextWait() == -1.0; }));
+    EXPECT_EQ(runs.load(), 1);
+    std::thread other([&] { loop.Signal(); });
+    other.join();
+    ASSERT_TRUE(WaitFor([&] { return runs.load() == 2 && loop.GetNextWait() == -1.0; }));
+    EXPECT_EQ(runs.load(), 2);
+    selfSignal = true;
+    loop.Signal();
+    ASSERT_TRUE(WaitFor([&] { return runs.load() >= 6; }));
+    selfSignal = false;
+    ASSERT_TRUE(WaitFor([&] { return loop.GetNextWait() == -1.0; }));
+    const int rested = runs.load();
+    // An ordinary timer beside it ticks on; the signalled one stays out of its ticks.
+    std::atomic<int> plainRuns{0};
+    CFunctionCommand plain([&] { plainRuns++; });
+    loop.AddTimer(1, &plain);
+    ASSERT_TRUE(WaitFor([&] { return plainRuns.load() >= 5; }));
+    loop.RemoveTimer(&plain, false);
+    EXPECT_EQ(runs.load(), rested);
+    loop.RemoveTimer(&timer, false);
+}
