@@ -7,10 +7,13 @@
 // caller's latency walk, each thread's own latency read, the caller's summing of the eight outputs) and the pool's priority; the
 // caller and the eight threads each keep a processor of their own (two spinning realtime threads on one processor would leave one
 // of them waiting until the scheduler moved it). The sub-mixer runs repeat and report medians: the machine may be shared.
+// Each sub-mixer clocks its own runs: "idle" is the share of the eight lanes' time spent not running a sub-mixer (waiting,
+// spinning, dispatching, or done before the slowest), "critical" the share of the block the slowest sub-mixer took.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -114,15 +117,99 @@ void WholeMixer(benchmark::State& state)
     state.counters["realtimeThread"] = realtime.IsRealtime() ? 1 : 0;
 }
 
+// A sub-mixer that clocks its own runs, so that a bench can tell the time its lanes spend working
+// from the time they wait: each keeps its counters on a cache line of its own.
+class alignas(64) CTimedSubMixer : public CLumbraSubMixer {
+public:
+    using CLumbraSubMixer::CLumbraSubMixer;
+
+    void Process(const CProcessData& data) noexcept override
+    {
+        const CRunClock clock(*this);
+        CLumbraSubMixer::Process(data);
+    }
+    bool ProcessIfNeeded(const CProcessData& data) noexcept override
+    {
+        const CRunClock clock(*this);
+        return CLumbraSubMixer::ProcessIfNeeded(data);
+    }
+
+    // The length of the last block's run, and of all runs; read by the caller between blocks.
+    [[nodiscard]] double GetLastRun() const { return m_lastRun; }
+    [[nodiscard]] double GetAllRuns() const { return m_allRuns; }
+
+private:
+    // Times the outermost call only (ProcessIfNeeded may process through Process).
+    class CRunClock {
+    public:
+        explicit CRunClock(CTimedSubMixer& mixer) : m_mixer(mixer), m_outer(!mixer.m_running)
+        {
+            if (m_outer) {
+                m_mixer.m_running = true;
+                m_start = std::chrono::steady_clock::now();
+            }
+        }
+        ~CRunClock()
+        {
+            if (!m_outer)
+                return;
+            const double run = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+            m_mixer.m_lastRun = run;
+            m_mixer.m_allRuns += run;
+            m_mixer.m_running = false;
+        }
+        CRunClock(const CRunClock&) = delete;
+        CRunClock& operator=(const CRunClock&) = delete;
+
+    private:
+        CTimedSubMixer& m_mixer;
+        const bool m_outer;
+        std::chrono::steady_clock::time_point m_start;
+    };
+
+    alignas(64) bool m_running = false;
+    double m_lastRun = 0.0;
+    double m_allRuns = 0.0;
+};
+
+// What the eight sub-mixers' lanes did in a timed stretch of blocks.
+class CLaneTally {
+public:
+    // After each block: its length, as the caller saw it, and the longest run of the block.
+    void AddBlock(const std::vector<CTimedSubMixer*>& mixers)
+    {
+        double longest = 0.0;
+        for (const CTimedSubMixer* mixer : mixers)
+            longest = std::max(longest, mixer->GetLastRun());
+        m_longest += longest;
+    }
+    // "idle": the share of the eight lanes' time spent not running a sub-mixer (waiting for the
+    // block, spinning, dispatching, or done before the slowest); "critical": the share of the
+    // block the slowest sub-mixer of each block took. Both of the whole time the blocks took.
+    void Report(benchmark::State& state, const std::vector<CTimedSubMixer*>& mixers, double elapsed) const
+    {
+        if (elapsed <= 0.0 || mixers.empty())
+            return;
+        double work = 0.0;
+        for (const CTimedSubMixer* mixer : mixers)
+            work += mixer->GetAllRuns();
+        state.counters["idle"] = 1.0 - work / (static_cast<double>(mixers.size()) * elapsed);
+        state.counters["critical"] = m_longest / elapsed;
+    }
+
+private:
+    double m_longest = 0.0;
+};
+
 // Eight sub-mixers with all their strips active, side by side.
 void SubMixers(benchmark::State& state, bool multiCore)
 {
     UsePrivateDocuments();
     Vesk::Audio::MIDI::CMIDIRouter router(18, true);
     CMultiCoreFilterParallelizer group(8, Vesk::System::CWorkerThreadsPool::GetSharedPool());
-    std::vector<CLumbraSubMixer*> mixers;
+    std::vector<CTimedSubMixer*> mixers;
     for (int i = 0; i < 8; ++i) {
-        auto* mixer = new CLumbraSubMixer(&router, 2, 73 + 32 * i, BusName(i + 1).c_str());
+        auto* mixer = new CTimedSubMixer(&router, 2, 73 + 32 * i, BusName(i + 1).c_str());
         mixer->multiCore = false;
         mixers.push_back(mixer);
         group.AddFilter(mixer, true);
@@ -141,10 +228,14 @@ void SubMixers(benchmark::State& state, bool multiCore)
     // The calling thread runs as an audio thread does, at the workers' realtime priority (a
     // worker woken on the caller's processor would otherwise preempt it).
     const LumbraBench::CRealtimeScope realtime(0);
+    CLaneTally tally;
+    const auto started = std::chrono::steady_clock::now();
     for (auto _ : state) {
         group.Process(block.data);
         benchmark::DoNotOptimize(block.out[0].data());
+        tally.AddBlock(mixers);
     }
+    tally.Report(state, mixers, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     ReportShare(state);
     state.counters["realtimeThread"] = realtime.IsRealtime() ? 1 : 0;
     state.counters["workers"] = Vesk::System::CWorkerThreadsPool::GetSharedPool()->GetMaxThreads();
@@ -171,16 +262,18 @@ void SubMixersDedicatedThreadsReference(benchmark::State& state)
     Vesk::Audio::MIDI::CMIDIRouter router(18, true);
     CProcessSetup setup = StripFilterTest::MakeSetup(kBlock);
     setup.reserveCount = 2;
-    std::vector<std::unique_ptr<CLumbraSubMixer>> mixers;
+    std::vector<std::unique_ptr<CTimedSubMixer>> mixers;
+    std::vector<CTimedSubMixer*> timed;
     std::vector<std::unique_ptr<StripFilterTest::Block>> blocks;
     for (int i = 0; i < 8; ++i) {
-        mixers.push_back(std::make_unique<CLumbraSubMixer>(&router, 2, 73 + 32 * i, BusName(i + 1).c_str()));
+        mixers.push_back(std::make_unique<CTimedSubMixer>(&router, 2, 73 + 32 * i, BusName(i + 1).c_str()));
         mixers.back()->multiCore = false;
         mixers.back()->Setup(setup, kRate);
         CFilterProperties values;
         values.InitFromFilterDefaults(*mixers.back());
         mixers.back()->SetInputProperties(values);
         mixers.back()->SetActiveCount(8);
+        timed.push_back(mixers.back().get());
         blocks.push_back(std::make_unique<StripFilterTest::Block>(16, 2, kBlock));
         blocks.back()->FillSines();
     }
@@ -217,6 +310,8 @@ void SubMixersDedicatedThreadsReference(benchmark::State& state)
     if (callerPinned)
         PinTo(processors, 0);
     const LumbraBench::CRealtimeScope realtime(0);
+    CLaneTally tally;
+    const auto started = std::chrono::steady_clock::now();
     for (auto _ : state) {
         int target = 0;
         for (const auto& mixer : mixers)
@@ -233,7 +328,9 @@ void SubMixersDedicatedThreadsReference(benchmark::State& state)
                     sum[c][k] += blocks[m]->out[c][k];
         }
         benchmark::DoNotOptimize(sum[0].data());
+        tally.AddBlock(timed);
     }
+    tally.Report(state, timed, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     stop.store(true, std::memory_order_release);
     for (std::thread& thread : threads)
         thread.join();
