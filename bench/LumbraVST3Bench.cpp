@@ -1,5 +1,7 @@
 // The product's VST3 module (LumbraVST3) through our own VST3 host, against the same core driven
 // directly through its processor face; both in this program so that their ratio counts.
+// BM_BlockCost: the module's cost per 64-frame block against ZamComp and LSP Compressor Stereo in
+// the same host and run, on a tone and on silence (bench/PluginBlockCostRun.h).
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,7 @@
 #include "audio/plugin/CAudioPluginInternals.h"
 #include "audio/plugin/PluginIdentifiers.h"
 #include "audio/pluginhost/vst3/CVST3PluginAdapter.h"
+#include "bench/PluginBlockCostRun.h"
 #include "bench/ProcessorBenchRun.h"
 #include "product/entry/ProductEntry.h"
 
@@ -48,5 +51,16 @@ void BM_LumbraCoreDirect(benchmark::State& state)
 
 BENCHMARK(BM_LumbraVST3ThroughHost)->Arg(64)->Arg(512);
 BENCHMARK(BM_LumbraCoreDirect)->Arg(64)->Arg(512);
+
+const bool kBlockCostRegistered = [] {
+    using namespace BenchSupport;
+    RegisterPair("LumbraVST3", [](benchmark::State& state, ESignal signal) { RunLumbraVST3(state, kBundle, signal); });
+    if (const char* reference = ReferenceBuild("LUMBRA_REFERENCE_VST3"))
+        RegisterPair("Reference", [path = std::string(reference)](benchmark::State& state, ESignal signal) {
+            RunLumbraVST3(state, path, signal);
+        });
+    RegisterReferences();
+    return true;
+}();
 
 } // namespace

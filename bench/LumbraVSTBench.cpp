@@ -1,6 +1,8 @@
 // The product's VST 2 module (LumbraVST) through our own VST 2 host, against the same core driven
 // directly through its processor face; both in this program so that their ratio counts (the goal:
 // within 1.1 times the direct core at 64 frames).
+// BM_BlockCost: the module's cost per 64-frame block against ZamComp and LSP Compressor Stereo in
+// the same host and run, on a tone and on silence (bench/PluginBlockCostRun.h).
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,7 @@
 #include "audio/plugin/CAudioPluginFromCore.h"
 #include "audio/plugin/CAudioPluginInternals.h"
 #include "audio/pluginhost/vst2/CVSTPluginAdapter.h"
+#include "bench/PluginBlockCostRun.h"
 #include "bench/ProcessorBenchRun.h"
 #include "product/entry/ProductEntry.h"
 
@@ -45,5 +48,16 @@ void BM_LumbraCoreDirect(benchmark::State& state)
 
 BENCHMARK(BM_LumbraVSTThroughHost)->Arg(64)->Arg(512);
 BENCHMARK(BM_LumbraCoreDirect)->Arg(64)->Arg(512);
+
+const bool kBlockCostRegistered = [] {
+    using namespace BenchSupport;
+    RegisterPair("LumbraVST", [](benchmark::State& state, ESignal signal) { RunLumbraVST(state, kModule, signal); });
+    if (const char* reference = ReferenceBuild("LUMBRA_REFERENCE_VST2"))
+        RegisterPair("Reference", [path = std::string(reference)](benchmark::State& state, ESignal signal) {
+            RunLumbraVST(state, path, signal);
+        });
+    RegisterReferences();
+    return true;
+}();
 
 } // namespace

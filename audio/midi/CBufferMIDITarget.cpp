@@ -193,6 +193,7 @@ void CBufferMIDITarget::SetEndTime(double time)
 void CBufferMIDITarget::SetVisibleCount(int count)
 {
     m_constView = ConstView(&m_events, 0, count);
+    m_limited = count >= 0;
 }
 
 } // namespace Vesk::Audio::MIDI

@@ -96,6 +96,15 @@ public:
     // Count 0 (storage kept) and sorted; no lock is taken.
     // Audio thread: no allocation, no lock.
     void Clear();
+    // Clear, then SetEndTime(-1); nothing is written when both already hold.
+    // Audio thread: no allocation, no lock.
+    void ClearUnlimited()
+    {
+        if (m_events.GetCount() == 0 && m_sorted && !m_limited)
+            return;
+        Clear();
+        SetVisibleCount(-1);
+    }
     // Sorts when needed, removes the records earlier than time and subtracts time from the
     // times of the others. Records whose time is not finite can never come due and are
     // removed too, so they cannot pile up block after block.
@@ -118,6 +127,8 @@ private:
     EventArray m_events{nullptr, true};
     bool m_sorted = true;
     ConstView m_constView;
+    // Whether m_constView stops short of the events in use (SetEndTime with a time).
+    bool m_limited = false;
     MutableView m_mutableView;
     Core::ILock* m_lock = nullptr;
 };

@@ -93,10 +93,9 @@ bool CMIDIRouter::DeliverPort(IMIDITarget* target, int port)
 
 void CMIDIRouter::ClearPorts() noexcept
 {
-    for (int i = 0; i < m_portCount; ++i) {
-        m_ports[i].Clear();
-        m_ports[i].SetEndTime(-1.0);
-    }
+    // Most ports carry nothing in most blocks: those are left as they are.
+    for (int i = 0; i < m_portCount; ++i)
+        m_ports[i].ClearUnlimited();
 }
 
 } // namespace Vesk::Audio::MIDI

@@ -252,6 +252,35 @@ void SanitizeStreams(IAudioStreams& streams)
     }
 }
 
+namespace {
+
+// Whether a sample's magnitude is above the threshold (NaN is not), asked four samples at a
+// time: silence, the common answer, reads every sample anyway.
+bool IsAnyAbove(const float* p, int32_t count, float threshold) noexcept
+{
+    using V4 = float __attribute__((vector_size(16)));
+    using V4i = int32_t __attribute__((vector_size(16)));
+    const V4i magnitude = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+    const V4 limit = {threshold, threshold, threshold, threshold};
+    int32_t k = 0;
+    for (; k + 16 <= count; k += 16) {
+        V4i above = {0, 0, 0, 0};
+        for (int32_t j = 0; j < 16; j += 4) {
+            V4 v;
+            std::memcpy(&v, p + k + j, sizeof v);
+            above |= reinterpret_cast<V4>(reinterpret_cast<V4i>(v) & magnitude) > limit;
+        }
+        if ((above[0] | above[1] | above[2] | above[3]) != 0)
+            return true;
+    }
+    for (; k < count; ++k)
+        if (std::fabs(p[k]) > threshold)
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool IsStreamSilent(const IAudioStream& stream, float threshold)
 {
     if (stream.IsSilent())
@@ -263,6 +292,8 @@ bool IsStreamSilent(const IAudioStream& stream, float threshold)
     const int32_t stride = stream.GetStride();
     if (stride == 0)
         return std::fabs(*p) < threshold;
+    if (stride == 1)
+        return !IsAnyAbove(p, count, threshold);
     for (int32_t k = 0; k < count; ++k)
         if (std::fabs(p[At(k, stride)]) > threshold)
             return false;

@@ -112,6 +112,17 @@ TEST(CBufferMIDITargetTest, EndTimeLimitsTheView)
         buffer.ReceiveEvent(At(t));
     EXPECT_EQ(1, buffer.GetEvents().GetCount());
     EXPECT_EQ(2, buffer.GetMutableEvents().GetCount());
+    // ClearUnlimited lifts the limit too, also when there was nothing to clear.
+    for (bool empty : {false, true}) {
+        if (empty)
+            buffer.Clear();
+        buffer.SetEndTime(1.5);
+        buffer.ClearUnlimited();
+        for (double t : {1.0, 2.0})
+            buffer.ReceiveEvent(At(t));
+        EXPECT_EQ((std::vector<double>{1, 2}), EventTimes(buffer.GetEvents())) << empty;
+        buffer.Clear();
+    }
 }
 
 TEST(CBufferMIDITargetTest, DropBeforeAndRebase)
