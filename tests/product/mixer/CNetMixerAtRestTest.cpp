@@ -1,12 +1,13 @@
-// A mixer at rest distributes its latencies only when one of them changed. Two mixers driven
-// alike, one as the program runs it and one distributing on every block, must give the same
-// output, sample for sample, and size the strips' timing delays alike in every block: through
-// silence then a tone, a tone then silence through the delay lines of slot plug-ins (their
-// tails), and a latency that changes while the input is silent. Silent blocks come through
-// ProcessIfNeeded with silent inputs, as the plug-in core hands them over.
+// A mixer at rest skips what silence does not need: its filters answer silent blocks with a
+// check once their tails ran out (the busses' send and receive filters too, while they are
+// off), and its latencies are distributed only when one of them changed. Two mixers driven
+// alike, one as the program runs it (silent blocks through ProcessIfNeeded, as the plug-in core
+// hands them over) and one processing and distributing every block, must give the same output,
+// sample for sample, and size the strips' timing delays alike in every block: through silence
+// then a tone, a tone then silence through the delay lines of slot plug-ins (their tails), and a
+// latency that changes while the input is silent.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -33,11 +34,13 @@ constexpr int kSlotsPerStrip = 4;
 // One mixer with its fake slot plug-ins, its property values and its block.
 class CDrivenMixer {
 public:
-    explicit CDrivenMixer(bool onChange)
-        : mixer(true, 16, 2),
+    // skips: silent blocks through ProcessIfNeeded and the latencies distributed on change;
+    // otherwise every block processed and distributing.
+    explicit CDrivenMixer(bool skips)
+        : skips(skips), mixer(true, 16, 2),
           block(mixer.GetProcessInfo().GetInputs().GetCount(), mixer.GetProcessInfo().GetOutputs().GetCount(), kBlock)
     {
-        mixer.SetLatencyDistributedOnChange(onChange);
+        mixer.SetLatencyDistributedOnChange(skips);
         mixer.Setup(StripFilterTest::MakeSetup(kBlock), 48000.0);
         values.InitFromFilterDefaults(mixer);
         for (int kind : {kStringsKind, kCustomPropertiesKind})
@@ -77,8 +80,9 @@ public:
         mixer.SetInputProperties(values);
         values.ClearDirtyFlags();
     }
-    // A tone block through Process, a silent one through ProcessIfNeeded.
-    void Run(bool tone, int index)
+    // A tone block through Process, a silent one through ProcessIfNeeded when skipping; true
+    // when the mixer processed anything.
+    bool Run(bool tone, int index)
     {
         if (tone)
             block.FillSines(index * kBlock);
@@ -86,10 +90,10 @@ public:
             for (auto& channel : block.in)
                 std::fill(channel.begin(), channel.end(), 0.0f);
         block.ResetOutputs();
-        if (tone)
-            mixer.Process(block.data);
-        else
-            (void)mixer.ProcessIfNeeded(block.data);
+        if (!tone && skips)
+            return mixer.ProcessIfNeeded(block.data);
+        mixer.Process(block.data);
+        return true;
     }
     std::vector<int32_t> TimingDelaySizes() const
     {
@@ -99,6 +103,16 @@ public:
         return sizes;
     }
 
+    // What a channel of the last block holds (a stream marked silent holds silence, whatever its
+    // buffer says).
+    std::vector<float> Output(size_t channel)
+    {
+        if (block.OutStream(static_cast<int>(channel)).IsSilent())
+            return std::vector<float>(kBlock, 0.0f);
+        return block.out[channel];
+    }
+
+    const bool skips;
     CNetMixer mixer;
     CFilterProperties values;
     StripFilterTest::Block block;
@@ -116,8 +130,9 @@ struct Scenario {
     const char* label;
     std::function<void(CDrivenMixer&)> setUp;
     std::vector<Step> steps;
-    // What the last block must show (the scenario did what it says).
-    std::function<void(const CDrivenMixer&)> check;
+    // What the last block must show (the scenario did what it says), with whether the skipping
+    // mixer processed anything in it.
+    std::function<void(CDrivenMixer&, bool processed)> check;
 };
 
 void PrintTo(const Scenario& scenario, std::ostream* os)
@@ -141,10 +156,10 @@ void OneDelayedStrip(CDrivenMixer& m)
     m.Apply();
 }
 
-bool Sounds(const CDrivenMixer& m)
+bool Sounds(CDrivenMixer& m)
 {
-    for (const auto& channel : m.block.out)
-        for (float sample : channel)
+    for (size_t c = 0; c < m.block.out.size(); ++c)
+        for (float sample : m.Output(c))
             if (sample != 0.0f)
                 return true;
     return false;
@@ -156,16 +171,30 @@ std::vector<Scenario> Scenarios()
         {"DefaultMixerSilenceThenTone",
          [](CDrivenMixer&) {},
          {{false, 40, nullptr}, {true, 20, nullptr}},
-         [](const CDrivenMixer& m) { EXPECT_TRUE(Sounds(m)); }},
+         [](CDrivenMixer& m, bool) { EXPECT_TRUE(Sounds(m)); }},
+        // Silent from the start: nothing of the mixer runs (its busses' send and receive
+        // filters are off).
+        {"DefaultMixerAtRestFromTheStart",
+         [](CDrivenMixer&) {},
+         {{false, 40, nullptr}},
+         [](CDrivenMixer& m, bool processed) {
+             EXPECT_FALSE(Sounds(m));
+             EXPECT_FALSE(processed) << "the default mixer rests: no filter of it ran";
+         }},
+        // The meters fall for 5.5 s, the limiters release for 3.2 s (264000 and 153600
+        // samples): then the mixer rests again.
         {"DefaultMixerToneThenSilence",
          [](CDrivenMixer&) {},
-         {{true, 20, nullptr}, {false, 40, nullptr}},
-         [](const CDrivenMixer& m) { EXPECT_FALSE(Sounds(m)); }},
+         {{true, 20, nullptr}, {false, 4200, nullptr}},
+         [](CDrivenMixer& m, bool processed) {
+             EXPECT_FALSE(Sounds(m));
+             EXPECT_FALSE(processed) << "the default mixer rests: no filter of it ran";
+         }},
         // The longest delay, 3300 samples, rings out within 60 blocks of silence.
         {"EightByEightDelayTailsRingOut",
          EightByEightWithDelays,
          {{true, 10, nullptr}, {false, 80, nullptr}, {true, 5, nullptr}},
-         [](const CDrivenMixer& m) { EXPECT_FALSE(Sounds(m)) << "the delays hold the new tone back"; }},
+         [](CDrivenMixer& m, bool) { EXPECT_FALSE(Sounds(m)) << "the delays hold the new tone back"; }},
         // While silent, the strip's plug-in takes a longer delay (a new latency), and the timing
         // delays follow it at once (within the room they have: no worker makes more, so both
         // mixers fit them in the same block).
@@ -179,7 +208,7 @@ std::vector<Scenario> Scenarios()
                m.Apply();
            }},
           {true, 100, nullptr}},
-         [](const CDrivenMixer& m) {
+         [](CDrivenMixer& m, bool) {
              EXPECT_EQ(m.mixer.GetStripsSection()->GetLatency(), 1500);
              EXPECT_EQ(m.TimingDelaySizes()[0], Vesk::Core::TCircularBuffer<float>::RoundSize(1500 + kBlock));
          }},
@@ -192,11 +221,12 @@ protected:
     Vesk::TestSupport::CScopedEnvironment m_documents{"XDG_DOCUMENTS_DIR", m_folder.GetPath().c_str()};
 };
 
-TEST_P(NetMixerAtRestTest, DistributingLatenciesOnlyOnChangeChangesNoOutputSample)
+TEST_P(NetMixerAtRestTest, SkippingChangesNoOutputSample)
 {
     const Scenario& scenario = GetParam();
     CDrivenMixer onChange(true);
     CDrivenMixer everyBlock(false);
+    bool processed = true;
     scenario.setUp(onChange);
     scenario.setUp(everyBlock);
     int index = 0;
@@ -205,21 +235,23 @@ TEST_P(NetMixerAtRestTest, DistributingLatenciesOnlyOnChangeChangesNoOutputSampl
             for (CDrivenMixer* m : {&onChange, &everyBlock}) {
                 if (b == 0 && step.before)
                     step.before(*m);
-                m->Run(step.tone, index);
+                const bool ran = m->Run(step.tone, index);
+                if (m == &onChange)
+                    processed = ran;
             }
             for (size_t c = 0; c < onChange.block.out.size(); ++c)
-                ASSERT_EQ(0, std::memcmp(onChange.block.out[c].data(), everyBlock.block.out[c].data(), kBlock * sizeof(float)))
-                    << "block " << index << ", channel " << c;
+                ASSERT_EQ(onChange.Output(c), everyBlock.Output(c)) << "block " << index << ", channel " << c;
             ASSERT_EQ(onChange.TimingDelaySizes(), everyBlock.TimingDelaySizes()) << "block " << index;
         }
     }
-    scenario.check(onChange);
+    scenario.check(onChange, processed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, NetMixerAtRestTest, testing::ValuesIn(Scenarios()),
                          [](const testing::TestParamInfo<Scenario>& info) { return std::string(info.param.label); });
 
-// At rest the blocks, the latency check among them, allocate nothing.
+// At rest the blocks allocate nothing: those that only check the latencies, and the one that
+// distributes them again after a change.
 TEST(NetMixerAtRest, SilentBlocksAllocateNothing)
 {
     Vesk::TestSupport::CTempFolder folder;
@@ -229,8 +261,14 @@ TEST(NetMixerAtRest, SilentBlocksAllocateNothing)
     for (int b = 0; b < 4; ++b)
         m.Run(true, b);
     Vesk::TestSupport::CAllocationCounter counter;
-    for (int b = 0; b < 80; ++b)
+    for (int b = 0; b < 80; ++b) {
+        // A strip synced to the network while silent: the next block distributes again.
+        if (b == 60) {
+            m.Set("IN3 Timing", 1);
+            m.Apply();
+        }
         m.Run(false, b);
+    }
     EXPECT_EQ(counter.GetCount(), 0u);
     EXPECT_EQ(counter.GetFreeCount(), 0u);
 }
