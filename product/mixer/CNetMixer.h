@@ -105,8 +105,15 @@ public:
     void Process(const Vesk::Audio::DSP::CProcessData& data) noexcept override;
     // Audio thread: as Process.
     bool ProcessIfNeeded(const Vesk::Audio::DSP::CProcessData& data) noexcept override;
+    // The latencies are distributed again after set-up or a reset. Set-up only.
+    void Setup(const Vesk::Audio::DSP::CProcessSetup& setup, double sampleRate) override;
+    void Reset() noexcept override;
     // The chain's latency, with the network part only while every active strip is synced.
     int32_t GetLatency() const override;
+    // On (the default), a block distributes the latencies only when one of those the
+    // distribution reads changed since the last block; off, every block does (for comparisons).
+    // Set-up only (not while processing).
+    void SetLatencyDistributedOnChange(bool onChange) { m_latencyOnChange = onChange; }
     // Also the "Bn Latency" outputs of the active busses. Outside the block.
     bool UpdateOutputParams() override;
 
@@ -203,6 +210,30 @@ private:
     // The "Self" value goes into the mixer's own hosted-plug-in slot.
     void ApplySelf(const Vesk::Audio::DSP::IConstFilterProperties& properties) noexcept;
     void TrackTransport(const Vesk::Audio::DSP::ITransportInfo* transport) noexcept;
+    // Everything the distribution of latencies reads: when none of it changed since the last
+    // distribution, the filters it sets already hold what it would set again.
+    struct CLatencyInputs {
+        int32_t activeStrips = 0;
+        int32_t activeBusses = 0;
+        int32_t stripsLatency = 0;
+        int32_t bussesLatency = 0;
+        std::array<int32_t, 2> outputLatency{};
+        std::array<int32_t, kStrips> stripLatency{};
+        std::array<bool, kStrips> stripSynced{};
+        bool anySynced = false;
+        bool syncedToNetwork = false;
+        bool latencyComp = false;
+        double clockOffset = 0.0;
+        std::array<double, kBusses> send{};
+        std::array<double, kBusses> receive{};
+        std::array<bool, kBusses> senderSynced{};
+        std::array<int32_t, kBusses> busFlags{};
+        std::array<int32_t, kBusses> subMixerStrips{};
+        bool operator==(const CLatencyInputs&) const = default;
+    };
+    CLatencyInputs ReadLatencyInputs() const noexcept;
+    // Distributes the latencies when one of them changed (or every block, when asked).
+    void DistributeLatencyIfChanged() noexcept;
     void DistributeLatency() noexcept;
     // Sizes the active strips' timing delays for `samples` of history.
     void FitTimingDelays(int32_t samples) noexcept;
@@ -292,6 +323,12 @@ private:
     std::atomic<bool> m_timingRoomWanted{false};
     // The block being processed is an offline one.
     bool m_offlineBlock = false;
+    bool m_latencyOnChange = true;
+    // What the last distribution read; not known after set-up or a reset.
+    CLatencyInputs m_latencyInputs;
+    bool m_latencyInputsKnown = false;
+    // A timing delay still waits for the room it asked for: the next blocks fit it again.
+    bool m_timingFitPending = false;
     // Gives the room asked for, on a worker of the shared default pool.
     Vesk::Core::TCommand<CNetMixer> m_roomCommand{this, &CNetMixer::GiveRoom};
     std::unique_ptr<Vesk::System::IPoolWorkerTask> m_roomTask;

@@ -93,7 +93,7 @@ void CNetMixer::Process(const CProcessData& data) noexcept
         ApplyProperties(data.variations->GetEndProperties());
     }
     TrackTransport(data.transport);
-    DistributeLatency();
+    DistributeLatencyIfChanged();
     PlanMultiCore();
     m_linkTimeline.BeginBlock(data.samplesCount);
     CFilterChain::Process(data);
@@ -109,7 +109,7 @@ bool CNetMixer::ProcessIfNeeded(const CProcessData& data) noexcept
         ApplyProperties(data.variations->GetEndProperties());
     }
     TrackTransport(data.transport);
-    DistributeLatency();
+    DistributeLatencyIfChanged();
     PlanMultiCore();
     m_linkTimeline.BeginBlock(data.samplesCount);
     const bool processed = CFilterChain::ProcessIfNeeded(data);
@@ -332,6 +332,44 @@ void CNetMixer::TrackTransport(const ITransportInfo* transport) noexcept
     }
 }
 
+CNetMixer::CLatencyInputs CNetMixer::ReadLatencyInputs() const noexcept
+{
+    CLatencyInputs inputs;
+    inputs.activeStrips = m_activeStrips;
+    inputs.activeBusses = m_activeBusses;
+    inputs.stripsLatency = m_stripsSection->GetLatency();
+    inputs.bussesLatency = m_bussesSection->GetLatency();
+    for (int32_t child = 0; child < 2; ++child)
+        inputs.outputLatency[static_cast<size_t>(child)] = m_outputSection->GetChildLatency(child);
+    for (int32_t k = 0; k < kStrips; ++k)
+        inputs.stripLatency[static_cast<size_t>(k)] = m_stripChains[static_cast<size_t>(k)]->GetLatency();
+    inputs.stripSynced = m_stripSynced;
+    inputs.anySynced = m_anySynced;
+    inputs.syncedToNetwork = m_syncedToNetwork;
+    inputs.latencyComp = m_latencyComp;
+    inputs.clockOffset = m_clockOffset;
+    for (int32_t i = 0; i < m_activeBusses; ++i) {
+        const size_t b = static_cast<size_t>(i);
+        inputs.send[b] = m_senders[b]->GetCurrentLatency();
+        inputs.receive[b] = m_receivers[b]->GetReceiverLatency();
+        inputs.senderSynced[b] = m_receivers[b]->IsSenderSynced();
+        inputs.busFlags[b] = m_busLatencyFlags[b];
+        inputs.subMixerStrips[b] = m_busChains[b]->GetSubMixer()->GetActiveCount();
+    }
+    return inputs;
+}
+
+void CNetMixer::DistributeLatencyIfChanged() noexcept
+{
+    const CLatencyInputs inputs = ReadLatencyInputs();
+    if (m_latencyOnChange && m_latencyInputsKnown && !m_timingFitPending && inputs == m_latencyInputs)
+        return;
+    m_latencyInputs = inputs;
+    // A NaN read never equals itself: such a block distributes again next time.
+    m_latencyInputsKnown = true;
+    DistributeLatency();
+}
+
 void CNetMixer::DistributeLatency() noexcept
 {
     const int32_t stripsLatency = m_stripsSection->GetLatency();
@@ -396,6 +434,7 @@ void CNetMixer::FitTimingDelays(int32_t samples) noexcept
         (void)delay.FitDelay(samples, tolerance);
         wantsRoom = delay.WantsRoom() || wantsRoom;
     }
+    m_timingFitPending = wantsRoom;
     if (wantsRoom)
         AskTimingRoom(samples, tolerance);
 }
@@ -436,6 +475,18 @@ void CNetMixer::DeliverMIDI(const CProcessData& data) noexcept
     if (data.midiReturn)
         (void)m_router->DeliverPort(data.midiReturn, kSecondDeliveredPort);
     m_router->ClearPorts();
+}
+
+void CNetMixer::Setup(const CProcessSetup& setup, double sampleRate)
+{
+    CFilterChain::Setup(setup, sampleRate);
+    m_latencyInputsKnown = false;
+}
+
+void CNetMixer::Reset() noexcept
+{
+    CFilterChain::Reset();
+    m_latencyInputsKnown = false;
 }
 
 int32_t CNetMixer::GetLatency() const

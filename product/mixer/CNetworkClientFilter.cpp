@@ -282,6 +282,20 @@ void CNetworkClientFilter::RequestFlush()
     Wake(m_offline && m_offlineSupport);
 }
 
+bool CNetworkClientFilter::NeedsProcessing(const CProcessData& data) const noexcept
+{
+    const bool idle = !m_sendOn && !IsPrepared() && !m_applicationScope.load();
+    const bool midi = data.midiInput != nullptr && data.midiInput->GetCount() > 0;
+    return !idle || data.variations != nullptr || midi || data.offline != m_offline;
+}
+
+void CNetworkClientFilter::OnProcessSkipped(int32_t samples) noexcept
+{
+    // What an idle block leaves behind, as ProcessAudio does.
+    m_handedOver.fetch_add(samples);
+    m_latency.store(m_receiverLatencyMs.load() * 0.001 * m_sampleRate);
+}
+
 void CNetworkClientFilter::ProcessAudio(const CProcessData& data) noexcept
 {
     bool wake = false;

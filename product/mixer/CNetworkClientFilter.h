@@ -63,6 +63,14 @@ public:
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     int32_t GetTailSize() const override { return -1; }
     bool IsGenerating() const override { return true; }
+    // Off ("Send" off, no room for sending, not in the application scope), a block would only
+    // pass its silent input through and count it handed over, which a skipped block does too
+    // (OnProcessSkipped): a silent block is then not needed, unless it brings property changes or
+    // MIDI, or the offline mode changes. Otherwise always (the sender generates).
+    // Audio thread: no allocation, no lock.
+    bool NeedsProcessing(const CProcessData& data) const noexcept override;
+    // Audio thread: no allocation, no lock.
+    void OnProcessSkipped(int32_t samples) noexcept override;
     // Audio thread (or the caller's thread before processing).
     void SetInputProperties(const IConstFilterProperties& properties) noexcept override;
     // Any thread.

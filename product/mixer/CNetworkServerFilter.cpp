@@ -249,6 +249,7 @@ void CNetworkServerFilter::OnSetupChanged(const CProcessSetup& setup, bool chang
 
 void CNetworkServerFilter::OnReset()
 {
+    m_idlePublished = false;
     {
         std::lock_guard<System::CCriticalSection> guard(m_serverLock);
         if (m_server != nullptr)

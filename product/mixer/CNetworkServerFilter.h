@@ -84,6 +84,12 @@ public:
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     int32_t GetTailSize() const override { return -1; }
     bool IsGenerating() const override { return true; }
+    // Off ("Receive" off, no server, no port mapping, no flush asked for), once a block has
+    // published the idle values, a block would only clear the outputs and publish them again:
+    // a silent block is then not needed, unless it brings property changes or MIDI, or the
+    // offline mode changes. Otherwise always (the receiver generates).
+    // Audio thread: no allocation, no lock.
+    bool NeedsProcessing(const CProcessData& data) const noexcept override;
     // Audio thread (or the caller's thread before processing).
     void SetInputProperties(const IConstFilterProperties& properties) noexcept override;
     // Any thread: 0 with "Latency Comp" off or a synced sender, else the latency rounded.
@@ -249,6 +255,10 @@ private:
     std::atomic<bool> m_flushRequest{false};
     bool m_dropoutsResetRequest = false;
     bool m_offline = false;
+    // The upkeep holds a server (set when it makes one, cleared when it destroys it).
+    std::atomic<bool> m_serverPresent{false};
+    // The last block ran off, found no server and published the idle values.
+    bool m_idlePublished = false;
 
     // Measurements (audio thread writes; the owner reads between blocks).
     bool m_readSucceeded = false;

@@ -16,6 +16,14 @@ constexpr int32_t kMaxReadChannels = 64;
 
 } // namespace
 
+bool CNetworkServerFilter::NeedsProcessing(const CProcessData& data) const noexcept
+{
+    const bool idle =
+        m_idlePublished && !m_receiveOn.load() && !m_serverPresent.load() && !m_hasMapping.load() && !m_flushRequest.load();
+    const bool midi = data.midiInput != nullptr && data.midiInput->GetCount() > 0;
+    return !idle || data.variations != nullptr || midi || data.offline != m_offline;
+}
+
 void CNetworkServerFilter::ProcessAudio(const CProcessData& data) noexcept
 {
     MIDI::IMIDITarget* midiOutput = m_midiOverride ? m_midiOverrideTarget : data.midiOutput;
@@ -56,6 +64,7 @@ void CNetworkServerFilter::ProcessAudio(const CProcessData& data) noexcept
             ReadActiveState(*state, data, thru ? &m_midi : midiOutput, thru);
         }
         m_flushRequest.store(false);
+        m_idlePublished = m_server == nullptr && !m_receiveOn.load() && !m_hasMapping.load();
         m_publishedFastLevel.store(m_estimator.GetFastLevel());
         m_publishedDrift.store(m_estimator.GetDrift());
         m_publishedDropouts.store(m_dropouts);

@@ -142,6 +142,7 @@ void CNetworkServerFilter::DestroyServer()
     {
         std::lock_guard<System::CCriticalSection> guard(m_serverLock);
         std::swap(detached, m_server);
+        m_serverPresent.store(false);
     }
     // The server's thread is joined here, outside the lock the audio thread takes.
     if (detached != nullptr) {
@@ -199,6 +200,7 @@ void CNetworkServerFilter::CreateServer()
     }
     std::lock_guard<System::CCriticalSection> guard(m_serverLock);
     m_server = server;
+    m_serverPresent.store(server != nullptr);
 }
 
 void CNetworkServerFilter::StartServer()

@@ -1,0 +1,276 @@
+// A mixer at rest skips what silence does not need: its filters answer silent blocks with a
+// check once their tails ran out (the busses' send and receive filters too, while they are
+// off), and its latencies are distributed only when one of them changed. Two mixers driven
+// alike, one as the program runs it (silent blocks through ProcessIfNeeded, as the plug-in core
+// hands them over) and one processing and distributing every block, must give the same output,
+// sample for sample, and size the strips' timing delays alike in every block: through silence
+// then a tone, a tone then silence through the delay lines of slot plug-ins (their tails), and a
+// latency that changes while the input is silent.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "audio/dsp/core/CFilterProperties.h"
+#include "audio/dsp/filters/CircularBufferFilter.h"
+#include "product/mixer/CNetMixer.h"
+#include "tests/audio/dsp/filters/StripFilterTestKit.h"
+#include "tests/support/CScopedEnvironment.h"
+#include "tests/support/CTempFolder.h"
+#include "tests/support/allocation/CAllocationCounter.h"
+#include "tests/support/plugin/CFakeHostedPlugin.h"
+
+using PluginsFilters::CNetMixer;
+using namespace Vesk::Audio::DSP;
+
+namespace {
+
+constexpr int kBlock = 64;
+constexpr int kSlotsPerStrip = 4;
+
+// One mixer with its fake slot plug-ins, its property values and its block.
+class CDrivenMixer {
+public:
+    // skips: silent blocks through ProcessIfNeeded and the latencies distributed on change;
+    // otherwise every block processed and distributing.
+    explicit CDrivenMixer(bool skips)
+        : skips(skips), mixer(true, 16, 2),
+          block(mixer.GetProcessInfo().GetInputs().GetCount(), mixer.GetProcessInfo().GetOutputs().GetCount(), kBlock)
+    {
+        mixer.SetLatencyDistributedOnChange(skips);
+        mixer.Setup(StripFilterTest::MakeSetup(kBlock), 48000.0);
+        values.InitFromFilterDefaults(mixer);
+        for (int kind : {kStringsKind, kCustomPropertiesKind})
+            for (int i = 0; i < values.GetDirtyFlags(kind).GetCount(); ++i)
+                values.GetDirtyFlags(kind).GetAt(i).ClearDirty();
+        Apply();
+    }
+
+    void Set(const char* name, double value)
+    {
+        const auto& params = mixer.GetInputParamsInfo();
+        for (int i = 0; i < params.GetCount(); ++i) {
+            if (std::string(name) == params.GetAt(i).GetName()) {
+                values.GetParamsValues().SetAt(i, value);
+                values.GetDirtyFlags(kParamsKind).GetAt(i).SetDirty();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no parameter " << name;
+    }
+    // A plug-in whose delay line makes both its latency and its tail, in strip's first slot.
+    Vesk::TestSupport::CFakeAudioProcessor& LoadDelay(int strip, int32_t samples)
+    {
+        auto plugin = std::make_shared<Vesk::TestSupport::CFakeAudioPlugin>(2, 2);
+        plugin->processor.latency = samples;
+        plugin->processor.tail = samples;
+        const int slot = kSlotsPerStrip * strip;
+        PropertyValueItem* item = Vesk::TestSupport::CFakeSlotValue(plugin).NewItem();
+        values.GetCustomPropertiesValues().SetAt(slot, item);
+        item->Release();
+        values.GetDirtyFlags(kCustomPropertiesKind).GetAt(slot).SetDirty();
+        plugins.push_back(plugin);
+        return plugin->processor;
+    }
+    void Apply()
+    {
+        mixer.SetInputProperties(values);
+        values.ClearDirtyFlags();
+    }
+    // A tone block through Process, a silent one through ProcessIfNeeded when skipping; true
+    // when the mixer processed anything.
+    bool Run(bool tone, int index)
+    {
+        if (tone)
+            block.FillSines(index * kBlock);
+        else
+            for (auto& channel : block.in)
+                std::fill(channel.begin(), channel.end(), 0.0f);
+        block.ResetOutputs();
+        if (!tone && skips)
+            return mixer.ProcessIfNeeded(block.data);
+        mixer.Process(block.data);
+        return true;
+    }
+    std::vector<int32_t> TimingDelaySizes() const
+    {
+        std::vector<int32_t> sizes;
+        for (int k = 0; k < CNetMixer::kStrips; ++k)
+            sizes.push_back(mixer.GetStripDelay(k)->GetRings()[0].GetSize());
+        return sizes;
+    }
+
+    // What a channel of the last block holds (a stream marked silent holds silence, whatever its
+    // buffer says).
+    std::vector<float> Output(size_t channel)
+    {
+        if (block.OutStream(static_cast<int>(channel)).IsSilent())
+            return std::vector<float>(kBlock, 0.0f);
+        return block.out[channel];
+    }
+
+    const bool skips;
+    CNetMixer mixer;
+    CFilterProperties values;
+    StripFilterTest::Block block;
+    std::vector<std::shared_ptr<Vesk::TestSupport::CFakeAudioPlugin>> plugins;
+};
+
+// A step of a scenario: blocks of tone or silence, with something done to each mixer first.
+struct Step {
+    bool tone;
+    int blocks;
+    std::function<void(CDrivenMixer&)> before;
+};
+
+struct Scenario {
+    const char* label;
+    std::function<void(CDrivenMixer&)> setUp;
+    std::vector<Step> steps;
+    // What the last block must show (the scenario did what it says), with whether the skipping
+    // mixer processed anything in it.
+    std::function<void(CDrivenMixer&, bool processed)> check;
+};
+
+void PrintTo(const Scenario& scenario, std::ostream* os)
+{
+    *os << scenario.label;
+}
+
+void EightByEightWithDelays(CDrivenMixer& m)
+{
+    m.Set("Inputs", 8);
+    m.Set("Busses", 8);
+    for (int k = 0; k < CNetMixer::kStrips; ++k)
+        (void)m.LoadDelay(k, 500 + 400 * k);
+    m.Apply();
+}
+
+void OneDelayedStrip(CDrivenMixer& m)
+{
+    m.Set("Inputs", 2);
+    (void)m.LoadDelay(1, 300);
+    m.Apply();
+}
+
+bool Sounds(CDrivenMixer& m)
+{
+    for (size_t c = 0; c < m.block.out.size(); ++c)
+        for (float sample : m.Output(c))
+            if (sample != 0.0f)
+                return true;
+    return false;
+}
+
+std::vector<Scenario> Scenarios()
+{
+    return {
+        {"DefaultMixerSilenceThenTone",
+         [](CDrivenMixer&) {},
+         {{false, 40, nullptr}, {true, 20, nullptr}},
+         [](CDrivenMixer& m, bool) { EXPECT_TRUE(Sounds(m)); }},
+        // Silent from the start: nothing of the mixer runs (its busses' send and receive
+        // filters are off).
+        {"DefaultMixerAtRestFromTheStart",
+         [](CDrivenMixer&) {},
+         {{false, 40, nullptr}},
+         [](CDrivenMixer& m, bool processed) {
+             EXPECT_FALSE(Sounds(m));
+             EXPECT_FALSE(processed) << "the default mixer rests: no filter of it ran";
+         }},
+        // The meters fall for 5.5 s, the limiters release for 3.2 s (264000 and 153600
+        // samples): then the mixer rests again.
+        {"DefaultMixerToneThenSilence",
+         [](CDrivenMixer&) {},
+         {{true, 20, nullptr}, {false, 4200, nullptr}},
+         [](CDrivenMixer& m, bool processed) {
+             EXPECT_FALSE(Sounds(m));
+             EXPECT_FALSE(processed) << "the default mixer rests: no filter of it ran";
+         }},
+        // The longest delay, 3300 samples, rings out within 60 blocks of silence.
+        {"EightByEightDelayTailsRingOut",
+         EightByEightWithDelays,
+         {{true, 10, nullptr}, {false, 80, nullptr}, {true, 5, nullptr}},
+         [](CDrivenMixer& m, bool) { EXPECT_FALSE(Sounds(m)) << "the delays hold the new tone back"; }},
+        // While silent, the strip's plug-in takes a longer delay (a new latency), and the timing
+        // delays follow it at once (within the room they have: no worker makes more, so both
+        // mixers fit them in the same block).
+        {"LatencyChangeWhileSilent",
+         OneDelayedStrip,
+         {{true, 10, nullptr},
+          {false, 30, nullptr},
+          {false, 10,
+           [](CDrivenMixer& m) {
+               (void)m.LoadDelay(1, 1500);
+               m.Apply();
+           }},
+          {true, 100, nullptr}},
+         [](CDrivenMixer& m, bool) {
+             EXPECT_EQ(m.mixer.GetStripsSection()->GetLatency(), 1500);
+             EXPECT_EQ(m.TimingDelaySizes()[0], Vesk::Core::TCircularBuffer<float>::RoundSize(1500 + kBlock));
+         }},
+    };
+}
+
+class NetMixerAtRestTest : public testing::TestWithParam<Scenario> {
+protected:
+    Vesk::TestSupport::CTempFolder m_folder;
+    Vesk::TestSupport::CScopedEnvironment m_documents{"XDG_DOCUMENTS_DIR", m_folder.GetPath().c_str()};
+};
+
+TEST_P(NetMixerAtRestTest, SkippingChangesNoOutputSample)
+{
+    const Scenario& scenario = GetParam();
+    CDrivenMixer onChange(true);
+    CDrivenMixer everyBlock(false);
+    bool processed = true;
+    scenario.setUp(onChange);
+    scenario.setUp(everyBlock);
+    int index = 0;
+    for (const Step& step : scenario.steps) {
+        for (int b = 0; b < step.blocks; ++b, ++index) {
+            for (CDrivenMixer* m : {&onChange, &everyBlock}) {
+                if (b == 0 && step.before)
+                    step.before(*m);
+                const bool ran = m->Run(step.tone, index);
+                if (m == &onChange)
+                    processed = ran;
+            }
+            for (size_t c = 0; c < onChange.block.out.size(); ++c)
+                ASSERT_EQ(onChange.Output(c), everyBlock.Output(c)) << "block " << index << ", channel " << c;
+            ASSERT_EQ(onChange.TimingDelaySizes(), everyBlock.TimingDelaySizes()) << "block " << index;
+        }
+    }
+    scenario.check(onChange, processed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, NetMixerAtRestTest, testing::ValuesIn(Scenarios()),
+                         [](const testing::TestParamInfo<Scenario>& info) { return std::string(info.param.label); });
+
+// At rest the blocks allocate nothing: those that only check the latencies, and the one that
+// distributes them again after a change.
+TEST(NetMixerAtRest, SilentBlocksAllocateNothing)
+{
+    Vesk::TestSupport::CTempFolder folder;
+    Vesk::TestSupport::CScopedEnvironment documents("XDG_DOCUMENTS_DIR", folder.GetPath().c_str());
+    CDrivenMixer m(true);
+    EightByEightWithDelays(m);
+    for (int b = 0; b < 4; ++b)
+        m.Run(true, b);
+    Vesk::TestSupport::CAllocationCounter counter;
+    for (int b = 0; b < 80; ++b) {
+        // A strip synced to the network while silent: the next block distributes again.
+        if (b == 60) {
+            m.Set("IN3 Timing", 1);
+            m.Apply();
+        }
+        m.Run(false, b);
+    }
+    EXPECT_EQ(counter.GetCount(), 0u);
+    EXPECT_EQ(counter.GetFreeCount(), 0u);
+}
+
+} // namespace
