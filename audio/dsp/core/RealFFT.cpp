@@ -88,6 +88,106 @@ int Log2(int32_t n)
     return __builtin_ctz(static_cast<uint32_t>(n));
 }
 
+// Complex product of both values in v with twiddles given for the positive kernel sign as
+// re = (c, c, c', c') and im = (-s, s, -s', s'); S < 0 multiplies by their conjugates instead.
+template <int S>
+inline V4 RotateBy(V4 v, V4 re, V4 im)
+{
+    if constexpr (S > 0)
+        return v * re + SwapReIm(v) * im;
+    else
+        return v * re - SwapReIm(v) * im;
+}
+
+// The twiddles w^j, w^2j, w^3j of two adjacent indices j (positive kernel sign), in the form
+// RotateBy takes.
+struct TwiddlePair {
+    V4 re1, im1, re2, im2, re3, im3;
+};
+
+// The factors (1 - i w)/2 of the real pass for two adjacent bins k (positive kernel sign), in the
+// form RotateBy takes.
+struct RealTwiddlePair {
+    V4 re, im;
+};
+
+// Transforms up to these sizes take their twiddles from tables made at compile time (about 165 kB
+// of read-only data): complex passes over blocks of up to 2^kPassTableTopLog2 points and real
+// transforms of up to 2^kRealTableTopLog2 values. Longer ones make them as they go.
+constexpr int kPassTableTopLog2 = 12;
+constexpr int kRealTableTopLog2 = kPassTableTopLog2 + 1;
+
+// Index of the first pair of blocks of 2^lenLog2 points (lenLog2 >= 3): each such pass has 2^(lenLog2 - 3).
+constexpr size_t PassPairOffset(int lenLog2)
+{
+    return (size_t{1} << (lenLog2 - 3)) - 1;
+}
+
+// Index of the first pair of real transforms of 2^nLog2 values (nLog2 >= 3): n/8 slots each.
+constexpr size_t RealPairOffset(int nLog2)
+{
+    return (size_t{1} << (nLog2 - 3)) - 1;
+}
+
+struct TwiddleTables {
+    TwiddlePair pass[PassPairOffset(kPassTableTopLog2 + 1)];
+    RealTwiddlePair real[RealPairOffset(kRealTableTopLog2 + 1)];
+};
+
+struct Complex {
+    double re, im;
+
+    constexpr Complex operator*(Complex o) const { return {re * o.re - im * o.im, re * o.im + im * o.re}; }
+};
+
+// Powers of exp(2 pi i / 2^log2) stepped in double precision: over the at most 2^11 steps a table
+// takes, the drift stays far below float resolution.
+constexpr Complex Root(int log2)
+{
+    return {kRoots[log2][0], kRoots[log2][1]};
+}
+
+constexpr V4 Duplicated(double a, double b)
+{
+    return V4{static_cast<float>(a), static_cast<float>(a), static_cast<float>(b), static_cast<float>(b)};
+}
+
+constexpr V4 Alternated(double a, double b)
+{
+    return V4{static_cast<float>(-a), static_cast<float>(a), static_cast<float>(-b), static_cast<float>(b)};
+}
+
+constexpr TwiddleTables MakeTwiddleTables()
+{
+    TwiddleTables t{};
+    for (int lenLog2 = 3; lenLog2 <= kPassTableTopLog2; ++lenLog2) {
+        const Complex step = Root(lenLog2);
+        Complex w = {1.0, 0.0};
+        for (size_t p = 0; p < (size_t{1} << (lenLog2 - 3)); ++p) {
+            const Complex a1 = w, a2 = a1 * a1, a3 = a2 * a1;
+            w = w * step;
+            const Complex b1 = w, b2 = b1 * b1, b3 = b2 * b1;
+            w = w * step;
+            t.pass[PassPairOffset(lenLog2) + p] = {Duplicated(a1.re, b1.re), Alternated(a1.im, b1.im), Duplicated(a2.re, b2.re),
+                                                   Alternated(a2.im, b2.im), Duplicated(a3.re, b3.re), Alternated(a3.im, b3.im)};
+        }
+    }
+    for (int nLog2 = 3; nLog2 <= kRealTableTopLog2; ++nLog2) {
+        // Bins k = 1, 3, 5, ... paired with k + 1: (1 - i w)/2 = (1/2 - s/2) + i c/2.
+        const Complex step = Root(nLog2), step2 = step * step;
+        Complex w = step;
+        for (size_t p = 0; p + 1 < (size_t{1} << (nLog2 - 3)); ++p) {
+            const Complex a = w, b = w * step;
+            w = w * step2;
+            t.real[RealPairOffset(nLog2) + p] = {Duplicated(0.5 - 0.5 * a.im, 0.5 - 0.5 * b.im),
+                                                 Alternated(0.5 * a.re, 0.5 * b.re)};
+        }
+    }
+    return t;
+}
+
+constexpr TwiddleTables kTwiddles = MakeTwiddleTables();
+
 // Successive powers w^j of a root of unity, eight at a time, as four pairs in the form (c, c, c', c')
 // and (s, s, s', s'). Each power is an anchor w^8k, stepped in double precision, times a base power
 // w^t (t < 8) made once from the constants w, w^2, w^4 with at most two products. The error stays
@@ -161,18 +261,15 @@ private:
 // never for a whole pass.
 constexpr int32_t kChunk = 32;
 
-struct TwiddlePair {
-    V4 re1, im1, re2, im2, re3, im3;
-};
-
-// Fills tw with the twiddles w^j, w^2j, w^3j of the next count indices (count even).
+// Fills tw with the twiddles w^j, w^2j, w^3j of the next count indices (count even), from powers
+// of the positive kernel sign.
 inline void MakeTwiddles(Powers& powers, int32_t count, TwiddlePair* tw)
 {
     for (int32_t p0 = 0; p0 < count / 2; p0 += 4) {
         V4 re[4], im[4];
         powers.Next(re, im);
         for (int t = 0; t < 4 && p0 + t < count / 2; ++t) {
-            // w^2j and w^3j from w^j; the sine carries the alternating sign Rotate expects.
+            // w^2j and w^3j from w^j; the sine carries the alternating sign RotateBy expects.
             const V4 c1 = re[t], s1 = FlipSigns(im[t], kNegRe);
             const V4 c2 = c1 * c1 - s1 * s1, s2 = (c1 + c1) * s1;
             TwiddlePair& tp = tw[p0 + t];
@@ -186,6 +283,46 @@ inline void MakeTwiddles(Powers& powers, int32_t count, TwiddlePair* tw)
     }
 }
 
+// The twiddles of a pass over blocks of 2^lenLog2 points from index r 2^lenLog2 / 16 on (r < 4),
+// handed out in order, count indices at a time: TableTwiddles reads them from the table,
+// MadeTwiddles makes them a chunk at a time.
+class TableTwiddles {
+public:
+    TableTwiddles(int lenLog2, int r)
+        : m_at(kTwiddles.pass + PassPairOffset(lenLog2) + static_cast<size_t>(r) * (size_t{1} << lenLog2) / 32)
+    {
+    }
+
+    const TwiddlePair* Next(int32_t count)
+    {
+        const TwiddlePair* at = m_at;
+        m_at += count / 2;
+        return at;
+    }
+
+private:
+    const TwiddlePair* m_at;
+};
+
+class MadeTwiddles {
+public:
+    MadeTwiddles(int lenLog2, int r) : m_powers(lenLog2, 1, 0, kStart[r][0], kStart[r][1]) {}
+
+    const TwiddlePair* Next(int32_t count)
+    {
+        MakeTwiddles(m_powers, count, m_chunk);
+        return m_chunk;
+    }
+
+private:
+    // exp(2 pi i r/16).
+    static constexpr double kStart[4][2] = {
+        {1.0, 0.0}, {kRoots[4][0], kRoots[4][1]}, {kRoots[3][0], kRoots[3][1]}, {kRoots[4][1], kRoots[4][0]}};
+
+    Powers m_powers;
+    TwiddlePair m_chunk[kChunk / 2];
+};
+
 // Radix-4 decimation-in-frequency butterfly on two adjacent indices j: slot 1 receives the
 // (t0 - t2) w^2j outputs, slot 2 (t1 + t3) w^j, slot 3 (t1 - t3) w^3j; the final bit reversal puts
 // them in place.
@@ -197,22 +334,21 @@ inline void Butterfly(V4& x0, V4& x1, V4& x2, V4& x3, const TwiddlePair& t)
     // (x1 - x3) times S i.
     const V4 t3 = FlipSigns(SwapReIm(x1 - x3), S > 0 ? kNegRe : kNegIm);
     x0 = t0 + t2;
-    x1 = Rotate(t0 - t2, t.re2, t.im2);
-    x2 = Rotate(t1 + t3, t.re1, t.im1);
-    x3 = Rotate(t1 - t3, t.re3, t.im3);
+    x1 = RotateBy<S>(t0 - t2, t.re2, t.im2);
+    x2 = RotateBy<S>(t1 + t3, t.re1, t.im1);
+    x3 = RotateBy<S>(t1 - t3, t.re3, t.im3);
 }
 
 // Radix-4 pass over blocks of len complex points (len >= 8), kernel exp(S 2 pi i jk/m).
-template <int S>
+template <int S, class Twiddles>
 void Radix4Pass(float* a, int32_t m, int lenLog2)
 {
     const int32_t len = int32_t{1} << lenLog2;
     const int32_t q = len >> 2;
-    Powers powers(lenLog2, S, 0);
-    TwiddlePair tw[kChunk / 2];
+    Twiddles twiddles(lenLog2, 0);
     for (int32_t j0 = 0; j0 < q; j0 += kChunk) {
         const int32_t count = std::min(kChunk, q - j0);
-        MakeTwiddles(powers, count, tw);
+        const TwiddlePair* tw = twiddles.Next(count);
         for (int32_t b = 0; b < m; b += len) {
             float* p0 = a + 2 * (b + j0);
             float* p1 = p0 + 2 * q;
@@ -233,26 +369,20 @@ void Radix4Pass(float* a, int32_t m, int lenLog2)
 
 // Two radix-4 passes in one sweep (blocks of len >= 32 points, then their quarters): each index j
 // below len/16 gathers the sixteen points j + t len/16 once, which halves the memory traffic.
-template <int S>
+template <int S, class Twiddles>
 void Radix16Pass(float* a, int32_t m, int lenLog2)
 {
     const int32_t len = int32_t{1} << lenLog2;
     const int32_t q16 = len >> 4;
-    // The first level's indices j + r len/16 start at the powers exp(S 2 pi i r/16).
-    const double c16 = kRoots[4][0], s16 = kRoots[4][1];
-    Powers outer[4] = {
-        Powers(lenLog2, S, 0),
-        Powers(lenLog2, S, 0, c16, S * s16),
-        Powers(lenLog2, S, 0, kRoots[3][0], S * kRoots[3][1]),
-        Powers(lenLog2, S, 0, s16, S * c16),
-    };
-    Powers inner(lenLog2 - 2, S, 0);
-    TwiddlePair tw[5][kChunk / 2];
+    // The first level's indices j + r len/16, then the second level's j.
+    Twiddles outer[4] = {Twiddles(lenLog2, 0), Twiddles(lenLog2, 1), Twiddles(lenLog2, 2), Twiddles(lenLog2, 3)};
+    Twiddles inner(lenLog2 - 2, 0);
     for (int32_t j0 = 0; j0 < q16; j0 += kChunk) {
         const int32_t count = std::min(kChunk, q16 - j0);
+        const TwiddlePair* tw[5];
         for (int r = 0; r < 4; ++r)
-            MakeTwiddles(outer[r], count, tw[r]);
-        MakeTwiddles(inner, count, tw[4]);
+            tw[r] = outer[r].Next(count);
+        tw[4] = inner.Next(count);
         for (int32_t b = 0; b < m; b += len) {
             float* base = a + 2 * (b + j0);
             for (int32_t p = 0; p < count / 2; ++p) {
@@ -519,6 +649,25 @@ void Radix8LastReversed(float* a, int bits)
     SwapReversedBlocks<32>(mid, sub, rev, block, compute, store);
 }
 
+// One radix-4 pass, and two paired, with their twiddles from the table where it reaches.
+template <int S>
+void Radix4PassAt(float* a, int32_t m, int lenLog2)
+{
+    if (lenLog2 <= kPassTableTopLog2)
+        Radix4Pass<S, TableTwiddles>(a, m, lenLog2);
+    else
+        Radix4Pass<S, MadeTwiddles>(a, m, lenLog2);
+}
+
+template <int S>
+void Radix16PassAt(float* a, int32_t m, int lenLog2)
+{
+    if (lenLog2 <= kPassTableTopLog2)
+        Radix16Pass<S, TableTwiddles>(a, m, lenLog2);
+    else
+        Radix16Pass<S, MadeTwiddles>(a, m, lenLog2);
+}
+
 // Complex in-place DFT of m = 2^bits points, kernel exp(S 2 pi i jk/m), unscaled, decimation in
 // frequency: paired radix-4 passes where they fit, a single radix-4 pass where not, and a last
 // radix-4 or radix-8 pass that also does the bit reversal.
@@ -529,7 +678,7 @@ void ComplexTransform(float* a, int bits)
     if (bits < 4) {
         int lenLog2 = bits;
         for (; lenLog2 >= 3; lenLog2 -= 2)
-            Radix4Pass<S>(a, m, lenLog2);
+            Radix4PassAt<S>(a, m, lenLog2);
         if (lenLog2 == 2)
             Radix4Last<S>(a, m);
         else if (lenLog2 == 1)
@@ -543,13 +692,29 @@ void ComplexTransform(float* a, int bits)
     const int lastLog2 = 2 + (lenLog2 & 1);
     // A paired pass over one short block makes more twiddles than it saves; two single passes then.
     for (; lenLog2 - 4 >= lastLog2 && (lenLog2 >= 7 || lenLog2 < bits); lenLog2 -= 4)
-        Radix16Pass<S>(a, m, lenLog2);
+        Radix16PassAt<S>(a, m, lenLog2);
     for (; lenLog2 > lastLog2; lenLog2 -= 2)
-        Radix4Pass<S>(a, m, lenLog2);
+        Radix4PassAt<S>(a, m, lenLog2);
     if (lenLog2 == 3)
         Radix8LastReversed<S>(a, bits);
     else
         Radix4LastReversed<S>(a, bits);
+}
+
+// Bins k, k + 1 (front) and n/2 - k, n/2 - k - 1 (back, in reverse) of the real pass, with the
+// factors (1 - i w)/2 in the form RotateBy takes.
+template <bool Forward>
+inline void RealBins(float* front, float* back, V4 re, V4 im)
+{
+    V4 f = Load(front);
+    V4 r = Load(back);
+    r = __builtin_shufflevector(r, r, 2, 3, 0, 1); // (z[m - k], z[m - k - 1])
+    const V4 x = f + FlipSigns(r, kNegRe);
+    const V4 y = RotateBy < Forward ? 1 : -1 > (x, re, im);
+    f -= y;
+    r += FlipSigns(y, kNegIm);
+    Store(front, f);
+    Store(back, __builtin_shufflevector(r, r, 2, 3, 0, 1));
 }
 
 // Turns the transform Z of the n/2 complex points (x[2j], x[2j+1]) into the real transform's bins
@@ -560,29 +725,24 @@ void RealPass(float* a, int32_t n, int nLog2)
 {
     const int32_t m = n >> 1;
     const int32_t quarter = m >> 1;
-    // Halved powers: (1 - i w)/2 = (0.5 - s/2) + i c/2.
-    Powers powers(nLog2, 1, 1, 1.0, 0.0, 0.5f);
-    const V4 half = {0.5f, 0.5f, 0.5f, 0.5f};
     // Vector pairs (k, k + 1) for k = 1, 3, ..., quarter - 3; then k = quarter - 1 alone.
     const int32_t pairs = quarter / 2 - 1;
     float* front = a + 2;
     float* back = a + 2 * (m - 2);
-    for (int32_t p0 = 0; p0 < pairs; p0 += 4) {
-        V4 wc[4], ws[4];
-        powers.Next(wc, ws);
-        const int count = std::min(4, pairs - p0);
-        for (int p = 0; p < count; ++p, front += 4, back -= 4) {
-            const V4 re = half - ws[p];
-            const V4 im = FlipSigns(wc[p], Forward ? kNegRe : kNegIm);
-            V4 f = Load(front);
-            V4 r = Load(back);
-            r = __builtin_shufflevector(r, r, 2, 3, 0, 1); // (z[m - k], z[m - k - 1])
-            const V4 x = f + FlipSigns(r, kNegRe);
-            const V4 y = Rotate(x, re, im);
-            f -= y;
-            r += FlipSigns(y, kNegIm);
-            Store(front, f);
-            Store(back, __builtin_shufflevector(r, r, 2, 3, 0, 1));
+    if (nLog2 <= kRealTableTopLog2) {
+        const RealTwiddlePair* tw = kTwiddles.real + RealPairOffset(nLog2);
+        for (int32_t p = 0; p < pairs; ++p, front += 4, back -= 4)
+            RealBins<Forward>(front, back, tw[p].re, tw[p].im);
+    } else {
+        // Halved powers: (1 - i w)/2 = (0.5 - s/2) + i c/2.
+        Powers powers(nLog2, 1, 1, 1.0, 0.0, 0.5f);
+        const V4 half = {0.5f, 0.5f, 0.5f, 0.5f};
+        for (int32_t p0 = 0; p0 < pairs; p0 += 4) {
+            V4 wc[4], ws[4];
+            powers.Next(wc, ws);
+            const int count = std::min(4, pairs - p0);
+            for (int p = 0; p < count; ++p, front += 4, back -= 4)
+                RealBins<Forward>(front, back, half - ws[p], FlipSigns(wc[p], kNegRe));
         }
     }
     if (quarter >= 2) {
@@ -608,12 +768,9 @@ void RealPass(float* a, int32_t n, int nLog2)
     }
 }
 
-} // namespace
-
-void RealFFT(int32_t n, int32_t direction, float* data)
+// The transform of the public entry: each instruction-set variant below inlines it whole.
+inline void Transform(int32_t n, int32_t direction, float* data)
 {
-    if (n < 2 || (n & (n - 1)) != 0 || !data)
-        return;
     const int nLog2 = Log2(n);
     if (direction >= 0) {
         if (n > 4) {
@@ -635,6 +792,73 @@ void RealFFT(int32_t n, int32_t direction, float* data)
             ComplexTransform<-1>(data, 1);
         }
     }
+}
+
+__attribute__((flatten)) void TransformBaseline(int32_t n, int32_t direction, float* data)
+{
+    Transform(n, direction, data);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VESK_REAL_FFT_WIDE_VARIANTS 1
+// The same code on processors that have them: three-operand forms and fused multiply-adds, and
+// with AVX-512 twice the registers, so the sixteen points of a paired pass stay in registers.
+__attribute__((target("avx2,fma"), flatten)) void TransformAvx2(int32_t n, int32_t direction, float* data)
+{
+    Transform(n, direction, data);
+}
+
+__attribute__((target("avx512f,avx512vl,avx2,fma"), flatten)) void TransformAvx512(int32_t n, int32_t direction, float* data)
+{
+    Transform(n, direction, data);
+}
+#endif
+
+} // namespace
+
+bool IsRealFFTVariantAvailable(RealFFTVariant variant)
+{
+    switch (variant) {
+    case RealFFTVariant::Baseline: return true;
+#ifdef VESK_REAL_FFT_WIDE_VARIANTS
+    case RealFFTVariant::Avx2: return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    case RealFFTVariant::Avx512:
+        return IsRealFFTVariantAvailable(RealFFTVariant::Avx2) && __builtin_cpu_supports("avx512f") &&
+               __builtin_cpu_supports("avx512vl");
+#endif
+    default: return false;
+    }
+}
+
+namespace {
+
+void RunVariant(RealFFTVariant variant, int32_t n, int32_t direction, float* data)
+{
+    if (n < 2 || (n & (n - 1)) != 0 || !data)
+        return;
+#ifdef VESK_REAL_FFT_WIDE_VARIANTS
+    if (variant == RealFFTVariant::Avx512)
+        return TransformAvx512(n, direction, data);
+    if (variant == RealFFTVariant::Avx2)
+        return TransformAvx2(n, direction, data);
+#endif
+    TransformBaseline(n, direction, data);
+}
+
+} // namespace
+
+void RealFFTWith(RealFFTVariant variant, int32_t n, int32_t direction, float* data)
+{
+    RunVariant(IsRealFFTVariantAvailable(variant) ? variant : RealFFTVariant::Baseline, n, direction, data);
+}
+
+void RealFFT(int32_t n, int32_t direction, float* data)
+{
+    constexpr RealFFTVariant kWidestFirst[] = {RealFFTVariant::Avx512, RealFFTVariant::Avx2};
+    for (RealFFTVariant variant : kWidestFirst)
+        if (IsRealFFTVariantAvailable(variant))
+            return RunVariant(variant, n, direction, data);
+    RunVariant(RealFFTVariant::Baseline, n, direction, data);
 }
 
 } // namespace Vesk::Audio::DSP
