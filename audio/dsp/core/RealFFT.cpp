@@ -40,6 +40,60 @@ inline V4 SwapReIm(V4 v)
     return __builtin_shufflevector(v, v, 1, 0, 3, 2);
 }
 
+// Eight floats, four complex values: the passes over blocks use them in the variants for
+// processors with 256-bit registers. The functions taking them have internal linkage and are
+// inlined into those variants, so the note on their calling convention does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+using V8 = float __attribute__((vector_size(32)));
+using V8i = int32_t __attribute__((vector_size(32)));
+
+inline V8 FlipSigns(V8 v, V8i mask)
+{
+    return reinterpret_cast<V8>(reinterpret_cast<V8i>(v) ^ mask);
+}
+
+inline V8 SwapReIm(V8 v)
+{
+    return __builtin_shufflevector(v, v, 1, 0, 3, 2, 5, 4, 7, 6);
+}
+
+inline V8 Join(V4 lo, V4 hi)
+{
+    return __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+template <class V>
+inline V LoadAs(const float* p)
+{
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <class V>
+inline void StoreAs(float* p, V v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+// The sign masks of a vector type and how many complex points it holds.
+template <class V>
+struct Lanes;
+
+template <>
+struct Lanes<V4> {
+    static constexpr V4i kNegRe = {kSign, 0, kSign, 0};
+    static constexpr V4i kNegIm = {0, kSign, 0, kSign};
+    static constexpr int kPoints = 2;
+};
+
+template <>
+struct Lanes<V8> {
+    static constexpr V8i kNegRe = {kSign, 0, kSign, 0, kSign, 0, kSign, 0};
+    static constexpr V8i kNegIm = {0, kSign, 0, kSign, 0, kSign, 0, kSign};
+    static constexpr int kPoints = 4;
+};
+
 // Complex product of both values in v with twiddles given as re = (c, c, c', c') and
 // im = (-s, s, -s', s').
 inline V4 Rotate(V4 v, V4 re, V4 im)
@@ -90,8 +144,8 @@ int Log2(int32_t n)
 
 // Complex product of both values in v with twiddles given for the positive kernel sign as
 // re = (c, c, c', c') and im = (-s, s, -s', s'); S < 0 multiplies by their conjugates instead.
-template <int S>
-inline V4 RotateBy(V4 v, V4 re, V4 im)
+template <int S, class V>
+inline V RotateBy(V v, V re, V im)
 {
     if constexpr (S > 0)
         return v * re + SwapReIm(v) * im;
@@ -323,26 +377,46 @@ private:
     TwiddlePair m_chunk[kChunk / 2];
 };
 
+// The twiddles of four adjacent indices j, for the eight-float vectors.
+struct TwiddleQuad {
+    V8 re1, im1, re2, im2, re3, im3;
+};
+
+// The twiddles of the vector of points starting at pair p of tw.
+template <class V>
+inline auto TwiddlesAt(const TwiddlePair* tw, int32_t p)
+{
+    if constexpr (Lanes<V>::kPoints == 2) {
+        return tw[p];
+    } else {
+        const TwiddlePair &a = tw[p], &b = tw[p + 1];
+        return TwiddleQuad{Join(a.re1, b.re1), Join(a.im1, b.im1), Join(a.re2, b.re2),
+                           Join(a.im2, b.im2), Join(a.re3, b.re3), Join(a.im3, b.im3)};
+    }
+}
+
 // Radix-4 decimation-in-frequency butterfly on two adjacent indices j: slot 1 receives the
 // (t0 - t2) w^2j outputs, slot 2 (t1 + t3) w^j, slot 3 (t1 - t3) w^3j; the final bit reversal puts
 // them in place.
-template <int S>
-inline void Butterfly(V4& x0, V4& x1, V4& x2, V4& x3, const TwiddlePair& t)
+template <int S, class V, class Twiddles>
+inline void Butterfly(V& x0, V& x1, V& x2, V& x3, const Twiddles& t)
 {
-    const V4 t0 = x0 + x2, t1 = x0 - x2;
-    const V4 t2 = x1 + x3;
+    const V t0 = x0 + x2, t1 = x0 - x2;
+    const V t2 = x1 + x3;
     // (x1 - x3) times S i.
-    const V4 t3 = FlipSigns(SwapReIm(x1 - x3), S > 0 ? kNegRe : kNegIm);
+    const V t3 = FlipSigns(SwapReIm(x1 - x3), S > 0 ? Lanes<V>::kNegRe : Lanes<V>::kNegIm);
     x0 = t0 + t2;
     x1 = RotateBy<S>(t0 - t2, t.re2, t.im2);
     x2 = RotateBy<S>(t1 + t3, t.re1, t.im1);
     x3 = RotateBy<S>(t1 - t3, t.re3, t.im3);
 }
 
-// Radix-4 pass over blocks of len complex points (len >= 8), kernel exp(S 2 pi i jk/m).
-template <int S, class Twiddles>
+// Radix-4 pass over blocks of len complex points (len >= 8, and len / 4 a multiple of the points
+// of V), kernel exp(S 2 pi i jk/m).
+template <int S, class Twiddles, class V>
 void Radix4Pass(float* a, int32_t m, int lenLog2)
 {
+    constexpr int32_t kStep = Lanes<V>::kPoints / 2;
     const int32_t len = int32_t{1} << lenLog2;
     const int32_t q = len >> 2;
     Twiddles twiddles(lenLog2, 0);
@@ -354,24 +428,26 @@ void Radix4Pass(float* a, int32_t m, int lenLog2)
             float* p1 = p0 + 2 * q;
             float* p2 = p1 + 2 * q;
             float* p3 = p2 + 2 * q;
-            for (int32_t p = 0; p < count / 2; ++p) {
-                V4 x0 = Load(p0 + 4 * p), x1 = Load(p1 + 4 * p);
-                V4 x2 = Load(p2 + 4 * p), x3 = Load(p3 + 4 * p);
-                Butterfly<S>(x0, x1, x2, x3, tw[p]);
-                Store(p0 + 4 * p, x0);
-                Store(p1 + 4 * p, x1);
-                Store(p2 + 4 * p, x2);
-                Store(p3 + 4 * p, x3);
+            for (int32_t p = 0; p < count / 2; p += kStep) {
+                V x0 = LoadAs<V>(p0 + 4 * p), x1 = LoadAs<V>(p1 + 4 * p);
+                V x2 = LoadAs<V>(p2 + 4 * p), x3 = LoadAs<V>(p3 + 4 * p);
+                Butterfly<S>(x0, x1, x2, x3, TwiddlesAt<V>(tw, p));
+                StoreAs(p0 + 4 * p, x0);
+                StoreAs(p1 + 4 * p, x1);
+                StoreAs(p2 + 4 * p, x2);
+                StoreAs(p3 + 4 * p, x3);
             }
         }
     }
 }
 
 // Two radix-4 passes in one sweep (blocks of len >= 32 points, then their quarters): each index j
-// below len/16 gathers the sixteen points j + t len/16 once, which halves the memory traffic.
-template <int S, class Twiddles>
+// below len/16 gathers the sixteen points j + t len/16 once, which halves the memory traffic
+// (len / 16 a multiple of the points of V).
+template <int S, class Twiddles, class V>
 void Radix16Pass(float* a, int32_t m, int lenLog2)
 {
+    constexpr int32_t kStep = Lanes<V>::kPoints / 2;
     const int32_t len = int32_t{1} << lenLog2;
     const int32_t q16 = len >> 4;
     // The first level's indices j + r len/16, then the second level's j.
@@ -385,17 +461,18 @@ void Radix16Pass(float* a, int32_t m, int lenLog2)
         tw[4] = inner.Next(count);
         for (int32_t b = 0; b < m; b += len) {
             float* base = a + 2 * (b + j0);
-            for (int32_t p = 0; p < count / 2; ++p) {
+            for (int32_t p = 0; p < count / 2; p += kStep) {
                 float* at = base + 4 * p;
-                V4 x[16];
+                V x[16];
                 for (int t = 0; t < 16; ++t)
-                    x[t] = Load(at + 2 * t * q16);
+                    x[t] = LoadAs<V>(at + 2 * t * q16);
                 for (int r = 0; r < 4; ++r)
-                    Butterfly<S>(x[r], x[r + 4], x[r + 8], x[r + 12], tw[r][p]);
+                    Butterfly<S>(x[r], x[r + 4], x[r + 8], x[r + 12], TwiddlesAt<V>(tw[r], p));
+                const auto inner = TwiddlesAt<V>(tw[4], p);
                 for (int quarter = 0; quarter < 16; quarter += 4)
-                    Butterfly<S>(x[quarter], x[quarter + 1], x[quarter + 2], x[quarter + 3], tw[4][p]);
+                    Butterfly<S>(x[quarter], x[quarter + 1], x[quarter + 2], x[quarter + 3], inner);
                 for (int t = 0; t < 16; ++t)
-                    Store(at + 2 * t * q16, x[t]);
+                    StoreAs(at + 2 * t * q16, x[t]);
             }
         }
     }
@@ -649,36 +726,57 @@ void Radix8LastReversed(float* a, int bits)
     SwapReversedBlocks<32>(mid, sub, rev, block, compute, store);
 }
 
-// One radix-4 pass, and two paired, with their twiddles from the table where it reaches.
-template <int S>
+// One radix-4 pass, and two paired, with their twiddles from the table where it reaches, four
+// points a vector where Wide and the block holds enough of them, two otherwise.
+template <int S, bool Wide, class Twiddles>
+void Radix4PassWith(float* a, int32_t m, int lenLog2)
+{
+    if constexpr (Wide) {
+        if (lenLog2 >= 4)
+            return Radix4Pass<S, Twiddles, V8>(a, m, lenLog2);
+    }
+    Radix4Pass<S, Twiddles, V4>(a, m, lenLog2);
+}
+
+template <int S, bool Wide>
 void Radix4PassAt(float* a, int32_t m, int lenLog2)
 {
     if (lenLog2 <= kPassTableTopLog2)
-        Radix4Pass<S, TableTwiddles>(a, m, lenLog2);
+        Radix4PassWith<S, Wide, TableTwiddles>(a, m, lenLog2);
     else
-        Radix4Pass<S, MadeTwiddles>(a, m, lenLog2);
+        Radix4PassWith<S, Wide, MadeTwiddles>(a, m, lenLog2);
 }
 
-template <int S>
+template <int S, bool Wide, class Twiddles>
+void Radix16PassWith(float* a, int32_t m, int lenLog2)
+{
+    if constexpr (Wide) {
+        if (lenLog2 >= 6)
+            return Radix16Pass<S, Twiddles, V8>(a, m, lenLog2);
+    }
+    Radix16Pass<S, Twiddles, V4>(a, m, lenLog2);
+}
+
+template <int S, bool Wide>
 void Radix16PassAt(float* a, int32_t m, int lenLog2)
 {
     if (lenLog2 <= kPassTableTopLog2)
-        Radix16Pass<S, TableTwiddles>(a, m, lenLog2);
+        Radix16PassWith<S, Wide, TableTwiddles>(a, m, lenLog2);
     else
-        Radix16Pass<S, MadeTwiddles>(a, m, lenLog2);
+        Radix16PassWith<S, Wide, MadeTwiddles>(a, m, lenLog2);
 }
 
 // Complex in-place DFT of m = 2^bits points, kernel exp(S 2 pi i jk/m), unscaled, decimation in
 // frequency: paired radix-4 passes where they fit, a single radix-4 pass where not, and a last
 // radix-4 or radix-8 pass that also does the bit reversal.
-template <int S>
+template <int S, bool Wide>
 void ComplexTransform(float* a, int bits)
 {
     const int32_t m = int32_t{1} << bits;
     if (bits < 4) {
         int lenLog2 = bits;
         for (; lenLog2 >= 3; lenLog2 -= 2)
-            Radix4PassAt<S>(a, m, lenLog2);
+            Radix4PassAt<S, Wide>(a, m, lenLog2);
         if (lenLog2 == 2)
             Radix4Last<S>(a, m);
         else if (lenLog2 == 1)
@@ -692,9 +790,9 @@ void ComplexTransform(float* a, int bits)
     const int lastLog2 = 2 + (lenLog2 & 1);
     // A paired pass over one short block makes more twiddles than it saves; two single passes then.
     for (; lenLog2 - 4 >= lastLog2 && (lenLog2 >= 7 || lenLog2 < bits); lenLog2 -= 4)
-        Radix16PassAt<S>(a, m, lenLog2);
+        Radix16PassAt<S, Wide>(a, m, lenLog2);
     for (; lenLog2 > lastLog2; lenLog2 -= 2)
-        Radix4PassAt<S>(a, m, lenLog2);
+        Radix4PassAt<S, Wide>(a, m, lenLog2);
     if (lenLog2 == 3)
         Radix8LastReversed<S>(a, bits);
     else
@@ -768,16 +866,18 @@ void RealPass(float* a, int32_t n, int nLog2)
     }
 }
 
-// The transform of the public entry: each instruction-set variant below inlines it whole.
+// The transform of the public entry: each instruction-set variant below inlines it whole, those
+// with 256-bit registers Wide.
+template <bool Wide>
 inline void Transform(int32_t n, int32_t direction, float* data)
 {
     const int nLog2 = Log2(n);
     if (direction >= 0) {
         if (n > 4) {
-            ComplexTransform<1>(data, nLog2 - 1);
+            ComplexTransform<1, Wide>(data, nLog2 - 1);
             RealPass<true>(data, n, nLog2);
         } else if (n == 4) {
-            ComplexTransform<1>(data, 1);
+            ComplexTransform<1, Wide>(data, 1);
         }
         const float d = data[0] - data[1];
         data[0] += data[1];
@@ -787,16 +887,16 @@ inline void Transform(int32_t n, int32_t direction, float* data)
         data[0] -= data[1];
         if (n > 4) {
             RealPass<false>(data, n, nLog2);
-            ComplexTransform<-1>(data, nLog2 - 1);
+            ComplexTransform<-1, Wide>(data, nLog2 - 1);
         } else if (n == 4) {
-            ComplexTransform<-1>(data, 1);
+            ComplexTransform<-1, Wide>(data, 1);
         }
     }
 }
 
 __attribute__((flatten)) void TransformBaseline(int32_t n, int32_t direction, float* data)
 {
-    Transform(n, direction, data);
+    Transform<false>(n, direction, data);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -805,12 +905,12 @@ __attribute__((flatten)) void TransformBaseline(int32_t n, int32_t direction, fl
 // with AVX-512 twice the registers, so the sixteen points of a paired pass stay in registers.
 __attribute__((target("avx2,fma"), flatten)) void TransformAvx2(int32_t n, int32_t direction, float* data)
 {
-    Transform(n, direction, data);
+    Transform<true>(n, direction, data);
 }
 
 __attribute__((target("avx512f,avx512vl,avx2,fma"), flatten)) void TransformAvx512(int32_t n, int32_t direction, float* data)
 {
-    Transform(n, direction, data);
+    Transform<true>(n, direction, data);
 }
 #endif
 
