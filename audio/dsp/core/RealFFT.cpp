@@ -726,44 +726,35 @@ void Radix8LastReversed(float* a, int bits)
     SwapReversedBlocks<32>(mid, sub, rev, block, compute, store);
 }
 
-// One radix-4 pass, and two paired, with their twiddles from the table where it reaches, four
-// points a vector where Wide and the block holds enough of them, two otherwise.
-template <int S, bool Wide, class Twiddles>
-void Radix4PassWith(float* a, int32_t m, int lenLog2)
+// One radix-4 pass, or two paired, with their twiddles from the table where it reaches, four
+// points a vector where Wide and a quarter (a sixteenth when paired) of the block holds at least
+// four, two otherwise.
+template <int S, bool Paired, class Twiddles, class V>
+void RunPass(float* a, int32_t m, int lenLog2)
+{
+    if constexpr (Paired)
+        Radix16Pass<S, Twiddles, V>(a, m, lenLog2);
+    else
+        Radix4Pass<S, Twiddles, V>(a, m, lenLog2);
+}
+
+template <int S, bool Wide, bool Paired, class Twiddles>
+void RunPassWith(float* a, int32_t m, int lenLog2)
 {
     if constexpr (Wide) {
-        if (lenLog2 >= 4)
-            return Radix4Pass<S, Twiddles, V8>(a, m, lenLog2);
+        if (lenLog2 >= (Paired ? 6 : 4))
+            return RunPass<S, Paired, Twiddles, V8>(a, m, lenLog2);
     }
-    Radix4Pass<S, Twiddles, V4>(a, m, lenLog2);
+    RunPass<S, Paired, Twiddles, V4>(a, m, lenLog2);
 }
 
-template <int S, bool Wide>
-void Radix4PassAt(float* a, int32_t m, int lenLog2)
+template <int S, bool Wide, bool Paired>
+void Pass(float* a, int32_t m, int lenLog2)
 {
     if (lenLog2 <= kPassTableTopLog2)
-        Radix4PassWith<S, Wide, TableTwiddles>(a, m, lenLog2);
+        RunPassWith<S, Wide, Paired, TableTwiddles>(a, m, lenLog2);
     else
-        Radix4PassWith<S, Wide, MadeTwiddles>(a, m, lenLog2);
-}
-
-template <int S, bool Wide, class Twiddles>
-void Radix16PassWith(float* a, int32_t m, int lenLog2)
-{
-    if constexpr (Wide) {
-        if (lenLog2 >= 6)
-            return Radix16Pass<S, Twiddles, V8>(a, m, lenLog2);
-    }
-    Radix16Pass<S, Twiddles, V4>(a, m, lenLog2);
-}
-
-template <int S, bool Wide>
-void Radix16PassAt(float* a, int32_t m, int lenLog2)
-{
-    if (lenLog2 <= kPassTableTopLog2)
-        Radix16PassWith<S, Wide, TableTwiddles>(a, m, lenLog2);
-    else
-        Radix16PassWith<S, Wide, MadeTwiddles>(a, m, lenLog2);
+        RunPassWith<S, Wide, Paired, MadeTwiddles>(a, m, lenLog2);
 }
 
 // Complex in-place DFT of m = 2^bits points, kernel exp(S 2 pi i jk/m), unscaled, decimation in
@@ -776,7 +767,7 @@ void ComplexTransform(float* a, int bits)
     if (bits < 4) {
         int lenLog2 = bits;
         for (; lenLog2 >= 3; lenLog2 -= 2)
-            Radix4PassAt<S, Wide>(a, m, lenLog2);
+            Pass<S, Wide, false>(a, m, lenLog2);
         if (lenLog2 == 2)
             Radix4Last<S>(a, m);
         else if (lenLog2 == 1)
@@ -790,9 +781,9 @@ void ComplexTransform(float* a, int bits)
     const int lastLog2 = 2 + (lenLog2 & 1);
     // A paired pass over one short block makes more twiddles than it saves; two single passes then.
     for (; lenLog2 - 4 >= lastLog2 && (lenLog2 >= 7 || lenLog2 < bits); lenLog2 -= 4)
-        Radix16PassAt<S, Wide>(a, m, lenLog2);
+        Pass<S, Wide, true>(a, m, lenLog2);
     for (; lenLog2 > lastLog2; lenLog2 -= 2)
-        Radix4PassAt<S, Wide>(a, m, lenLog2);
+        Pass<S, Wide, false>(a, m, lenLog2);
     if (lenLog2 == 3)
         Radix8LastReversed<S>(a, bits);
     else
