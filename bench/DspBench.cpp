@@ -1,5 +1,6 @@
 // RealFFT against FFTW3 (single precision) and the WavPack block codec of the network link.
-// The FFT pairs report the time per transform; compare RealFFT/n with Fftw/n for the ratio.
+// The FFT pairs report the time per transform; compare RealFFT/n with Fftw/n for the ratio
+// (RealFFT...Baseline/n: the variant for processors without AVX2).
 // The codec benchmarks report "realtime": seconds of stereo 48 kHz audio coded per second.
 #include "audio/dsp/core/CAudioStream.h"
 #include "audio/dsp/core/CAudioStreams.h"
@@ -29,27 +30,38 @@ std::vector<float> Noise(size_t n)
     return v;
 }
 
-void RealFFTForward(benchmark::State& state)
+// Times transform(n, data) over noise, in place.
+template <class Transform>
+void TimeRealFFT(benchmark::State& state, Transform transform)
 {
     const int n = static_cast<int>(state.range(0));
-    const std::vector<float> input = Noise(static_cast<size_t>(n));
-    std::vector<float> data = input;
+    std::vector<float> data = Noise(static_cast<size_t>(n));
     for (auto _ : state) {
-        RealFFT(n, 1, data.data());
+        transform(n, data.data());
         benchmark::DoNotOptimize(data.data());
         benchmark::ClobberMemory();
     }
 }
 
+void RealFFTForward(benchmark::State& state)
+{
+    TimeRealFFT(state, [](int n, float* data) { RealFFT(n, 1, data); });
+}
+
 void RealFFTInverse(benchmark::State& state)
 {
-    const int n = static_cast<int>(state.range(0));
-    std::vector<float> data = Noise(static_cast<size_t>(n));
-    for (auto _ : state) {
-        RealFFT(n, -1, data.data());
-        benchmark::DoNotOptimize(data.data());
-        benchmark::ClobberMemory();
-    }
+    TimeRealFFT(state, [](int n, float* data) { RealFFT(n, -1, data); });
+}
+
+// The baseline variant, what processors without AVX2 run.
+void RealFFTForwardBaseline(benchmark::State& state)
+{
+    TimeRealFFT(state, [](int n, float* data) { RealFFTWith(RealFFTVariant::Baseline, n, 1, data); });
+}
+
+void RealFFTInverseBaseline(benchmark::State& state)
+{
+    TimeRealFFT(state, [](int n, float* data) { RealFFTWith(RealFFTVariant::Baseline, n, -1, data); });
 }
 
 // Times plan over its prepared input, then destroys it and frees both of its arrays.
@@ -96,6 +108,8 @@ BENCHMARK(RealFFTForward)->RangeMultiplier(2)->Range(64, 8192);
 BENCHMARK(FftwForward)->RangeMultiplier(2)->Range(64, 8192);
 BENCHMARK(RealFFTInverse)->RangeMultiplier(2)->Range(64, 8192);
 BENCHMARK(FftwInverse)->RangeMultiplier(2)->Range(64, 8192);
+BENCHMARK(RealFFTForwardBaseline)->RangeMultiplier(2)->Range(64, 8192);
+BENCHMARK(RealFFTInverseBaseline)->RangeMultiplier(2)->Range(64, 8192);
 
 // A stereo block of a musical-ish signal (two tones and a little noise), as the link carries.
 struct StereoBlock {

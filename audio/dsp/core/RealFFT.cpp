@@ -1,5 +1,7 @@
 #include "audio/dsp/core/RealFFT.h"
 
+#include "audio/dsp/core/RealFFTTwiddles.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -7,265 +9,91 @@ namespace Vesk::Audio::DSP {
 
 namespace {
 
-// Four floats in one register: the inner loops work on two interleaved complex values at a time,
-// which maps onto the baseline SIMD width of every target without any -march flag.
-using V4 = float __attribute__((vector_size(16)));
-using V4i = int32_t __attribute__((vector_size(16)));
-
-inline V4 Load(const float* p)
-{
-    V4 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-inline void Store(float* p, V4 v)
-{
-    std::memcpy(p, &v, sizeof v);
-}
-
-// Flips the sign of the lanes whose mask bit is set.
-inline V4 FlipSigns(V4 v, V4i mask)
-{
-    return reinterpret_cast<V4>(reinterpret_cast<V4i>(v) ^ mask);
-}
-
-constexpr int32_t kSign = static_cast<int32_t>(0x80000000u);
-constexpr V4i kNegRe = {kSign, 0, kSign, 0};
-constexpr V4i kNegIm = {0, kSign, 0, kSign};
-
-// (re, im) pairs swapped within each complex value.
-inline V4 SwapReIm(V4 v)
-{
-    return __builtin_shufflevector(v, v, 1, 0, 3, 2);
-}
-
-// Complex product of both values in v with twiddles given as re = (c, c, c', c') and
-// im = (-s, s, -s', s').
-inline V4 Rotate(V4 v, V4 re, V4 im)
-{
-    return v * re + SwapReIm(v) * im;
-}
-
-// cos and sin of 2 pi / 2^k: the roots of unity every pass starts from, so no transform has to
-// call a sine routine.
-constexpr double kRoots[31][2] = {
-    {1.0, 0.0},
-    {-1.0, 0.0},
-    {0.0, 1.0},
-    {0.7071067811865476, 0.7071067811865476},
-    {0.9238795325112867, 0.3826834323650898},
-    {0.9807852804032304, 0.19509032201612825},
-    {0.9951847266721969, 0.0980171403295606},
-    {0.9987954562051724, 0.049067674327418015},
-    {0.9996988186962042, 0.024541228522912288},
-    {0.9999247018391445, 0.012271538285719925},
-    {0.9999811752826011, 0.006135884649154475},
-    {0.9999952938095762, 0.003067956762965976},
-    {0.9999988234517019, 0.0015339801862847655},
-    {0.9999997058628822, 0.0007669903187427045},
-    {0.9999999264657179, 0.00038349518757139556},
-    {0.9999999816164293, 0.0001917475973107033},
-    {0.9999999954041073, 9.587379909597734e-05},
-    {0.9999999988510269, 4.793689960306688e-05},
-    {0.9999999997127567, 2.396844980841822e-05},
-    {0.9999999999281892, 1.1984224905069705e-05},
-    {0.9999999999820472, 5.9921124526424275e-06},
-    {0.9999999999955118, 2.996056226334661e-06},
-    {0.999999999998878, 1.4980281131690111e-06},
-    {0.9999999999997194, 7.490140565847157e-07},
-    {0.9999999999999298, 3.7450702829238413e-07},
-    {0.9999999999999825, 1.8725351414619535e-07},
-    {0.9999999999999957, 9.362675707309808e-08},
-    {0.9999999999999989, 4.681337853654909e-08},
-    {0.9999999999999998, 2.340668926827455e-08},
-    {0.9999999999999999, 1.1703344634137277e-08},
-    {1.0, 5.8516723170686385e-09},
-};
+using namespace RealFFTDetail;
 
 int Log2(int32_t n)
 {
     return __builtin_ctz(static_cast<uint32_t>(n));
 }
 
-// Successive powers w^j of a root of unity, eight at a time, as four pairs in the form (c, c, c', c')
-// and (s, s, s', s'). Each power is an anchor w^8k, stepped in double precision, times a base power
-// w^t (t < 8) made once from the constants w, w^2, w^4 with at most two products. The error stays
-// within a few units in the last place for any length, and a power costs four lane-wise products.
-class Powers {
-public:
-    // Powers of w = exp(sign 2 pi i / 2^rootLog2) (rootLog2 >= 3), starting at w^first (0 or 1)
-    // times the given start value, all multiplied by scale (a power of two, so exactly).
-    Powers(int rootLog2, int sign, int32_t first, double startRe = 1.0, double startIm = 0.0, float scale = 1.0f)
-        : m_anchorRe(startRe), m_anchorIm(startIm)
-    {
-        // w, w^2, w^4 and w^8 are known constants; every other base power is one or two products.
-        const float c1 = static_cast<float>(kRoots[rootLog2][0]);
-        const float s1 = static_cast<float>(sign * kRoots[rootLog2][1]);
-        const float c2 = static_cast<float>(kRoots[rootLog2 - 1][0]);
-        const float s2 = static_cast<float>(sign * kRoots[rootLog2 - 1][1]);
-        const float c4 = static_cast<float>(kRoots[rootLog2 - 2][0]);
-        const float s4 = static_cast<float>(sign * kRoots[rootLog2 - 2][1]);
-        const V4 k = {scale, scale, scale, scale};
-        if (first == 0) {
-            m_baseRe[0] = k * V4{1.0f, 1.0f, c1, c1};
-            m_baseIm[0] = k * V4{0.0f, 0.0f, s1, s1};
-        } else {
-            m_baseRe[0] = k * V4{c1, c1, c2, c2};
-            m_baseIm[0] = k * V4{s1, s1, s2, s2};
-        }
-        Times(0, 1, c2, s2);
-        Times(0, 2, c4, s4);
-        Times(1, 3, c4, s4);
-        m_stepRe = kRoots[rootLog2 - 3][0];
-        m_stepIm = sign * kRoots[rootLog2 - 3][1];
-    }
-
-    // The next eight powers.
-    void Next(V4 re[4], V4 im[4])
-    {
-        const float ar = static_cast<float>(m_anchorRe), ai = static_cast<float>(m_anchorIm);
-        const V4 r = {ar, ar, ar, ar}, i = {ai, ai, ai, ai};
-        for (int t = 0; t < 4; ++t) {
-            re[t] = r * m_baseRe[t] - i * m_baseIm[t];
-            im[t] = r * m_baseIm[t] + i * m_baseRe[t];
-        }
-        Step(m_anchorRe, m_anchorIm, m_stepRe, m_stepIm);
-    }
-
-private:
-    // Base pair to = base pair from times c + i s.
-    void Times(int from, int to, float c, float s)
-    {
-        const V4 vc = {c, c, c, c}, vs = {s, s, s, s};
-        m_baseRe[to] = m_baseRe[from] * vc - m_baseIm[from] * vs;
-        m_baseIm[to] = m_baseRe[from] * vs + m_baseIm[from] * vc;
-    }
-
-    static void Step(double& re, double& im, double c, double s)
-    {
-        const double r = re * c - im * s;
-        im = re * s + im * c;
-        re = r;
-    }
-
-    V4 m_baseRe[4];
-    V4 m_baseIm[4];
-    double m_anchorRe;
-    double m_anchorIm;
-    double m_stepRe;
-    double m_stepIm;
-};
-
-// Twiddles are made per chunk of this many indices in a stack buffer (a few kilobytes at most),
-// never for a whole pass.
-constexpr int32_t kChunk = 32;
-
-struct TwiddlePair {
-    V4 re1, im1, re2, im2, re3, im3;
-};
-
-// Fills tw with the twiddles w^j, w^2j, w^3j of the next count indices (count even).
-inline void MakeTwiddles(Powers& powers, int32_t count, TwiddlePair* tw)
-{
-    for (int32_t p0 = 0; p0 < count / 2; p0 += 4) {
-        V4 re[4], im[4];
-        powers.Next(re, im);
-        for (int t = 0; t < 4 && p0 + t < count / 2; ++t) {
-            // w^2j and w^3j from w^j; the sine carries the alternating sign Rotate expects.
-            const V4 c1 = re[t], s1 = FlipSigns(im[t], kNegRe);
-            const V4 c2 = c1 * c1 - s1 * s1, s2 = (c1 + c1) * s1;
-            TwiddlePair& tp = tw[p0 + t];
-            tp.re1 = c1;
-            tp.im1 = s1;
-            tp.re2 = c2;
-            tp.im2 = s2;
-            tp.re3 = c2 * c1 - s2 * s1;
-            tp.im3 = c2 * s1 + s2 * c1;
-        }
-    }
-}
-
 // Radix-4 decimation-in-frequency butterfly on two adjacent indices j: slot 1 receives the
 // (t0 - t2) w^2j outputs, slot 2 (t1 + t3) w^j, slot 3 (t1 - t3) w^3j; the final bit reversal puts
 // them in place.
-template <int S>
-inline void Butterfly(V4& x0, V4& x1, V4& x2, V4& x3, const TwiddlePair& t)
+template <int S, class V, class Twiddles>
+inline void Butterfly(V& x0, V& x1, V& x2, V& x3, const Twiddles& t)
 {
-    const V4 t0 = x0 + x2, t1 = x0 - x2;
-    const V4 t2 = x1 + x3;
+    const V t0 = x0 + x2, t1 = x0 - x2;
+    const V t2 = x1 + x3;
     // (x1 - x3) times S i.
-    const V4 t3 = FlipSigns(SwapReIm(x1 - x3), S > 0 ? kNegRe : kNegIm);
+    const V t3 = FlipSigns(SwapReIm(x1 - x3), S > 0 ? Lanes<V>::kNegRe : Lanes<V>::kNegIm);
     x0 = t0 + t2;
-    x1 = Rotate(t0 - t2, t.re2, t.im2);
-    x2 = Rotate(t1 + t3, t.re1, t.im1);
-    x3 = Rotate(t1 - t3, t.re3, t.im3);
+    x1 = RotateBy<S>(t0 - t2, t.re2, t.im2);
+    x2 = RotateBy<S>(t1 + t3, t.re1, t.im1);
+    x3 = RotateBy<S>(t1 - t3, t.re3, t.im3);
 }
 
-// Radix-4 pass over blocks of len complex points (len >= 8), kernel exp(S 2 pi i jk/m).
-template <int S>
+// Radix-4 pass over blocks of len complex points (len >= 8, and len / 4 a multiple of the points
+// of V), kernel exp(S 2 pi i jk/m).
+template <int S, class Twiddles, class V>
 void Radix4Pass(float* a, int32_t m, int lenLog2)
 {
+    constexpr int32_t kStep = Lanes<V>::kPoints / 2;
     const int32_t len = int32_t{1} << lenLog2;
     const int32_t q = len >> 2;
-    Powers powers(lenLog2, S, 0);
-    TwiddlePair tw[kChunk / 2];
+    Twiddles twiddles(lenLog2, 0);
     for (int32_t j0 = 0; j0 < q; j0 += kChunk) {
         const int32_t count = std::min(kChunk, q - j0);
-        MakeTwiddles(powers, count, tw);
+        const TwiddlePair* tw = twiddles.Next(count);
         for (int32_t b = 0; b < m; b += len) {
             float* p0 = a + 2 * (b + j0);
             float* p1 = p0 + 2 * q;
             float* p2 = p1 + 2 * q;
             float* p3 = p2 + 2 * q;
-            for (int32_t p = 0; p < count / 2; ++p) {
-                V4 x0 = Load(p0 + 4 * p), x1 = Load(p1 + 4 * p);
-                V4 x2 = Load(p2 + 4 * p), x3 = Load(p3 + 4 * p);
-                Butterfly<S>(x0, x1, x2, x3, tw[p]);
-                Store(p0 + 4 * p, x0);
-                Store(p1 + 4 * p, x1);
-                Store(p2 + 4 * p, x2);
-                Store(p3 + 4 * p, x3);
+            for (int32_t p = 0; p < count / 2; p += kStep) {
+                V x0 = LoadAs<V>(p0 + 4 * p), x1 = LoadAs<V>(p1 + 4 * p);
+                V x2 = LoadAs<V>(p2 + 4 * p), x3 = LoadAs<V>(p3 + 4 * p);
+                Butterfly<S>(x0, x1, x2, x3, TwiddlesAt<V>(tw, p));
+                StoreAs(p0 + 4 * p, x0);
+                StoreAs(p1 + 4 * p, x1);
+                StoreAs(p2 + 4 * p, x2);
+                StoreAs(p3 + 4 * p, x3);
             }
         }
     }
 }
 
 // Two radix-4 passes in one sweep (blocks of len >= 32 points, then their quarters): each index j
-// below len/16 gathers the sixteen points j + t len/16 once, which halves the memory traffic.
-template <int S>
+// below len/16 gathers the sixteen points j + t len/16 once, which halves the memory traffic
+// (len / 16 a multiple of the points of V).
+template <int S, class Twiddles, class V>
 void Radix16Pass(float* a, int32_t m, int lenLog2)
 {
+    constexpr int32_t kStep = Lanes<V>::kPoints / 2;
     const int32_t len = int32_t{1} << lenLog2;
     const int32_t q16 = len >> 4;
-    // The first level's indices j + r len/16 start at the powers exp(S 2 pi i r/16).
-    const double c16 = kRoots[4][0], s16 = kRoots[4][1];
-    Powers outer[4] = {
-        Powers(lenLog2, S, 0),
-        Powers(lenLog2, S, 0, c16, S * s16),
-        Powers(lenLog2, S, 0, kRoots[3][0], S * kRoots[3][1]),
-        Powers(lenLog2, S, 0, s16, S * c16),
-    };
-    Powers inner(lenLog2 - 2, S, 0);
-    TwiddlePair tw[5][kChunk / 2];
+    // The first level's indices j + r len/16, then the second level's j.
+    Twiddles outer[4] = {Twiddles(lenLog2, 0), Twiddles(lenLog2, 1), Twiddles(lenLog2, 2), Twiddles(lenLog2, 3)};
+    Twiddles inner(lenLog2 - 2, 0);
     for (int32_t j0 = 0; j0 < q16; j0 += kChunk) {
         const int32_t count = std::min(kChunk, q16 - j0);
+        const TwiddlePair* tw[5];
         for (int r = 0; r < 4; ++r)
-            MakeTwiddles(outer[r], count, tw[r]);
-        MakeTwiddles(inner, count, tw[4]);
+            tw[r] = outer[r].Next(count);
+        tw[4] = inner.Next(count);
         for (int32_t b = 0; b < m; b += len) {
             float* base = a + 2 * (b + j0);
-            for (int32_t p = 0; p < count / 2; ++p) {
+            for (int32_t p = 0; p < count / 2; p += kStep) {
                 float* at = base + 4 * p;
-                V4 x[16];
+                V x[16];
                 for (int t = 0; t < 16; ++t)
-                    x[t] = Load(at + 2 * t * q16);
+                    x[t] = LoadAs<V>(at + 2 * t * q16);
                 for (int r = 0; r < 4; ++r)
-                    Butterfly<S>(x[r], x[r + 4], x[r + 8], x[r + 12], tw[r][p]);
+                    Butterfly<S>(x[r], x[r + 4], x[r + 8], x[r + 12], TwiddlesAt<V>(tw[r], p));
+                const auto inner = TwiddlesAt<V>(tw[4], p);
                 for (int quarter = 0; quarter < 16; quarter += 4)
-                    Butterfly<S>(x[quarter], x[quarter + 1], x[quarter + 2], x[quarter + 3], tw[4][p]);
+                    Butterfly<S>(x[quarter], x[quarter + 1], x[quarter + 2], x[quarter + 3], inner);
                 for (int t = 0; t < 16; ++t)
-                    Store(at + 2 * t * q16, x[t]);
+                    StoreAs(at + 2 * t * q16, x[t]);
             }
         }
     }
@@ -519,17 +347,48 @@ void Radix8LastReversed(float* a, int bits)
     SwapReversedBlocks<32>(mid, sub, rev, block, compute, store);
 }
 
+// One radix-4 pass, or two paired, with their twiddles from the table where it reaches, four
+// points a vector where Wide and a quarter (a sixteenth when paired) of the block holds at least
+// four, two otherwise.
+template <int S, bool Paired, class Twiddles, class V>
+void RunPass(float* a, int32_t m, int lenLog2)
+{
+    if constexpr (Paired)
+        Radix16Pass<S, Twiddles, V>(a, m, lenLog2);
+    else
+        Radix4Pass<S, Twiddles, V>(a, m, lenLog2);
+}
+
+template <int S, bool Wide, bool Paired, class Twiddles>
+void RunPassWith(float* a, int32_t m, int lenLog2)
+{
+    if constexpr (Wide) {
+        if (lenLog2 >= (Paired ? 6 : 4))
+            return RunPass<S, Paired, Twiddles, V8>(a, m, lenLog2);
+    }
+    RunPass<S, Paired, Twiddles, V4>(a, m, lenLog2);
+}
+
+template <int S, bool Wide, bool Paired>
+void Pass(float* a, int32_t m, int lenLog2)
+{
+    if (lenLog2 <= kPassTableTopLog2)
+        RunPassWith<S, Wide, Paired, TableTwiddles>(a, m, lenLog2);
+    else
+        RunPassWith<S, Wide, Paired, MadeTwiddles>(a, m, lenLog2);
+}
+
 // Complex in-place DFT of m = 2^bits points, kernel exp(S 2 pi i jk/m), unscaled, decimation in
 // frequency: paired radix-4 passes where they fit, a single radix-4 pass where not, and a last
 // radix-4 or radix-8 pass that also does the bit reversal.
-template <int S>
+template <int S, bool Wide>
 void ComplexTransform(float* a, int bits)
 {
     const int32_t m = int32_t{1} << bits;
     if (bits < 4) {
         int lenLog2 = bits;
         for (; lenLog2 >= 3; lenLog2 -= 2)
-            Radix4Pass<S>(a, m, lenLog2);
+            Pass<S, Wide, false>(a, m, lenLog2);
         if (lenLog2 == 2)
             Radix4Last<S>(a, m);
         else if (lenLog2 == 1)
@@ -543,13 +402,29 @@ void ComplexTransform(float* a, int bits)
     const int lastLog2 = 2 + (lenLog2 & 1);
     // A paired pass over one short block makes more twiddles than it saves; two single passes then.
     for (; lenLog2 - 4 >= lastLog2 && (lenLog2 >= 7 || lenLog2 < bits); lenLog2 -= 4)
-        Radix16Pass<S>(a, m, lenLog2);
+        Pass<S, Wide, true>(a, m, lenLog2);
     for (; lenLog2 > lastLog2; lenLog2 -= 2)
-        Radix4Pass<S>(a, m, lenLog2);
+        Pass<S, Wide, false>(a, m, lenLog2);
     if (lenLog2 == 3)
         Radix8LastReversed<S>(a, bits);
     else
         Radix4LastReversed<S>(a, bits);
+}
+
+// Bins k, k + 1 (front) and n/2 - k, n/2 - k - 1 (back, in reverse) of the real pass, with the
+// factors (1 - i w)/2 in the form RotateBy takes.
+template <bool Forward>
+inline void RealBins(float* front, float* back, V4 re, V4 im)
+{
+    V4 f = Load(front);
+    V4 r = Load(back);
+    r = __builtin_shufflevector(r, r, 2, 3, 0, 1); // (z[m - k], z[m - k - 1])
+    const V4 x = f + FlipSigns(r, kNegRe);
+    const V4 y = RotateBy < Forward ? 1 : -1 > (x, re, im);
+    f -= y;
+    r += FlipSigns(y, kNegIm);
+    Store(front, f);
+    Store(back, __builtin_shufflevector(r, r, 2, 3, 0, 1));
 }
 
 // Turns the transform Z of the n/2 complex points (x[2j], x[2j+1]) into the real transform's bins
@@ -560,29 +435,24 @@ void RealPass(float* a, int32_t n, int nLog2)
 {
     const int32_t m = n >> 1;
     const int32_t quarter = m >> 1;
-    // Halved powers: (1 - i w)/2 = (0.5 - s/2) + i c/2.
-    Powers powers(nLog2, 1, 1, 1.0, 0.0, 0.5f);
-    const V4 half = {0.5f, 0.5f, 0.5f, 0.5f};
     // Vector pairs (k, k + 1) for k = 1, 3, ..., quarter - 3; then k = quarter - 1 alone.
     const int32_t pairs = quarter / 2 - 1;
     float* front = a + 2;
     float* back = a + 2 * (m - 2);
-    for (int32_t p0 = 0; p0 < pairs; p0 += 4) {
-        V4 wc[4], ws[4];
-        powers.Next(wc, ws);
-        const int count = std::min(4, pairs - p0);
-        for (int p = 0; p < count; ++p, front += 4, back -= 4) {
-            const V4 re = half - ws[p];
-            const V4 im = FlipSigns(wc[p], Forward ? kNegRe : kNegIm);
-            V4 f = Load(front);
-            V4 r = Load(back);
-            r = __builtin_shufflevector(r, r, 2, 3, 0, 1); // (z[m - k], z[m - k - 1])
-            const V4 x = f + FlipSigns(r, kNegRe);
-            const V4 y = Rotate(x, re, im);
-            f -= y;
-            r += FlipSigns(y, kNegIm);
-            Store(front, f);
-            Store(back, __builtin_shufflevector(r, r, 2, 3, 0, 1));
+    if (nLog2 <= kRealTableTopLog2) {
+        const RealTwiddlePair* tw = kTwiddles.real + RealPairOffset(nLog2);
+        for (int32_t p = 0; p < pairs; ++p, front += 4, back -= 4)
+            RealBins<Forward>(front, back, tw[p].re, tw[p].im);
+    } else {
+        // Halved powers: (1 - i w)/2 = (0.5 - s/2) + i c/2.
+        Powers powers(nLog2, 1, 1, 1.0, 0.0, 0.5f);
+        const V4 half = {0.5f, 0.5f, 0.5f, 0.5f};
+        for (int32_t p0 = 0; p0 < pairs; p0 += 4) {
+            V4 wc[4], ws[4];
+            powers.Next(wc, ws);
+            const int count = std::min(4, pairs - p0);
+            for (int p = 0; p < count; ++p, front += 4, back -= 4)
+                RealBins<Forward>(front, back, half - ws[p], FlipSigns(wc[p], kNegRe));
         }
     }
     if (quarter >= 2) {
@@ -608,19 +478,18 @@ void RealPass(float* a, int32_t n, int nLog2)
     }
 }
 
-} // namespace
-
-void RealFFT(int32_t n, int32_t direction, float* data)
+// The transform of the public entry: each instruction-set variant below inlines it whole, those
+// with 256-bit registers Wide.
+template <bool Wide>
+inline void Transform(int32_t n, int32_t direction, float* data)
 {
-    if (n < 2 || (n & (n - 1)) != 0 || !data)
-        return;
     const int nLog2 = Log2(n);
     if (direction >= 0) {
         if (n > 4) {
-            ComplexTransform<1>(data, nLog2 - 1);
+            ComplexTransform<1, Wide>(data, nLog2 - 1);
             RealPass<true>(data, n, nLog2);
         } else if (n == 4) {
-            ComplexTransform<1>(data, 1);
+            ComplexTransform<1, Wide>(data, 1);
         }
         const float d = data[0] - data[1];
         data[0] += data[1];
@@ -630,11 +499,78 @@ void RealFFT(int32_t n, int32_t direction, float* data)
         data[0] -= data[1];
         if (n > 4) {
             RealPass<false>(data, n, nLog2);
-            ComplexTransform<-1>(data, nLog2 - 1);
+            ComplexTransform<-1, Wide>(data, nLog2 - 1);
         } else if (n == 4) {
-            ComplexTransform<-1>(data, 1);
+            ComplexTransform<-1, Wide>(data, 1);
         }
     }
+}
+
+__attribute__((flatten)) void TransformBaseline(int32_t n, int32_t direction, float* data)
+{
+    Transform<false>(n, direction, data);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VESK_REAL_FFT_WIDE_VARIANTS 1
+// The same code on processors that have them: three-operand forms and fused multiply-adds, and
+// with AVX-512 twice the registers, so the sixteen points of a paired pass stay in registers.
+__attribute__((target("avx2,fma"), flatten)) void TransformAvx2(int32_t n, int32_t direction, float* data)
+{
+    Transform<true>(n, direction, data);
+}
+
+__attribute__((target("avx512f,avx512vl,avx2,fma"), flatten)) void TransformAvx512(int32_t n, int32_t direction, float* data)
+{
+    Transform<true>(n, direction, data);
+}
+#endif
+
+} // namespace
+
+bool IsRealFFTVariantAvailable(RealFFTVariant variant)
+{
+    switch (variant) {
+    case RealFFTVariant::Baseline: return true;
+#ifdef VESK_REAL_FFT_WIDE_VARIANTS
+    case RealFFTVariant::Avx2: return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    case RealFFTVariant::Avx512:
+        return IsRealFFTVariantAvailable(RealFFTVariant::Avx2) && __builtin_cpu_supports("avx512f") &&
+               __builtin_cpu_supports("avx512vl");
+#endif
+    default: return false;
+    }
+}
+
+namespace {
+
+void RunVariant(RealFFTVariant variant, int32_t n, int32_t direction, float* data)
+{
+    if (n < 2 || (n & (n - 1)) != 0 || !data)
+        return;
+#ifdef VESK_REAL_FFT_WIDE_VARIANTS
+    if (variant == RealFFTVariant::Avx512)
+        return TransformAvx512(n, direction, data);
+    if (variant == RealFFTVariant::Avx2)
+        return TransformAvx2(n, direction, data);
+#endif
+    TransformBaseline(n, direction, data);
+}
+
+} // namespace
+
+void RealFFTWith(RealFFTVariant variant, int32_t n, int32_t direction, float* data)
+{
+    RunVariant(IsRealFFTVariantAvailable(variant) ? variant : RealFFTVariant::Baseline, n, direction, data);
+}
+
+void RealFFT(int32_t n, int32_t direction, float* data)
+{
+    constexpr RealFFTVariant kWidestFirst[] = {RealFFTVariant::Avx512, RealFFTVariant::Avx2};
+    for (RealFFTVariant variant : kWidestFirst)
+        if (IsRealFFTVariantAvailable(variant))
+            return RunVariant(variant, n, direction, data);
+    RunVariant(RealFFTVariant::Baseline, n, direction, data);
 }
 
 } // namespace Vesk::Audio::DSP

@@ -9,7 +9,10 @@
 #include <utility>
 #include <vector>
 
+using Vesk::Audio::DSP::IsRealFFTVariantAvailable;
 using Vesk::Audio::DSP::RealFFT;
+using Vesk::Audio::DSP::RealFFTVariant;
+using Vesk::Audio::DSP::RealFFTWith;
 using Vesk::TestSupport::CAllocationCounter;
 
 namespace {
@@ -50,28 +53,43 @@ std::pair<double, double> NaiveBin(const std::vector<float>& x, size_t k)
     return {re, im};
 }
 
+// Every instruction-set variant of the transform this machine can run: the one RealFFT picks and
+// the narrower ones other processors get.
+std::vector<RealFFTVariant> AvailableVariants()
+{
+    std::vector<RealFFTVariant> variants;
+    for (RealFFTVariant v : {RealFFTVariant::Baseline, RealFFTVariant::Avx2, RealFFTVariant::Avx512})
+        if (IsRealFFTVariantAvailable(v))
+            variants.push_back(v);
+    return variants;
+}
+
 } // namespace
 
+// Forward against the direct sum and back at every size whose twiddles come from the tables, in
+// every variant.
 TEST(RealFFTTest, MatchesNaiveDFTForEveryPowerOfTwo)
 {
-    for (int32_t n = 2; n <= 4096; n *= 2) {
+    for (int32_t n = 2; n <= 8192; n *= 2) {
         const std::vector<float> x = RandomSignal(static_cast<size_t>(n), static_cast<unsigned>(n));
         const std::vector<double> expected = DirectPackedRealDFT(x);
-        std::vector<float> data = x;
-        RealFFT(n, 1, data.data());
-        // Single-precision rounding grows with log n; the bins of a unit-range signal are ~sqrt(n).
-        const double tolerance = 2e-6 * std::sqrt(static_cast<double>(n)) * std::log2(2.0 * n);
-        double worst = 0.0;
-        for (int32_t i = 0; i < n; ++i)
-            worst = std::max(worst, std::fabs(data[i] - expected[i]));
-        EXPECT_LT(worst, tolerance) << "n = " << n;
+        for (RealFFTVariant variant : AvailableVariants()) {
+            std::vector<float> data = x;
+            RealFFTWith(variant, n, 1, data.data());
+            // Single-precision rounding grows with log n; the bins of a unit-range signal are ~sqrt(n).
+            const double tolerance = 2e-6 * std::sqrt(static_cast<double>(n)) * std::log2(2.0 * n);
+            double worst = 0.0;
+            for (int32_t i = 0; i < n; ++i)
+                worst = std::max(worst, std::fabs(data[i] - expected[i]));
+            EXPECT_LT(worst, tolerance) << "n = " << n << ", variant " << static_cast<int>(variant);
 
-        // The inverse brings back n/2 times the input.
-        RealFFT(n, -1, data.data());
-        double worstBack = 0.0;
-        for (int32_t i = 0; i < n; ++i)
-            worstBack = std::max(worstBack, std::fabs(data[i] * (2.0 / n) - x[i]));
-        EXPECT_LT(worstBack, 2e-6 * std::log2(2.0 * n)) << "n = " << n;
+            // The inverse brings back n/2 times the input.
+            RealFFTWith(variant, n, -1, data.data());
+            double worstBack = 0.0;
+            for (int32_t i = 0; i < n; ++i)
+                worstBack = std::max(worstBack, std::fabs(data[i] * (2.0 / n) - x[i]));
+            EXPECT_LT(worstBack, 2e-6 * std::log2(2.0 * n)) << "n = " << n << ", variant " << static_cast<int>(variant);
+        }
     }
 }
 
@@ -116,30 +134,38 @@ TEST(RealFFTTest, RejectedSizesLeaveDataUntouched)
     }
 }
 
-// Long transforms take the paths short ones never reach: twiddles made over many chunks and the
-// last pass paired with blocks elsewhere in the array during the bit reversal (2^19 ends in a
-// radix-4 pass, 2^20 in a radix-8 pass). Sampled bins are checked against the direct sum.
+// Long transforms take the paths short ones never reach: twiddles made over many chunks instead of
+// read from the tables (from 2^14 on) and the last pass paired with blocks elsewhere in the array
+// during the bit reversal (2^19 ends in a radix-4 pass, 2^20 in a radix-8 pass). Sampled bins are
+// checked against the direct sum, in every variant.
 TEST(RealFFTTest, LongTransformsMatchSampledBins)
 {
-    for (int32_t n : {8192, 1 << 19, 1 << 20}) {
+    for (int32_t n : {8192, 16384, 1 << 19, 1 << 20}) {
         const std::vector<float> x = RandomSignal(static_cast<size_t>(n), static_cast<unsigned>(n));
-        std::vector<float> data = x;
-        RealFFT(n, 1, data.data());
-        const double tolerance = 2e-6 * std::sqrt(static_cast<double>(n)) * std::log2(2.0 * n);
         const size_t half = static_cast<size_t>(n / 2);
-        for (size_t k : {size_t{1}, size_t{1000}, half / 2 - 1, half / 2 + 1, half - 1}) {
-            const auto [re, im] = NaiveBin(x, k);
-            EXPECT_NEAR(data[2 * k], re, tolerance) << "n = " << n << ", bin " << k;
-            EXPECT_NEAR(data[2 * k + 1], im, tolerance) << "n = " << n << ", bin " << k;
-        }
-        EXPECT_NEAR(data[0], NaiveBin(x, 0).first, tolerance) << "n = " << n;
-        EXPECT_NEAR(data[1], NaiveBin(x, half).first, tolerance) << "n = " << n;
+        const size_t bins[] = {0, 1, 1000, half / 2 - 1, half / 2 + 1, half - 1, half};
+        std::vector<std::pair<double, double>> expected;
+        for (size_t k : bins)
+            expected.push_back(NaiveBin(x, k));
+        const double tolerance = 2e-6 * std::sqrt(static_cast<double>(n)) * std::log2(2.0 * n);
+        for (RealFFTVariant variant : AvailableVariants()) {
+            std::vector<float> data = x;
+            RealFFTWith(variant, n, 1, data.data());
+            for (size_t b = 0; b < std::size(bins); ++b) {
+                const size_t k = bins[b];
+                // Bins 0 and n/2 are real and packed into the first two values.
+                const float re = k == 0 ? data[0] : k == half ? data[1] : data[2 * k];
+                const float im = k == 0 || k == half ? 0.0f : data[2 * k + 1];
+                EXPECT_NEAR(re, expected[b].first, tolerance) << "n = " << n << ", bin " << k;
+                EXPECT_NEAR(im, k == 0 || k == half ? 0.0 : expected[b].second, tolerance) << "n = " << n << ", bin " << k;
+            }
 
-        RealFFT(n, -1, data.data());
-        double worstBack = 0.0;
-        for (int32_t i = 0; i < n; ++i)
-            worstBack = std::max(worstBack, std::fabs(data[i] * (2.0 / n) - x[i]));
-        EXPECT_LT(worstBack, 2e-6 * std::log2(2.0 * n)) << "n = " << n;
+            RealFFTWith(variant, n, -1, data.data());
+            double worstBack = 0.0;
+            for (int32_t i = 0; i < n; ++i)
+                worstBack = std::max(worstBack, std::fabs(data[i] * (2.0 / n) - x[i]));
+            EXPECT_LT(worstBack, 2e-6 * std::log2(2.0 * n)) << "n = " << n << ", variant " << static_cast<int>(variant);
+        }
     }
 }
 
