@@ -9,6 +9,9 @@
 #include "framework/core/serialization/IReadDataStream.h"
 #include "framework/core/serialization/IWriteDataStream.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace Vesk::AppEngine {
 
 CTemplateNode::CTemplateNode(const char* name, const Containers::IConstNamedAttributes* attributes, bool contentNode)
@@ -16,10 +19,12 @@ CTemplateNode::CTemplateNode(const char* name, const Containers::IConstNamedAttr
 {
     if (attributes != nullptr)
         m_attributes = *attributes;
+    NoteDelimiters();
 }
 
 CTemplateNode::CTemplateNode(const CTemplateNode& other)
-    : m_name(other.m_name), m_attributes(other.m_attributes), m_contentNode(other.m_contentNode)
+    : m_name(other.m_name), m_attributes(other.m_attributes), m_contentNode(other.m_contentNode),
+      m_hasDelimiters(other.m_hasDelimiters)
 {
     m_children.reserve(other.m_children.size());
     for (const auto& child : other.m_children)
@@ -27,6 +32,14 @@ CTemplateNode::CTemplateNode(const CTemplateNode& other)
 }
 
 CTemplateNode::~CTemplateNode() = default;
+
+void CTemplateNode::NoteDelimiters()
+{
+    const auto& entries = m_attributes.GetEntries();
+    m_hasDelimiters = std::any_of(entries.begin(), entries.end(), [](const Containers::CNamedAttributes::SEntry& entry) {
+        return entry.second != nullptr && std::strchr(entry.second, '$') != nullptr;
+    });
+}
 
 namespace {
 
@@ -89,6 +102,7 @@ bool CTemplateNode::DeSerializeAt(const Serialization::IReadDataStream& stream, 
     m_name = std::move(readName);
     m_contentNode = contentNode;
     m_attributes = attributes;
+    NoteDelimiters();
     m_children = std::move(children);
     return true;
 }
@@ -98,10 +112,11 @@ std::unique_ptr<CParsedTemplateNodeInstance> CTemplateNode::NewInstance(const Co
 {
     if (m_contentNode)
         return std::make_unique<CParsedTemplateContentNodeInstance>(handler, this);
-    auto instance = std::make_unique<CParsedTemplateNodeInstance>(handler, this);
-    if (instance->Continue(parameters))
+    // Most nodes replay to their end at once: only one that pauses needs storage of its own.
+    CParsedTemplateNodeInstance instance(handler, this);
+    if (instance.Continue(parameters))
         return nullptr;
-    return instance;
+    return std::make_unique<CParsedTemplateNodeInstance>(std::move(instance));
 }
 
 CTemplateRootNode::CTemplateRootNode(const char* id, const Containers::IConstNamedAttributes& attributes)
@@ -127,13 +142,17 @@ bool CParsedTemplateNodeInstance::Continue(const Containers::CNamedAttributes& p
 {
     if (!m_pending && !m_started) {
         m_started = true;
-        Containers::CNamedAttributes attributes;
-        if (Containers::SubstituteAttributeNamesInto(parameters, m_node->GetAttributes(), attributes, '$') ==
-            Containers::ESubstitution::kTooLong) {
-            m_handler->OnElementTooLong(m_node->GetName().c_str());
-            return true; // left out, with its content
+        if (!m_node->HasDelimiters()) {
+            (void)m_handler->OnStartElement(m_node->GetName().c_str(), m_node->GetAttributes());
+        } else {
+            Containers::CNamedAttributes attributes;
+            if (Containers::SubstituteAttributeNamesInto(parameters, m_node->GetAttributes(), attributes, '$') ==
+                Containers::ESubstitution::kTooLong) {
+                m_handler->OnElementTooLong(m_node->GetName().c_str());
+                return true; // left out, with its content
+            }
+            (void)m_handler->OnStartElement(m_node->GetName().c_str(), attributes);
         }
-        (void)m_handler->OnStartElement(m_node->GetName().c_str(), attributes);
     }
     if (!ContinueChildren(parameters))
         return false;

@@ -42,6 +42,9 @@ public:
     const Containers::CNamedAttributes& GetAttributes() const { return m_attributes; }
     const std::vector<std::unique_ptr<CTemplateNode>>& GetChildren() const { return m_children; }
     bool IsContentNode() const { return m_contentNode; }
+    // Whether a value may name a parameter ($NAME$): a replay without one hands the recorded
+    // attributes on as they are, with no copy.
+    bool HasDelimiters() const { return m_hasDelimiters; }
 
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
@@ -52,10 +55,13 @@ protected:
     Containers::CNamedAttributes& EditAttributes() { return m_attributes; }
 
 private:
+    void NoteDelimiters();
+
     std::string m_name;
     Containers::CNamedAttributes m_attributes;
     std::vector<std::unique_ptr<CTemplateNode>> m_children;
     bool m_contentNode = false;
+    bool m_hasDelimiters = false;
 };
 
 class CTemplateRootNode : public CTemplateNode, public IParsedTemplate {
@@ -81,6 +87,9 @@ private:
 class CParsedTemplateNodeInstance {
 public:
     CParsedTemplateNodeInstance(IParserElementHandler* handler, const CTemplateNode* node) : m_handler(handler), m_node(node) {}
+    // A replay run in place moves to its own storage only when it pauses.
+    CParsedTemplateNodeInstance(CParsedTemplateNodeInstance&&) = default;
+    CParsedTemplateNodeInstance& operator=(CParsedTemplateNodeInstance&&) = delete;
     virtual ~CParsedTemplateNodeInstance();
     // Replays the node: its start (first call), its children, its end; false when a child paused.
     virtual bool Continue(const Containers::CNamedAttributes& parameters);

@@ -2,8 +2,11 @@
 
 #include "framework/core/containers/CNamedAttributes.h"
 
+#include <array>
+#include <cstddef>
 #include <cstring>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,8 +15,12 @@ namespace Vesk::Containers {
 
 namespace {
 
+// Room for the texts built while one element's values are substituted.
+constexpr std::size_t kScratchBytes = 1024;
+
 // Appends [from, to) when the output stays within the cap.
-bool AppendWithinCap(std::string& output, const char* from, std::size_t length)
+template <class String>
+bool AppendWithinCap(String& output, const char* from, std::size_t length)
 {
     if (length > kMaxSubstitutedLength - output.size())
         return false;
@@ -23,8 +30,9 @@ bool AppendWithinCap(std::string& output, const char* from, std::size_t length)
 
 // The substitution of source into output (cleared first), candidate being room for the names
 // looked for; output is complete only when kReplaced is returned.
-ESubstitution SubstituteInto(const IConstNamedAttributes& names, const char* source, char delimiter, std::string& output,
-                             std::string& candidate)
+template <class String>
+ESubstitution SubstituteInto(const IConstNamedAttributes& names, const char* source, char delimiter, String& output,
+                             String& candidate)
 {
     output.clear();
     const char* open = delimiter != '\0' ? std::strchr(source, delimiter) : nullptr;
@@ -155,8 +163,12 @@ ESubstitution SubstituteAttributeNamesInto(const IConstNamedAttributes& names, c
     // Into an empty set the names of from go without a look-up: they are distinct.
     const bool empty = into.GetCount() == 0;
     into.Reserve(from);
-    std::string output;
-    std::string candidate;
+    // The substituted values of one element are built in room on the stack (the heap only past it):
+    // every replayed element with a parameter comes here.
+    std::array<std::byte, kScratchBytes> scratch;
+    std::pmr::monotonic_buffer_resource room(scratch.data(), scratch.size());
+    std::pmr::string output(&room);
+    std::pmr::string candidate(&room);
     std::size_t length = 0;
     bool replaced = false;
     for (const CNamedAttributes::SEntry& entry : from.GetEntries()) {

@@ -39,6 +39,7 @@ void CTimerSerializer::AddTimer(int periodMs, Core::ICommand* command)
 {
     const int period = RoundPeriod(periodMs);
     m_periodic.entries.push_back(Entry{command, 0, period, 0});
+    CountPeriod(period);
     SetBasePeriod(m_basePeriod < 0 ? period : std::gcd(m_basePeriod, period));
 }
 
@@ -46,28 +47,55 @@ void CTimerSerializer::AddSignalledTimer(int periodMs, Core::ICommand* command)
 {
     const int period = RoundPeriod(periodMs);
     m_signalledEntries.entries.push_back(Entry{command, 0, period, m_nowMs + period});
+    CountPeriod(period);
     SetBasePeriod(m_basePeriod < 0 ? period : std::gcd(m_basePeriod, period));
 }
 
-bool CTimerSerializer::RemoveFrom(EntryList& list, Core::ICommand* command, bool ticking)
+int CTimerSerializer::RemoveFrom(EntryList& list, Core::ICommand* command, bool ticking)
 {
     for (std::size_t at = 0; at < list.entries.size(); ++at) {
         if (list.entries[at].command != command)
             continue;
         if (ticking && at < list.cursor)
             --list.cursor;
+        const int period = list.entries[at].periodMs;
         list.entries.erase(list.entries.begin() + static_cast<std::ptrdiff_t>(at));
-        return true;
+        return period;
     }
-    return false;
+    return 0;
+}
+
+void CTimerSerializer::CountPeriod(int periodMs)
+{
+    for (PeriodCount& counted : m_periodCounts) {
+        if (counted.periodMs == periodMs) {
+            ++counted.count;
+            return;
+        }
+    }
+    m_periodCounts.push_back(PeriodCount{periodMs, 1});
+}
+
+void CTimerSerializer::UncountPeriod(int periodMs)
+{
+    for (std::size_t at = 0; at < m_periodCounts.size(); ++at) {
+        if (m_periodCounts[at].periodMs != periodMs)
+            continue;
+        if (--m_periodCounts[at].count == 0)
+            m_periodCounts.erase(m_periodCounts.begin() + static_cast<std::ptrdiff_t>(at));
+        return;
+    }
 }
 
 void CTimerSerializer::RemoveTimer(Core::ICommand* command, bool deleteCommand)
 {
     if (!command)
         return;
-    if (!RemoveFrom(m_periodic, command, m_ticking))
-        RemoveFrom(m_signalledEntries, command, m_ticking);
+    int period = RemoveFrom(m_periodic, command, m_ticking);
+    if (period == 0)
+        period = RemoveFrom(m_signalledEntries, command, m_ticking);
+    if (period != 0)
+        UncountPeriod(period);
     if (deleteCommand)
         delete command;
     UpdateBasePeriod();
@@ -82,10 +110,8 @@ void CTimerSerializer::UpdateBasePeriod()
         return;
     }
     int base = 0;
-    for (const EntryList* list : {&m_periodic, &m_signalledEntries}) {
-        for (const Entry& entry : list->entries)
-            base = std::gcd(base, entry.periodMs);
-    }
+    for (const PeriodCount& counted : m_periodCounts)
+        base = std::gcd(base, counted.periodMs);
     SetBasePeriod(base < 11 ? 10 : base);
 }
 

@@ -70,12 +70,22 @@ private:
     // included, so an entry is not touched after its command ran.
     template <class Due>
     void Sweep(EntryList& list, Due&& due);
-    static bool RemoveFrom(EntryList& list, Core::ICommand* command, bool ticking);
+    // The period of the removed entry, or 0 when command had none in list.
+    static int RemoveFrom(EntryList& list, Core::ICommand* command, bool ticking);
+    void CountPeriod(int periodMs);
+    void UncountPeriod(int periodMs);
     void UpdateBasePeriod();
     void SetBasePeriod(int basePeriod);
 
     EntryList m_periodic;
     EntryList m_signalledEntries;
+    // The entries of both lists per period, so that a removal finds the new base from the few
+    // periods in use instead of walking every entry.
+    struct PeriodCount {
+        int periodMs;
+        std::size_t count;
+    };
+    std::vector<PeriodCount> m_periodCounts;
     std::atomic<bool> m_signalled{false};
     int64_t m_nowMs = 0; // the sum of the ticks' periods
     bool m_ticking = false;

@@ -61,6 +61,50 @@ TEST_F(SkinParser, ReplayTraceOfDefinitionsTemplatesRepeatsLocalVariablesAndIncl
     EXPECT_EQ(m_log.CountMessages(0) + m_log.CountMessages(1), 0);
 }
 
+// Instances replay one stored template: what makes one instance differ (its parameters, a
+// definition made between two instances) never reaches the stored elements, so the instances
+// after it, and the ones of a second parse of the same parser, replay the template as it was
+// written.
+TEST_F(SkinParser, InstancesOfOneTemplateDifferOnlyInWhatEachIsGiven)
+{
+    m_folder.WriteFile("skin.xml", R"(<SKIN>
+  <TEMPLATE id="T" p="default">
+    <Q fixed="1"/>
+    <P v="$p$" fixed="2"/>
+  </TEMPLATE>
+  <T p="one"/>
+  <DEFINE><Q base_type="TEXT" fixed="defined" added="yes"/></DEFINE>
+  <T p="two"/>
+  <UNDEFINE><Q/></UNDEFINE>
+  <T/>
+</SKIN>)");
+    const std::vector<std::string> expected{"+SKIN",
+                                            "+_TEMPLATE_INSTANCE_",
+                                            "+Q fixed=1",
+                                            "-Q",
+                                            "+P fixed=2 v=one",
+                                            "-P",
+                                            "-_TEMPLATE_INSTANCE_",
+                                            "+_TEMPLATE_INSTANCE_",
+                                            "+TEXT added=yes base_type=TEXT fixed=1",
+                                            "-TEXT",
+                                            "+P fixed=2 v=two",
+                                            "-P",
+                                            "-_TEMPLATE_INSTANCE_",
+                                            "+_TEMPLATE_INSTANCE_",
+                                            "+Q fixed=1",
+                                            "-Q",
+                                            "+P fixed=2 v=default",
+                                            "-P",
+                                            "-_TEMPLATE_INSTANCE_",
+                                            "-SKIN"};
+    for (int parse = 0; parse < 2; ++parse) {
+        m_parser.m_trace.clear();
+        EXPECT_TRUE(m_parser.ParseFile(m_folder.Sub("skin.xml").c_str())) << ::testing::PrintToString(Messages(m_log));
+        EXPECT_EQ(m_parser.m_trace, expected) << "parse " << parse;
+    }
+}
+
 TEST_F(SkinParser, ATemplateInvokingItselfStopsAt128LiveInstancesWithOneWarning)
 {
     EXPECT_FALSE(m_parser.ParseString(R"(<SKIN><TEMPLATE id="T"><X/><T/></TEMPLATE><T/></SKIN>)"));

@@ -75,6 +75,29 @@ TEST(CTimerSerializerTest, BaseIsTheGcdAndFollowsRemovals)
     EXPECT_EQ(provider.GetPeriod(serializer.GetTickCommand()), 40);
 }
 
+// The base follows the periods still held by some entry, periodic or signalled: a period shared by
+// two entries stays until both are gone, and removing a command that has no entry changes nothing.
+TEST(CTimerSerializerTest, BaseKeepsAPeriodWhileAnyEntryHoldsIt)
+{
+    CFakeTimerProvider provider;
+    CTimerSerializer serializer(&provider, true);
+    CFunctionCommand a([] {}), b([] {}), c([] {}), stranger([] {});
+    serializer.AddTimer(30, &a);
+    serializer.AddTimer(30, &b);
+    serializer.AddSignalledTimer(50, &c);
+    EXPECT_EQ(serializer.GetBasePeriod(), 10);
+    serializer.RemoveTimer(&a, false);
+    EXPECT_EQ(serializer.GetBasePeriod(), 10);
+    serializer.RemoveTimer(&c, false);
+    EXPECT_EQ(serializer.GetBasePeriod(), 30);
+    serializer.RemoveTimer(&stranger, false);
+    EXPECT_EQ(serializer.GetBasePeriod(), 30);
+    EXPECT_EQ(provider.GetPeriod(serializer.GetTickCommand()), 30);
+    serializer.RemoveTimer(&b, false);
+    EXPECT_EQ(serializer.GetBasePeriod(), -1);
+    EXPECT_EQ(provider.GetTimerCount(), 0);
+}
+
 TEST(CTimerSerializerTest, GridRunsEachTimerOnItsOwnMultipleOfTicks)
 {
     CFakeTimerProvider provider;
