@@ -14,7 +14,8 @@ CFilterChain::CFilterChain(const CFilterChain& other)
     : IFilter(other), CAggregateFilter(other), m_scratch(other.m_scratch), m_bypassWetStreams(other.m_bypassWetStreams),
       m_widest(other.m_widest), m_firstStageLimit(other.m_firstStageLimit), m_cachedLatency(other.m_cachedLatency),
       m_latencyDirty(other.m_latencyDirty), m_childInputs(other.m_childInputs), m_childOutputs(other.m_childOutputs),
-      m_inputPointers(other.m_inputPointers.size()), m_outputPointers(other.m_outputPointers.size())
+      m_inputPointers(other.m_inputPointers.size()), m_outputPointers(other.m_outputPointers.size()),
+      m_outputStreams(other.m_outputStreams.size())
 {
     // The walk records name the other chain's children: this one reads its own at Setup.
     ShareBypassWetStreams();
@@ -124,6 +125,7 @@ void CFilterChain::Setup(const CProcessSetup& setup, double sampleRate)
 
     m_inputPointers.assign(static_cast<size_t>(m_widest), nullptr);
     m_outputPointers.assign(static_cast<size_t>(m_widest), nullptr);
+    m_outputStreams.assign(static_cast<size_t>(m_widest), nullptr);
     ReadChildWalks();
 
     SetProcessed(false);
@@ -274,12 +276,14 @@ bool CFilterChain::ResolveCallersChannels(const CProcessData& data) noexcept
     const int32_t n = data.samplesCount;
     const int32_t count = m_widest;
     for (int32_t j = 0; j < count; ++j) {
+        IAudioStream& output = data.outputs->GetAt(j);
         const float* in = data.inputs->GetAt(j).GetPlainSamples(n);
-        float* out = data.outputs->GetAt(j).GetPlainSamplesForWriting(n);
+        float* out = output.GetPlainSamplesForWriting(n);
         if (in == nullptr || out == nullptr)
             return false;
         m_inputPointers[static_cast<size_t>(j)] = in;
         m_outputPointers[static_cast<size_t>(j)] = out;
+        m_outputStreams[static_cast<size_t>(j)] = &output;
     }
     m_firstChannels = {data.inputs, data.outputs, m_inputPointers.data(), m_outputPointers.data(), count, count, n};
     m_laterChannels = {data.outputs, data.outputs, m_outputPointers.data(), m_outputPointers.data(), count, count, n};
@@ -290,7 +294,7 @@ void CFilterChain::MarkWrittenOutputsAudible(const CProcessData& data) noexcept
 {
     const int32_t n = data.samplesCount;
     for (int32_t j = 0; j < m_firstChannels.outputsCount; ++j) {
-        IAudioStream& out = data.outputs->GetAt(j);
+        IAudioStream& out = *m_outputStreams[static_cast<size_t>(j)];
         if (!out.IsSilent())
             continue;
         const float* samples = m_outputPointers[static_cast<size_t>(j)];

@@ -139,6 +139,8 @@ private:
     // the first child reads the inputs', the later ones work in place on the outputs'.
     std::vector<const float*> m_inputPointers;
     std::vector<float*> m_outputPointers;
+    // The output streams those pointers came from (their flags are made right after the walk).
+    std::vector<IAudioStream*> m_outputStreams;
     CChannelPointers m_firstChannels;
     CChannelPointers m_laterChannels;
 };
