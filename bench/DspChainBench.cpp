@@ -1,6 +1,6 @@
 // Overhead of composing filters: eight gains over 64-sample stereo blocks, applied in a plain
-// loop, through a filter chain, and through an aggregate whose children have mapped parameters,
-// bypass managers and per-block property changes.
+// loop, called one after another, through a filter chain, and through an aggregate whose children
+// have mapped parameters, bypass managers and per-block property changes.
 #include <benchmark/benchmark.h>
 
 #include <memory>
