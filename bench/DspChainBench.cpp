@@ -1,8 +1,9 @@
 // Overhead of composing filters: eight gains over 64-sample stereo blocks, applied in a plain
-// loop, through a filter chain, and through an aggregate whose children have mapped parameters,
-// bypass managers and per-block property changes.
+// loop, called one after another, through a filter chain, and through an aggregate whose children
+// have mapped parameters, bypass managers and per-block property changes.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
@@ -23,10 +24,16 @@ constexpr int kBlock = 64;
 constexpr int kFilters = 8;
 constexpr float kGains[kFilters] = {1.01f, 0.99f, 1.02f, 0.98f, 1.0f, 1.03f, 0.97f, 1.0f};
 
+// A gain as the built-in ones are written: it reads its channels from the pointers the chain
+// resolved for the block, and from the streams when it is given none (readsPointers off: the
+// form of a filter that was never converted, for comparison).
 class CBenchGain : public CBaseCoreDSPFilter {
 public:
-    explicit CBenchGain(float gain) : m_gain(gain), m_processInfo(kChannels, kChannels)
+    explicit CBenchGain(float gain, bool readsPointers = true) : m_gain(gain), m_processInfo(kChannels, kChannels)
     {
+        DeclareSetUpOnlyLatency();
+        if (readsPointers)
+            DeclareChannelPointers();
         m_inputParams.GetVector().SetCount(1, false);
         m_inputParams.GetVector()[0].SetName("Gain");
         m_inputParams.GetVector()[0].SetMax(4.0);
@@ -50,15 +57,37 @@ public:
     void ProcessAudio(const CProcessData& data) noexcept override
     {
         const int n = data.samplesCount;
+        const float gain = m_gain;
+        if (const CChannelPointers* channels = ResolvedChannels(data)) {
+            for (int j = 0; j < channels->outputsCount; ++j)
+                Scale(channels->inputs[j], channels->outputs[j], n, gain);
+            return;
+        }
         for (int j = 0; j < data.outputs->GetCount(); ++j) {
             const float* in = data.inputs->GetAt(j).GetSamples();
             float* out = data.outputs->GetAt(j).GetSamplesForWriting();
             for (int k = 0; k < n; ++k)
-                out[k] = in[k] * m_gain;
+                out[k] = in[k] * gain;
         }
     }
 
 private:
+    // In place and apart written separately, so that both vectorise without an overlap test.
+    static void Scale(const float* in, float* out, int n, float gain)
+    {
+        if (in == out) {
+#pragma GCC unroll 8
+            for (int k = 0; k < n; ++k)
+                out[k] *= gain;
+            return;
+        }
+        const float* __restrict source = in;
+        float* __restrict target = out;
+#pragma GCC unroll 8
+        for (int k = 0; k < n; ++k)
+            target[k] = source[k] * gain;
+    }
+
     float m_gain;
     CProcessInfo m_processInfo;
 };
@@ -136,11 +165,12 @@ void BM_PlainLoopPerFilter(benchmark::State& state)
 }
 BENCHMARK(BM_PlainLoopPerFilter);
 
+// state.range(0): the gains read the chain's resolved pointers (1) or ask the streams (0).
 void BM_Chain8(benchmark::State& state)
 {
     CFilterChain chain(kFilters);
     for (float g : kGains)
-        chain.AddFilter(new CBenchGain(g), true);
+        chain.AddFilter(new CBenchGain(g, state.range(0) != 0), true);
     CProcessSetup setup;
     setup.maxBlockSize = kBlock;
     chain.Setup(setup, 48000.0);
@@ -154,7 +184,42 @@ void BM_Chain8(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_Chain8);
+BENCHMARK(BM_Chain8)->Arg(1)->Arg(0);
+
+// The same eight gains called one after another through the filter interface, on pointers
+// resolved by hand: what the filters cost without a chain around them. The chain's excess over
+// this is the walk alone; this one's excess over BM_PlainLoopPerFilter is the filters' own calls.
+void BM_Filters8Direct(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<IFilter>> gains;
+    CProcessSetup setup;
+    setup.maxBlockSize = kBlock;
+    for (float g : kGains) {
+        gains.emplace_back(new CBenchGain(g));
+        gains.back()->Setup(setup, 48000.0);
+    }
+    Buffers b;
+    const float* inputs[kChannels];
+    float* outputs[kChannels];
+    for (int j = 0; j < kChannels; ++j) {
+        inputs[j] = b.in.GetVector()[j].GetSamples();
+        outputs[j] = b.out.GetVector()[j].GetSamplesForWriting();
+    }
+    const CChannelPointers first{&b.in, &b.out, inputs, outputs, kChannels, kChannels, kBlock};
+    const CChannelPointers later{&b.out, &b.out, outputs, outputs, kChannels, kChannels, kBlock};
+    CProcessData data;
+    data.outputs = &b.out;
+    data.samplesCount = kBlock;
+    for (auto _ : state) {
+        for (int f = 0; f < kFilters; ++f) {
+            data.inputs = f == 0 ? &b.in : &b.out;
+            data.channels = f == 0 ? &first : &later;
+            gains[static_cast<size_t>(f)]->Process(data);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Filters8Direct);
 
 // Every child's gain mapped from the aggregate, every child behind an engaged bypass manager,
 // and the block's property changes passed down child by child.

@@ -200,6 +200,154 @@ public:
 private:
     double m_longest = 0.0;
 };
+// One channel of a peak meter's ballistics, as the mixer's meters follow them sample by sample.
+struct CMeterFloor {
+    double peak = 0.0;
+    double maximum = 0.0;
+    double hold = 0.0;
+    int peakCounter = 0;
+    int holdCounter = 0;
+    bool clip = false;
+
+    void Take(float sample, const double (&coefficients)[4], int holdLength, int meterHoldLength)
+    {
+        const float magnitude = std::fabs(sample);
+        const double x = static_cast<double>(magnitude);
+        if (x > peak) {
+            peakCounter = 0;
+            peak = (peak - x) * coefficients[0] + x;
+        } else if (peakCounter < holdLength) {
+            ++peakCounter;
+        } else {
+            peak = (peak - x) * coefficients[1] + x;
+        }
+        clip = clip || magnitude > 1.0f;
+        peak = std::fabs(peak) < 1e-30 ? 0.0 : peak;
+        maximum = std::max(maximum, peak);
+        if (peak > hold) {
+            holdCounter = 0;
+            hold = (hold - peak) * coefficients[2] + peak;
+        } else if (holdCounter < meterHoldLength) {
+            ++holdCounter;
+        } else {
+            hold = (hold - peak) * coefficients[3] + peak;
+        }
+        hold = std::fabs(hold) < 1e-30 ? 0.0 : hold;
+    }
+};
+
+// The floor of WholeMixer/0: the arithmetic its filters do on a tone at the default settings,
+// fused by hand into one pass over the block with gains known only at run time. Each of the eight
+// strips takes its input pair through trim, pan, fader and mute, follows its meter's peak and
+// writes its send delay's ring; each of the eight busses adds the eight strips' sends and runs
+// trim, pan, fader, mute and meter; the strips and busses add into the master, which runs the
+// stereo spread, fader, mute, limiter and meter. The meters follow the meter's own ballistics. WholeMixer/0 over this is what the
+// mixer costs beyond its sound: the walk, the maps, the property transfers, the meters' hand-over.
+void WholeMixerFusedFloor(benchmark::State& state)
+{
+    constexpr int kStrips = 8;
+    constexpr int kBusses = 8;
+    constexpr int kRing = 1024;
+    StripFilterTest::Block block(16, 4, kBlock);
+    block.FillSines();
+    // Gains the compiler cannot fold: trim, pan left and right, fader, mute, one send per bus.
+    float strip[kStrips][5];
+    float send[kBusses][kStrips];
+    float bus[kBusses][5];
+    float master[6];
+    for (auto& g : strip)
+        for (float& v : g)
+            v = 0.9f;
+    for (auto& g : send)
+        for (float& v : g)
+            v = 0.5f;
+    for (auto& g : bus)
+        for (float& v : g)
+            v = 0.8f;
+    for (float& v : master)
+        v = 0.7f;
+    std::vector<float> rings(static_cast<size_t>(kStrips * 2 * kRing));
+    CMeterFloor stripMeters[kStrips][2];
+    CMeterFloor busMeters[kBusses][2];
+    CMeterFloor masterMeters[2];
+    const double coefficients[4] = {0.1, 0.999, 0.2, 0.9995};
+    int holdLength = 2400;
+    int meterHoldLength = 48000;
+    benchmark::DoNotOptimize(holdLength);
+    benchmark::DoNotOptimize(meterHoldLength);
+    float limiterGain = 1.0f;
+    int ringWrite = 0;
+    const LumbraBench::CRealtimeScope realtime(0);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(strip);
+        benchmark::DoNotOptimize(send);
+        benchmark::DoNotOptimize(bus);
+        benchmark::DoNotOptimize(master);
+        float* outLeft = block.out[0].data();
+        float* outRight = block.out[1].data();
+        for (int k = 0; k < kBlock; ++k) {
+            float stripLeft[kStrips];
+            float stripRight[kStrips];
+            float mixLeft = 0.0f;
+            float mixRight = 0.0f;
+            const int at = (ringWrite + k) % kRing;
+            for (int s = 0; s < kStrips; ++s) {
+                const float* g = strip[s];
+                const float level = g[0] * g[3] * g[4];
+                const float left = block.in[static_cast<size_t>(2 * s)][static_cast<size_t>(k)] * level * g[1];
+                const float right = block.in[static_cast<size_t>(2 * s + 1)][static_cast<size_t>(k)] * level * g[2];
+                stripMeters[s][0].Take(left, coefficients, holdLength, meterHoldLength);
+                stripMeters[s][1].Take(right, coefficients, holdLength, meterHoldLength);
+                rings[static_cast<size_t>((2 * s) * kRing + at)] = left;
+                rings[static_cast<size_t>((2 * s + 1) * kRing + at)] = right;
+                stripLeft[s] = left;
+                stripRight[s] = right;
+                mixLeft += left;
+                mixRight += right;
+            }
+            for (int b = 0; b < kBusses; ++b) {
+                float left = 0.0f;
+                float right = 0.0f;
+                for (int s = 0; s < kStrips; ++s) {
+                    left += stripLeft[s] * send[b][s];
+                    right += stripRight[s] * send[b][s];
+                }
+                const float* g = bus[b];
+                const float level = g[0] * g[3] * g[4];
+                left *= level * g[1];
+                right *= level * g[2];
+                busMeters[b][0].Take(left, coefficients, holdLength, meterHoldLength);
+                busMeters[b][1].Take(right, coefficients, holdLength, meterHoldLength);
+                mixLeft += left;
+                mixRight += right;
+            }
+            // Spread (a 2 x 2 matrix), fader and mute, then a limiter that only ever lowers its gain
+            // toward the ceiling and lets it recover.
+            const float mid = (mixLeft + mixRight) * master[0];
+            const float side = (mixLeft - mixRight) * master[1];
+            const float level = master[2] * master[3];
+            float left = (mid + side) * level;
+            float right = (mid - side) * level;
+            const float peak = std::max(std::fabs(left), std::fabs(right));
+            const float wanted = peak * limiterGain > master[4] ? master[4] / peak : 1.0f;
+            limiterGain = wanted < limiterGain ? wanted : limiterGain + (1.0f - limiterGain) * master[5] * 0.001f;
+            left *= limiterGain;
+            right *= limiterGain;
+            masterMeters[0].Take(left, coefficients, holdLength, meterHoldLength);
+            masterMeters[1].Take(right, coefficients, holdLength, meterHoldLength);
+            outLeft[k] = left;
+            outRight[k] = right;
+        }
+        ringWrite = (ringWrite + kBlock) % kRing;
+        benchmark::DoNotOptimize(outLeft);
+        benchmark::DoNotOptimize(stripMeters);
+        benchmark::DoNotOptimize(busMeters);
+        benchmark::DoNotOptimize(masterMeters);
+        benchmark::ClobberMemory();
+    }
+    ReportShare(state);
+    state.counters["realtimeThread"] = realtime.IsRealtime() ? 1 : 0;
+}
 
 // Eight sub-mixers with all their strips active, side by side.
 void SubMixers(benchmark::State& state, bool multiCore)
@@ -345,6 +493,7 @@ void SubMixersDedicatedThreadsReference(benchmark::State& state)
 
 // Argument: "Multicore" off (0) and on (1).
 BENCHMARK(WholeMixer)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(WholeMixerFusedFloor)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(SubMixersOneCore)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(SubMixersMultiCore)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(SubMixersDedicatedThreadsReference)

@@ -29,6 +29,17 @@ public:
     bool IsSilent() const override { return m_silent; }
     // Turning the flag on zeroes the samples at once; turning it off writes nothing.
     void SetSilent(bool silent) override;
+    const float* GetPlainSamples(int32_t n) const override
+    {
+        return m_stride == 1 && n <= m_samplesCount && m_samples ? m_samples + m_offset : nullptr;
+    }
+    float* GetPlainSamplesForWriting(int32_t n) override
+    {
+        if (m_stride != 1 || n > m_samplesCount || !m_samples)
+            return nullptr;
+        m_silent = false;
+        return m_samples + m_offset;
+    }
 
     // Re-points the view (owned samples are freed first); the silent flag is cleared.
     void SetSamples(float* samples, int32_t samplesCount, int32_t offset = 0, int32_t stride = 1, bool ownsSamples = false);

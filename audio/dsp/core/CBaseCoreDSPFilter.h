@@ -81,6 +81,11 @@ public:
     // A filter whose latency changes only at set-up (a trait of its kind): a bypass manager then
     // keeps no room for it to grow while processing. Any thread.
     bool HasSetUpOnlyLatency() const { return m_setUpOnlyLatency; }
+    // A filter that takes its channels from the block's resolved sample pointers when they come
+    // (ResolvedChannels) and trusts no silent flag of a stream it writes (nor of an input that
+    // shares one): a chain may then hand it the pointers it resolved once for the block instead
+    // of letting it ask the streams, and marks the written streams audible itself. Any thread.
+    bool ReadsChannelPointers() const { return m_readsChannelPointers; }
     Serialization::ISerializable* GetPersistentState() override { return nullptr; }
     void UpdatePersistentState() override {}
     void ApplyPersistentState() override {}
@@ -169,6 +174,7 @@ public:
 protected:
     // For the constructors of such filters.
     void DeclareSetUpOnlyLatency() { m_setUpOnlyLatency = true; }
+    void DeclareChannelPointers() { m_readsChannelPointers = true; }
     // Counts the tail again from now (for a tail that got shorter).
     void RestartTail()
     {
@@ -180,6 +186,7 @@ protected:
     int32_t m_tailSize = 0;
     int32_t m_latency = 0;
     bool m_setUpOnlyLatency = false;
+    bool m_readsChannelPointers = false;
     bool m_bypassed = false;
     int32_t m_inputsCount = 0;
     int32_t m_outputsCount = 0;

@@ -26,6 +26,14 @@ public:
     int32_t GetStride() const override { return 1; }
     bool IsSilent() const override { return m_silent; }
     void SetSilent(bool silent) override;
+    const float* GetPlainSamples(int32_t n) const override { return n <= m_samples.GetCount() ? m_samples.GetItems() : nullptr; }
+    float* GetPlainSamplesForWriting(int32_t n) override
+    {
+        if (n > m_samples.GetCount())
+            return nullptr;
+        m_silent = false;
+        return m_samples.GetItems();
+    }
 
     // Growing first turns a silent stream into a zeroed, audible one. Room gained by a
     // reallocation is zeroed; the capacity shrinks only when allowShrink is set.

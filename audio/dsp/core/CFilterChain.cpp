@@ -13,8 +13,11 @@ CFilterChain::CFilterChain(int32_t itemsCapacity) : CAggregateFilter(itemsCapaci
 CFilterChain::CFilterChain(const CFilterChain& other)
     : IFilter(other), CAggregateFilter(other), m_scratch(other.m_scratch), m_bypassWetStreams(other.m_bypassWetStreams),
       m_widest(other.m_widest), m_firstStageLimit(other.m_firstStageLimit), m_cachedLatency(other.m_cachedLatency),
-      m_latencyDirty(other.m_latencyDirty), m_childInputs(other.m_childInputs), m_childOutputs(other.m_childOutputs)
+      m_latencyDirty(other.m_latencyDirty), m_childInputs(other.m_childInputs), m_childOutputs(other.m_childOutputs),
+      m_inputPointers(other.m_inputPointers.size()), m_outputPointers(other.m_outputPointers.size()),
+      m_outputStreams(other.m_outputStreams.size())
 {
+    // The walk records name the other chain's children: this one reads its own at Setup.
     ShareBypassWetStreams();
 }
 
@@ -120,8 +123,34 @@ void CFilterChain::Setup(const CProcessSetup& setup, double sampleRate)
     for (CDynamicAudioStream& stream : m_scratch.GetVector())
         stream.Resize(length);
 
+    m_inputPointers.assign(static_cast<size_t>(m_widest), nullptr);
+    m_outputPointers.assign(static_cast<size_t>(m_widest), nullptr);
+    m_outputStreams.assign(static_cast<size_t>(m_widest), nullptr);
+    ReadChildWalks();
+
     SetProcessed(false);
     m_latencyDirty = true;
+}
+
+void CFilterChain::ReadChildWalks()
+{
+    const int32_t children = GetChildrenCount();
+    m_childWalks.assign(static_cast<size_t>(children), CChildWalk());
+    for (int32_t i = 0; i < children; ++i) {
+        CFilterItem& item = GetItem(i);
+        CChildWalk& walk = m_childWalks[static_cast<size_t>(i)];
+        walk.item = &item;
+        walk.filter = item.GetFilter();
+        walk.bypassManager = item.bypassManager.get();
+        auto* leaf = dynamic_cast<CBaseCoreDSPFilter*>(item.GetFilter());
+        // A bypass manager hands its child other streams and has a latency of its own.
+        if (leaf == nullptr || walk.bypassManager != nullptr)
+            continue;
+        walk.leaf = leaf;
+        walk.readsPointers = leaf->ReadsChannelPointers();
+        walk.fixedLatency = leaf->HasSetUpOnlyLatency();
+        walk.latency = leaf->GetLatency();
+    }
 }
 
 namespace {
@@ -189,6 +218,7 @@ void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t childre
     const int32_t n = data.samplesCount;
     CProcessData childData = data;
     childData.variations = ChildVariations(data, i);
+    childData.channels = nullptr;
     int32_t cin = 0;
     int32_t cout = 0;
     GetChildCounts(i, cin, cout);
@@ -240,35 +270,127 @@ void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t childre
     }
 }
 
-void CFilterChain::RunChildOnCallersStreams(const CProcessData& data, int32_t i, const ITransportInfo* transport) noexcept
+bool CFilterChain::ResolveCallersChannels(const CProcessData& data) noexcept
 {
+    // RunsOnCallersStreams saw the widest count on both sides.
+    const int32_t n = data.samplesCount;
+    const int32_t count = m_widest;
+    for (int32_t j = 0; j < count; ++j) {
+        IAudioStream& output = data.outputs->GetAt(j);
+        const float* in = data.inputs->GetAt(j).GetPlainSamples(n);
+        float* out = output.GetPlainSamplesForWriting(n);
+        if (in == nullptr || out == nullptr)
+            return false;
+        m_inputPointers[static_cast<size_t>(j)] = in;
+        m_outputPointers[static_cast<size_t>(j)] = out;
+        m_outputStreams[static_cast<size_t>(j)] = &output;
+    }
+    m_firstChannels = {data.inputs, data.outputs, m_inputPointers.data(), m_outputPointers.data(), count, count, n};
+    m_laterChannels = {data.outputs, data.outputs, m_outputPointers.data(), m_outputPointers.data(), count, count, n};
+    return true;
+}
+
+void CFilterChain::MarkWrittenOutputsAudible(const CProcessData& data) noexcept
+{
+    const int32_t n = data.samplesCount;
+    for (int32_t j = 0; j < m_firstChannels.outputsCount; ++j) {
+        IAudioStream& out = *m_outputStreams[static_cast<size_t>(j)];
+        if (!out.IsSilent())
+            continue;
+        const float* samples = m_outputPointers[static_cast<size_t>(j)];
+        if (std::any_of(samples, samples + n, [](float v) { return v != 0.0f; }))
+            out.GetSamplesForWriting();
+    }
+}
+
+int32_t CFilterChain::WalkCallersStreams(const CProcessData& data) noexcept
+{
+    CTransportInfoAdapter shifted(data.transport);
+    int64_t latency = 0;
+    int32_t sum = 0;
+    // The pointers describe the caller's streams and every output's flag is clear.
+    bool resolved = false;
+    // A stream of the block is no plain buffer: every child asks the streams.
+    bool unresolvable = false;
+    // A child wrote through the pointers since the flags were last made right.
+    bool written = false;
+    // One record for every child: only the fields that differ from child to child are set.
     CProcessData childData = data;
-    childData.variations = ChildVariations(data, i);
-    // The first child reads the inputs, the others work in place on the outputs.
-    if (i > 0)
-        childData.inputs = data.outputs;
-    childData.transport = transport;
-    BeforeChildProcess(i);
-    GetItem(i).Process(childData);
-    if (childData.variations)
-        ClearChildVariationsFlags();
+    const int32_t children = GetChildrenCount();
+    const int32_t recorded = std::min(children, static_cast<int32_t>(m_childWalks.size()));
+    for (int32_t i = 0; i < children; ++i) {
+        CFilterItem& item = GetItem(i);
+        const CChildWalk* walk = i < recorded && Describes(m_childWalks[static_cast<size_t>(i)], item)
+                                     ? &m_childWalks[static_cast<size_t>(i)]
+                                     : nullptr;
+        if (!item.GetFilter())
+            continue;
+        childData.variations = data.variations ? ChildVariations(data, i) : nullptr;
+        // The first child reads the inputs, the others work in place on the outputs.
+        if (i > 0)
+            childData.inputs = data.outputs;
+        // Later children see the transport shifted back by the latency of those before them.
+        if (latency != 0 && data.transport) {
+            shifted.SetOffset(-latency, GetSampleRate());
+            childData.transport = &shifted;
+        }
+        // Only a child that takes them gets pointers, and only those resolved here.
+        childData.channels = nullptr;
+        if (walk && walk->readsPointers) {
+            if (!resolved && !unresolvable) {
+                resolved = ResolveCallersChannels(data);
+                unresolvable = !resolved;
+            }
+            if (resolved)
+                childData.channels = i == 0 ? &m_firstChannels : &m_laterChannels;
+        } else if (written) {
+            // This child reads the streams' flags.
+            MarkWrittenOutputsAudible(data);
+            written = false;
+        }
+        BeforeChildProcess(i);
+        if (walk && walk->leaf)
+            walk->leaf->Process(childData);
+        else
+            item.Process(childData);
+        if (childData.variations)
+            ClearChildVariationsFlags();
+        if (childData.channels)
+            written = true;
+        else
+            resolved = false;
+        if (walk && walk->fixedLatency) {
+            latency += walk->latency;
+            sum += walk->latency;
+        } else {
+            AddChildLatency(item, latency, sum);
+        }
+    }
+    if (written)
+        MarkWrittenOutputsAudible(data);
+    return sum;
 }
 
 void CFilterChain::Process(const CProcessData& data) noexcept
 {
-    const int32_t n = data.samplesCount;
     // Looked at once for the block rather than child by child.
     m_variationsUnchanged = data.variations && CarriesNoChange(*data.variations);
-    const bool direct = RunsOnCallersStreams(data);
-    if (!direct)
-        PrepareScratch(n);
+    if (RunsOnCallersStreams(data)) {
+        const int32_t sum = WalkCallersStreams(data);
+        SetProcessed(true);
+        StoreBlockLatency(sum);
+        return;
+    }
+    const int32_t n = data.samplesCount;
+    PrepareScratch(n);
     int32_t inputsMapped = 0;
     int32_t outputsMapped = 0;
-    if (m_widest > 0 && !direct) {
+    if (m_widest > 0) {
         inputsMapped = MapThenScratch(m_inputMap, data.inputs);
         outputsMapped = MapThenScratch(m_outputMap, data.outputs);
     }
     const int32_t children = GetChildrenCount();
+    CTransportInfoAdapter shifted(data.transport);
     int64_t latency = 0;
     int32_t sum = 0;
     for (int32_t i = 0; i < children; ++i) {
@@ -276,16 +398,12 @@ void CFilterChain::Process(const CProcessData& data) noexcept
         if (!item.GetFilter())
             continue;
         // Later children see the transport shifted back by the latency of those before them.
-        CTransportInfoAdapter shifted(data.transport);
         const ITransportInfo* transport = data.transport;
         if (latency != 0 && data.transport) {
             shifted.SetOffset(-latency, GetSampleRate());
             transport = &shifted;
         }
-        if (direct)
-            RunChildOnCallersStreams(data, i, transport);
-        else
-            RunChild(data, i, children, inputsMapped, outputsMapped, transport);
+        RunChild(data, i, children, inputsMapped, outputsMapped, transport);
         AddChildLatency(item, latency, sum);
     }
     SetProcessed(true);
@@ -314,6 +432,7 @@ bool CFilterChain::RunChildIfNeeded(const CProcessData& data, int32_t i, int32_t
     CFilterItem& item = GetItem(i);
     CProcessData childData = data;
     childData.variations = ChildVariations(data, i);
+    childData.channels = nullptr;
     int32_t cin = 0;
     int32_t cout = 0;
     GetChildCounts(i, cin, cout);

@@ -6,6 +6,7 @@
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
 #include "audio/dsp/core/CAggregateFilter.h"
+#include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/CDynamicAudioStream.h"
 #include "framework/core/containers/TVectorMapper.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
@@ -16,10 +17,13 @@ namespace Vesk::Audio::DSP {
 // reads the chain's inputs and writes its outputs, every later child works in place on the
 // outputs. Channels a child does not produce are carried past it; channels beyond the chain's
 // own counts live in scratch streams. Latencies and tails add up along the chain; every block
-// reads each child's latency after it ran, so asking for the chain's latency between blocks
-// costs no walk of the children (only set-up, a property change or a skipped block makes the
-// next question walk them). Processing allocates nothing once Setup has sized the maps and the
-// scratch streams.
+// reads each child's latency after it ran (a leaf whose latency changes only at set-up is read
+// once, at Setup), so asking for the chain's latency between blocks costs no walk of the
+// children (only set-up, a property change or a skipped block makes the next question walk
+// them). On the caller's own streams the chain resolves their sample pointers once per block
+// and hands them to every child that takes them (CBaseCoreDSPFilter::ReadsChannelPointers):
+// such children do not ask the streams for their buffers. Processing allocates nothing once
+// Setup has sized the maps, the pointer tables and the scratch streams.
 class CFilterChain : public CAggregateFilter {
 public:
     // itemsCapacity: how many children the composite will add.
@@ -72,7 +76,35 @@ private:
         return m_uniform && data.inputs != nullptr && data.outputs != nullptr && data.inputs->GetCount() == m_widest &&
                data.outputs->GetCount() == m_widest;
     }
-    void RunChildOnCallersStreams(const CProcessData& data, int32_t index, const ITransportInfo* transport) noexcept;
+    // What the walk on the caller's streams needs of one child, read at Setup: it stays true
+    // until the next Setup (a child or bypass manager put in since is walked as before).
+    struct CChildWalk {
+        CFilterItem* item = nullptr;
+        IFilter* filter = nullptr;
+        const CFilterBypassManager* bypassManager = nullptr;
+        // The child as a leaf with no bypass manager (called directly), or nullptr.
+        CBaseCoreDSPFilter* leaf = nullptr;
+        // A leaf that takes the block's resolved sample pointers.
+        bool readsPointers = false;
+        // A leaf whose latency changes only at set-up, and that latency.
+        bool fixedLatency = false;
+        int32_t latency = 0;
+    };
+    void ReadChildWalks();
+    // Whether the record still describes this item and its child.
+    [[nodiscard]] static bool Describes(const CChildWalk& walk, const CFilterItem& item) noexcept
+    {
+        return walk.item == &item && item.GetFilter() == walk.filter && item.bypassManager.get() == walk.bypassManager;
+    }
+    // Walks every child on the caller's streams; answers the sum of their latencies.
+    int32_t WalkCallersStreams(const CProcessData& data) noexcept;
+
+    // Points m_firstChannels and m_laterChannels at the caller's streams (the outputs made
+    // writable); false when a stream is not a plain buffer of the block's length.
+    bool ResolveCallersChannels(const CProcessData& data) noexcept;
+    // Children that wrote through the pointers left the silent flags as they were: a stream
+    // flagged silent that no longer holds zeros is marked audible.
+    void MarkWrittenOutputsAudible(const CProcessData& data) noexcept;
     // One child of the first stage of ProcessIfNeeded, on silent input: it runs only when it
     // needs to. Adds its latency; true when it produced output (the in-place stage starts).
     bool RunChildIfNeeded(const CProcessData& data, int32_t index, int32_t outputsMapped, int64_t& latency,
@@ -102,6 +134,15 @@ private:
     // Channel counts of every child's configuration, recorded at Setup (read per child per block).
     std::vector<int32_t> m_childInputs;
     std::vector<int32_t> m_childOutputs;
+    std::vector<CChildWalk> m_childWalks;
+    // The caller's sample pointers of the current block (sized at Setup to the widest count):
+    // the first child reads the inputs', the later ones work in place on the outputs'.
+    std::vector<const float*> m_inputPointers;
+    std::vector<float*> m_outputPointers;
+    // The output streams those pointers came from (their flags are made right after the walk).
+    std::vector<IAudioStream*> m_outputStreams;
+    CChannelPointers m_firstChannels;
+    CChannelPointers m_laterChannels;
 };
 
 } // namespace Vesk::Audio::DSP

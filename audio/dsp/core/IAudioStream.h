@@ -16,6 +16,17 @@ public:
     virtual int32_t GetStride() const = 0;
     virtual bool IsSilent() const = 0;
     virtual void SetSilent(bool silent) = 0;
+    // The samples when the stream is a plain buffer (stride 1) of at least n samples, nullptr
+    // otherwise: all a caller that resolves a block's pointers once needs, in one call.
+    virtual const float* GetPlainSamples(int32_t n) const
+    {
+        return GetStride() == 1 && GetSamplesCount() >= n ? GetSamples() : nullptr;
+    }
+    // The same for writing: clears the silent flag when it answers samples.
+    virtual float* GetPlainSamplesForWriting(int32_t n)
+    {
+        return GetStride() == 1 && GetSamplesCount() >= n ? GetSamplesForWriting() : nullptr;
+    }
     virtual ~IAudioStream() = default;
 };
 

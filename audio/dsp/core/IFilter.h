@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "audio/dsp/core/CChannelPointers.h"
 #include "audio/dsp/core/IAudioStream.h"
 #include "audio/dsp/core/IFilterProperties.h"
 #include "audio/dsp/core/ITransportInfo.h"
@@ -69,7 +70,19 @@ struct CProcessData {
     // that leaves it unset gets -1: not paused.
     int32_t reservedValue = -1;
     bool offline = false;
+    // The inputs' and outputs' sample pointers, when the caller resolved them for the block;
+    // read them through ResolvedChannels, which checks that they describe inputs and outputs.
+    const CChannelPointers* channels = nullptr;
 };
+
+// The block's resolved sample pointers, or nullptr when the block brings none for its own
+// inputs and outputs (the filter then reads the streams). Audio thread: no allocation, no lock.
+[[nodiscard]] inline const CChannelPointers* ResolvedChannels(const CProcessData& data) noexcept
+{
+    if (data.channels == nullptr || !data.channels->Describes(data.inputs, data.outputs, data.samplesCount))
+        return nullptr;
+    return data.channels;
+}
 
 namespace FilterValues {
 using Params = Containers::IConstValueVector<double>;

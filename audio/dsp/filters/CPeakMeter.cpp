@@ -222,13 +222,13 @@ void CPeakMeter::MeasureBlock(const IAudioStreamVector& inputs, int32_t n)
         // or one whose block holds zeros only (an idle device's input).
         if (peak.value <= floorLinear && hold.value <= floorLinear && (stream.IsSilent() || HoldsZerosOnly(stream, n)))
             continue;
-        const float* samples = stream.GetSamples();
+        // Beyond a short stream (or a silent one) the samples are zeros. The stream is asked once
+        // for the block, not once per sample.
+        const float* samples = stream.IsSilent() ? nullptr : stream.GetSamples();
         const int32_t stride = stream.GetStride();
-        const int32_t count = std::min(n, stream.GetSamplesCount());
+        const int32_t count = samples != nullptr ? std::min(n, stream.GetSamplesCount()) : 0;
         for (int32_t i = 0; i < n; ++i) {
-            // Beyond a short stream (or a silent one) the samples are zeros.
-            const float s =
-                (samples != nullptr && !stream.IsSilent() && i < count) ? samples[static_cast<int64_t>(i) * stride] : 0.0f;
+            const float s = i < count ? samples[static_cast<int64_t>(i) * stride] : 0.0f;
             const float magnitude = std::fabs(s);
             const double x = static_cast<double>(magnitude);
             double value = peak.value;

@@ -19,6 +19,8 @@ namespace Vesk::Audio::DSP::Filters {
 // channels; a filter leaves its outputs untouched otherwise.
 inline bool HasStreamsForSetup(const CProcessData& data, int32_t inputsCount, int32_t outputsCount)
 {
+    if (const CChannelPointers* channels = ResolvedChannels(data))
+        return channels->inputsCount >= inputsCount && channels->outputsCount >= outputsCount;
     if (inputsCount > 0 && (data.inputs == nullptr || data.inputs->GetCount() < inputsCount))
         return false;
     if (outputsCount > 0 && (data.outputs == nullptr || data.outputs->GetCount() < outputsCount))
@@ -31,13 +33,24 @@ template <class T>
 void BindChannelCursors(TChannelWorkArrays<T>& work, const CProcessData& data, int32_t inputsCount, int32_t outputsCount)
 {
     CChannelCursor* in = work.GetInputCursors().GetData();
+    CChannelCursor* out = work.GetOutputCursors().GetData();
+    if (const CChannelPointers* channels = ResolvedChannels(data)) {
+        for (int32_t c = 0; c < inputsCount; ++c) {
+            in[c].samples = const_cast<float*>(channels->inputs[c]);
+            in[c].stride = 1;
+        }
+        for (int32_t c = 0; c < outputsCount; ++c) {
+            out[c].samples = channels->outputs[c];
+            out[c].stride = 1;
+        }
+        return;
+    }
     for (int32_t c = 0; c < inputsCount; ++c) {
         const IAudioStream& stream = data.inputs->GetAt(c);
         // Input cursors are only read through.
         in[c].samples = const_cast<float*>(stream.GetSamples());
         in[c].stride = stream.GetStride();
     }
-    CChannelCursor* out = work.GetOutputCursors().GetData();
     for (int32_t c = 0; c < outputsCount; ++c) {
         IAudioStream& stream = data.outputs->GetAt(c);
         out[c].samples = stream.GetSamplesForWriting();
@@ -76,6 +89,23 @@ void RunFixedFrames(CChannelCursor* in, CChannelCursor* out, int32_t n, Frame& f
         in[c].samples += static_cast<int64_t>(n) * sourceStride[c];
         out[c].samples += static_cast<int64_t>(n) * targetStride[c];
     }
+}
+
+// Whether every one of outputsCount resolved outputs either works in place on its own input or
+// shares none of the n samples of any input.
+inline bool AreSeparateOrInPlace(const CChannelPointers& channels, int32_t inputsCount, int32_t outputsCount, int32_t n)
+{
+    for (int32_t o = 0; o < outputsCount; ++o) {
+        const float* out = channels.outputs[o];
+        for (int32_t i = 0; i < inputsCount; ++i) {
+            const float* in = channels.inputs[i];
+            if (i == o && in == out)
+                continue;
+            if (in < out + n && out < in + n)
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace Detail
@@ -121,6 +151,8 @@ inline bool CanRunByChannel(const CProcessData& data, int32_t inputsCount, int32
 {
     if (outputsCount <= 0 || inputsCount < outputsCount)
         return false;
+    if (const CChannelPointers* channels = ResolvedChannels(data))
+        return Detail::AreSeparateOrInPlace(*channels, inputsCount, outputsCount, data.samplesCount);
     for (int32_t o = 0; o < outputsCount; ++o) {
         const IAudioStream& out = data.outputs->GetAt(o);
         if (out.GetStride() != 1 || out.GetSamplesCount() < data.samplesCount)

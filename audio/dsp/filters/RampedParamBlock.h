@@ -57,6 +57,11 @@ inline void EndParamRamps(IFilter& filter, const CProcessData& data)
 template <class Gain>
 void ScaleChannels(const CProcessData& data, int32_t outputsCount, Gain gain)
 {
+    if (const CChannelPointers* channels = ResolvedChannels(data)) {
+        for (int32_t c = 0; c < outputsCount; ++c)
+            ScaleChannel(channels->inputs[c], channels->outputs[c], data.samplesCount, gain);
+        return;
+    }
     for (int32_t c = 0; c < outputsCount; ++c) {
         const float* in = data.inputs->GetAt(c).GetSamples();
         ScaleChannel(in, data.outputs->GetAt(c).GetSamplesForWriting(), data.samplesCount, gain);

@@ -36,6 +36,8 @@ protected:
         : m_work(channels, channels), m_processInfo(CProcessInfo::CreateForChannels(channels))
     {
         m_ramp[0] = gain;
+        DeclareSetUpOnlyLatency(); // none, ever
+        DeclareChannelPointers();
     }
     // The current gain is copied; the ramp steps start anew.
     TRampedGainFilter(const TRampedGainFilter& other)

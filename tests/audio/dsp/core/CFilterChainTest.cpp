@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "audio/dsp/core/CAudioStreams.h"
 #include "audio/dsp/core/CFilterBypassManager.h"
 #include "audio/dsp/core/CFilterChain.h"
 #include "audio/dsp/core/CFilterParallelizer.h"
@@ -307,4 +308,166 @@ TEST(FilterChain, ChildrenSwitchingInTheSameBlocksMatchManagersOfTheirOwn)
     EXPECT_FALSE(chain.GetItem(0).bypassManager->IsBypassed());
     EXPECT_TRUE(chain.GetItem(1).bypassManager->IsBypassed());
     EXPECT_EQ(allocations, 0u);
+}
+
+namespace {
+
+// out = in + offset. With readsPointers it takes the pointers a chain resolved when it is given
+// them; otherwise (and when it gets none) it goes through the streams.
+class COffsetFilter : public CTestFilter {
+public:
+    COffsetFilter(float offset, bool readsPointers) : CTestFilter(2, 2), m_offset(offset)
+    {
+        if (readsPointers)
+            DeclareChannelPointers();
+    }
+    IFilter* Clone() const override { return new COffsetFilter(*this); }
+    void Render(const CProcessData& data) override
+    {
+        const int32_t n = data.samplesCount;
+        if (const CChannelPointers* channels = ResolvedChannels(data)) {
+            ++pointerBlocks;
+            for (int32_t j = 0; j < channels->outputsCount; ++j)
+                for (int32_t k = 0; k < n; ++k)
+                    channels->outputs[j][k] = channels->inputs[j][k] + m_offset;
+            return;
+        }
+        for (int32_t j = 0; j < data.outputs->GetCount(); ++j)
+            for (int32_t k = 0; k < n; ++k)
+                Write(data.outputs->GetAt(j), k, Read(data.inputs->GetAt(j), k) + m_offset);
+    }
+    int pointerBlocks = 0;
+
+private:
+    float m_offset;
+};
+
+// Clears its outputs through the streams, which flags them silent, even when it is handed
+// pointers (as a gain at unity copies a silent input).
+class CSilencerFilter : public CTestFilter {
+public:
+    explicit CSilencerFilter(bool readsPointers) : CTestFilter(2, 2)
+    {
+        if (readsPointers)
+            DeclareChannelPointers();
+    }
+    IFilter* Clone() const override { return new CSilencerFilter(*this); }
+    void Render(const CProcessData& data) override { ClearStreams(*data.outputs, data.samplesCount); }
+};
+
+// Doubles its inputs, trusting their silent flags: a silent input gives a cleared output.
+class CFlagTrustingFilter : public CTestFilter {
+public:
+    CFlagTrustingFilter() : CTestFilter(2, 2) {}
+    IFilter* Clone() const override { return new CFlagTrustingFilter(*this); }
+    void Render(const CProcessData& data) override
+    {
+        for (int32_t j = 0; j < data.outputs->GetCount(); ++j) {
+            const IAudioStream& in = data.inputs->GetAt(j);
+            IAudioStream& out = data.outputs->GetAt(j);
+            if (in.IsSilent()) {
+                ClearStream(out, data.samplesCount);
+                continue;
+            }
+            for (int32_t k = 0; k < data.samplesCount; ++k)
+                Write(out, k, 2.0f * Read(in, k));
+        }
+    }
+};
+
+// 'R': an offset of 0.25 that takes pointers, 'S': a silencer, 'Z': a silencer that takes
+// pointers, 'T': a filter that trusts flags.
+CFilterChain* MakeChain(const char* kinds, bool readersTakePointers)
+{
+    auto* chain = new CFilterChain(8);
+    for (const char* c = kinds; *c; ++c) {
+        if (*c == 'R')
+            chain->AddFilter(new COffsetFilter(0.25f, readersTakePointers), true);
+        else if (*c == 'S' || *c == 'Z')
+            chain->AddFilter(new CSilencerFilter(*c == 'Z' && readersTakePointers), true);
+        else
+            chain->AddFilter(new CFlagTrustingFilter(), true);
+    }
+    chain->SetProcessInfo(CProcessInfo(2, 2));
+    SetUpChain(*chain);
+    return chain;
+}
+
+int PointerBlocks(CFilterChain& chain)
+{
+    int blocks = 0;
+    for (int32_t i = 0; i < chain.GetChildrenCount(); ++i)
+        if (auto* offset = dynamic_cast<COffsetFilter*>(chain.GetChildFilter(i)))
+            blocks += offset->pointerBlocks;
+    return blocks;
+}
+
+// A stream flagged silent holds zeros: readers that trust the flag skip it.
+void ExpectFlagsTellTheTruth(const IAudioStreams& streams, int32_t n, const char* kinds)
+{
+    for (int32_t j = 0; j < streams.GetCount(); ++j) {
+        const IAudioStream& stream = streams.GetAt(j);
+        if (!stream.IsSilent())
+            continue;
+        for (int32_t k = 0; k < n; ++k)
+            ASSERT_EQ(CTestFilter::Read(stream, k), 0.0f) << kinds << " channel " << j << " sample " << k;
+    }
+}
+
+} // namespace
+
+// Children that write through the pointers the chain resolved once for the block give exactly
+// what they give through the streams, beside children that clear their outputs (flagging them
+// silent) and children that trust those flags; no stream is left flagged silent over samples.
+TEST(FilterChain, ChildrenOnResolvedPointersMatchChildrenOnTheStreams)
+{
+    constexpr int32_t kBlock = 16;
+    for (const char* kinds : {"RRR", "SR", "SRT", "RSR", "TR", "RTR", "SRS", "RST", "ZR", "ZRT", "RZRR", "RZ"}) {
+        std::unique_ptr<CFilterChain> direct(MakeChain(kinds, true));
+        std::unique_ptr<CFilterChain> streams(MakeChain(kinds, false));
+        CTestStreams in(2, kBlock);
+        for (int32_t k = 0; k < kBlock; ++k) {
+            in.Channel(0)[k] = 0.01f * static_cast<float>(k);
+            in.Channel(1)[k] = -0.02f * static_cast<float>(k);
+        }
+        CTestStreams outDirect(2, kBlock);
+        CTestStreams outStreams(2, kBlock);
+        for (int block = 0; block < 2; ++block) {
+            direct->Process(Block(&in, &outDirect, kBlock));
+            streams->Process(Block(&in, &outStreams, kBlock));
+            ExpectFlagsTellTheTruth(outDirect, kBlock, kinds);
+            for (int32_t j = 0; j < 2; ++j) {
+                EXPECT_EQ(outDirect.GetAt(j).IsSilent(), outStreams.GetAt(j).IsSilent()) << kinds;
+                for (int32_t k = 0; k < kBlock; ++k)
+                    ASSERT_EQ(CTestFilter::Read(outDirect.GetAt(j), k), CTestFilter::Read(outStreams.GetAt(j), k))
+                        << kinds << " channel " << j << " sample " << k;
+            }
+        }
+        EXPECT_GT(PointerBlocks(*direct), 0) << kinds;
+        EXPECT_EQ(PointerBlocks(*streams), 0) << kinds;
+    }
+}
+
+// Interleaved streams are no plain buffers: the children are given no pointers and read the
+// streams, with the same result.
+TEST(FilterChain, InterleavedStreamsAreReadThroughTheStreams)
+{
+    constexpr int32_t kBlock = 8;
+    std::unique_ptr<CFilterChain> chain(MakeChain("RR", true));
+    std::array<float, 2 * kBlock> input{};
+    std::array<float, 2 * kBlock> output{};
+    for (int32_t k = 0; k < 2 * kBlock; ++k)
+        input[static_cast<size_t>(k)] = static_cast<float>(k);
+    std::array<CAudioStream, 2> inViews = {CAudioStream(input.data(), kBlock, 0, 2), CAudioStream(input.data(), kBlock, 1, 2)};
+    std::array<CAudioStream, 2> outViews = {CAudioStream(output.data(), kBlock, 0, 2), CAudioStream(output.data(), kBlock, 1, 2)};
+    CAudioStreams in(inViews.data(), 2);
+    CAudioStreams out(outViews.data(), 2);
+    CProcessData data;
+    data.inputs = &in;
+    data.outputs = &out;
+    data.samplesCount = kBlock;
+    chain->Process(data);
+    for (int32_t k = 0; k < 2 * kBlock; ++k)
+        EXPECT_EQ(output[static_cast<size_t>(k)], static_cast<float>(k) + 0.5f) << k;
+    EXPECT_EQ(PointerBlocks(*chain), 0);
 }

@@ -119,6 +119,19 @@ IFilter* Chain()
     return chain;
 }
 
+// Gains that take the chain's resolved pointers around a mute that goes through the streams.
+IFilter* GainsChain()
+{
+    auto* chain = new CFilterChain(3);
+    chain->AddFilter(new CGain(CGain::Create{2, -60.0, 60.0, "%+.2f"}), true);
+    chain->ExposeLastFilterParams();
+    chain->AddFilter(new CMuteFilter(2), true);
+    chain->ExposeLastFilterParams();
+    chain->AddFilter(new CFaderGain(CFaderGain::Create{2, 0.125, -50.0, 20.0}), true);
+    chain->ExposeLastFilterParams();
+    return chain;
+}
+
 template <class P>
 IFilter* Parallel(P* parallelizer)
 {
@@ -173,6 +186,7 @@ std::vector<Row> Rows()
         {"IOBypass", [] { return new CIOBypassFilter(2, 3); }},
         {"Delay", [] { return new CircularBufferFilter<float>(2, 10.0); }},
         {"Chain", Chain},
+        {"GainsChain", GainsChain},
         {"Parallelizer", [] { return Parallel(new CFilterParallelizer(3)); }},
         {"MultiCoreParallelizer", [] { return Parallel(new CMultiCoreFilterParallelizer(3, &Pool())); }, kPoolCompletionLock,
          kMultiCoreJoinWait},
