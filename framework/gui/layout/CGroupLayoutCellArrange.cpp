@@ -33,8 +33,9 @@ void CGroupLayoutCell::Arrange(const Core::C2DRealPoint& origin, const Core::C2D
         if (m_reflow) {
             FollowReflowWidth(axis);
             PlaceReflowLines(axis);
-        } else
+        } else {
             PlaceLine(axis);
+        }
     } else if (m_layoutType == kStack) {
         PlaceStack();
     }
