@@ -46,6 +46,7 @@ CAudioPluginSkinGUI::CAudioPluginSkinGUI() : m_stateLock(std::make_unique<CState
     m_skinWidget.GetGestureCommittedEventProvider().AddListenerRef(m_gestureListener);
     m_skinWidget.GetCreatedEvent().AddListenerRef(m_viewCreated);
     m_skinWidget.GetDestroyEvent().AddListenerRef(m_viewDestroyed);
+    m_skinWidget.GetSizeChangedEvent().AddListenerRef(m_skinWidgetSized);
     CreateActions();
 }
 
@@ -56,6 +57,7 @@ CAudioPluginSkinGUI::~CAudioPluginSkinGUI()
     SetConnections(nullptr);
     m_skinWidget.GetCreatedEvent().RemoveListenerRef(m_viewCreated);
     m_skinWidget.GetDestroyEvent().RemoveListenerRef(m_viewDestroyed);
+    m_skinWidget.GetSizeChangedEvent().RemoveListenerRef(m_skinWidgetSized);
     m_skinWidget.SetRightClickAction(nullptr, false);
     if (m_openForQuestions)
         CEditorQuestions::Get().EditorClosed();
@@ -383,6 +385,17 @@ void CAudioPluginSkinGUI::FireSizeWhenPending()
         m_sizeChangePending = false;
         m_sizeEvents.Notify();
     }
+}
+
+// The skin's layout sized its widget anew (a skin whose size follows what it shows, say): the host
+// hears of it as of a skin loaded at another size. A load compares its sizes itself.
+// Main thread.
+void CAudioPluginSkinGUI::OnSkinWidgetSizeChanged()
+{
+    if (!m_sizeNotifyEnabled)
+        return;
+    m_sizeChangePending = true;
+    FireSizeWhenPending();
 }
 
 // Zoom -----------------------------------------------------------------------------------------

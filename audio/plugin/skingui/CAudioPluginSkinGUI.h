@@ -292,6 +292,7 @@ private:
     void PostReload();
     void ForceReload();
     void FireSizeWhenPending();
+    void OnSkinWidgetSizeChanged();
 
     // State change.
     void DoBeginStateChange();
@@ -416,6 +417,7 @@ private:
     Core::TCommand<CAudioPluginSkinGUI> m_gestureListener{this, &CAudioPluginSkinGUI::OnGestureCommitted};
     Core::TCommand<CAudioPluginSkinGUI> m_viewCreated{this, &CAudioPluginSkinGUI::OnViewCreated};
     Core::TCommand<CAudioPluginSkinGUI> m_viewDestroyed{this, &CAudioPluginSkinGUI::OnViewDestroyed};
+    Core::TCommand<CAudioPluginSkinGUI> m_skinWidgetSized{this, &CAudioPluginSkinGUI::OnSkinWidgetSizeChanged};
     // Whether this editor counts as open for the questions about documents (CEditorQuestions).
     bool m_openForQuestions = false;
     bool m_asksNothing = false;

@@ -70,6 +70,7 @@ private:
     void DistributeStackFlex(double flexTotal);
     void PlaceLine(const CAxis& axis);
     void PlaceReflowLines(const CAxis& axis);
+    void FollowReflowWidth(const CAxis& axis);
     void PlaceStack();
     [[nodiscard]] int GetInternalOffset(int inner, int content, int align) const;
 

@@ -30,14 +30,28 @@ void CGroupLayoutCell::Arrange(const Core::C2DRealPoint& origin, const Core::C2D
     }
     if (line) {
         const CAxis axis(m_layoutType == kHorizontal);
-        if (m_reflow)
+        if (m_reflow) {
+            FollowReflowWidth(axis);
             PlaceReflowLines(axis);
-        else
+        } else {
             PlaceLine(axis);
+        }
     } else if (m_layoutType == kStack) {
         PlaceStack();
     }
     RestoreChildNotifications(states);
+}
+
+// The lines at the length the parent gave: when they need another cross size than the content
+// computed before, the tree lays out again from the sizes of this pass.
+void CGroupLayoutCell::FollowReflowWidth(const CAxis& axis)
+{
+    const bool automaticCross = axis.IsHorizontal() ? IsAutoHeight() : IsAutoWidth();
+    if (!automaticCross)
+        return;
+    const Core::C2DSize needed = ComputeReflowContent(axis, false);
+    if (axis.Cross(needed) != axis.Cross(m_contentSize))
+        MarkSizeDirtyUpTheTree();
 }
 
 void CGroupLayoutCell::ArrangeHidden()

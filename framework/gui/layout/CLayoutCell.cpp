@@ -38,6 +38,31 @@ void CLayoutCell::Place(const Core::C2DRealPoint& origin)
 {
     UpdateSize();
     Arrange(origin, {0, 0});
+    ArrangeUntilSettled(origin, {0, 0});
+}
+
+// A reflowing group learns its width only when its parent arranges it, and its lines may then need
+// another height than the one its size was computed with: it marks itself and its ancestors dirty
+// (MarkSizeDirtyUpTheTree), and the cell that led the pass computes the sizes and arranges again.
+// Each further pass starts from the widths of the one before; a few settle every tree.
+void CLayoutCell::ArrangeUntilSettled(const Core::C2DRealPoint& origin, const Core::C2DPoint& position)
+{
+    constexpr int kFurtherPasses = 3;
+    for (int pass = 0; pass < kFurtherPasses && m_settlePending; ++pass) {
+        m_settlePending = false;
+        UpdateSize();
+        Arrange(origin, position);
+    }
+}
+
+void CLayoutCell::MarkSizeDirtyUpTheTree()
+{
+    for (ILayoutCell* cell = this; cell != nullptr; cell = cell->GetParentCell()) {
+        if (auto* base = dynamic_cast<CLayoutCell*>(cell)) {
+            base->m_sizeDirty.SetDirty();
+            base->m_settlePending = true;
+        }
+    }
 }
 
 void CLayoutCell::Relayout()
@@ -177,10 +202,15 @@ void CLayoutCell::RequestLayout()
     const Core::C2DSize sizeBefore = m_size;
     UpdateSize();
     KeepParentsDimensions(sizeBefore);
-    if (ParentMustLayOut(sizeBefore))
+    if (ParentMustLayOut(sizeBefore)) {
         m_parent->RequestLayout();
-    else
+    } else {
+        const Core::C2DSize arranged = m_size;
         Arrange(m_origin, m_position);
+        ArrangeUntilSettled(m_origin, m_position);
+        if (m_parent && m_size.Differs(arranged))
+            m_parent->RequestLayout();
+    }
     m_visibilityChanged = false;
     m_scalingChanged = false;
     m_parentRelayoutPending = false;

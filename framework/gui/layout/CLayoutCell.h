@@ -67,6 +67,10 @@ public:
 
 protected:
     virtual void OnFixedSizeChanged();
+    // After a pass led by this cell: the passes again while a cell of the tree marked its size dirty.
+    void ArrangeUntilSettled(const Core::C2DRealPoint& origin, const Core::C2DPoint& position);
+    // Called while the tree is arranged: the cell needs another size than the one the pass computed.
+    void MarkSizeDirtyUpTheTree();
     virtual void RequestPlacement();
     void SetLayoutPosition(const Core::C2DPoint& position, bool clearPlacementDirty);
     // The limits applied to a width or a height (the minimum wins over the maximum).
@@ -106,6 +110,8 @@ private:
     bool m_fixedWidth = false;
     bool m_fixedHeight = false;
     bool m_parentRelayoutPending = false;
+    // Set by a descendant that needs another size after the pass that arranged it.
+    bool m_settlePending = false;
     Core::C2DSize m_maxSize{-1, -1};
     Core::C2DSize m_minSize{-1, -1};
 };

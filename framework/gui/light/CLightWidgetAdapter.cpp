@@ -98,6 +98,12 @@ Graphics::I2DGraphics* CLightWidgetAdapter::GetGraphics() const
     return &m_root.Get()->GetDrawGraphics();
 }
 
+void CLightWidgetAdapter::SetSize(const Core::C2DSize& size)
+{
+    CWidget::SetSize(size);
+    m_root->GetDrawGraphics().SetSize(GetSize());
+}
+
 void CLightWidgetAdapter::OnSize(const ISizeEvent& event)
 {
     m_root->GetDrawGraphics().SetSize(event.GetSize());

@@ -139,6 +139,8 @@ public:
     [[nodiscard]] ICursor* GetCursor() const override;
     [[nodiscard]] bool AcceptsMouseAt(const Core::C2DPoint& point) override;
     void ResetMouseButtons() override;
+    // The root takes the new size at once: a plain view's frame changes without a size event.
+    void SetSize(const Core::C2DSize& size) override;
     bool CreateInWidget(IWidget* parent) override { return CreatePlainView(parent); }
     [[nodiscard]] Graphics::I2DGraphics* GetGraphics() const override;
     [[nodiscard]] IWidgetEventsTarget* GetEventsTarget() override { return this; }

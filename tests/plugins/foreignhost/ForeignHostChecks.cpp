@@ -13,7 +13,29 @@ namespace {
 
 // The middle of the first input strip's mute button ("M" at the strip's foot).
 constexpr int kMuteX = 25;
-constexpr int kMuteY = 677;
+constexpr int kMuteY = kSkinHeight - 23;
+// The skin's background, and the host window's own where nothing covers it.
+constexpr uint32_t kSkinBackground = 0x131518u;
+constexpr uint32_t kHostBackground = 0x000000u;
+// The margin around the console.
+constexpr int kMargin = 6;
+
+// The columns of the right third (margin left out) that show only the bare backgrounds at the
+// strips' foot, the editor's bottom edge.
+int CountBareColumns(const CPicture& picture, int width, int height)
+{
+    constexpr int kFoot = 60;
+    int bare = 0;
+    for (int x = width * 2 / 3; x < width - kMargin; ++x) {
+        bool covered = false;
+        for (int y = height - kMargin - kFoot; y < height - kMargin && !covered; y += 4) {
+            const uint32_t pixel = picture.At(x, y) & 0xFFFFFFu;
+            covered = pixel != kSkinBackground && pixel != kHostBackground;
+        }
+        bare += covered ? 0 : 1;
+    }
+    return bare;
+}
 
 } // namespace
 
@@ -41,6 +63,24 @@ void ExpectDrawn(CForeignHostWindow& window, int width, int height, const ServeF
         },
         serve);
     EXPECT_TRUE(drawn) << "the editor shows " << picture.CountColours(64) << " colours, " << picture.CountLit() << " lit pixels";
+    EXPECT_TRUE(picture.WritePPM(CForeignHostSession::PicturePath(pictureName)));
+}
+
+void ExpectStripsUpToTheRightEdge(CForeignHostWindow& window, int width, int height, const ServeFunction& serve,
+                                  const char* pictureName)
+{
+    // Between two strips: two columns of the background.
+    const int gaps = 2 * (width / 3 / kStripStep + 1);
+    CPicture picture;
+    int bare = width;
+    const bool shown = CForeignHostSession::ServeUntil(
+        [&] {
+            picture = window.Grab(width, height);
+            bare = picture.width == width && picture.height == height ? CountBareColumns(picture, width, height) : width;
+            return bare <= gaps;
+        },
+        serve);
+    EXPECT_TRUE(shown) << bare << " columns of the right third of " << width << " x " << height << " show no strip";
     EXPECT_TRUE(picture.WritePPM(CForeignHostSession::PicturePath(pictureName)));
 }
 

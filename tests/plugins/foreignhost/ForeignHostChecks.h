@@ -8,9 +8,18 @@
 
 namespace Vesk::TestSupport::ForeignHost {
 
-// The product's skin.
-constexpr int kSkinWidth = 1342;
-constexpr int kSkinHeight = 700;
+// The product's skin with the mixer's first counts (1 input strip, Self and 1 bus, master and aux):
+// the strips of 72 px with 2 px between them inside margins of 6, below the top bar, whose controls
+// take five lines at that width.
+constexpr int kStripStep = 72 + 2;
+constexpr int kSkinWidth = 2 * 6 + 5 * kStripStep - 2;
+constexpr int kSkinHeight = 819;
+// The mixer's "Inputs" count (1 to 8), as a host sets it, for that many strips.
+constexpr const char* kInputsParamName = "Inputs";
+constexpr double NormalizedInputs(int strips)
+{
+    return (strips - 1) / 7.0;
+}
 // The parameter of the first input strip's mute button.
 constexpr const char* kMuteParamName = "IN1 Mute";
 
@@ -28,6 +37,10 @@ void ExpectDrawn(CForeignHostWindow& window, int width, int height, const ServeF
 // parameter (its index as the format numbers it).
 void ExpectClickAndKeyChangeAParameter(CForeignHostWindow& window, const ServeFunction& serve, int muteIndex,
                                        const ParamReader& value);
+// Serves until the editor's picture shows its strips across its right part (no band of the bare
+// background there: a column of it only between two strips), then writes the picture.
+void ExpectStripsUpToTheRightEdge(CForeignHostWindow& window, int width, int height, const ServeFunction& serve,
+                                  const char* pictureName);
 // Where a host's window stands on the screen when it is not at the corner, and how often the
 // editor is opened in it.
 constexpr int kHostX = 290;

@@ -169,6 +169,51 @@ TEST_F(Vst2ForeignHost, TheEditorOpensDrawsTakesInputKeepsItsSizeAndClosesTwenty
     }
 }
 
+// The editor is as large as the strips it shows (the rectangle before opening, SetUp), shows them
+// up to its right edge, and asks the host for a wider window when the host raises the "Inputs"
+// count while it is open, as a host sizes its window from that request.
+TEST_F(Vst2ForeignHost, TheEditorTakesTheSizeOfItsStripsAndAsksForMoreWhenTheInputsGrow)
+{
+    auto serve = [&] {
+        pollfd fd{window->GetFileDescriptor(), POLLIN, 0};
+        (void)poll(&fd, 1, 5);
+        window->DrainEvents();
+        (void)Dispatch(effect, effEditIdle);
+    };
+    const int inputs = FindParam(effect, kInputsParamName);
+    ASSERT_GE(inputs, 0);
+    ASSERT_EQ(Dispatch(effect, effEditOpen, 0, 0, window->GetHandle()), 1);
+    const ::Window child = WaitForChild(serve);
+    ASSERT_NE(child, 0u);
+    ExpectStripsUpToTheRightEdge(*window, width, height, serve, "vst2-editor-strips.ppm");
+
+    // Wider by two strips; the top bar may take fewer lines then.
+    constexpr int kStrips = 3;
+    const int wider = width + (kStrips - 1) * kStripStep;
+    int askedHeight = 0;
+    auto asked = [&] {
+        std::lock_guard<std::mutex> lock(g_callsLock);
+        for (const auto& [askedWidth, heightAsked] : g_calls.sizes)
+            askedHeight = askedWidth == wider ? static_cast<int>(heightAsked) : askedHeight;
+        return askedHeight > 0;
+    };
+    effect->setParameter(effect, inputs, static_cast<float>(NormalizedInputs(kStrips)));
+    ASSERT_TRUE(CForeignHostSession::ServeUntil(asked, serve)) << "audioMasterSizeWindow for a width of " << wider;
+    ERect* rect = nullptr;
+    ASSERT_EQ(Dispatch(effect, effEditGetRect, 0, 0, &rect), 1);
+    EXPECT_EQ(rect->right - rect->left, wider);
+    EXPECT_EQ(rect->bottom - rect->top, askedHeight);
+    window->Resize(wider, askedHeight);
+    int childWidth = 0;
+    int childHeight = 0;
+    EXPECT_TRUE(CForeignHostSession::ServeUntil(
+        [&] { return window->GetSize(child, childWidth, childHeight) && childWidth == wider && childHeight == askedHeight; },
+        serve))
+        << childWidth << " x " << childHeight;
+    ExpectStripsUpToTheRightEdge(*window, wider, askedHeight, serve, "vst2-editor-three-strips.ppm");
+    (void)Dispatch(effect, effEditClose);
+}
+
 // A host whose window stands away from the screen's corner, and which makes it 40 px larger between
 // openings: at every opening the editor's window sits at the corner of the host's at the size it
 // announced, and it never asks the host for another size.

@@ -117,6 +117,53 @@ TEST_F(Vst3ForeignHost, TheEditorOpensDrawsTakesInputKeepsItsSizeAndClosesTwenty
     view->release();
 }
 
+// The view is as large as the strips it shows and shows them up to its right edge; when the host
+// raises the "Inputs" count while it is attached, it asks the frame for a wider size, which the
+// host gives its window.
+TEST_F(Vst3ForeignHost, TheEditorTakesTheSizeOfItsStripsAndAsksForMoreWhenTheInputsGrow)
+{
+    CHostFrame frame;
+    int width = 0;
+    int height = 0;
+    IPlugView* view = CreateSizedView(frame, width, height);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(width, kSkinWidth);
+    EXPECT_EQ(height, kSkinHeight);
+    CForeignHostWindow window(session.GetDisplayName(), width, height);
+    ASSERT_TRUE(window.IsOpen());
+    frame.window = &window;
+    auto serve = [&] { frame.Serve(); };
+    const int inputs = plugin.FindParam(kInputsParamName);
+    ASSERT_GE(inputs, 0);
+    ASSERT_EQ(view->attached(window.GetHandle(), kPlatformTypeX11EmbedWindowID), kResultOk);
+    const ::Window child = WaitForTheEditorsWindow(window, serve);
+    ASSERT_NE(child, 0u);
+    ExpectStripsUpToTheRightEdge(window, width, height, serve, "vst3-editor-strips.ppm");
+
+    // Wider by two strips; the top bar may take fewer lines then.
+    constexpr int kStrips = 3;
+    const int wider = width + (kStrips - 1) * kStripStep;
+    ASSERT_EQ(plugin.controller->setParamNormalized(static_cast<ParamID>(inputs), NormalizedInputs(kStrips)), kResultOk);
+    ASSERT_TRUE(CForeignHostSession::ServeUntil(
+        [&] { return !frame.resizes.empty() && frame.resizes.back().right - frame.resizes.back().left == wider; }, serve))
+        << "resizeView for a width of " << wider;
+    const int askedHeight = frame.resizes.back().bottom - frame.resizes.back().top;
+    ViewRect size{};
+    ASSERT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_EQ(size.right - size.left, wider);
+    EXPECT_EQ(size.bottom - size.top, askedHeight);
+    int childWidth = 0;
+    int childHeight = 0;
+    EXPECT_TRUE(CForeignHostSession::ServeUntil(
+        [&] { return window.GetSize(child, childWidth, childHeight) && childWidth == wider && childHeight == askedHeight; },
+        serve))
+        << childWidth << " x " << childHeight;
+    ExpectStripsUpToTheRightEdge(window, wider, askedHeight, serve, "vst3-editor-three-strips.ppm");
+    ASSERT_EQ(view->removed(), kResultOk);
+    EXPECT_EQ(view->setFrame(nullptr), kResultOk);
+    view->release();
+}
+
 // A host whose window stands away from the screen's corner, and which makes it 40 px larger between
 // openings: at every opening the editor's window sits at the corner of the host's at the size it
 // announced, and it never asks the host for another size.

@@ -181,6 +181,34 @@ TEST_F(GroupLayoutCellTest, AReflowingRowBreaksIntoLinesSeparatedByTheMargin)
     EXPECT_EQ(m_leaves[0]->GetPosition().y, 23);
 }
 
+// A reflowing row as wide as its column (a toolbar over a row of strips): its lines, and with them
+// the column's height, follow the width the column takes from its other child, in one layout.
+TEST_F(GroupLayoutCellTest, AReflowingRowOfRelativeWidthTakesTheLinesOfTheWidthItIsGiven)
+{
+    struct SCase {
+        int stripsWidth;
+        int lines;
+    };
+    for (const SCase test : {SCase{110, 2}, SCase{150, 1}, SCase{45, 3}}) {
+        SCOPED_TRACE(test.stripsWidth);
+        MakeGroup(kVertical, 0, 0, 5);
+        auto* toolbar = new CGroupLayoutCell(0, 0, 0, 0, 10, kHorizontal);
+        toolbar->SetReflow(true);
+        for (int i = 0; i < 3; ++i)
+            (void)toolbar->InsertChild(NewLayoutLeaf(40, 20), CLayoutOptions(), 1);
+        CLayoutOptions fullWidth;
+        fullWidth.SetRelativeWidth(1.0);
+        (void)m_group->InsertChild(toolbar, fullWidth, 1);
+        CLayoutLeaf* strips = NewLayoutLeaf(test.stripsWidth, 30);
+        (void)m_group->InsertChild(strips, CLayoutOptions(), 1);
+        m_group->Place({0.0, 0.0});
+        EXPECT_EQ(toolbar->GetSize().width, test.stripsWidth);
+        EXPECT_EQ(toolbar->GetSize().height, test.lines * 20);
+        EXPECT_EQ(m_group->GetSize().height, test.lines * 20 + 5 + 30);
+        EXPECT_EQ(strips->GetPosition().y, test.lines * 20 + 5);
+    }
+}
+
 TEST_F(GroupLayoutCellTest, FlipReversesTheOrderOfPlacement)
 {
     MakeGroup(kHorizontal, 0, 0, 0);

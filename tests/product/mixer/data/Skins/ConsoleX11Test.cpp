@@ -12,6 +12,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <set>
@@ -546,11 +547,16 @@ TEST_F(ConsoleX11, AnotherMakersVST3EditorDrawsItselfWhereItsWindowIsAndTakesADr
     WriteScreen("vst3-editor-x11.png");
     cairo_surface_t* before = TestSupport::GrabX11Window(display, child, width, height);
     ASSERT_NE(before, nullptr);
-    // Not a copy of the program's own window (the view under the plug-in's window).
-    cairo_surface_t* ours =
-        TestSupport::GrabX11Window(display, static_cast<::Window>(Native().GetBackendWindow()), width, height);
+    // Not a copy of the program's own window (the view under the plug-in's window), where the two
+    // overlap: the console is as large as the strips it shows.
+    const auto console = static_cast<::Window>(Native().GetBackendWindow());
+    XWindowAttributes consoleAttributes{};
+    ASSERT_NE(XGetWindowAttributes(display, console, &consoleAttributes), 0);
+    const int overlapWidth = std::min(width, consoleAttributes.width);
+    const int overlapHeight = std::min(height, consoleAttributes.height);
+    cairo_surface_t* ours = TestSupport::GrabX11Window(display, console, overlapWidth, overlapHeight);
     ASSERT_NE(ours, nullptr);
-    EXPECT_GT(DifferingShare(before, ours, width, height), 0.5) << "the editor shows the program's window";
+    EXPECT_GT(DifferingShare(before, ours, overlapWidth, overlapHeight), 0.5) << "the editor shows the program's window";
     cairo_surface_destroy(ours);
 
     // The window moved off the screen and back: what was out of sight is drawn again by the plug-in.

@@ -45,8 +45,14 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kWidth = 1342;
-constexpr int kHeight = 700;
+// The console is as large as what it shows: with the first counts (1 input strip, Self and 1 bus,
+// master and aux) five strips of 72 px, 2 px apart inside margins of 6, below the top bar in five
+// lines; with every strip and bus, eighteen strips below the top bar in one line.
+constexpr int kStripStep = 72 + 2;
+constexpr int kWidth = 2 * 6 + 5 * kStripStep - 2;
+constexpr int kHeight = 819;
+constexpr int kFullWidth = 2 * 6 + 18 * kStripStep - 2;
+constexpr int kFullHeight = 700;
 // The skin's background colour.
 constexpr uint32_t kBackground = 0x131518u;
 
@@ -75,11 +81,13 @@ protected:
         m_mixer.SetInput("Busses", 8.0);
     }
 
-    // Opens the editor in the window's content and waits until the cells follow the counts.
+    // Opens the editor in the window's content.
     void Open(GUI::Native::CNativeView& content, GUI::Native::CNativeWindow& window)
     {
         ASSERT_NE(m_plugin, nullptr);
         ASSERT_NE(m_plugin->GetEditor(), nullptr) << "the data folder holds no default skin";
+        // Top-down, as the hosts' windows are: a new height keeps the editor's top edge.
+        content.SetFlipped(true);
         content.SetFrame({0, 0, kWidth, kHeight});
         window.MakeKeyWindow();
         ASSERT_TRUE(m_plugin->GetEditor()->Open(&content)) << Messages(m_boxes);
@@ -160,6 +168,8 @@ TEST_F(DefaultSkin, WritesItsPictureWithTheDefaultCountsAndWithEverythingShown)
 {
     for (const bool everything : {false, true}) {
         SCOPED_TRACE(everything ? "everything shown" : "default counts");
+        const int width = everything ? kFullWidth : kWidth;
+        const int height = everything ? kFullHeight : kHeight;
         TestSupport::CRecordingMessageBoxes boxes;
         if (everything)
             ShowEverything();
@@ -170,20 +180,62 @@ TEST_F(DefaultSkin, WritesItsPictureWithTheDefaultCountsAndWithEverythingShown)
         WaitUntilDisplayed("input_strip_8.display", everything ? 1.0 : 0.0);
         WaitUntilDisplayed("bus_strip_1.display", 1.0);
         WaitUntilDisplayed("bus_strip_7.display", everything ? 1.0 : 0.0);
+        const auto size = m_plugin->GetEditor()->GetSize();
+        EXPECT_EQ(size.width, width);
+        EXPECT_EQ(size.height, height);
+        window.SetContentSize(size.width, size.height);
         (void)window.DisplayIfNeeded();
         Graphics::CBitmapContext* backing = window.GetBacking();
         ASSERT_NE(backing, nullptr);
-        EXPECT_EQ(TestSupport::GetBackingPixel(*backing, kWidth - 2, kHeight - 2), kBackground);
-        // The first strip's panel starts below the top bar, inside the margin.
-        EXPECT_NE(TestSupport::GetBackingPixel(*backing, 20, 120), kBackground);
-        // The last bus sits right of the eighth input strip: shown only with every bus.
-        const uint32_t lastBus = TestSupport::GetBackingPixel(*backing, 6 + 15 * 74 + 36, 400);
-        EXPECT_EQ(lastBus == kBackground, !everything);
+        EXPECT_EQ(TestSupport::GetBackingPixel(*backing, width - 2, height - 2), kBackground);
+        // The first strip's panel starts below the top bar, inside the margin; the aux strip is the
+        // last, at the right edge.
+        EXPECT_NE(TestSupport::GetBackingPixel(*backing, 20, height - 300), kBackground);
+        EXPECT_NE(TestSupport::GetBackingPixel(*backing, width - 6 - 36, height - 300), kBackground);
         const std::string path = PictureFolder() + (everything ? "/default-skin-full.png" : "/default-skin.png");
         EXPECT_TRUE(TestSupport::WriteBackingPNG(*backing, path.c_str())) << path;
         EXPECT_TRUE(boxes.GetBoxes().empty()) << Messages(boxes);
         m_plugin->GetEditor()->Close();
     }
+}
+
+// Counts changed while the editor is open (by the host, a preset): the editor takes the size of
+// what it shows then, and tells its host.
+TEST_F(DefaultSkin, TakesTheSizeOfTheStripsShownWhenTheCountsChangeWhileOpen)
+{
+    struct SCase {
+        double inputs;
+        double busses;
+        int width;
+    };
+    const SCase cases[] = {
+        {8.0, 2.0, 2 * 6 + 12 * kStripStep - 2},
+        {1.0, 8.0, 2 * 6 + 11 * kStripStep - 2},
+        {8.0, 8.0, kFullWidth},
+        {1.0, 2.0, kWidth},
+    };
+    GUI::Native::CNativeView content;
+    GUI::Native::CNativeWindow window(&content);
+    Open(content, window);
+    struct CCountCalls : Core::ICommand {
+        void Execute() override { ++calls; }
+        int calls = 0;
+    } count;
+    const int& told = count.calls;
+    m_plugin->GetEditor()->GetSizeEvents().AddListenerRef(count);
+    for (const SCase& test : cases) {
+        SCOPED_TRACE(std::to_string(test.inputs) + " inputs, " + std::to_string(test.busses) + " busses");
+        const int toldBefore = told;
+        m_mixer.SetInput("Inputs", test.inputs);
+        m_mixer.SetInput("Busses", test.busses);
+        EXPECT_TRUE(
+            GUI::Native::CNativeLoop::Main().RunUntil([&] { return m_plugin->GetEditor()->GetSize().width == test.width; }, 10s))
+            << m_plugin->GetEditor()->GetSize().width;
+        EXPECT_GT(told, toldBefore) << "the host heard of the new size";
+    }
+    EXPECT_EQ(m_plugin->GetEditor()->GetSize().height, kHeight);
+    m_plugin->GetEditor()->GetSizeEvents().RemoveListenerRef(count);
+    m_plugin->GetEditor()->Close();
 }
 
 // The texts shown under the widget (drawn at least once, on the screen), and the string viewers
@@ -264,7 +316,9 @@ TEST_F(DefaultSkin, CountsReadInTheSingularForOneAndASendingBusShowsWhereItSends
 TEST_F(DefaultSkin, OpensInAWindowOfTheXServer)
 {
     TestSupport::CX11TestWindow x11;
-    if (!x11.Open(kWidth, kHeight, "Lumbra default skin")) {
+    // The server's screen is the window's size: as wide as the full console, so that the macro
+    // window fits on it too.
+    if (!x11.Open(kFullWidth, kHeight, "Lumbra default skin")) {
         if (x11.IsServerMissing())
             GTEST_SKIP() << x11.GetFailure();
         FAIL() << x11.GetFailure();
