@@ -13,6 +13,7 @@
 #include "audio/plugin/paths/CAudioPluginDllFilePaths.h"
 #include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
 #include "framework/gui/application/IApplication.h"
+#include "framework/gui/controls/CScrollablePane.h"
 #include "framework/gui/dialogs/CSplashScreen.h"
 #include "framework/gui/menus/CMenu.h"
 #include "framework/gui/native/CBackendWindows.h"
@@ -304,7 +305,8 @@ void CPluginApplication::FitIntoWorkArea()
     if (GUI::Native::CBackendWindows* windows = GUI::Native::CBackendWindows::GetCurrent())
         area.known = windows->GetBackend().GetWorkArea(area.x, area.y, area.width, area.height);
     const int menuBar = m_mainMenu ? static_cast<int>(GUI::Native::CMenuBar::kHeight) : 0;
-    const SWindowPlace place = FitMainWindow(m_editorWindow.GetSize(), menuBar, area);
+    const int scroller = static_cast<int>(GUI::Widgets::CScrollablePane::kScrollerWidth);
+    const SWindowPlace place = FitMainWindow(m_editorWindow.GetSize(), menuBar, scroller, area);
     if (place.size.width != m_editorWindow.GetSize().width || place.size.height != m_editorWindow.GetSize().height)
         m_editorWindow.SetSize(place.size);
     (void)m_editorWindow.SetPosition({place.x, place.y});

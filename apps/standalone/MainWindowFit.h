@@ -33,8 +33,10 @@ inline constexpr int kPanelRoom = 40;
 // The smallest first window.
 inline constexpr int kMinimumSide = 200;
 
-// The editor's size, the menu bar's height above it and the screen's work area give the window's
-// place: centred across the area, a third of the free room above it.
-[[nodiscard]] SWindowPlace FitMainWindow(Vesk::Core::C2DSize editor, int menuBar, const SScreenArea& area);
+// The editor's size, the menu bar's height above it, the room a scroller takes and the screen's
+// work area give the window's place: centred across the area, a third of the free room above it.
+// A side that scrolls takes a scroller's room from the other, which grows by it where the area
+// allows, so that the other side does not scroll too.
+[[nodiscard]] SWindowPlace FitMainWindow(Vesk::Core::C2DSize editor, int menuBar, int scroller, const SScreenArea& area);
 
 } // namespace VeskExt::StandAlonePlugin

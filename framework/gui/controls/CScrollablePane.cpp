@@ -10,7 +10,6 @@ namespace Vesk::GUI::Widgets {
 
 namespace {
 
-constexpr double kScrollerWidth = 15.0;
 constexpr int kShiftModifier = 1;
 constexpr Core::CColor kDefaultBackground{236, 236, 236};
 constexpr Core::CColor kTrack{245, 245, 245};

@@ -20,6 +20,8 @@ namespace Vesk::GUI::Widgets {
 
 class CScrollablePane : public CWidget, public CMouseTarget, public CKeyboardTarget {
 public:
+    // The room a shown scroller takes beside or below the content, in pixels.
+    static constexpr double kScrollerWidth = 15.0;
     CScrollablePane();
     ~CScrollablePane() override;
 

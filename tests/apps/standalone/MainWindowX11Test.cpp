@@ -28,6 +28,7 @@
 #include "framework/appengine/widgets/CGUIImageParamButton.h"
 #include "framework/core/system/Paths.h"
 #include "framework/gui/application/CApplication.h"
+#include "framework/gui/controls/CScrollablePane.h"
 #include "framework/gui/dialogs/CSplashScreen.h"
 #include "framework/gui/native/CBackendWindows.h"
 #include "framework/gui/native/CMenuBar.h"
@@ -594,8 +595,11 @@ TEST_F(MainWindowX11OnALaptop, TheFirstWindowLeavesRoomForAFrameAndAPanelAndScro
     EXPECT_GE(window.x, 0);
     EXPECT_GE(window.y, 0);
     const Audio::Plugin::ICustomPluginGUI::CSize editor = m_lumbra->GetCore().GetEditor()->GetSize();
-    EXPECT_EQ(m_size.width, std::min(editor.width, 1366 - VeskExt::StandAlonePlugin::kFrameWidth));
+    // The skin scrolls up and down, and the window is a scroller wider than the skin, so that the
+    // skin's whole width shows beside the scroller (no scrolling sideways).
     EXPECT_LT(m_size.height, editor.height) << "the skin scrolls in the window";
+    const int scroller = static_cast<int>(GUI::Widgets::CScrollablePane::kScrollerWidth);
+    EXPECT_EQ(m_size.width, std::min(editor.width + scroller, 1366 - VeskExt::StandAlonePlugin::kFrameWidth));
     Pump(std::chrono::milliseconds(300));
     cairo_surface_t* pixels = TestSupport::GrabX11Window(m_connection, m_window, window.width, window.height);
     ASSERT_NE(pixels, nullptr);
