@@ -95,6 +95,8 @@ void CMultiCoreFilterParallelizer::SetupRoom()
     }
     if (m_room)
         FitRoom(*m_room, m_roomShape);
+    if (m_room || m_preparedRoom.load(std::memory_order_acquire) != nullptr)
+        m_scheduler->StartWorkers();
 }
 
 void CMultiCoreFilterParallelizer::PrepareMultiCoreRoom()
@@ -105,6 +107,7 @@ void CMultiCoreFilterParallelizer::PrepareMultiCoreRoom()
     auto room = std::make_unique<CRoom>();
     FitRoom(*room, m_roomShape);
     m_preparedRoom.store(room.release(), std::memory_order_release);
+    m_scheduler->StartWorkers();
 }
 
 bool CMultiCoreFilterParallelizer::AdoptMultiCoreRoom() noexcept

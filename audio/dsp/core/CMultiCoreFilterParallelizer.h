@@ -44,7 +44,8 @@ public:
     void ClearChildDependencies();
 
     // Makes the room a multi-core run needs, for the current set-up, unless the parallelizer
-    // has or is being handed one; AdoptMultiCoreRoom then takes it over.
+    // has or is being handed one; AdoptMultiCoreRoom then takes it over. The room comes with a
+    // worker of the pool for each child (as does a set-up with multiCore on).
     // Any thread but the audio thread.
     void PrepareMultiCoreRoom();
     // Takes over a room PrepareMultiCoreRoom made; true when the parallelizer has its room.

@@ -41,6 +41,11 @@ ScheduledWorkerTask* CWorkerTasksScheduler::AddTask(Core::ICommand* command, boo
     return task;
 }
 
+void CWorkerTasksScheduler::StartWorkers()
+{
+    m_pool->StartWorkersFor(static_cast<int>(m_allTasks.size()));
+}
+
 void CWorkerTasksScheduler::AddDependency(ScheduledWorkerTask* task, ScheduledWorkerTask* successor)
 {
     if (!task || !successor)

@@ -31,6 +31,9 @@ public:
     CWorkerThreadsPool* GetPool() const { return m_pool; }
 
     ScheduledWorkerTask* AddTask(Core::ICommand* command, bool owned);
+    // Starts a worker of the pool for each task (up to the pool's maximum) for the runs to come:
+    // the tasks of a run go side by side. Set-up threads, never the audio thread.
+    void StartWorkers();
     // successor runs only after task; nothing when either is null. Allocates nothing while each
     // task has at most one dependency on each other task.
     void AddDependency(ScheduledWorkerTask* task, ScheduledWorkerTask* successor);

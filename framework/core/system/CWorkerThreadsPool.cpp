@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <mutex>
@@ -317,6 +318,17 @@ void CWorkerThreadsPool::Register(CWorkerTask* task)
     PublishTaskCounts();
     // The first task starts the first worker; the others start as runs need them.
     if (m_threads.used == 0 && m_threads.allocated > 0)
+        StartThreadLocked();
+}
+
+void CWorkerThreadsPool::StartWorkersFor(int runs)
+{
+    if (GetThreadCount() >= std::min(runs, m_threads.allocated))
+        return;
+    CWritersHold writers(*this);
+    const int tasks = m_tasks ? m_tasks->used : 0;
+    const int wanted = std::min({runs, tasks, m_threads.allocated});
+    while (m_threads.used < wanted)
         StartThreadLocked();
 }
 

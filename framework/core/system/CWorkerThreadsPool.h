@@ -22,9 +22,11 @@ namespace Vesk::System {
 // audio thread may trigger. Threads start as runs need them: the first task
 // starts one, and a worker that takes a run while no other worker is free
 // (asleep, spinning or being woken) starts one more, up to the number of tasks
-// and the maximum, so a pool of many idle tasks keeps one thread; all stop when
-// the last task goes. A start that a worker cannot make at once (another thread
-// holds the pool's lock) is made by that thread when it lets go of the lock.
+// and the maximum, so a pool of many idle tasks keeps one thread; an owner of
+// tasks that run side by side starts their workers at once (StartWorkersFor).
+// All stop when the last task goes. A start that a worker cannot make at once
+// (another thread holds the pool's lock) is made by that thread when it lets
+// go of the lock.
 // Only as many of them spin for work between runs as there were runs in flight
 // at once lately (or the workers that are a task's home, when there are more
 // of those), and only while a burst of runs is under way: a worker that ran a
@@ -58,6 +60,14 @@ public:
     // unregisters it (waiting for a run in progress).
     virtual IPoolWorkerTask* NewTask(Core::ICommand* command, bool owned);
     virtual IWaitablePoolWorkerTask* NewWaitableTask(Core::ICommand* command, bool owned);
+
+    // Starts workers until there are `runs` of them (at most one per registered task, and the
+    // maximum), for an owner whose tasks run side by side every block. A pool that grows only as
+    // its workers take runs stays at one worker while the triggering thread takes every run
+    // itself, as it does while that worker is woken too late or kept off its processor (the
+    // kernel may leave a woken worker queued behind the triggering thread on its processor).
+    // Set-up threads, never the audio thread.
+    void StartWorkersFor(int runs);
 
     // Workers pick the new workgroup up the next time they wake.
     void SetWorkgroup(const CWorkgroupHandle& workgroup);

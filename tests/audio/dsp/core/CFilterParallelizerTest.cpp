@@ -294,6 +294,30 @@ TEST(MultiCoreFilterParallelizer, DependenciesOrderChildrenAndCyclesAreRefused)
     RunBlocks(p, 2);
 }
 
+// A parallelizer that runs on workers has a worker for each child before its first block (the
+// pool grew only as workers took runs, and a caller that took them all kept it at one); one that
+// runs on one thread starts none.
+TEST(MultiCoreFilterParallelizer, MultiCoreRoomComesWithAWorkerForEachChild)
+{
+    constexpr int kChildren = 5;
+    for (const bool prepared : {false, true}) {
+        SCOPED_TRACE(prepared ? "room prepared after the set-up" : "multi-core at set-up");
+        CWorkerThreadsPool workers(8, 0.5f);
+        CMultiCoreFilterParallelizer p(kChildren, &workers);
+        AddWorkChildren(p, kChildren);
+        p.multiCore = !prepared;
+        p.Setup(MakeSetup(), 48000);
+        if (prepared) {
+            EXPECT_EQ(workers.GetThreadCount(), 1) << "the first task's worker only";
+            p.PrepareMultiCoreRoom();
+            ASSERT_TRUE(p.AdoptMultiCoreRoom());
+            p.multiCore = true;
+        }
+        EXPECT_EQ(workers.GetThreadCount(), kChildren);
+        RunBlocks(p, 2);
+    }
+}
+
 // Children send MIDI from worker threads into a target that takes no lock; the parallelizer
 // collects it per child and delivers it in child order on the calling thread.
 TEST(MultiCoreFilterParallelizer, ChildMIDIArrivesInChildOrder)

@@ -98,6 +98,33 @@ TEST(CWorkerTasksSchedulerTest, ARunDoesNotWaitForItsBusyHome)
     EXPECT_EQ(bRound.load(), round.load());
 }
 
+// The tasks of a run go side by side, so their workers start before the runs rather than one by
+// one as workers take runs: a caller that takes every run itself (while the first worker is woken
+// too late or kept off its processor) never let the pool grow past its first worker.
+TEST(CWorkerTasksSchedulerTest, TheTasksHaveTheirWorkersBeforeTheFirstRun)
+{
+    struct Case {
+        int maxThreads;
+        int tasks;
+        int workers;
+    };
+    for (const Case& c : {Case{4, 3, 3}, Case{2, 5, 2}, Case{8, 8, 8}, Case{0, 3, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.maxThreads << " threads at most, " << c.tasks << " tasks");
+        CWorkerThreadsPool pool(c.maxThreads, -1.0f);
+        std::atomic<int> runs{0};
+        {
+            CWorkerTasksScheduler scheduler(&pool);
+            for (int i = 0; i < c.tasks; ++i)
+                scheduler.AddTask(new CFunctionCommand([&] { runs++; }), true);
+            scheduler.StartWorkers();
+            EXPECT_EQ(pool.GetThreadCount(), c.workers);
+            scheduler.Run();
+            EXPECT_EQ(runs.load(), c.tasks);
+        }
+        EXPECT_EQ(pool.GetThreadCount(), 0) << "the last task stops every worker";
+    }
+}
+
 TEST(CWorkerTasksSchedulerTest, WithoutWorkersTheCallerRunsEverything)
 {
     CWorkerThreadsPool pool(0, -1.0f);
