@@ -12,8 +12,9 @@ namespace Vesk::Audio::DSP {
 class CDynamicAudioStream : public IAudioStream {
 public:
     CDynamicAudioStream() = default;
-    CDynamicAudioStream(const CDynamicAudioStream& other) = default;
-    CDynamicAudioStream& operator=(const CDynamicAudioStream& other) = default;
+    // A copy holds the source's samples in use; room beyond them is undefined until used.
+    CDynamicAudioStream(const CDynamicAudioStream& other);
+    CDynamicAudioStream& operator=(const CDynamicAudioStream& other);
     ~CDynamicAudioStream() override = default;
 
     const float* GetSamples() const override { return m_samples.GetItems(); }
@@ -35,15 +36,24 @@ public:
         return m_samples.GetItems();
     }
 
-    // Growing first turns a silent stream into a zeroed, audible one. Room gained by a
-    // reallocation is zeroed; the capacity shrinks only when allowShrink is set.
+    // Growing first turns a silent stream into a zeroed, audible one. Samples that come into use
+    // for the first time since their storage was made are zeroed (so is room gained by a
+    // reallocation); the capacity shrinks only when allowShrink is set.
     void Resize(int32_t count, bool allowShrink = false);
+    // Grows the storage to at least capacity samples and writes none of the new room: memory that
+    // is only held in reserve (a delay line's room for a latency that may grow) costs no resident
+    // pages until a Resize brings it into use, zeroed. The samples in use are kept.
+    // Set-up only (not while processing).
+    void Reserve(int32_t capacity);
     int32_t GetCapacity() const { return m_samples.GetCapacity(); }
     void ZeroSamples();
 
 private:
     using Buffer = Core::TDynamicVector<float, Core::CStepGrowthStrategy, Core::TMemoryCopier>;
     Buffer m_samples;
+    // The samples from the storage's start that hold defined values (zeros or written ones); the
+    // rest of the capacity was never written since the storage was made.
+    int32_t m_defined = 0;
     bool m_silent = false;
 };
 

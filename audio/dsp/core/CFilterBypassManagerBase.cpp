@@ -191,8 +191,9 @@ void CFilterBypassManagerBase::Setup(IFilter* filter, int32_t maxBlockSize, doub
     if (maxBlockSize > 0) {
         for (CDynamicAudioStream& stream : m_wetStreams->GetVector())
             stream.Resize(maxBlockSize);
+        // The room for a latency that grows is held, not written: nearly no filter ever uses it.
         for (CDynamicAudioStream& line : m_delayLines.GetVector()) {
-            line.Resize(maxBlockSize + (fixedLatency ? latency : std::max(latency, kLatencyRoom)));
+            line.Reserve(maxBlockSize + (fixedLatency ? latency : std::max(latency, kLatencyRoom)));
             line.Resize(maxBlockSize + latency);
         }
     } else {

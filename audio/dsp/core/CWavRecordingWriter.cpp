@@ -124,7 +124,17 @@ void CWavRecordingWriter::SetFormat(int32_t channels, int32_t blockSize, double 
     m_channels = channels;
     m_rate = rate;
     m_blockSize = blockSize > 0 ? blockSize : 1024;
-    m_interleaved.assign(static_cast<size_t>(m_blockSize) * static_cast<size_t>(std::max(channels, 1)), 0.0f);
+    // A writer without a take holds no interleaving room: most recorders never record, and the
+    // next Open makes it.
+    if (IsOpen())
+        m_interleaved.assign(InterleavedSize(), 0.0f);
+    else if (m_interleaved.size() != InterleavedSize())
+        std::vector<float>().swap(m_interleaved);
+}
+
+size_t CWavRecordingWriter::InterleavedSize() const
+{
+    return static_cast<size_t>(m_blockSize) * static_cast<size_t>(std::max(m_channels, 1));
 }
 
 bool CWavRecordingWriter::Open(const char* path, int32_t latencyOffset, int64_t startPosition)
@@ -142,6 +152,8 @@ bool CWavRecordingWriter::Open(const char* path, int32_t latencyOffset, int64_t 
         return false;
     }
     m_file = fd;
+    if (m_interleaved.size() != InterleavedSize())
+        m_interleaved.assign(InterleavedSize(), 0.0f);
     m_path.SetString(path);
     m_hasBext = startPosition >= 0;
     m_frames = 0;

@@ -36,10 +36,11 @@ public:
     CWavRecordingWriter& operator=(const CWavRecordingWriter&) = delete;
     ~CWavRecordingWriter();
 
-    // Closes an open file when the channel count or the rounded rate changes; sizes the
-    // interleaving buffer for blockSize frames (1024 when not positive).
+    // Closes an open file when the channel count or the rounded rate changes; the interleaving
+    // buffer is for blockSize frames (1024 when not positive), sized now while a file stays open,
+    // else by the next Open.
     void SetFormat(int32_t channels, int32_t blockSize, double sampleRate);
-    // Creates path (failing when it exists) and writes the header. startPosition >= 0 adds a
+    // Creates path (failing when it exists), sizes the interleaving buffer and writes the header. startPosition >= 0 adds a
     // "bext" chunk with that time reference. A positive latencyOffset skips that many of the
     // next samples (and MayClose later asks for as many more); a negative one writes that many
     // samples of silence at once.
@@ -69,6 +70,7 @@ public:
     static constexpr uint32_t kBextChunkBytes = 8 + 602;
 
 private:
+    size_t InterleavedSize() const;
     bool WriteBytes(const void* bytes, size_t count);
     bool WriteFrames(const DSP::IAudioStreamVector* streams, int32_t first, int32_t n);
     // Writes the header for the frames written so far (the file stays open).

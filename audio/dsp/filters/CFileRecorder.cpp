@@ -215,13 +215,11 @@ void CFileRecorder::OnSetupChanged(const CProcessSetup& setup, bool changed, dou
         m_writer.SetFormat(inputs, setup.maxBlockSize, newRate);
         m_workerRate = newRate;
         {
+            // The output texts are copied on the audio thread into this room. The texts they are
+            // copied from are set by the worker alone, which may allocate, so they keep none.
             std::lock_guard<System::CCriticalSection> results(m_buffer.GetResultsLock());
-            m_statusText.Reserve(kStatusRoom);
-            m_filePathText.Reserve(kPathRoom);
-            // The output texts are copied from these on the audio thread.
             m_outputStringValues.Reserve(std::max(kStatusRoom, kPathRoom));
         }
-        m_openedPath.Reserve(kPathRoom);
         m_playing = false;
         std::lock_guard<System::CCriticalSection> guard(m_buffer.GetLock());
         m_workerPlaying = false;

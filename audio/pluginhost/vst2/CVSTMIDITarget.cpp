@@ -17,12 +17,7 @@ CVSTEventsBlock::CVSTEventsBlock()
         events->events[i] = reinterpret_cast<VstEvent*>(RecordAt(i));
 }
 
-CVSTMIDITarget::CVSTMIDITarget(CVSTEventsBlock& block) : m_block(block)
-{
-    m_buffers.resize(kSysExBuffers);
-    for (auto& buffer : m_buffers)
-        buffer.reserve(kSysExBufferSize);
-}
+CVSTMIDITarget::CVSTMIDITarget(CVSTEventsBlock& block) : m_block(block) {}
 
 bool CVSTMIDITarget::ReceiveEvent(const MIDI::IConstMIDIEvent& event)
 {
@@ -49,21 +44,21 @@ bool CVSTMIDITarget::ReceiveSysEx(const MIDI::IConstMIDIEvent& event)
     const int size = event.GetSize();
     if (size > 0 && data[0] == 0xF0) {
         if (m_inSysEx) {
-            m_buffers[static_cast<std::size_t>(m_buffersInUse - 1)].clear();
+            m_buffers[m_buffersInUse - 1].Clear();
         } else {
             // More messages in one block than buffers: one more (set-up sized, rare).
-            if (m_buffersInUse == static_cast<int>(m_buffers.size()))
-                m_buffers.emplace_back().reserve(kSysExBufferSize);
-            m_buffers[static_cast<std::size_t>(m_buffersInUse++)].clear();
+            if (m_buffersInUse == m_buffers.GetCount())
+                m_buffers.Add();
+            m_buffers[m_buffersInUse++].Clear();
             m_inSysEx = true;
         }
     }
     if (!m_inSysEx)
         return true;
-    auto& buffer = m_buffers[static_cast<std::size_t>(m_buffersInUse - 1)];
+    auto& buffer = m_buffers[m_buffersInUse - 1];
     bool closed = false;
     for (int i = 0; i < size && !closed; ++i) {
-        buffer.push_back(data[i]);
+        buffer.Append(data[i]);
         closed = data[i] == 0xF7;
     }
     if (!closed)
@@ -74,8 +69,8 @@ bool CVSTMIDITarget::ReceiveSysEx(const MIDI::IConstMIDIEvent& event)
     std::memset(record, 0, CVSTEventsBlock::kRecordSize);
     record->type = kVstSysExType;
     record->byteSize = static_cast<int32_t>(sizeof(VstMidiSysexEvent));
-    record->dumpBytes = static_cast<int32_t>(buffer.size());
-    record->sysexDump = reinterpret_cast<char*>(buffer.data());
+    record->dumpBytes = static_cast<int32_t>(buffer.GetSize());
+    record->sysexDump = reinterpret_cast<char*>(buffer.GetData());
     record->deltaFrames = static_cast<int32_t>(event.GetTime());
     m_block.SetCount(index + 1);
     return true;
@@ -95,7 +90,7 @@ void CVSTMIDITarget::EndBlock()
         return;
     m_block.SetCount(0);
     if (m_inSysEx && m_buffersInUse >= 2) {
-        m_buffers.front().swap(m_buffers[static_cast<std::size_t>(m_buffersInUse - 1)]);
+        m_buffers.Swap(0, m_buffersInUse - 1);
         m_buffersInUse = 1;
     } else if (!m_inSysEx) {
         m_buffersInUse = 0;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "audio/midi/CSysExBuffers.h"
 #include "audio/midi/IMIDITarget.h"
 #include "platform/vst2/Vst2Interface.h"
 
@@ -35,7 +36,7 @@ private:
 
 // Writes MIDI events into a plug-in's events block: short messages as MIDI records, SysEx
 // messages (possibly split over several events) as one SysEx record on the event that closes
-// them, kept in reusable buffers. Audio thread.
+// them, kept in reusable buffers (their room unwritten until a message arrives). Audio thread.
 class CVSTMIDITarget : public MIDI::IMIDITarget {
 public:
     static constexpr int kSysExBuffers = 64;
@@ -52,7 +53,7 @@ private:
     bool ReceiveSysEx(const MIDI::IConstMIDIEvent& event);
 
     CVSTEventsBlock& m_block;
-    std::vector<std::vector<unsigned char>> m_buffers;
+    MIDI::CSysExBuffers m_buffers{kSysExBuffers, kSysExBufferSize};
     int m_buffersInUse = 0;
     bool m_inSysEx = false;
 };

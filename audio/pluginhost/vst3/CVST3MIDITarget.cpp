@@ -107,12 +107,7 @@ bool ConvertLegacy(const LegacyMIDICCOutEvent& cc, MIDI::CMIDIEvent& out)
 
 } // namespace
 
-CVST3MIDITarget::CVST3MIDITarget(IEventList* events) : m_events(events)
-{
-    m_sysEx.resize(kSysExBuffers);
-    for (auto& buffer : m_sysEx)
-        buffer.reserve(kSysExBufferSize);
-}
+CVST3MIDITarget::CVST3MIDITarget(IEventList* events) : m_events(events) {}
 
 bool CVST3MIDITarget::AddEvent(Event& e, double time)
 {
@@ -144,33 +139,33 @@ bool CVST3MIDITarget::ReceiveSysEx(const MIDI::IConstMIDIEvent& event)
     const unsigned char* data = event.GetData();
     if (data[0] == 0xF0) {
         if (!m_sysExInProgress) {
-            if (m_sysExUsed >= m_sysEx.size())
+            if (m_sysExUsed >= static_cast<size_t>(m_sysEx.GetCount()))
                 return false;
             ++m_sysExUsed;
         }
-        m_sysEx[m_sysExUsed - 1].clear();
+        m_sysEx[static_cast<int>(m_sysExUsed - 1)].Clear();
         m_sysExInProgress = true;
     }
-    std::vector<uint8>& buffer = m_sysEx[m_sysExUsed - 1];
+    MIDI::CSysExBuffers::CBuffer& buffer = m_sysEx[static_cast<int>(m_sysExUsed - 1)];
     bool complete = false;
     for (int i = 0; i < size && !complete; ++i) {
-        if (buffer.size() >= kMaxSysExSize) {
+        if (buffer.GetSize() >= kMaxSysExSize) {
             // A message this long is dropped whole.
             m_sysExInProgress = false;
-            buffer.clear();
+            buffer.Clear();
             --m_sysExUsed;
             return false;
         }
-        buffer.push_back(data[i]);
+        buffer.Append(data[i]);
         complete = data[i] == 0xF7;
     }
     if (!complete)
         return false;
     m_sysExInProgress = false;
     Event e = MakeEvent(Event::kDataEvent);
-    e.data.size = static_cast<uint32>(buffer.size());
+    e.data.size = static_cast<uint32>(buffer.GetSize());
     e.data.type = DataEvent::kMidiSysEx;
-    e.data.bytes = buffer.data();
+    e.data.bytes = buffer.GetData();
     return AddEvent(e, event.GetTime());
 }
 
@@ -187,7 +182,7 @@ bool CVST3MIDITarget::ReceiveEvents(const Containers::IConstVector<MIDI::IConstM
 void CVST3MIDITarget::EndSlice()
 {
     if (m_sysExInProgress && m_sysExUsed > 0) {
-        std::swap(m_sysEx[0], m_sysEx[m_sysExUsed - 1]);
+        m_sysEx.Swap(0, static_cast<int>(m_sysExUsed - 1));
         m_sysExUsed = 1;
     } else {
         m_sysExUsed = 0;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include "audio/midi/CMIDIEvent.h"
+#include "audio/midi/CSysExBuffers.h"
 #include "audio/midi/IMIDITarget.h"
 #include "platform/vst3/Vst3Processing.h"
 
@@ -11,7 +10,8 @@ namespace Vesk::Audio::VST3Host {
 // Turns Lumbra MIDI events into VST3 events of an event list: notes and polyphonic pressure as
 // note events, the channel messages as legacy controller events, System Exclusive runs (which may
 // span several events and blocks) as one data event once complete. Used by the thread that
-// processes; the SysEx buffers are allocated at construction and grow only for longer messages.
+// processes; the SysEx buffers are made at construction (their room unwritten until a message
+// arrives) and grow only for longer messages.
 class CVST3MIDITarget : public MIDI::IMIDITarget {
 public:
     static constexpr int kSysExBuffers = 64;
@@ -44,7 +44,7 @@ private:
     Steinberg::Vst::IEventList* m_events;
     double m_musicalOffset = 0.0;
     double m_quarterNotesPerSample = 0.0;
-    std::vector<std::vector<Steinberg::uint8>> m_sysEx;
+    MIDI::CSysExBuffers m_sysEx{kSysExBuffers, kSysExBufferSize};
     size_t m_sysExUsed = 0;
     bool m_sysExInProgress = false;
 };

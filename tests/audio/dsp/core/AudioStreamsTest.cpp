@@ -95,6 +95,42 @@ TEST(AudioStreamTest, DynamicStreamGrowsIntoZeroedAudibleSamples)
     EXPECT_EQ(stream.GetCapacity(), 1);
 }
 
+// Reserved room is never written until a Resize brings it into use, and then it reads as zeros
+// (a delay line's room for a latency that may grow); the samples in use stay, also in a copy.
+TEST(AudioStreamTest, ReservedRoomComesIntoUseZeroed)
+{
+    CDynamicAudioStream stream;
+    stream.Resize(3);
+    for (int i = 0; i < 3; ++i)
+        stream.GetSamplesForWriting()[i] = static_cast<float>(i + 1);
+    stream.Reserve(2048);
+    EXPECT_EQ(stream.GetCapacity(), 2048);
+    EXPECT_EQ(stream.GetSamplesCount(), 3);
+    stream.Reserve(16); // never shrinks
+    EXPECT_EQ(stream.GetCapacity(), 2048);
+    stream.Resize(1000);
+    EXPECT_EQ(stream.GetSamples()[2], 3.0f);
+    for (int i = 3; i < 1000; ++i)
+        ASSERT_EQ(stream.GetSamples()[i], 0.0f) << i;
+    stream.GetSamplesForWriting()[999] = 7.0f;
+    stream.Resize(500);
+    stream.Resize(2048); // the used part comes back as it was, the rest of the room zeroed
+    EXPECT_EQ(stream.GetSamples()[999], 7.0f);
+    for (int i = 1000; i < 2048; ++i)
+        ASSERT_EQ(stream.GetSamples()[i], 0.0f) << i;
+
+    CDynamicAudioStream small;
+    small.Resize(2);
+    small.GetSamplesForWriting()[1] = 5.0f;
+    small.Reserve(1024);
+    CDynamicAudioStream copy(small);
+    copy.Reserve(1024);
+    copy.Resize(1024);
+    EXPECT_EQ(copy.GetSamples()[1], 5.0f);
+    for (int i = 2; i < 1024; ++i)
+        ASSERT_EQ(copy.GetSamples()[i], 0.0f) << i;
+}
+
 TEST(AudioStreamTest, EmptyStreamsShareOneSilentSample)
 {
     CEmptyStreams empty(3, 256);

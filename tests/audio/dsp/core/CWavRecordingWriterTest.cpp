@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/dsp/core/CWavRecordingWriter.h"
+#include "tests/support/allocation/CHeapPeak.h"
 #include "tests/support/dsp/CTestStreams.h"
 
 namespace {
@@ -274,6 +275,39 @@ TEST_F(WavFileWriterTest, LatencyLongerThanABlock)
     ASSERT_EQ(b.size(), CWavRecordingWriter::kHeaderBytes + 512u * 4);
     EXPECT_EQ(Sample(b, CWavRecordingWriter::kHeaderBytes), 300.0f);           // frame 44 of block 1
     EXPECT_EQ(Sample(b, CWavRecordingWriter::kHeaderBytes + 511 * 4), 811.0f); // frame 43 of block 3
+}
+
+// A writer without a take holds no room to interleave a block in (most of a mixer's recorders
+// never record); the take's Open makes it, and a new block size while the take stays open resizes
+// it at once.
+TEST_F(WavFileWriterTest, TheInterleavingRoomComesWithATake)
+{
+    constexpr int32_t kBlock = 4096;
+    CWavRecordingWriter writer;
+    {
+        Vesk::TestSupport::CHeapPeak heap;
+        writer.SetFormat(2, kBlock, 48000.0);
+        EXPECT_LT(heap.GetRise(), kBlock * 2 * int64_t{sizeof(float)} / 4);
+    }
+    const std::string path = folder + "/room.wav";
+    ASSERT_TRUE(writer.Open(path.c_str(), 0, -1));
+    CTestStreams streams(2, 2 * kBlock);
+    for (int32_t i = 0; i < 2 * kBlock; ++i) {
+        streams.Channel(0)[i] = static_cast<float>(i);
+        streams.Channel(1)[i] = static_cast<float>(-i);
+    }
+    ASSERT_TRUE(writer.Write(&streams, kBlock));
+    writer.SetFormat(2, 2 * kBlock, 48000.0);
+    ASSERT_TRUE(writer.IsOpen());
+    ASSERT_TRUE(writer.Write(&streams, 2 * kBlock));
+    ASSERT_TRUE(writer.Close());
+    const std::vector<uint8_t> b = Bytes(path);
+    ASSERT_EQ(b.size(), CWavRecordingWriter::kHeaderBytes + 3u * kBlock * 2 * 4);
+    const size_t second = CWavRecordingWriter::kHeaderBytes + size_t{kBlock} * 2 * 4;
+    EXPECT_EQ(Sample(b, second - 8), static_cast<float>(kBlock - 1));
+    EXPECT_EQ(Sample(b, second - 4), static_cast<float>(1 - kBlock));
+    EXPECT_EQ(Sample(b, b.size() - 8), static_cast<float>(2 * kBlock - 1));
+    EXPECT_EQ(Sample(b, b.size() - 4), static_cast<float>(1 - 2 * kBlock));
 }
 
 TEST_F(WavFileWriterTest, NeverOpensAnExistingFileAndCreates0644)
