@@ -32,6 +32,7 @@ public:
     explicit CBenchGain(float gain, bool readsPointers = true) : m_gain(gain), m_processInfo(kChannels, kChannels)
     {
         DeclareSetUpOnlyLatency();
+        DeclareProcessAudioOnly();
         if (readsPointers)
             DeclareChannelPointers();
         m_inputParams.GetVector().SetCount(1, false);
