@@ -12,6 +12,7 @@
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
 #include "audio/dsp/core/CProcessInfo.h"
+#include "audio/dsp/filters/CGain.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
 
 using namespace Vesk;
@@ -32,6 +33,7 @@ public:
     explicit CBenchGain(float gain, bool readsPointers = true) : m_gain(gain), m_processInfo(kChannels, kChannels)
     {
         DeclareSetUpOnlyLatency();
+        DeclareProcessAudioOnly();
         if (readsPointers)
             DeclareChannelPointers();
         m_inputParams.GetVector().SetCount(1, false);
@@ -220,6 +222,50 @@ void BM_Filters8Direct(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Filters8Direct);
+
+// Eight of the mixer's own gains (CGain) in a chain, their parameters exposed, at -0.5 dB each,
+// with the block's property changes handed down as the mixer hands them. state.range(0): every
+// block sends each value again unchanged, as a host's automation does (1), or sends nothing (0).
+void BM_GainsHeldByAutomation(benchmark::State& state)
+{
+    CFilterChain chain(kFilters);
+    for (int f = 0; f < kFilters; ++f) {
+        chain.AddFilter(new Filters::CGain(Filters::CGain::Create{kChannels, -60.0, 60.0, "%+.2f"}), true);
+        chain.ExposeLastFilterParams();
+    }
+    CProcessSetup setup;
+    setup.maxBlockSize = kBlock;
+    setup.reserveCount = 2;
+    chain.Setup(setup, 48000.0);
+    CFilterPropertiesVariations variations;
+    variations.InitForFilter(chain, 2);
+    for (int f = 0; f < kFilters; ++f) {
+        variations.GetStart().GetParamsValues().SetAt(f, -0.5);
+        variations.GetStart().GetDirtyFlags(kParamsKind).GetAt(f).SetDirty();
+    }
+    chain.SetInputProperties(variations.GetStartProperties());
+    variations.Commit(true);
+    const bool resend = state.range(0) != 0;
+    Buffers b;
+    CProcessData data;
+    data.inputs = &b.in;
+    data.outputs = &b.out;
+    data.samplesCount = kBlock;
+    data.variations = &variations;
+    for (auto _ : state) {
+        if (resend) {
+            for (int f = 0; f < kFilters; ++f) {
+                variations.GetEnd().GetParamsValues().SetAt(f, -0.5);
+                variations.GetEnd().GetDirtyFlags(kParamsKind).GetAt(f).SetDirty();
+            }
+            variations.ComputeRamps(kBlock, nullptr, nullptr);
+        }
+        chain.Process(data);
+        variations.Commit(true);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_GainsHeldByAutomation)->Arg(0)->Arg(1);
 
 // Every child's gain mapped from the aggregate, every child behind an engaged bypass manager,
 // and the block's property changes passed down child by child.

@@ -41,6 +41,7 @@ T* ChildAs(const CAggregateFilter& chain, const IFilter* original, int32_t index
 
 CCustomLumbraFilterChain::CCustomLumbraFilterChain(int32_t maxFilters, int32_t channels) : CFilterChain(maxFilters)
 {
+    DeclareBeforeChildProcess();
     SetProcessInfo(CProcessInfo(4 * channels, channels));
 }
 

@@ -86,6 +86,20 @@ public:
     // shares one): a chain may then hand it the pointers it resolved once for the block instead
     // of letting it ask the streams, and marks the written streams audible itself. Any thread.
     bool ReadsChannelPointers() const { return m_readsChannelPointers; }
+    // A filter whose block is its ProcessAudio alone (a trait of its kind): it overrides
+    // neither Process nor OnBeforeProcessAudio, so a caller may run its block through
+    // ProcessAudioOnly. Any thread.
+    bool RunsProcessAudioOnly() const { return m_processAudioOnly; }
+    // Process for a filter that RunsProcessAudioOnly: the same state changes, without the
+    // virtual steps around ProcessAudio. Audio thread: no allocation, no lock.
+    void ProcessAudioOnly(const CProcessData& data) noexcept
+    {
+        m_samplesSinceInput = 0;
+        m_inputSilent = false;
+        if (data.samplesCount > 0)
+            m_hasProcessedInput = true;
+        ProcessAudio(data);
+    }
     Serialization::ISerializable* GetPersistentState() override { return nullptr; }
     void UpdatePersistentState() override {}
     void ApplyPersistentState() override {}
@@ -175,6 +189,7 @@ protected:
     // For the constructors of such filters.
     void DeclareSetUpOnlyLatency() { m_setUpOnlyLatency = true; }
     void DeclareChannelPointers() { m_readsChannelPointers = true; }
+    void DeclareProcessAudioOnly() { m_processAudioOnly = true; }
     // Counts the tail again from now (for a tail that got shorter).
     void RestartTail()
     {
@@ -187,6 +202,7 @@ protected:
     int32_t m_latency = 0;
     bool m_setUpOnlyLatency = false;
     bool m_readsChannelPointers = false;
+    bool m_processAudioOnly = false;
     bool m_bypassed = false;
     int32_t m_inputsCount = 0;
     int32_t m_outputsCount = 0;

@@ -12,10 +12,10 @@ CFilterChain::CFilterChain(int32_t itemsCapacity) : CAggregateFilter(itemsCapaci
 
 CFilterChain::CFilterChain(const CFilterChain& other)
     : IFilter(other), CAggregateFilter(other), m_scratch(other.m_scratch), m_bypassWetStreams(other.m_bypassWetStreams),
-      m_widest(other.m_widest), m_firstStageLimit(other.m_firstStageLimit), m_cachedLatency(other.m_cachedLatency),
-      m_latencyDirty(other.m_latencyDirty), m_childInputs(other.m_childInputs), m_childOutputs(other.m_childOutputs),
-      m_inputPointers(other.m_inputPointers.size()), m_outputPointers(other.m_outputPointers.size()),
-      m_outputStreams(other.m_outputStreams.size())
+      m_widest(other.m_widest), m_firstStageLimit(other.m_firstStageLimit), m_hasChildHook(other.m_hasChildHook),
+      m_cachedLatency(other.m_cachedLatency), m_latencyDirty(other.m_latencyDirty), m_childInputs(other.m_childInputs),
+      m_childOutputs(other.m_childOutputs), m_inputPointers(other.m_inputPointers.size()),
+      m_outputPointers(other.m_outputPointers.size()), m_outputStreams(other.m_outputStreams.size())
 {
     // The walk records name the other chain's children: this one reads its own at Setup.
     ShareBypassWetStreams();
@@ -150,7 +150,25 @@ void CFilterChain::ReadChildWalks()
         walk.readsPointers = leaf->ReadsChannelPointers();
         walk.fixedLatency = leaf->HasSetUpOnlyLatency();
         walk.latency = leaf->GetLatency();
+        walk.processAudioOnly = leaf->RunsProcessAudioOnly();
     }
+    m_walksDirectly = CanWalkDirectly();
+}
+
+bool CFilterChain::CanWalkDirectly() const noexcept
+{
+    if (m_hasChildHook)
+        return false;
+    bool any = false;
+    for (const CChildWalk& walk : m_childWalks) {
+        if (walk.filter == nullptr)
+            continue;
+        if (walk.leaf == nullptr || !walk.readsPointers || !walk.processAudioOnly || !walk.fixedLatency || walk.latency != 0)
+            return false;
+        any = true;
+    }
+    // Without a child, nothing asks for the pointers (nor clears an output's silent flag).
+    return any;
 }
 
 namespace {
@@ -303,22 +321,24 @@ void CFilterChain::MarkWrittenOutputsAudible(const CProcessData& data) noexcept
     }
 }
 
-int32_t CFilterChain::WalkCallersStreams(const CProcessData& data) noexcept
+int32_t CFilterChain::WalkCallersStreams(const CProcessData& data, int32_t first) noexcept
 {
     CTransportInfoAdapter shifted(data.transport);
+    // The children before first ran directly: they have no latency and wrote through the
+    // pointers resolved for the block.
     int64_t latency = 0;
     int32_t sum = 0;
     // The pointers describe the caller's streams and every output's flag is clear.
-    bool resolved = false;
+    bool resolved = first > 0;
     // A stream of the block is no plain buffer: every child asks the streams.
     bool unresolvable = false;
     // A child wrote through the pointers since the flags were last made right.
-    bool written = false;
+    bool written = first > 0;
     // One record for every child: only the fields that differ from child to child are set.
     CProcessData childData = data;
     const int32_t children = GetChildrenCount();
     const int32_t recorded = std::min(children, static_cast<int32_t>(m_childWalks.size()));
-    for (int32_t i = 0; i < children; ++i) {
+    for (int32_t i = first; i < children; ++i) {
         CFilterItem& item = GetItem(i);
         const CChildWalk* walk = i < recorded && Describes(m_childWalks[static_cast<size_t>(i)], item)
                                      ? &m_childWalks[static_cast<size_t>(i)]
@@ -371,12 +391,38 @@ int32_t CFilterChain::WalkCallersStreams(const CProcessData& data) noexcept
     return sum;
 }
 
+int32_t CFilterChain::WalkDirectly(const CProcessData& data) noexcept
+{
+    if (!ResolveCallersChannels(data))
+        return WalkCallersStreams(data, 0);
+    const int32_t children = GetChildrenCount();
+    const int32_t recorded = std::min(children, static_cast<int32_t>(m_childWalks.size()));
+    CProcessData childData = data;
+    for (int32_t i = 0; i < children; ++i) {
+        // A child put in since Setup: the rest of the walk takes every step.
+        if (i >= recorded || !Describes(m_childWalks[static_cast<size_t>(i)], GetItem(i)))
+            return WalkCallersStreams(data, i);
+        CBaseCoreDSPFilter* leaf = m_childWalks[static_cast<size_t>(i)].leaf;
+        if (leaf == nullptr)
+            continue;
+        // The first child reads the inputs, the others work in place on the outputs.
+        childData.inputs = i == 0 ? data.inputs : data.outputs;
+        childData.channels = i == 0 ? &m_firstChannels : &m_laterChannels;
+        childData.variations = data.variations ? ChildVariations(data, i) : nullptr;
+        leaf->ProcessAudioOnly(childData);
+        if (childData.variations)
+            ClearChildVariationsFlags();
+    }
+    MarkWrittenOutputsAudible(data);
+    return 0;
+}
+
 void CFilterChain::Process(const CProcessData& data) noexcept
 {
     // Looked at once for the block rather than child by child.
     m_variationsUnchanged = data.variations && CarriesNoChange(*data.variations);
     if (RunsOnCallersStreams(data)) {
-        const int32_t sum = WalkCallersStreams(data);
+        const int32_t sum = m_walksDirectly ? WalkDirectly(data) : WalkCallersStreams(data, 0);
         SetProcessed(true);
         StoreBlockLatency(sum);
         return;

@@ -42,7 +42,9 @@ public:
 
     // The output channel count of the child recorded at Setup.
     virtual int32_t GetChildOutputsCount(int32_t index) const;
-    // Called just before a child runs.
+    // Called just before a child runs. A chain that overrides it says so in its constructor
+    // (DeclareBeforeChildProcess): a chain that has not declared it walks children that need
+    // nothing around their block without calling it.
     virtual void BeforeChildProcess(int32_t index);
 
     // MapParam on the last child.
@@ -52,6 +54,9 @@ public:
     int32_t GetWidestChannelsCount() const { return m_widest; }
     int32_t GetFirstStageLimit() const { return m_firstStageLimit; }
     int32_t GetScratchStreamsCount() const { return m_scratch.GetCount(); }
+
+protected:
+    void DeclareBeforeChildProcess() { m_hasChildHook = true; }
 
 private:
     using StreamMap = Containers::TVectorMapper<IAudioStream, IAudioStreams>;
@@ -89,15 +94,25 @@ private:
         // A leaf whose latency changes only at set-up, and that latency.
         bool fixedLatency = false;
         int32_t latency = 0;
+        // A leaf whose block is its ProcessAudio alone (CBaseCoreDSPFilter::RunsProcessAudioOnly).
+        bool processAudioOnly = false;
     };
     void ReadChildWalks();
+    // Whether every child is a leaf that takes pointers, runs ProcessAudio alone and has no
+    // latency, around which a chain without a child hook has nothing to do (read at Setup).
+    [[nodiscard]] bool CanWalkDirectly() const noexcept;
+    // Every child's ProcessAudio on the pointers resolved once, with no other step between them;
+    // from a child whose record no longer describes it on (or from the first, when a stream is no
+    // plain buffer of the block's length) the walk takes every step. Answers the latencies' sum.
+    int32_t WalkDirectly(const CProcessData& data) noexcept;
     // Whether the record still describes this item and its child.
     [[nodiscard]] static bool Describes(const CChildWalk& walk, const CFilterItem& item) noexcept
     {
         return walk.item == &item && item.GetFilter() == walk.filter && item.bypassManager.get() == walk.bypassManager;
     }
-    // Walks every child on the caller's streams; answers the sum of their latencies.
-    int32_t WalkCallersStreams(const CProcessData& data) noexcept;
+    // Walks the children from first on on the caller's streams (those before it ran directly);
+    // answers the sum of their latencies.
+    int32_t WalkCallersStreams(const CProcessData& data, int32_t first) noexcept;
 
     // Points m_firstChannels and m_laterChannels at the caller's streams (the outputs made
     // writable); false when a stream is not a plain buffer of the block's length.
@@ -127,6 +142,10 @@ private:
     int32_t m_firstStageLimit = 0;
     // Every child's configuration has the chain's channels (set at Setup).
     bool m_uniform = false;
+    // A subclass overrides BeforeChildProcess.
+    bool m_hasChildHook = false;
+    // CanWalkDirectly, read at Setup.
+    bool m_walksDirectly = false;
     mutable int32_t m_cachedLatency = 0;
     mutable bool m_latencyDirty = true;
     // The current block's property changes carry nothing (CarriesNoChange).

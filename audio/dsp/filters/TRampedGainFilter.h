@@ -38,6 +38,7 @@ protected:
         m_ramp[0] = gain;
         DeclareSetUpOnlyLatency(); // none, ever
         DeclareChannelPointers();
+        DeclareProcessAudioOnly();
     }
     // The current gain is copied; the ramp steps start anew.
     TRampedGainFilter(const TRampedGainFilter& other)

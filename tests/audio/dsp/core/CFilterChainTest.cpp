@@ -2,6 +2,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "audio/dsp/core/CAudioStreams.h"
 #include "audio/dsp/core/CFilterBypassManager.h"
@@ -10,7 +12,10 @@
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/filters/CChannelsSelector.h"
+#include "audio/dsp/filters/CFaderGain.h"
+#include "audio/dsp/filters/CGain.h"
 #include "tests/support/allocation/CAllocationCounter.h"
+#include "tests/support/dsp/CMovingParamsBlocks.h"
 #include "tests/support/dsp/CTestGainFilter.h"
 #include "tests/support/dsp/CTestGeneratorFilter.h"
 #include "tests/support/dsp/CTestLatencyFilter.h"
@@ -312,15 +317,29 @@ TEST(FilterChain, ChildrenSwitchingInTheSameBlocksMatchManagersOfTheirOwn)
 
 namespace {
 
-// out = in + offset. With readsPointers it takes the pointers a chain resolved when it is given
-// them; otherwise (and when it gets none) it goes through the streams.
-class COffsetFilter : public CTestFilter {
-public:
-    COffsetFilter(float offset, bool readsPointers) : CTestFilter(2, 2), m_offset(offset)
+// How a test child that can take pointers is declared: it reads the streams, it takes the
+// pointers a chain resolved, or it also has nothing around its ProcessAudio and no latency (the
+// chain then calls ProcessAudio alone, and the Process these test filters count is skipped).
+enum class Access { Streams, Pointers, Direct };
+
+class CAccessTestFilter : public CTestFilter {
+protected:
+    explicit CAccessTestFilter(Access access) : CTestFilter(2, 2)
     {
-        if (readsPointers)
+        if (access != Access::Streams)
             DeclareChannelPointers();
+        if (access == Access::Direct) {
+            DeclareSetUpOnlyLatency();
+            DeclareProcessAudioOnly();
+        }
     }
+};
+
+// out = in + offset. Taking pointers, it reads those a chain resolved when it is given them;
+// otherwise (and when it gets none) it goes through the streams.
+class COffsetFilter : public CAccessTestFilter {
+public:
+    COffsetFilter(float offset, Access access) : CAccessTestFilter(access), m_offset(offset) {}
     IFilter* Clone() const override { return new COffsetFilter(*this); }
     void Render(const CProcessData& data) override
     {
@@ -344,13 +363,9 @@ private:
 
 // Clears its outputs through the streams, which flags them silent, even when it is handed
 // pointers (as a gain at unity copies a silent input).
-class CSilencerFilter : public CTestFilter {
+class CSilencerFilter : public CAccessTestFilter {
 public:
-    explicit CSilencerFilter(bool readsPointers) : CTestFilter(2, 2)
-    {
-        if (readsPointers)
-            DeclareChannelPointers();
-    }
+    explicit CSilencerFilter(Access access) : CAccessTestFilter(access) {}
     IFilter* Clone() const override { return new CSilencerFilter(*this); }
     void Render(const CProcessData& data) override { ClearStreams(*data.outputs, data.samplesCount); }
 };
@@ -376,15 +391,15 @@ public:
 };
 
 // 'R': an offset of 0.25 that takes pointers, 'S': a silencer, 'Z': a silencer that takes
-// pointers, 'T': a filter that trusts flags.
-CFilterChain* MakeChain(const char* kinds, bool readersTakePointers)
+// pointers, 'T': a filter that trusts flags; access: how 'R' and 'Z' are declared.
+CFilterChain* MakeChain(const char* kinds, Access access)
 {
     auto* chain = new CFilterChain(8);
     for (const char* c = kinds; *c; ++c) {
         if (*c == 'R')
-            chain->AddFilter(new COffsetFilter(0.25f, readersTakePointers), true);
+            chain->AddFilter(new COffsetFilter(0.25f, access), true);
         else if (*c == 'S' || *c == 'Z')
-            chain->AddFilter(new CSilencerFilter(*c == 'Z' && readersTakePointers), true);
+            chain->AddFilter(new CSilencerFilter(*c == 'Z' ? access : Access::Streams), true);
         else
             chain->AddFilter(new CFlagTrustingFilter(), true);
     }
@@ -400,6 +415,15 @@ int PointerBlocks(CFilterChain& chain)
         if (auto* offset = dynamic_cast<COffsetFilter*>(chain.GetChildFilter(i)))
             blocks += offset->pointerBlocks;
     return blocks;
+}
+
+// How many times the children's Process was called.
+int ProcessCalls(CFilterChain& chain)
+{
+    int calls = 0;
+    for (int32_t i = 0; i < chain.GetChildrenCount(); ++i)
+        calls += dynamic_cast<CTestFilter&>(*chain.GetChildFilter(i)).calls.process;
+    return calls;
 }
 
 // A stream flagged silent holds zeros: readers that trust the flag skip it.
@@ -419,33 +443,66 @@ void ExpectFlagsTellTheTruth(const IAudioStreams& streams, int32_t n, const char
 // Children that write through the pointers the chain resolved once for the block give exactly
 // what they give through the streams, beside children that clear their outputs (flagging them
 // silent) and children that trust those flags; no stream is left flagged silent over samples.
+// With Direct access a chain of such children alone is walked calling their ProcessAudio only.
 TEST(FilterChain, ChildrenOnResolvedPointersMatchChildrenOnTheStreams)
 {
     constexpr int32_t kBlock = 16;
-    for (const char* kinds : {"RRR", "SR", "SRT", "RSR", "TR", "RTR", "SRS", "RST", "ZR", "ZRT", "RZRR", "RZ"}) {
-        std::unique_ptr<CFilterChain> direct(MakeChain(kinds, true));
-        std::unique_ptr<CFilterChain> streams(MakeChain(kinds, false));
-        CTestStreams in(2, kBlock);
-        for (int32_t k = 0; k < kBlock; ++k) {
-            in.Channel(0)[k] = 0.01f * static_cast<float>(k);
-            in.Channel(1)[k] = -0.02f * static_cast<float>(k);
-        }
-        CTestStreams outDirect(2, kBlock);
-        CTestStreams outStreams(2, kBlock);
-        for (int block = 0; block < 2; ++block) {
-            direct->Process(Block(&in, &outDirect, kBlock));
-            streams->Process(Block(&in, &outStreams, kBlock));
-            ExpectFlagsTellTheTruth(outDirect, kBlock, kinds);
-            for (int32_t j = 0; j < 2; ++j) {
-                EXPECT_EQ(outDirect.GetAt(j).IsSilent(), outStreams.GetAt(j).IsSilent()) << kinds;
-                for (int32_t k = 0; k < kBlock; ++k)
-                    ASSERT_EQ(CTestFilter::Read(outDirect.GetAt(j), k), CTestFilter::Read(outStreams.GetAt(j), k))
-                        << kinds << " channel " << j << " sample " << k;
+    for (const Access access : {Access::Pointers, Access::Direct}) {
+        for (const char* kinds : {"RRR", "SR", "SRT", "RSR", "TR", "RTR", "SRS", "RST", "ZR", "ZRT", "RZRR", "RZ"}) {
+            SCOPED_TRACE(std::string(kinds) + (access == Access::Direct ? " direct" : " pointers"));
+            std::unique_ptr<CFilterChain> direct(MakeChain(kinds, access));
+            std::unique_ptr<CFilterChain> streams(MakeChain(kinds, Access::Streams));
+            CTestStreams in(2, kBlock);
+            for (int32_t k = 0; k < kBlock; ++k) {
+                in.Channel(0)[k] = 0.01f * static_cast<float>(k);
+                in.Channel(1)[k] = -0.02f * static_cast<float>(k);
             }
+            CTestStreams outDirect(2, kBlock);
+            CTestStreams outStreams(2, kBlock);
+            for (int block = 0; block < 2; ++block) {
+                direct->Process(Block(&in, &outDirect, kBlock));
+                streams->Process(Block(&in, &outStreams, kBlock));
+                ExpectFlagsTellTheTruth(outDirect, kBlock, kinds);
+                for (int32_t j = 0; j < 2; ++j) {
+                    EXPECT_EQ(outDirect.GetAt(j).IsSilent(), outStreams.GetAt(j).IsSilent());
+                    for (int32_t k = 0; k < kBlock; ++k)
+                        ASSERT_EQ(CTestFilter::Read(outDirect.GetAt(j), k), CTestFilter::Read(outStreams.GetAt(j), k))
+                            << "channel " << j << " sample " << k;
+                }
+            }
+            EXPECT_GT(PointerBlocks(*direct), 0);
+            EXPECT_EQ(PointerBlocks(*streams), 0);
+            // Only a chain of children declared direct alone skips their Process.
+            const bool walkedDirectly = access == Access::Direct && std::string(kinds).find_first_of("ST") == std::string::npos;
+            EXPECT_EQ(ProcessCalls(*direct) == 0, walkedDirectly);
         }
-        EXPECT_GT(PointerBlocks(*direct), 0) << kinds;
-        EXPECT_EQ(PointerBlocks(*streams), 0) << kinds;
     }
+}
+
+// A child put in after Setup is walked with every step, after the children before it ran
+// directly, with the same result as on the streams.
+TEST(FilterChain, AChildPutInSinceSetupEndsTheDirectWalk)
+{
+    constexpr int32_t kBlock = 16;
+    std::unique_ptr<CFilterChain> direct(MakeChain("RR", Access::Direct));
+    std::unique_ptr<CFilterChain> streams(MakeChain("RR", Access::Streams));
+    for (CFilterChain* chain : {direct.get(), streams.get()})
+        chain->AddFilter(new CFlagTrustingFilter(), true);
+    CTestStreams in(2, kBlock);
+    for (int32_t k = 0; k < kBlock; ++k) {
+        in.Channel(0)[k] = 0.03f * static_cast<float>(k);
+        in.Channel(1)[k] = 0.5f;
+    }
+    CTestStreams outDirect(2, kBlock);
+    CTestStreams outStreams(2, kBlock);
+    direct->Process(Block(&in, &outDirect, kBlock));
+    streams->Process(Block(&in, &outStreams, kBlock));
+    for (int32_t j = 0; j < 2; ++j)
+        for (int32_t k = 0; k < kBlock; ++k)
+            ASSERT_EQ(CTestFilter::Read(outDirect.GetAt(j), k), CTestFilter::Read(outStreams.GetAt(j), k))
+                << "channel " << j << " sample " << k;
+    EXPECT_EQ(CTestFilter::Read(outDirect.GetAt(1), 0), 2.0f * (0.5f + 0.25f + 0.25f));
+    EXPECT_EQ(ProcessCalls(*direct), 1);
 }
 
 // Interleaved streams are no plain buffers: the children are given no pointers and read the
@@ -453,21 +510,74 @@ TEST(FilterChain, ChildrenOnResolvedPointersMatchChildrenOnTheStreams)
 TEST(FilterChain, InterleavedStreamsAreReadThroughTheStreams)
 {
     constexpr int32_t kBlock = 8;
-    std::unique_ptr<CFilterChain> chain(MakeChain("RR", true));
-    std::array<float, 2 * kBlock> input{};
-    std::array<float, 2 * kBlock> output{};
-    for (int32_t k = 0; k < 2 * kBlock; ++k)
-        input[static_cast<size_t>(k)] = static_cast<float>(k);
-    std::array<CAudioStream, 2> inViews = {CAudioStream(input.data(), kBlock, 0, 2), CAudioStream(input.data(), kBlock, 1, 2)};
-    std::array<CAudioStream, 2> outViews = {CAudioStream(output.data(), kBlock, 0, 2), CAudioStream(output.data(), kBlock, 1, 2)};
-    CAudioStreams in(inViews.data(), 2);
-    CAudioStreams out(outViews.data(), 2);
-    CProcessData data;
-    data.inputs = &in;
-    data.outputs = &out;
-    data.samplesCount = kBlock;
-    chain->Process(data);
-    for (int32_t k = 0; k < 2 * kBlock; ++k)
-        EXPECT_EQ(output[static_cast<size_t>(k)], static_cast<float>(k) + 0.5f) << k;
-    EXPECT_EQ(PointerBlocks(*chain), 0);
+    for (const Access access : {Access::Pointers, Access::Direct}) {
+        std::unique_ptr<CFilterChain> chain(MakeChain("RR", access));
+        std::array<float, 2 * kBlock> input{};
+        std::array<float, 2 * kBlock> output{};
+        for (int32_t k = 0; k < 2 * kBlock; ++k)
+            input[static_cast<size_t>(k)] = static_cast<float>(k);
+        std::array<CAudioStream, 2> inViews = {CAudioStream(input.data(), kBlock, 0, 2),
+                                               CAudioStream(input.data(), kBlock, 1, 2)};
+        std::array<CAudioStream, 2> outViews = {CAudioStream(output.data(), kBlock, 0, 2),
+                                                CAudioStream(output.data(), kBlock, 1, 2)};
+        CAudioStreams in(inViews.data(), 2);
+        CAudioStreams out(outViews.data(), 2);
+        CProcessData data;
+        data.inputs = &in;
+        data.outputs = &out;
+        data.samplesCount = kBlock;
+        chain->Process(data);
+        for (int32_t k = 0; k < 2 * kBlock; ++k)
+            EXPECT_EQ(output[static_cast<size_t>(k)], static_cast<float>(k) + 0.5f) << k;
+        EXPECT_EQ(PointerBlocks(*chain), 0);
+    }
+}
+
+// Gains walked directly (their ProcessAudio alone, on the chain's pointers) follow moving
+// parameters, ramps and a short block exactly as the same gains walked step by step (a child
+// that adds nothing through the streams keeps the chain off the direct walk).
+TEST(FilterChain, GainsWalkedDirectlyFollowTheirRampsAsWalkedStepByStep)
+{
+    constexpr int32_t kBlock = 64;
+    constexpr int kBlocks = 7;
+    auto makeGains = [](bool stepByStep) {
+        auto chain = std::make_unique<CFilterChain>(3);
+        chain->AddFilter(new Filters::CGain(Filters::CGain::Create{2, -60.0, 60.0, "%+.2f"}), true);
+        chain->ExposeLastFilterParams();
+        if (stepByStep)
+            chain->AddFilter(new COffsetFilter(0.0f, Access::Streams), true);
+        chain->AddFilter(new Filters::CFaderGain(Filters::CFaderGain::Create{2, 0.125, -50.0, 20.0}), true);
+        chain->ExposeLastFilterParams();
+        SetUpChain(*chain, kBlock);
+        return chain;
+    };
+    auto run = [&](CFilterChain& chain) {
+        CTestStreams in(2, kBlock);
+        for (int32_t k = 0; k < kBlock; ++k) {
+            in.Channel(0)[k] = 0.5f - 0.013f * static_cast<float>(k);
+            in.Channel(1)[k] = 0.002f * static_cast<float>(k * k % 97);
+        }
+        CTestStreams out(2, kBlock);
+        std::vector<float> samples;
+        CMovingParamsBlocks blocks(chain, 2);
+        blocks.Run(
+            Block(&in, &out, kBlock), kBlocks, [&](int b) { return b == 3 ? kBlock / 3 : kBlock; },
+            [&] {
+                for (int32_t j = 0; j < 2; ++j) {
+                    samples.push_back(out.GetAt(j).IsSilent() ? 1.0f : 0.0f);
+                    for (int32_t k = 0; k < kBlock; ++k)
+                        samples.push_back(CTestFilter::Read(out.GetAt(j), k));
+                }
+            });
+        return samples;
+    };
+    const auto direct = makeGains(false);
+    const auto stepByStep = makeGains(true);
+    const std::vector<float> expected = run(*stepByStep);
+    const std::vector<float> actual = run(*direct);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i)
+        ASSERT_EQ(actual[i], expected[i]) << "value " << i;
+    // The gains moved: the blocks differ from one another.
+    EXPECT_NE(expected[1], expected[1 + 2 * (kBlock + 1)]);
 }

@@ -132,6 +132,17 @@ IFilter* GainsChain()
     return chain;
 }
 
+// Children that take the chain's pointers and need nothing around their block: the direct walk.
+IFilter* DirectGainsChain()
+{
+    auto* chain = new CFilterChain(2);
+    chain->AddFilter(new CGain(CGain::Create{2, -60.0, 60.0, "%+.2f"}), true);
+    chain->ExposeLastFilterParams();
+    chain->AddFilter(new CFaderGain(CFaderGain::Create{2, 0.125, -50.0, 20.0}), true);
+    chain->ExposeLastFilterParams();
+    return chain;
+}
+
 template <class P>
 IFilter* Parallel(P* parallelizer)
 {
@@ -187,6 +198,7 @@ std::vector<Row> Rows()
         {"Delay", [] { return new CircularBufferFilter<float>(2, 10.0); }},
         {"Chain", Chain},
         {"GainsChain", GainsChain},
+        {"DirectGainsChain", DirectGainsChain},
         {"Parallelizer", [] { return Parallel(new CFilterParallelizer(3)); }},
         {"MultiCoreParallelizer", [] { return Parallel(new CMultiCoreFilterParallelizer(3, &Pool())); }, kPoolCompletionLock,
          kMultiCoreJoinWait},
