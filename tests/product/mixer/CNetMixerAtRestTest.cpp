@@ -313,27 +313,31 @@ TEST_P(NetMixerAtRestTest, SkippingChangesNoOutputSample)
 INSTANTIATE_TEST_SUITE_P(Scenarios, NetMixerAtRestTest, testing::ValuesIn(Scenarios()),
                          [](const testing::TestParamInfo<Scenario>& info) { return std::string(info.param.label); });
 
-// At rest the blocks allocate nothing: those that only check the latencies, and the one that
-// distributes them again after a change.
+// At rest the blocks allocate nothing: those that only check the latencies, the one that
+// distributes them again after a change, and those of a mixer that sleeps and is woken.
 TEST(NetMixerAtRest, SilentBlocksAllocateNothing)
 {
     Vesk::TestSupport::CTempFolder folder;
     Vesk::TestSupport::CScopedEnvironment documents("XDG_DOCUMENTS_DIR", folder.GetPath().c_str());
-    CDrivenMixer m(true);
-    EightByEightWithDelays(m);
-    for (int b = 0; b < 4; ++b)
-        m.Run(true, b);
-    Vesk::TestSupport::CAllocationCounter counter;
-    for (int b = 0; b < 80; ++b) {
-        // A strip synced to the network while silent: the next block distributes again.
-        if (b == 60) {
-            m.Set("IN3 Timing", 1);
-            m.Apply();
+    for (const int toneBlocks : {4, 0}) {
+        CDrivenMixer m(true);
+        EightByEightWithDelays(m);
+        for (int b = 0; b < toneBlocks; ++b)
+            m.Run(true, b);
+        Vesk::TestSupport::CAllocationCounter counter;
+        bool slept = false;
+        for (int b = 0; b < 80; ++b) {
+            // A strip synced to the network while silent: the next block distributes again.
+            if (b == 60) {
+                m.Set("IN3 Timing", 1);
+                m.Apply();
+            }
+            slept = !m.Run(false, b) || slept;
         }
-        m.Run(false, b);
+        EXPECT_EQ(counter.GetCount(), 0u) << toneBlocks << " blocks of tone first";
+        EXPECT_EQ(counter.GetFreeCount(), 0u) << toneBlocks << " blocks of tone first";
+        EXPECT_EQ(slept, toneBlocks == 0) << "the mixer slept only without a tone";
     }
-    EXPECT_EQ(counter.GetCount(), 0u);
-    EXPECT_EQ(counter.GetFreeCount(), 0u);
 }
 
 } // namespace
