@@ -376,12 +376,20 @@ bool CAggregateFilter::NeedsProcessing(const CProcessData& data) const noexcept
     return AskChildren(data);
 }
 
+namespace {
+
+// Property changes and MIDI are for the children to judge.
+bool BringsNothingToJudge(const CProcessData& data) noexcept
+{
+    return data.variations == nullptr && (data.midiInput == nullptr || data.midiInput->GetCount() == 0);
+}
+
+} // namespace
+
 bool CAggregateFilter::SleepsThrough(const CProcessData& data) const noexcept
 {
-    // Property changes and MIDI are for the children to judge, and so is a change of the offline
-    // mode (the network filters run on it).
-    return data.variations == nullptr && (data.midiInput == nullptr || data.midiInput->GetCount() == 0) &&
-           data.offline == m_sleptOffline;
+    // So is a change of the offline mode (the network filters run on it).
+    return BringsNothingToJudge(data) && data.offline == m_sleptOffline;
 }
 
 bool CAggregateFilter::AskChildren(const CProcessData& data) const noexcept
@@ -401,7 +409,7 @@ bool CAggregateFilter::AskChildren(const CProcessData& data) const noexcept
             m_wakingChildren[static_cast<size_t>(m_wakingCount++)] = static_cast<int32_t>(i);
     }
     m_sleptOffline = data.offline;
-    m_asleep = planned && data.variations == nullptr && (data.midiInput == nullptr || data.midiInput->GetCount() == 0);
+    m_asleep = planned && BringsNothingToJudge(data);
     return false;
 }
 
