@@ -382,7 +382,10 @@ void CConvolver::UpdateTail() noexcept
     for (const auto* convolver : m_sets[m_currentSet])
         if (convolver != nullptr)
             longest = std::max(longest, convolver->GetImpulseResponseLength());
-    m_tail.store(static_cast<int32_t>(std::min<size_t>(longest, INT32_MAX)), std::memory_order_relaxed);
+    const auto tail = static_cast<int32_t>(std::min<size_t>(longest, INT32_MAX));
+    // A response prepared on a worker may lengthen the tail of a convolver whose owners sleep.
+    if (m_tail.exchange(tail, std::memory_order_relaxed) != tail)
+        WakeOwners();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -74,6 +74,8 @@ void CLumbraLatencyFilter::SetLatency(int32_t samples)
     if (SizeRings(RequiredRingSize(delay)))
         for (Ring& ring : m_rings)
             ring.Clear();
+    // The delay is the tail: a longer one may need blocks of owners that sleep.
+    WakeOwners();
 }
 
 namespace {

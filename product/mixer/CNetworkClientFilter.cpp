@@ -159,6 +159,8 @@ void CNetworkClientFilter::ApplyInputParams(const IConstFilterProperties& proper
         m_offlineSupport = P::ParamAt(properties.GetPrivateParamsValues(), 0, 0.0) > 0.5;
     if (m_receiver != nullptr)
         m_receiver->SetOfflineWaitInterval(m_sendOn ? m_packetSize : 0);
+    // What NeedsProcessing reads may have changed.
+    WakeOwners();
 }
 
 void CNetworkClientFilter::Wake(bool wait) noexcept
@@ -242,6 +244,7 @@ void CNetworkClientFilter::PrepareSending()
     m_buffer.StartWorkerTask(m_clientCommand, m_pool.get());
     // The audio thread uses the MIDI room, the hand-over and the client task from here on.
     m_prepared.store(true, std::memory_order_release);
+    WakeOwners();
     if (System::IPoolWorkerTask* task = m_buffer.GetWorkerTask())
         task->Trigger(); // the client applies the settings and connects
 }

@@ -191,6 +191,8 @@ void CNetworkServerFilter::ApplyInputParams(const IConstFilterProperties& proper
     m_receiveOn.store(P::ParamAt(values, kReceive, 0.0) > 0.5);
     m_scope = std::clamp(P::Rounded(P::ParamAt(values, kScope, 0.0)), 0, 2);
     m_offlineSupport = P::ParamAt(properties.GetPrivateParamsValues(), 0, 0.0) > 0.5;
+    // What NeedsProcessing reads may have changed.
+    WakeOwners();
 }
 
 void CNetworkServerFilter::ConfirmUPnPRedirect()
@@ -250,6 +252,7 @@ void CNetworkServerFilter::OnSetupChanged(const CProcessSetup& setup, bool chang
 void CNetworkServerFilter::OnReset()
 {
     m_idlePublished = false;
+    WakeOwners();
     {
         std::lock_guard<System::CCriticalSection> guard(m_serverLock);
         if (m_server != nullptr)

@@ -95,7 +95,11 @@ public:
     // Any thread: 0 with "Latency Comp" off or a synced sender, else the latency rounded.
     int32_t GetLatency() const override;
     // Audio thread: served by the next block.
-    void RequestFlush() { m_flushRequest.store(true); }
+    void RequestFlush()
+    {
+        m_flushRequest.store(true);
+        WakeOwners();
+    }
     Serialization::ISerializable* GetPersistentState() override;
     // Main thread.
     void UpdatePersistentState() override;

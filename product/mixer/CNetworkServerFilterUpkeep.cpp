@@ -174,6 +174,7 @@ void CNetworkServerFilter::UpdateUPnPMapping()
     m_upnpStatus.store(int32_t(GetUPnPStatus(*m_mapping)));
     m_renewAtMs = now + int64_t(CUPnPPortMapping::kRenewIntervalSeconds) * 1000;
     m_hasMapping.store(m_mapping->IsSuccess());
+    WakeOwners();
     std::lock_guard<System::CCriticalSection> guard(m_ipLock);
     m_externalIP = m_mapping->GetExternalAddress();
 }
@@ -201,6 +202,7 @@ void CNetworkServerFilter::CreateServer()
     std::lock_guard<System::CCriticalSection> guard(m_serverLock);
     m_server = server;
     m_serverPresent.store(server != nullptr);
+    WakeOwners();
 }
 
 void CNetworkServerFilter::StartServer()
@@ -224,6 +226,7 @@ void CNetworkServerFilter::StartServer()
     std::lock_guard<System::CCriticalSection> guard(m_serverLock);
     m_flushRequest.store(true);
     m_server->Activate();
+    WakeOwners();
 }
 
 } // namespace Vesk::Audio::DSP::Filters

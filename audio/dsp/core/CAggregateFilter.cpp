@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/IAudioInitConfig.h"
 #include "audio/dsp/core/IOConfigurationSelection.h"
 
@@ -295,6 +296,26 @@ void CAggregateFilter::Setup(const CProcessSetup& setup, double sampleRate)
     }
     m_outputParamsReady = false;
     m_outputDataReady = false;
+    PlanSleep();
+}
+
+void CAggregateFilter::PlanSleep()
+{
+    m_childSleep.assign(m_items.size(), CChildSleep());
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        IFilter* child = m_items[i]->filter.Get();
+        CChildSleep& record = m_childSleep[i];
+        record.leaf = dynamic_cast<CBaseCoreDSPFilter*>(child);
+        record.aggregate = dynamic_cast<CAggregateFilter*>(child);
+        if (record.leaf)
+            record.leaf->SetWakeOwner(&m_wake);
+        if (record.aggregate)
+            record.aggregate->m_wake.SetOwner(&m_wake);
+    }
+    m_wakingChildren.assign(m_items.size(), 0);
+    m_wakingCount = 0;
+    m_asleep = false;
+    m_wake.Raise();
 }
 
 void CAggregateFilter::PrepareChildSetup(CProcessSetup& setup, int32_t index)
@@ -325,6 +346,7 @@ void CAggregateFilter::SetInputProperties(const IConstFilterProperties& properti
 {
     if (!HasAnyDirtyFlag(properties))
         return;
+    m_asleep = false;
     for (const auto& item : m_items) {
         IFilter* child = item->filter.Get();
         if (!child)
@@ -349,21 +371,81 @@ bool CAggregateFilter::NeedsProcessing(const CProcessData& data) const noexcept
         return true;
     if (m_processed)
         return true;
+    if (m_asleep && SleepsThrough(data) && !m_wake.Take())
+        return AskWakingChildren(data);
+    return AskChildren(data);
+}
+
+namespace {
+
+// Property changes and MIDI are for the children to judge.
+bool BringsNothingToJudge(const CProcessData& data) noexcept
+{
+    return data.variations == nullptr && (data.midiInput == nullptr || data.midiInput->GetCount() == 0);
+}
+
+} // namespace
+
+bool CAggregateFilter::SleepsThrough(const CProcessData& data) const noexcept
+{
+    // So is a change of the offline mode (the network filters run on it).
+    return BringsNothingToJudge(data) && data.offline == m_sleptOffline;
+}
+
+bool CAggregateFilter::AskChildren(const CProcessData& data) const noexcept
+{
+    // Lowered before the children are asked: a raise from now on is for the next block.
+    (void)m_wake.Take();
+    m_asleep = false;
+    m_wakingCount = 0;
+    const bool planned = m_childSleep.size() == m_items.size();
     for (size_t i = 0; i < m_items.size(); ++i) {
         const IFilter* child = m_items[i]->filter.Get();
-        if (child && IsChildActive(static_cast<int32_t>(i)) && child->NeedsProcessing(data))
+        if (!child || !IsChildActive(static_cast<int32_t>(i)))
+            continue;
+        if (child->NeedsProcessing(data))
             return true;
+        if (planned && MayChildWake(i))
+            m_wakingChildren[static_cast<size_t>(m_wakingCount++)] = static_cast<int32_t>(i);
+    }
+    m_sleptOffline = data.offline;
+    m_asleep = planned && BringsNothingToJudge(data);
+    return false;
+}
+
+bool CAggregateFilter::AskWakingChildren(const CProcessData& data) const noexcept
+{
+    for (int32_t k = 0; k < m_wakingCount; ++k) {
+        const int32_t i = m_wakingChildren[static_cast<size_t>(k)];
+        const IFilter* child = m_items[static_cast<size_t>(i)]->filter.Get();
+        if (child && IsChildActive(i) && child->NeedsProcessing(data)) {
+            m_asleep = false;
+            return true;
+        }
     }
     return false;
 }
 
+bool CAggregateFilter::MayChildWake(size_t i) const noexcept
+{
+    const CChildSleep& record = m_childSleep[i];
+    if (record.leaf)
+        return record.leaf->MayWakeOnItsOwn();
+    if (record.aggregate)
+        return record.aggregate->HasWakingChildren();
+    // A filter of another kind: nothing says what may wake it.
+    return true;
+}
+
 void CAggregateFilter::SetSuspended(bool suspended)
 {
+    m_asleep = false;
     ForEachChild(m_items, [suspended](IFilter& child) { child.SetSuspended(suspended); });
 }
 
 void CAggregateFilter::Reset() noexcept
 {
+    m_asleep = false;
     for (const auto& item : m_items) {
         if (IFilter* child = item->filter.Get())
             child->Reset();
@@ -400,6 +482,7 @@ bool CAggregateFilter::IsMIDIThruWhenBypassed() const
 
 void CAggregateFilter::Resync(int32_t value)
 {
+    m_asleep = false;
     ForEachChild(m_items, [value](IFilter& child) { child.Resync(value); });
 }
 

@@ -10,6 +10,7 @@
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
 #include "audio/dsp/core/CProcessInfo.h"
+#include "audio/dsp/core/CWakeFlag.h"
 #include "audio/dsp/core/IFilter.h"
 #include "framework/core/core/CDirty.h"
 #include "framework/core/core/TOwnership.h"
@@ -22,6 +23,7 @@
 
 namespace Vesk::Audio::DSP {
 
+class CBaseCoreDSPFilter;
 class IAudioInitConfig;
 
 // The filter made of filters: an ordered list of children, its own lists of input and output
@@ -30,6 +32,13 @@ class IAudioInitConfig;
 // fixed by the aggregate; every output it publishes is a child's output or one of its own.
 // Derived classes (the chain, the parallelizers) process the blocks with the per-child
 // operations of CFilterItem. Children live in stable storage: adding one never moves the others.
+//
+// Sleep: once NeedsProcessing found that no active child needs a silent block, the aggregate
+// sleeps and answers the next blocks from what it found: it asks only the children that may wake
+// on their own (CBaseCoreDSPFilter::MayWakeOnItsOwn, filters of other kinds, aggregates that ask
+// such children), until a block brings inputs, MIDI or property changes, a property change,
+// set-up, reset or processing reaches it, or its wake flag is raised (Wake, or a filter below
+// that changed from outside the block: CBaseCoreDSPFilter::WakeOwners).
 //
 // Threads: children, mappers and the member lists are built on the main thread before set-up
 // and never while processing. SetInputProperties, the blocks and the output updates run on the
@@ -216,6 +225,14 @@ public:
     // Adapts the set-up record of child index (counts, init configuration, IO configuration).
     virtual void PrepareChildSetup(CProcessSetup& setup, int32_t index);
     virtual void OnInputPropertiesChanged(const IConstFilterProperties& properties);
+    // A change made outside the blocks (an active count, a child's delay set by its owner) may
+    // make a child need processing: the next NeedsProcessing asks the children again.
+    // Any thread: no allocation, no lock.
+    void Wake() noexcept { m_wake.Raise(); }
+    // Whether the aggregate, asleep, still asks a child every block (one that may wake on its
+    // own), or is awake: its owner, asleep, must then keep asking it.
+    // Audio thread: no allocation, no lock.
+    bool HasWakingChildren() const noexcept { return !m_asleep || m_wakingCount > 0; }
 
     // ---- declaring children and members (from the composites' constructors) ----
     // Every operation that names a child or a member answers -1 when it does not exist.
@@ -317,7 +334,12 @@ protected:
     // rates of the source are then not looked up child by child. The same answer and effects.
     bool UpdateChildVariations(int32_t index, const IConstFilterPropertiesVariations& source, bool unchanged);
     bool IsProcessed() const { return m_processed; }
-    void SetProcessed(bool processed) { m_processed = processed; }
+    // Children run (or are made to start again): the aggregate wakes.
+    void SetProcessed(bool processed)
+    {
+        m_processed = processed;
+        m_asleep = false;
+    }
     CDynamicParamsValues& GetOutputParamsStore() { return m_outputParamsValues; }
     CDynamicParamsValues& GetPrivateOutputParamsStore() { return m_outputPrivateParamsValues; }
 
@@ -501,7 +523,33 @@ private:
     static const Containers::IConstVector<DataModel::Objects::IConstCustomPropertyInfo>&
     ResolveOutputCustomProperties(const CAggregateFilter& owner, int32_t child);
 
+    // What a block must bring for a sleeping aggregate to answer it without asking its children.
+    bool SleepsThrough(const CProcessData& data) const noexcept;
+    // Asks every active child; sleeps when none needs a silent block and the block allows it.
+    bool AskChildren(const CProcessData& data) const noexcept;
+    // Asleep: asks only the children that may wake on their own.
+    bool AskWakingChildren(const CProcessData& data) const noexcept;
+    // Whether child i, having answered false, may answer true again on its own.
+    bool MayChildWake(size_t i) const noexcept;
+    // Each child as a leaf or an aggregate (or neither), read at Setup, when each is handed the
+    // wake flag; and the children to ask while asleep.
+    void PlanSleep();
+
+    struct CChildSleep {
+        CBaseCoreDSPFilter* leaf = nullptr;
+        CAggregateFilter* aggregate = nullptr;
+    };
+
     std::vector<std::unique_ptr<CFilterItem>> m_items;
+    // One record per child from the last Setup (none after a child was added since).
+    std::vector<CChildSleep> m_childSleep;
+    // The children a sleeping aggregate asks, sized at Setup.
+    mutable std::vector<int32_t> m_wakingChildren;
+    mutable int32_t m_wakingCount = 0;
+    mutable bool m_asleep = false;
+    // The offline flag of the block that put the aggregate to sleep.
+    mutable bool m_sleptOffline = false;
+    mutable CWakeFlag m_wake;
     CFilterProperties m_childValues;
     CFilterPropertiesVariations m_childVariations;
     bool m_bypassed = false;

@@ -47,6 +47,9 @@ int32_t CAggregateFilter::AddFilter(IFilter* filter, bool owned)
 {
     m_items.push_back(std::make_unique<CFilterItem>());
     m_items.back()->SetFilter(filter, owned);
+    // Not asleep until the next Setup has read the new child.
+    m_childSleep.clear();
+    m_asleep = false;
     if (filter) {
         GrowChildValues(*filter);
         WidenProcessInfo(*filter);

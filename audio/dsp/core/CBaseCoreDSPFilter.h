@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "audio/dsp/core/CFilterProperties.h"
+#include "audio/dsp/core/CWakeFlag.h"
 #include "audio/dsp/core/IFilter.h"
 #include "framework/core/containers/IVector.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
@@ -100,6 +101,15 @@ public:
             m_hasProcessedInput = true;
         ProcessAudio(data);
     }
+    // Whether NeedsProcessing may answer true again while the filter is handed nothing (no
+    // block, input, MIDI or property change), from state that others change (a hosted plug-in,
+    // a worker, another thread): a sleeping aggregate above it then keeps asking it every block.
+    // A filter whose answer changes only through what it is handed answers false (the default);
+    // one whose answer a call from outside the block changes raises its owners' flags in that
+    // call (WakeOwners). Audio thread: no allocation, no lock.
+    virtual bool MayWakeOnItsOwn() const noexcept { return false; }
+    // The flag of the aggregate that owns the filter. Set-up only (not while processing).
+    void SetWakeOwner(CWakeFlag* owner) noexcept { m_wakeOwner.Set(owner); }
     Serialization::ISerializable* GetPersistentState() override { return nullptr; }
     void UpdatePersistentState() override {}
     void ApplyPersistentState() override {}
@@ -190,6 +200,9 @@ protected:
     void DeclareSetUpOnlyLatency() { m_setUpOnlyLatency = true; }
     void DeclareChannelPointers() { m_readsChannelPointers = true; }
     void DeclareProcessAudioOnly() { m_processAudioOnly = true; }
+    // The sleeping aggregates above may have to ask NeedsProcessing again (a tail or delay set
+    // from outside the block). Any thread: no allocation, no lock.
+    void WakeOwners() const noexcept { m_wakeOwner.Raise(); }
     // Counts the tail again from now (for a tail that got shorter).
     void RestartTail()
     {
@@ -223,6 +236,9 @@ protected:
     bool m_hasProcessedInput = false;
     int32_t m_ioConfigurationIndex = -1;
     int32_t m_maxBlockSize = 0;
+
+private:
+    CWakeOwnerLink m_wakeOwner;
 };
 
 } // namespace Vesk::Audio::DSP

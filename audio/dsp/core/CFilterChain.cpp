@@ -517,7 +517,11 @@ bool CFilterChain::RunChildIfNeeded(const CProcessData& data, int32_t i, int32_t
 bool CFilterChain::ProcessIfNeeded(const CProcessData& data) noexcept
 {
     const int32_t n = data.samplesCount;
-    if (!NeedsProcessing(data)) {
+    // The inputs are silent, and the block below never reads them (every child starts on
+    // absent inputs): asked as absent, they let a sleeping chain answer with one check.
+    CProcessData silent = data;
+    silent.inputs = nullptr;
+    if (!NeedsProcessing(silent)) {
         if (data.variations) {
             SetInputProperties(data.variations->GetStartProperties());
             SetInputProperties(data.variations->GetEndProperties());

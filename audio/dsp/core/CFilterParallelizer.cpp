@@ -209,6 +209,8 @@ void CFilterParallelizer::SetActiveCount(int32_t count)
             child->Reset();
     }
     m_activeLimit = std::min(count, GetChildrenCount());
+    // Children that became active are asked at the next block.
+    Wake();
 }
 
 int32_t CFilterParallelizer::GetChildLatency(int32_t index) const

@@ -619,6 +619,7 @@ void CFileRecorder::WriteTake(const IAudioStreamVector* streams, int32_t first, 
     }
     CloseTake();
     m_writeFailure.store(error != 0 ? error : EIO, std::memory_order_release);
+    WakeOwners();
 }
 
 void CFileRecorder::SetHeld(bool held) noexcept
@@ -626,6 +627,7 @@ void CFileRecorder::SetHeld(bool held) noexcept
     if (!held)
         m_writeFailure.store(0, std::memory_order_release);
     m_held.store(held, std::memory_order_release);
+    WakeOwners();
 }
 
 void CFileRecorder::SeeHold() noexcept
@@ -716,6 +718,7 @@ void CFileRecorder::OpenTake()
         if (m_writer.Open(candidate.GetString(), m_latencyForWorker, m_startPosition)) {
             m_openedPath.SetString(candidate.GetString(), false);
             m_fileOpen.store(true, std::memory_order_release);
+            WakeOwners();
             break;
         }
         error = m_writer.GetLastError();

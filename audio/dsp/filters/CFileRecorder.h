@@ -60,6 +60,9 @@ public:
     // block's transport or the last one seen) or its file is open, and when the offline mode
     // changes.
     bool NeedsProcessing(const CProcessData& data) const noexcept override;
+    // The transport starts a take of the mode that records while playing (its writer's changes
+    // wake the owners).
+    bool MayWakeOnItsOwn() const noexcept override { return m_mode == 1; }
     void OnSetupChanged(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void OnReset() override;
     void OnProcessSkipped(int32_t samples) noexcept override;

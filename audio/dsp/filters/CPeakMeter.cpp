@@ -169,7 +169,10 @@ void CPeakMeter::UpdateBallistics(const IConstFilterProperties& properties)
     const int64_t t2 =
         m_meterHoldLength + (m_holdFallLength != 0 ? static_cast<int64_t>(m_holdFallLength * std::fabs(span) * 0.05) : 0);
     const int64_t cap = static_cast<int64_t>(10.0 * r);
-    m_tail.store(static_cast<int32_t>(std::min(std::max(t1, t2), cap)), std::memory_order_relaxed);
+    const auto tail = static_cast<int32_t>(std::min(std::max(t1, t2), cap));
+    // The worker may lengthen the tail of a meter whose owners sleep.
+    if (m_tail.exchange(tail, std::memory_order_relaxed) != tail)
+        WakeOwners();
 }
 
 void CPeakMeter::SetInputProperties(const IConstFilterProperties& properties) noexcept

@@ -291,7 +291,10 @@ void CSpectrumAnalyzer::ApplyWorkerSettings()
         const int64_t d = settings.peakDecay > 0.00001 ? static_cast<int64_t>(floor / settings.peakDecay) : 0;
         const int64_t tail =
             std::max<int64_t>(d, static_cast<int64_t>(release * floor * 0.05)) + 2 * static_cast<int64_t>(settings.frameLength);
-        m_tail.store(static_cast<int32_t>(std::min<int64_t>(tail, INT32_MAX)), std::memory_order_relaxed);
+        const auto samples = static_cast<int32_t>(std::min<int64_t>(tail, INT32_MAX));
+        // The worker may lengthen the tail of an analyser whose owners sleep.
+        if (m_tail.exchange(samples, std::memory_order_relaxed) != samples)
+            WakeOwners();
     }
 }
 

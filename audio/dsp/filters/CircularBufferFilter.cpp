@@ -192,6 +192,9 @@ bool CircularBufferFilter<T>::FitDelay(int32_t samples, int32_t tolerance) noexc
         if (size < needed || size - needed > std::max(tolerance, 0))
             changed = ring.ResizeInPlace(needed) || changed;
     }
+    // The rings' size is the tail: a longer one may need blocks of owners that sleep.
+    if (changed)
+        WakeOwners();
     return changed;
 }
 

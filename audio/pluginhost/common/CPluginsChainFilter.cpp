@@ -254,6 +254,19 @@ bool CPluginsChainFilter::IsGenerating() const
     return std::any_of(m_slots.begin(), m_slots.end(), [](const HostedPluginSlot& slot) { return slot.IsGenerator(); });
 }
 
+bool CPluginsChainFilter::NeedsProcessing(const CProcessData& data) const noexcept
+{
+    if (CBaseCoreDSPFilter::NeedsProcessing(data))
+        return true;
+    return std::any_of(m_slots.begin(), m_slots.end(),
+                       [](const HostedPluginSlot& slot) { return slot.IsLoaded() && slot.ReadLatency() != slot.GetLatency(); });
+}
+
+bool CPluginsChainFilter::MayWakeOnItsOwn() const noexcept
+{
+    return std::any_of(m_slots.begin(), m_slots.end(), [](const HostedPluginSlot& slot) { return slot.IsLoaded(); });
+}
+
 bool CPluginsChainFilter::AcceptsMIDI() const
 {
     return std::any_of(m_slots.begin(), m_slots.end(), [](const HostedPluginSlot& slot) { return slot.IsLoaded(); });

@@ -82,6 +82,11 @@ public:
     void OnProcessSkipped(int32_t samples) noexcept override;
     bool IsGenerating() const override;
     bool AcceptsMIDI() const override;
+    // Also while a loaded slot's plug-in reports a latency other than the one the chain last
+    // read: a block reads it again.
+    bool NeedsProcessing(const CProcessData& data) const noexcept override;
+    // A loaded plug-in may start sounding, or change its tail or latency, on its own.
+    bool MayWakeOnItsOwn() const noexcept override;
 
     // The owner's MIDI routing: the router client (not owned, may be null) and the number of the
     // chain's first slot in the owner's slot numbering.

@@ -74,16 +74,18 @@ Plugin::IAudioProcessor* HostedPluginSlot::GetProcessor() const noexcept
     return plugin != nullptr ? plugin->GetProcessor() : nullptr;
 }
 
+int32_t HostedPluginSlot::ReadLatency() const
+{
+    if (options != nullptr && options->GetLatency() >= 0)
+        return options->GetLatency();
+    const Plugin::IAudioProcessor* processor = GetProcessor();
+    // A negative latency cannot be compensated: it counts as none.
+    return processor != nullptr ? std::max(processor->GetLatency(), int32_t(0)) : 0;
+}
+
 void HostedPluginSlot::UpdateLatency()
 {
-    int32_t now = 0;
-    if (options != nullptr && options->GetLatency() >= 0) {
-        now = options->GetLatency();
-    } else {
-        const Plugin::IAudioProcessor* processor = GetProcessor();
-        // A negative latency cannot be compensated: it counts as none.
-        now = processor != nullptr ? std::max(processor->GetLatency(), int32_t(0)) : 0;
-    }
+    const int32_t now = ReadLatency();
     // Written only when it changes: the chain asks every block, from whichever core runs it, and
     // an unchanged slot's line then stays shared instead of moving between cores.
     if (latency != now)

@@ -51,6 +51,8 @@ struct HostedPluginSlot {
     Plugin::IAudioProcessor* GetProcessor() const noexcept;
     // The options' latency override when it is 0 or more, else the processor's latency, else 0.
     void UpdateLatency();
+    // What UpdateLatency would compute now.
+    int32_t ReadLatency() const;
     int32_t GetLatency() const { return latency; }
     // -1 when the options ask for an infinite tail, else the processor's tail, 0 when empty.
     int32_t GetTail() const;

@@ -4,8 +4,10 @@
 // alike, one as the program runs it (silent blocks through ProcessIfNeeded, as the plug-in core
 // hands them over) and one processing and distributing every block, must give the same output,
 // sample for sample, and size the strips' timing delays alike in every block: through silence
-// then a tone, a tone then silence through the delay lines of slot plug-ins (their tails), and a
-// latency that changes while the input is silent.
+// then a tone, a tone then silence through the delay lines of slot plug-ins (their tails), a
+// latency that changes while the input is silent, and, once the mixer sleeps, what wakes it
+// without a sound reaching it: a plug-in that rings again or reports a new latency on its own, a
+// generator loaded into a strip, a strip with a generator switched on.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -64,9 +66,15 @@ public:
     // A plug-in whose delay line makes both its latency and its tail, in strip's first slot.
     Vesk::TestSupport::CFakeAudioProcessor& LoadDelay(int strip, int32_t samples)
     {
-        auto plugin = std::make_shared<Vesk::TestSupport::CFakeAudioPlugin>(2, 2);
-        plugin->processor.latency = samples;
-        plugin->processor.tail = samples;
+        Vesk::TestSupport::CFakeAudioProcessor& processor = LoadPlugin(strip, Vesk::Audio::Plugin::kPluginCategoryEffect);
+        processor.latency = samples;
+        processor.tail = samples;
+        return processor;
+    }
+    // A plug-in of the category in strip's first slot (a generator sounds without input).
+    Vesk::TestSupport::CFakeAudioProcessor& LoadPlugin(int strip, int32_t category)
+    {
+        auto plugin = std::make_shared<Vesk::TestSupport::CFakeAudioPlugin>(2, 2, category);
         const int slot = kSlotsPerStrip * strip;
         PropertyValueItem* item = Vesk::TestSupport::CFakeSlotValue(plugin).NewItem();
         values.GetCustomPropertiesValues().SetAt(slot, item);
@@ -156,6 +164,22 @@ void OneDelayedStrip(CDrivenMixer& m)
     m.Apply();
 }
 
+// Silent long enough after a tone for every meter and limiter to run out: the mixer rests.
+constexpr int kBlocksToRest = 4200;
+
+// What the plug-in in strip 1's first slot does while the mixer rests, on its own (no property
+// changes): it rings without end, or takes a longer latency.
+void RingForever(CDrivenMixer& m)
+{
+    m.plugins[0]->processor.tail = -1;
+    m.plugins[0]->processor.offset = 0.25f;
+}
+
+void LengthenLatency(CDrivenMixer& m)
+{
+    m.plugins[0]->processor.latency = 1500;
+}
+
 bool Sounds(CDrivenMixer& m)
 {
     for (size_t c = 0; c < m.block.out.size(); ++c)
@@ -212,6 +236,45 @@ std::vector<Scenario> Scenarios()
              EXPECT_EQ(m.mixer.GetStripsSection()->GetLatency(), 1500);
              EXPECT_EQ(m.TimingDelaySizes()[0], Vesk::Core::TCircularBuffer<float>::RoundSize(1500 + kBlock));
          }},
+        // Resting, a plug-in wakes its strip on its own: its tail becomes endless and it sounds.
+        {"PluginRingsAgainWhileAtRest",
+         OneDelayedStrip,
+         {{true, 10, nullptr}, {false, kBlocksToRest, nullptr}, {false, 20, RingForever}},
+         [](CDrivenMixer& m, bool processed) {
+             EXPECT_TRUE(Sounds(m));
+             EXPECT_TRUE(processed);
+         }},
+        // Resting, a plug-in reports a longer latency on its own, and the timing delays follow.
+        {"PluginLatencyChangesWhileAtRest",
+         OneDelayedStrip,
+         {{true, 10, nullptr}, {false, kBlocksToRest, nullptr}, {false, 10, LengthenLatency}, {true, 100, nullptr}},
+         [](CDrivenMixer& m, bool) {
+             EXPECT_EQ(m.mixer.GetStripsSection()->GetLatency(), 1500);
+             EXPECT_EQ(m.TimingDelaySizes()[0], Vesk::Core::TCircularBuffer<float>::RoundSize(1500 + kBlock));
+         }},
+        // Resting from the start, a generator is loaded into the active strip: it sounds at once.
+        {"GeneratorLoadedWhileAtRest",
+         [](CDrivenMixer&) {},
+         {{false, 40, nullptr},
+          {false, 20,
+           [](CDrivenMixer& m) {
+               m.LoadPlugin(0, Vesk::Audio::Plugin::kPluginCategoryGenerator).offset = 0.25f;
+               m.Apply();
+           }}},
+         [](CDrivenMixer& m, bool) { EXPECT_TRUE(Sounds(m)); }},
+        // A generator waits in a strip that is off; resting, the strip is switched on.
+        {"StripWithAGeneratorSwitchedOnWhileAtRest",
+         [](CDrivenMixer& m) {
+             m.LoadPlugin(1, Vesk::Audio::Plugin::kPluginCategoryGenerator).offset = 0.25f;
+             m.Apply();
+         },
+         {{false, 40, nullptr},
+          {false, 20,
+           [](CDrivenMixer& m) {
+               m.Set("Inputs", 2);
+               m.Apply();
+           }}},
+         [](CDrivenMixer& m, bool) { EXPECT_TRUE(Sounds(m)); }},
     };
 }
 
@@ -250,27 +313,31 @@ TEST_P(NetMixerAtRestTest, SkippingChangesNoOutputSample)
 INSTANTIATE_TEST_SUITE_P(Scenarios, NetMixerAtRestTest, testing::ValuesIn(Scenarios()),
                          [](const testing::TestParamInfo<Scenario>& info) { return std::string(info.param.label); });
 
-// At rest the blocks allocate nothing: those that only check the latencies, and the one that
-// distributes them again after a change.
+// At rest the blocks allocate nothing: those that only check the latencies, the one that
+// distributes them again after a change, and those of a mixer that sleeps and is woken.
 TEST(NetMixerAtRest, SilentBlocksAllocateNothing)
 {
     Vesk::TestSupport::CTempFolder folder;
     Vesk::TestSupport::CScopedEnvironment documents("XDG_DOCUMENTS_DIR", folder.GetPath().c_str());
-    CDrivenMixer m(true);
-    EightByEightWithDelays(m);
-    for (int b = 0; b < 4; ++b)
-        m.Run(true, b);
-    Vesk::TestSupport::CAllocationCounter counter;
-    for (int b = 0; b < 80; ++b) {
-        // A strip synced to the network while silent: the next block distributes again.
-        if (b == 60) {
-            m.Set("IN3 Timing", 1);
-            m.Apply();
+    for (const int toneBlocks : {4, 0}) {
+        CDrivenMixer m(true);
+        EightByEightWithDelays(m);
+        for (int b = 0; b < toneBlocks; ++b)
+            m.Run(true, b);
+        Vesk::TestSupport::CAllocationCounter counter;
+        bool slept = false;
+        for (int b = 0; b < 80; ++b) {
+            // A strip synced to the network while silent: the next block distributes again.
+            if (b == 60) {
+                m.Set("IN3 Timing", 1);
+                m.Apply();
+            }
+            slept = !m.Run(false, b) || slept;
         }
-        m.Run(false, b);
+        EXPECT_EQ(counter.GetCount(), 0u) << toneBlocks << " blocks of tone first";
+        EXPECT_EQ(counter.GetFreeCount(), 0u) << toneBlocks << " blocks of tone first";
+        EXPECT_EQ(slept, toneBlocks == 0) << "the mixer slept only without a tone";
     }
-    EXPECT_EQ(counter.GetCount(), 0u);
-    EXPECT_EQ(counter.GetFreeCount(), 0u);
 }
 
 } // namespace

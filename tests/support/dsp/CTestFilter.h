@@ -50,7 +50,11 @@ public:
     void OnProcessSkipped(int32_t samplesCount) noexcept override;
     void ProcessAudio(const Audio::DSP::CProcessData& data) noexcept override;
 
-    void SetTail(int32_t samples) { m_tailSize = samples; }
+    void SetTail(int32_t samples)
+    {
+        m_tailSize = samples;
+        WakeOwners();
+    }
     void SetLatencyValue(int32_t samples) { m_latency = samples; }
 
     // What the filter does to one block; the default copies inputs to outputs.

@@ -66,6 +66,7 @@
 #include "tests/support/allocation/CAllocationCounter.h"
 #include "tests/support/dsp/CGatedFileRecorder.h"
 #include "tests/support/dsp/CMovingParamsBlocks.h"
+#include "tests/support/dsp/CTestGeneratorFilter.h"
 #include "tests/support/dsp/CTestLatencyFilter.h"
 #include "tests/support/dsp/CTestStreams.h"
 
@@ -292,6 +293,62 @@ TEST(ProcessAllocation, ParallelBranchesWithLongLatencyAllocateNothing)
         EXPECT_EQ(parallelizer->GetLatency(), 2000);
         EXPECT_FLOAT_EQ(atLatency, 2.0f);
         EXPECT_FLOAT_EQ(after, 0.0f);
+    }
+}
+
+// Sections of chains that sleep through silent blocks, asking only a generator below them, and
+// wake when it is switched on, when its owner is woken and after a property change: none of those
+// blocks allocates, and the generator is heard in the block it was switched on.
+TEST(ProcessAllocation, SleepingSectionsAllocateNothing)
+{
+    CFilterParallelizer single(2);
+    CMultiCoreFilterParallelizer multi(2, &Pool());
+    for (CFilterParallelizer* section : {&single, static_cast<CFilterParallelizer*>(&multi)}) {
+        const char* label = section == &single ? "one thread" : "multi-core";
+        auto* generator = new Vesk::TestSupport::CTestGeneratorFilter(2, 0.5f);
+        generator->generating = false;
+        auto* quiet = new CFilterChain(2);
+        quiet->AddFilter(new CPeakFilter(CBiquadFilter::Create{2}), true);
+        quiet->ExposeLastFilterParams();
+        auto* waking = new CFilterChain(2);
+        waking->AddFilter(new CGain(CGain::Create{2, -60.0, 60.0, "%+.2f"}), true);
+        waking->AddFilter(generator, true);
+        section->AddFilter(quiet, true);
+        section->ExposeLastFilterParams();
+        section->AddFilter(waking, true);
+        section->Setup(StripFilterTest::MakeSetup(kMaxBlock), 48000.0);
+        CFilterProperties values;
+        values.InitFromFilterDefaults(*section);
+        // The first transfer reaches every child (the test generator records what it is given).
+        section->SetInputProperties(values);
+        values.ClearDirtyFlags();
+        Block block(2, 2, kMaxBlock);
+        block.data.inputs = nullptr;
+        std::vector<bool> ran;
+        ran.reserve(12);
+        std::size_t allocations = 0;
+        {
+            CAllocationCounter counter;
+            for (int b = 0; b < 12; ++b) {
+                if (b == 4) {
+                    values.GetDirtyFlags(kParamsKind).GetAt(0).SetDirty();
+                    section->SetInputProperties(values);
+                    values.ClearDirtyFlags();
+                }
+                if (b == 6)
+                    section->Wake();
+                if (b == 9)
+                    generator->generating = true;
+                block.ResetOutputs();
+                ran.push_back(section->ProcessIfNeeded(block.data));
+            }
+            allocations = counter.GetCount();
+        }
+        EXPECT_EQ(allocations, 0u) << label;
+        const std::vector<bool> expected = {false, false, false, false, false, false, false, false, false, true, true, true};
+        EXPECT_EQ(ran, expected) << label;
+        EXPECT_FALSE(block.OutStream(0).IsSilent()) << label;
+        EXPECT_FLOAT_EQ(block.out[0][0], 0.5f) << label;
     }
 }
 

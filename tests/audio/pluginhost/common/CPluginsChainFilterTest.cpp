@@ -271,13 +271,14 @@ TEST(CPluginsChainFilterTest, LatencyFollowsChangesOfTheChain)
 }
 
 // A hosted plug-in that changes its latency between blocks: the chain reports the new latency
-// after its next block, whether the block ran the slots or was skipped as silent.
+// after its next block, whether it was given sound or silence. A silent one runs the slots (the
+// chain needs the block to read the latency, and its sleeping owners wake for it).
 TEST(CPluginsChainFilterTest, APluginsNewLatencyIsReportedAfterTheNextBlock)
 {
     const struct {
         const char* name;
-        bool skipped;
-    } cases[] = {{"processed", false}, {"skipped", true}};
+        bool silent;
+    } cases[] = {{"sound", false}, {"silence", true}};
     for (const auto& c : cases) {
         Chain chain(2, 2);
         CFakeSlotValue value(Plugin(2, 2, 1.0f, 64));
@@ -286,9 +287,11 @@ TEST(CPluginsChainFilterTest, APluginsNewLatencyIsReportedAfterTheNextBlock)
         ASSERT_EQ(chain.filter.GetLatency(), 80) << c.name;
         value.plugin->processor.latency = 32;
         CFilterTestBlock block(2, 2, kBlock);
-        if (c.skipped) {
+        if (c.silent) {
             block.data.inputs = nullptr;
-            EXPECT_FALSE(chain.filter.ProcessIfNeeded(block.data)) << c.name;
+            EXPECT_TRUE(chain.filter.NeedsProcessing(block.data)) << c.name;
+            EXPECT_TRUE(chain.filter.ProcessIfNeeded(block.data)) << c.name;
+            EXPECT_FALSE(chain.filter.NeedsProcessing(block.data)) << c.name << ": the latency was read";
         } else {
             chain.filter.Process(block.data);
         }
