@@ -51,15 +51,20 @@ private:
     {
         delete static_cast<Core::TOwnership<T>*>(holder);
     }
+    // Room in a member for an identifier copy: interface identifiers (a braced GUID) fit.
+    static constexpr std::size_t kShortIdRoom = 40;
     // A member: the identifier as the caller passed it (type identifiers are static texts, so a
     // lookup with the same text usually finds it by address), the first eight bytes of the text
     // (most identifiers that differ differ there, so a lookup that misses rarely compares texts),
-    // an owned copy and the holder.
+    // an owned copy (in the member when it fits, otherwise on the heap) and the holder.
     struct SMember {
         const char* passedId;
         std::uint64_t head;
-        std::unique_ptr<char[]> id;
+        std::unique_ptr<char[]> longId;
+        char shortId[kShortIdRoom];
         SHolder holder;
+
+        const char* Id() const { return longId ? longId.get() : shortId; }
     };
 
     const SMember* Find(const char* id) const;
