@@ -293,15 +293,26 @@ void CNamedAttributes::AppendHashed(const char* name, std::size_t length, std::u
 }
 
 // A value no longer than the one held is written over it (it may be a part of it); a longer one
-// gets an allocation of its own.
+// goes into the room left in the newest block when it fits there, otherwise it gets an allocation
+// of its own.
 void CNamedAttributes::ReplaceValue(SEntry& entry, const char* value)
 {
-    if (value != nullptr && entry.second != nullptr) {
+    if (value != nullptr) {
         const std::size_t length = std::strlen(value);
-        if (length <= std::strlen(entry.second)) {
+        if (entry.second != nullptr && length <= std::strlen(entry.second)) {
             char* held = const_cast<char*>(entry.second);
             std::memmove(held, value, length);
             held[length] = '\0';
+            return;
+        }
+        if (m_blocks != nullptr && m_blocks->size - m_blocks->used > length) {
+            const char* stored = Store(value, length);
+            if (entry.ownedValue)
+                delete[] entry.second;
+            else
+                m_unused += TextBytes(entry.second);
+            entry.second = stored;
+            entry.ownedValue = false;
             return;
         }
     }
