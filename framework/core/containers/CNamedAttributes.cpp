@@ -138,6 +138,11 @@ CNamedAttributes::CNamedAttributes(const CNamedAttributes& other) : INamedAttrib
     CopyEntries(other);
 }
 
+CNamedAttributes::CNamedAttributes(const CNamedAttributes& other, std::size_t textBytes) : INamedAttributes()
+{
+    CopyEntries(other, textBytes);
+}
+
 CNamedAttributes::CNamedAttributes(const IConstNamedAttributes& other)
 {
     CopyFrom(other);
@@ -167,12 +172,13 @@ CNamedAttributes::~CNamedAttributes()
 }
 
 // The entries of another set into this empty one, in the other's order, with them and all their
-// texts in one block: its names are distinct and none is empty, so none is looked for first.
-void CNamedAttributes::CopyEntries(const CNamedAttributes& other)
+// texts in one block (and roomBytes to spare in it): its names are distinct and none is empty, so
+// none is looked for first.
+void CNamedAttributes::CopyEntries(const CNamedAttributes& other, std::size_t roomBytes)
 {
     if (other.m_entries.empty())
         return;
-    std::size_t bytes = 0;
+    std::size_t bytes = roomBytes;
     for (const SEntry& entry : other.m_entries)
         bytes += TextBytes(entry.first) + TextBytes(entry.second);
     MakeEntriesBlock(other.m_entries.size(), bytes);
