@@ -24,9 +24,9 @@ int ToPointSize(int cellSize)
 
 void CFontDescription::SetFaceName(const char* name)
 {
-    if (m_faceName.EqualsText(name ? name : ""))
+    if (m_faceName == (name ? name : ""))
         return;
-    m_faceName.SetString(name ? name : "");
+    m_faceName = name ? name : "";
     m_changed.Notify();
 }
 
@@ -43,7 +43,7 @@ void CFontDescription::CopyFrom(const IFontDescription& other)
 {
     if (&other == this || KeyEquals(*this, other))
         return;
-    m_faceName.SetString(other.GetFaceName() ? other.GetFaceName() : "");
+    m_faceName = other.GetFaceName() ? other.GetFaceName() : "";
     m_size = other.GetSize();
     m_sizeUnit = other.GetSizeUnit();
     m_italic = other.IsItalic();

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "framework/core/core/CCharString.h"
 #include "framework/core/events/CEventProvider.h"
 #include "framework/graphics/IFontDescription.h"
+
+#include <string>
 
 namespace Vesk::Graphics {
 
@@ -20,7 +21,7 @@ public:
     ~CFontDescription() override = default;
 
     void SetFaceName(const char* name) override;
-    const char* GetFaceName() const override { return m_faceName.GetString(); }
+    const char* GetFaceName() const override { return m_faceName.c_str(); }
     void SetSize(int size, int unit) override;
     int GetSize() const override { return m_size; }
     int GetSizeUnit() const override { return m_sizeUnit; }
@@ -56,7 +57,8 @@ private:
         m_changed.Notify();
     }
 
-    Core::CCharString m_faceName;
+    // A string of its own, so that the usual short face names take no allocation in a copy.
+    std::string m_faceName;
     int m_size = 0;
     int m_quality = kFontQualityAntiAlias;
     int m_weight = 400;

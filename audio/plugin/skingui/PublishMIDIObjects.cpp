@@ -122,7 +122,7 @@ void PublishLastMessage(const CPublishContext& context, CConstMIDICCMessageTimer
     AppEngine::ISkinModel& model = context.Model();
     // Not filtered: a skin may always change how often the last message refreshes.
     auto* object = new Runtime::CDynamicObject();
-    object->AddMember(new Core::TOwnership<Core::IRefreshTime>(&proxy, false), AppEngine::kRefreshTimeId);
+    object->AddMemberPointer<Core::IRefreshTime>(&proxy, AppEngine::kRefreshTimeId, false);
     if (!model.GetObjects().Add("midi.last_message", object, true))
         delete object;
     struct SField {

@@ -97,8 +97,7 @@ IAppScriptEngine* CSkinModel::GetOrCreateScriptEngine()
 bool CSkinModel::AddEventProvider(const char* id, Core::IEventProvider* provider, const ISkinModelExposure* /*filter*/, int owned)
 {
     auto* object = new Runtime::CDynamicObject();
-    object->AddMember(new Core::TOwnership<Core::IEventProvider>(provider, owned == 1),
-                      Runtime::TTypeInfo<Core::IEventProvider>::Id());
+    object->AddMemberPointer(provider, Runtime::TTypeInfo<Core::IEventProvider>::Id(), owned == 1);
     return m_objects.Add(id, object, true);
 }
 

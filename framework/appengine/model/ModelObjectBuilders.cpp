@@ -19,7 +19,7 @@ using Runtime::CDynamicObject;
 template <class T>
 void AddFace(CDynamicObject& object, T* face, const char* id, bool owned = false)
 {
-    [[maybe_unused]] const bool added = object.AddMember(new Core::TOwnership<T>(face, owned), id);
+    [[maybe_unused]] const bool added = object.AddMemberPointer<T>(face, id, owned);
     VESK_ASSERT(added);
 }
 

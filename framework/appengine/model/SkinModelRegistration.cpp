@@ -206,7 +206,7 @@ bool CSkinModel::Register(const SModelKind<F>& kind, const char* id, Object* obj
         Runtime::IDynamicObject* dynamic = kind.build(MakeBuildContext(*this), &face, false);
         if constexpr (kIsTimerProxy<Object>) {
             if (auto* members = dynamic_cast<Runtime::CDynamicObject*>(dynamic))
-                (void)members->AddMember(new Core::TOwnership<Core::IRefreshTime>(object, false), kRefreshTimeId);
+                (void)members->AddMemberPointer<Core::IRefreshTime>(object, kRefreshTimeId, false);
         }
         published = m_objects.Add(id, dynamic, true);
     }

@@ -84,8 +84,7 @@ bool ExposeInfoEntry(ISkinModel& model, const char* id, const char* suffix, cons
         return true;
     const std::string name = SubObjectName(id, suffix);
     auto* object = new Runtime::CDynamicObject();
-    object->AddMember(new Core::TOwnership<IConstParamInfo>(const_cast<IConstParamInfo*>(&info), false),
-                      Runtime::TTypeInfo<IConstParamInfo>::Id());
+    object->AddMemberPointer(const_cast<IConstParamInfo*>(&info), Runtime::TTypeInfo<IConstParamInfo>::Id(), false);
     return PublishMade(model, name, object, {});
 }
 

@@ -54,6 +54,19 @@ private:
     std::size_t m_depth;
 };
 
+// The bytes of the names and values of the parser's own attribute sets (0 for others): the room
+// an instance's parameters keep for the values given over the template's defaults.
+std::size_t GivenTextBytes(const Containers::IConstNamedAttributes& parameters)
+{
+    const auto* flat = dynamic_cast<const Containers::CNamedAttributes*>(&parameters);
+    if (flat == nullptr)
+        return 0;
+    std::size_t bytes = 0;
+    for (const Containers::CNamedAttributes::SEntry& entry : flat->GetEntries())
+        bytes += std::strlen(entry.first) + 1 + (entry.second != nullptr ? std::strlen(entry.second) + 1 : 0);
+    return bytes;
+}
+
 } // namespace
 
 bool CTemplateNode::Serialize(Serialization::IWriteDataStream& stream) const
@@ -173,7 +186,7 @@ bool CParsedTemplateNodeInstance::ContinueChildren(const Containers::CNamedAttri
 CParsedTemplateRootNodeInstance::CParsedTemplateRootNodeInstance(CTemplateRootNode* root,
                                                                  const Containers::IConstNamedAttributes& parameters,
                                                                  IParserElementHandler* handler)
-    : CParsedTemplateNodeInstance(handler, root), m_root(root), m_parameters(root->GetAttributes())
+    : CParsedTemplateNodeInstance(handler, root), m_root(root), m_parameters(root->GetAttributes(), GivenTextBytes(parameters))
 {
     // The parser hands its own attribute sets, walked in place; others through their iterators.
     if (const auto* flat = dynamic_cast<const Containers::CNamedAttributes*>(&parameters)) {

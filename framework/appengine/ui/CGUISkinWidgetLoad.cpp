@@ -19,7 +19,7 @@ template <class T>
 Runtime::CDynamicObject* NewFaceObject(T* object, const char* faceId)
 {
     auto* dynamic = new Runtime::CDynamicObject();
-    (void)dynamic->AddMember(new Core::TOwnership<T>(object, false), faceId);
+    (void)dynamic->AddMemberPointer<T>(object, faceId, false);
     return dynamic;
 }
 

@@ -79,7 +79,7 @@ bool CCustomWidgetConnect::Execute()
     bool published = false;
     if (GUI::IWidget* host = m_wrapper.GetHostWidget()) {
         auto* face = new Runtime::CDynamicObject();
-        (void)face->AddMember(new Core::TOwnership<GUI::IWidget>(host, false), kWidgetFaceId);
+        (void)face->AddMemberPointer<GUI::IWidget>(host, kWidgetFaceId, false);
         published = objects.Add(kCurrentWidgetId, face, true);
     }
     CLinkGuiConnect connect(m_factory.GetObjectsDictionary(), m_factory.GetSkinModel(), &m_wrapper);

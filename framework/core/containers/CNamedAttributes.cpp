@@ -138,6 +138,11 @@ CNamedAttributes::CNamedAttributes(const CNamedAttributes& other) : INamedAttrib
     CopyEntries(other);
 }
 
+CNamedAttributes::CNamedAttributes(const CNamedAttributes& other, std::size_t textBytes) : INamedAttributes()
+{
+    CopyEntries(other, textBytes);
+}
+
 CNamedAttributes::CNamedAttributes(const IConstNamedAttributes& other)
 {
     CopyFrom(other);
@@ -167,12 +172,13 @@ CNamedAttributes::~CNamedAttributes()
 }
 
 // The entries of another set into this empty one, in the other's order, with them and all their
-// texts in one block: its names are distinct and none is empty, so none is looked for first.
-void CNamedAttributes::CopyEntries(const CNamedAttributes& other)
+// texts in one block (and roomBytes to spare in it): its names are distinct and none is empty, so
+// none is looked for first.
+void CNamedAttributes::CopyEntries(const CNamedAttributes& other, std::size_t roomBytes)
 {
     if (other.m_entries.empty())
         return;
-    std::size_t bytes = 0;
+    std::size_t bytes = roomBytes;
     for (const SEntry& entry : other.m_entries)
         bytes += TextBytes(entry.first) + TextBytes(entry.second);
     MakeEntriesBlock(other.m_entries.size(), bytes);
@@ -293,15 +299,26 @@ void CNamedAttributes::AppendHashed(const char* name, std::size_t length, std::u
 }
 
 // A value no longer than the one held is written over it (it may be a part of it); a longer one
-// gets an allocation of its own.
+// goes into the room left in the newest block when it fits there, otherwise it gets an allocation
+// of its own.
 void CNamedAttributes::ReplaceValue(SEntry& entry, const char* value)
 {
-    if (value != nullptr && entry.second != nullptr) {
+    if (value != nullptr) {
         const std::size_t length = std::strlen(value);
-        if (length <= std::strlen(entry.second)) {
+        if (entry.second != nullptr && length <= std::strlen(entry.second)) {
             char* held = const_cast<char*>(entry.second);
             std::memmove(held, value, length);
             held[length] = '\0';
+            return;
+        }
+        if (m_blocks != nullptr && m_blocks->size - m_blocks->used > length) {
+            const char* stored = Store(value, length);
+            if (entry.ownedValue)
+                delete[] entry.second;
+            else
+                m_unused += TextBytes(entry.second);
+            entry.second = stored;
+            entry.ownedValue = false;
             return;
         }
     }

@@ -18,6 +18,9 @@ class CNamedAttributes : public virtual INamedAttributes {
 public:
     CNamedAttributes() = default;
     CNamedAttributes(const CNamedAttributes& other);
+    // A copy of other with room for textBytes more of texts in the block of its own: names and
+    // values set on the copy that fit there take no allocation of their own.
+    CNamedAttributes(const CNamedAttributes& other, std::size_t textBytes);
     explicit CNamedAttributes(const IConstNamedAttributes& other);
     CNamedAttributes& operator=(const CNamedAttributes& other);
     CNamedAttributes& operator=(const IConstNamedAttributes& other);
@@ -93,7 +96,7 @@ private:
     };
 
     void CopyFrom(const IConstNamedAttributes& other);
-    void CopyEntries(const CNamedAttributes& other);
+    void CopyEntries(const CNamedAttributes& other, std::size_t roomBytes = 0);
     void MakeEntriesBlock(std::size_t count, std::size_t textBytes);
     std::size_t Find(const char* name) const;
     const char* Store(const char* text, std::size_t length);

@@ -30,7 +30,7 @@ const CDynamicObject::SMember* CDynamicObject::Find(const char* id) const
             return &member;
     const std::uint64_t head = Head(id);
     for (const auto& member : m_members)
-        if (member.head == head && std::strcmp(member.id.get(), id) == 0)
+        if (member.head == head && std::strcmp(member.Id(), id) == 0)
             return &member;
     return nullptr;
 }
@@ -61,9 +61,13 @@ bool CDynamicObject::AddHolder(SHolder holder, const char* id)
     if (m_members.capacity() == 0)
         m_members.reserve(4);
     const std::size_t size = std::strlen(id) + 1;
-    auto copy = std::make_unique_for_overwrite<char[]>(size);
-    std::memcpy(copy.get(), id, size);
-    m_members.push_back(SMember{id, Head(id), std::move(copy), holder});
+    SMember& member = m_members.emplace_back(SMember{id, Head(id), nullptr, {}, holder});
+    char* copy = member.shortId;
+    if (size > kShortIdRoom) {
+        member.longId = std::make_unique_for_overwrite<char[]>(size);
+        copy = member.longId.get();
+    }
+    std::memcpy(copy, id, size);
     return true;
 }
 

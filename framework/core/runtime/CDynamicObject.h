@@ -31,6 +31,13 @@ public:
     {
         return AddHolder(SHolder{holder, &GetFrom<T>, &Destroy<T>}, id);
     }
+    // The same as AddMember with a TOwnership of member and owned, without a holder on the heap:
+    // the member is filed as it is and deleted with the object only when owned.
+    template <class T>
+    bool AddMemberPointer(T* member, const char* id, bool owned)
+    {
+        return AddHolder(SHolder{static_cast<void*>(member), &Itself, owned ? &DeleteAs<T> : &Keep}, id);
+    }
 
 private:
     // Type-erased TOwnership<T>, so members of different types share one vector: the holder and the
@@ -51,15 +58,28 @@ private:
     {
         delete static_cast<Core::TOwnership<T>*>(holder);
     }
+    // A member filed without a holder is its own holder.
+    static void* Itself(void* member) { return member; }
+    template <class T>
+    static void DeleteAs(void* member)
+    {
+        delete static_cast<T*>(member);
+    }
+    static void Keep(void*) {}
+    // Room in a member for an identifier copy: interface identifiers (a braced GUID) fit.
+    static constexpr std::size_t kShortIdRoom = 40;
     // A member: the identifier as the caller passed it (type identifiers are static texts, so a
     // lookup with the same text usually finds it by address), the first eight bytes of the text
     // (most identifiers that differ differ there, so a lookup that misses rarely compares texts),
-    // an owned copy and the holder.
+    // an owned copy (in the member when it fits, otherwise on the heap) and the holder.
     struct SMember {
         const char* passedId;
         std::uint64_t head;
-        std::unique_ptr<char[]> id;
+        std::unique_ptr<char[]> longId;
+        char shortId[kShortIdRoom];
         SHolder holder;
+
+        const char* Id() const { return longId ? longId.get() : shortId; }
     };
 
     const SMember* Find(const char* id) const;

@@ -204,6 +204,34 @@ TEST(CNamedAttributes, KeepsOrderAndTextsThroughReplacementsRemovalsAndCopies)
     }
 }
 
+// A template instance's parameters: a copy of the defaults with room for the values given over them.
+TEST(CNamedAttributes, ACopyWithRoomTakesLongerValuesAndNewNamesApartFromItsSource)
+{
+    CNamedAttributes defaults;
+    defaults.SetValue("x", "0");
+    defaults.SetValue("label", "a");
+    defaults.SetValue("empty", nullptr);
+    for (std::size_t room : {std::size_t(0), std::size_t(8), std::size_t(4096)}) {
+        SCOPED_TRACE(room);
+        CNamedAttributes given(defaults, room);
+        given.SetValue("x", "120");                                 // longer: into the room when it fits
+        given.SetValue("label", "a much longer label than before"); // longer than any room but the last
+        given.SetValue("label", given.GetValue("label") + 7);       // a part of the held value
+        given.SetValue("empty", "now set");
+        given.SetValue("new", "added");
+        given.SetValue("x", "1"); // shorter again
+        EXPECT_EQ(Entries(given),
+                  (std::vector<std::pair<std::string, std::string>>{
+                      {"x", "1"}, {"label", "longer label than before"}, {"empty", "now set"}, {"new", "added"}}));
+        EXPECT_EQ(Entries(defaults),
+                  (std::vector<std::pair<std::string, std::string>>{{"x", "0"}, {"label", "a"}, {"empty", "<null>"}}));
+        given.RemoveValue("x");
+        EXPECT_EQ(Entries(CNamedAttributes(given)),
+                  (std::vector<std::pair<std::string, std::string>>{
+                      {"label", "longer label than before"}, {"empty", "now set"}, {"new", "added"}}));
+    }
+}
+
 TEST(NamedAttributeReaders, NumbersWordsAndDefaults)
 {
     Vesk::TestSupport::CScopedLocale locale("de_DE.UTF-8");

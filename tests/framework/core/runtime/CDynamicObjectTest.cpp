@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "framework/core/runtime/EventProviderTypeInfo.h"
 #include "framework/core/runtime/TTypeInfo.h"
 
@@ -43,40 +45,70 @@ TEST(TTypeInfoTest, RecordsAreSingletonsWithStaticTexts)
     EXPECT_STREQ(TTypeInfo<IDynamicObject>::Id(), "{D8677D56-C42F-4831-BB39-F0F1036244A9}");
 }
 
+// A member filed through a heap holder, or as it is.
+struct SAddWay {
+    const char* what;
+    bool (*add)(CDynamicObject& object, IGreeter* member, const char* id, bool owned);
+};
+const SAddWay kAddWays[] = {
+    {"holder", [](CDynamicObject& object, IGreeter* member, const char* id,
+                  bool owned) { return object.AddMember(new TOwnership<IGreeter>(member, owned), id); }},
+    {"pointer", [](CDynamicObject& object, IGreeter* member, const char* id,
+                   bool owned) { return object.AddMemberPointer(member, id, owned); }},
+};
+
 TEST(CDynamicObjectTest, MembersByIdentifier)
 {
-    {
-        CDynamicObject object;
-        CGreeter notOwned(2);
-        EXPECT_TRUE(object.AddMember(new TOwnership<IGreeter>(new CGreeter(1), true), TTypeInfo<IGreeter>::Id()));
-        EXPECT_TRUE(object.AddMember(new TOwnership<CGreeter>(&notOwned, false), "{not-owned}"));
-        EXPECT_EQ(g_liveMembers, 2);
+    // Longer than the room a member has for its identifier's copy.
+    const std::string longId(100, 'x');
+    for (const SAddWay& way : kAddWays) {
+        SCOPED_TRACE(way.what);
+        {
+            CDynamicObject object;
+            CGreeter notOwned(2);
+            EXPECT_TRUE(way.add(object, new CGreeter(1), TTypeInfo<IGreeter>::Id(), true));
+            EXPECT_TRUE(way.add(object, &notOwned, "{not-owned}", false));
+            std::string passedId = longId;
+            EXPECT_TRUE(way.add(object, new CGreeter(3), passedId.c_str(), true));
+            passedId.assign(longId.size(), '-'); // the object keeps a copy of the identifier
+            EXPECT_EQ(g_liveMembers, 3);
 
-        ASSERT_NE(object.GetMemberAs<IGreeter>(), nullptr);
-        EXPECT_EQ(object.GetMemberAs<IGreeter>()->Greet(), 1);
-        const CDynamicObject& constObject = object;
-        EXPECT_EQ(static_cast<const IGreeter*>(constObject.GetMember(TTypeInfo<IGreeter>::Id()))->Greet(), 1);
-        EXPECT_EQ(object.QueryInterface("{not-owned}"), &notOwned);
+            ASSERT_NE(object.GetMemberAs<IGreeter>(), nullptr);
+            EXPECT_EQ(object.GetMemberAs<IGreeter>()->Greet(), 1);
+            const CDynamicObject& constObject = object;
+            EXPECT_EQ(static_cast<const IGreeter*>(constObject.GetMember(TTypeInfo<IGreeter>::Id()))->Greet(), 1);
+            EXPECT_EQ(object.QueryInterface("{not-owned}"), static_cast<IGreeter*>(&notOwned));
+            ASSERT_NE(object.GetMember(longId.c_str()), nullptr);
+            EXPECT_EQ(static_cast<IGreeter*>(object.GetMember(longId.c_str()))->Greet(), 3);
 
-        EXPECT_EQ(object.GetMember(nullptr), nullptr);
-        EXPECT_EQ(constObject.GetMember("{absent}"), nullptr);
-        // Identifiers are compared byte-exact.
-        EXPECT_EQ(object.GetMember("{6EE7E600-0000-4EEE-A000-00000000000D}"), nullptr);
+            EXPECT_EQ(object.GetMember(nullptr), nullptr);
+            EXPECT_EQ(constObject.GetMember("{absent}"), nullptr);
+            // Identifiers are compared byte-exact.
+            EXPECT_EQ(object.GetMember("{6EE7E600-0000-4EEE-A000-00000000000D}"), nullptr);
+        }
+        // The owned members went with the object; the other one is left alone (destroyed with its scope).
+        EXPECT_EQ(g_liveMembers, 0);
     }
-    // The owned member went with the object; the other one is left alone (destroyed with its scope).
-    EXPECT_EQ(g_liveMembers, 0);
 }
 
 TEST(CDynamicObjectTest, RefusedMembersAreDestroyedAtOnce)
 {
-    CDynamicObject object;
-    ASSERT_TRUE(object.AddMember(new TOwnership<IGreeter>(new CGreeter(1), true), "{id}"));
-    EXPECT_FALSE(object.AddMember(new TOwnership<IGreeter>(new CGreeter(2), true), "{id}"));
-    EXPECT_FALSE(object.AddMember(new TOwnership<IGreeter>(new CGreeter(3), true), ""));
-    EXPECT_FALSE(object.AddMember(new TOwnership<IGreeter>(new CGreeter(4), true), nullptr));
-    EXPECT_EQ(g_liveMembers, 1);
-    EXPECT_EQ(object.GetMemberAs<IGreeter>(), nullptr);                      // filed under "{id}", not its type id
-    EXPECT_EQ(static_cast<IGreeter*>(object.GetMember("{id}"))->Greet(), 1); // the old member stays
+    for (const SAddWay& way : kAddWays) {
+        SCOPED_TRACE(way.what);
+        {
+            CDynamicObject object;
+            CGreeter notOwned(5);
+            ASSERT_TRUE(way.add(object, new CGreeter(1), "{id}", true));
+            EXPECT_FALSE(way.add(object, new CGreeter(2), "{id}", true));
+            EXPECT_FALSE(way.add(object, new CGreeter(3), "", true));
+            EXPECT_FALSE(way.add(object, new CGreeter(4), nullptr, true));
+            EXPECT_FALSE(way.add(object, &notOwned, "{id}", false)); // refused, and not deleted
+            EXPECT_EQ(g_liveMembers, 2);
+            EXPECT_EQ(object.GetMemberAs<IGreeter>(), nullptr);                      // filed under "{id}", not its type id
+            EXPECT_EQ(static_cast<IGreeter*>(object.GetMember("{id}"))->Greet(), 1); // the old member stays
+        }
+        EXPECT_EQ(g_liveMembers, 0);
+    }
 }
 
 TEST(TTypeInfoTest, EventProviderRecord)
