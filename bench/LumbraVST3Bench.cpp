@@ -52,15 +52,7 @@ void BM_LumbraCoreDirect(benchmark::State& state)
 BENCHMARK(BM_LumbraVST3ThroughHost)->Arg(64)->Arg(512);
 BENCHMARK(BM_LumbraCoreDirect)->Arg(64)->Arg(512);
 
-const bool kBlockCostRegistered = [] {
-    using namespace BenchSupport;
-    RegisterPair("LumbraVST3", [](benchmark::State& state, ESignal signal) { RunLumbraVST3(state, kBundle, signal); });
-    if (const char* reference = ReferenceBuild("LUMBRA_REFERENCE_VST3"))
-        RegisterPair("Reference", [path = std::string(reference)](benchmark::State& state, ESignal signal) {
-            RunLumbraVST3(state, path, signal);
-        });
-    RegisterReferences();
-    return true;
-}();
+const bool kBlockCostRegistered =
+    BenchSupport::RegisterBlockCosts("LumbraVST3", kBundle, "LUMBRA_REFERENCE_VST3", BenchSupport::RunLumbraVST3);
 
 } // namespace

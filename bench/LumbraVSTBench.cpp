@@ -49,15 +49,7 @@ void BM_LumbraCoreDirect(benchmark::State& state)
 BENCHMARK(BM_LumbraVSTThroughHost)->Arg(64)->Arg(512);
 BENCHMARK(BM_LumbraCoreDirect)->Arg(64)->Arg(512);
 
-const bool kBlockCostRegistered = [] {
-    using namespace BenchSupport;
-    RegisterPair("LumbraVST", [](benchmark::State& state, ESignal signal) { RunLumbraVST(state, kModule, signal); });
-    if (const char* reference = ReferenceBuild("LUMBRA_REFERENCE_VST2"))
-        RegisterPair("Reference", [path = std::string(reference)](benchmark::State& state, ESignal signal) {
-            RunLumbraVST(state, path, signal);
-        });
-    RegisterReferences();
-    return true;
-}();
+const bool kBlockCostRegistered =
+    BenchSupport::RegisterBlockCosts("LumbraVST", kModule, "LUMBRA_REFERENCE_VST2", BenchSupport::RunLumbraVST);
 
 } // namespace

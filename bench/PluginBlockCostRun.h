@@ -128,4 +128,18 @@ inline const char* ReferenceBuild(const char* variable)
     return path != nullptr && *path != '\0' ? path : nullptr;
 }
 
+// The module under test at its path as "label", the other build the variable names as
+// "Reference" (when it names one) through the same run, then the two references; true.
+inline bool RegisterBlockCosts(const std::string& label, const std::string& path, const char* referenceVariable,
+                               void (*run)(benchmark::State&, const std::string&, ESignal))
+{
+    RegisterPair(label, [run, path](benchmark::State& state, ESignal signal) { run(state, path, signal); });
+    if (const char* reference = ReferenceBuild(referenceVariable))
+        RegisterPair("Reference", [run, other = std::string(reference)](benchmark::State& state, ESignal signal) {
+            run(state, other, signal);
+        });
+    RegisterReferences();
+    return true;
+}
+
 } // namespace BenchSupport

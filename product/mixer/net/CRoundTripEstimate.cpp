@@ -29,13 +29,23 @@ void CRoundTripEstimate::OkRead(double nowSeconds) noexcept
 
 void CRoundTripEstimate::Add(double ms) noexcept
 {
-    if (m_count == kSamples)
-        m_sum -= m_samples[size_t(m_next)];
-    else
-        ++m_count;
     m_samples[size_t(m_next)] = ms;
-    m_sum += ms;
+    m_count = std::min(m_count + 1, kSamples);
     m_next = (m_next + 1) % kSamples;
+    m_ms = TrimmedMean();
+}
+
+double CRoundTripEstimate::TrimmedMean() const noexcept
+{
+    if (m_count == 0)
+        return 0.0;
+    std::array<double, kSamples> sorted = m_samples;
+    std::sort(sorted.begin(), sorted.begin() + m_count);
+    const int trimmed = static_cast<int>(m_count * kTrimmedShare);
+    double sum = 0.0;
+    for (int i = trimmed; i < m_count - trimmed; ++i)
+        sum += sorted[size_t(i)];
+    return sum / double(m_count - 2 * trimmed);
 }
 
 } // namespace Vesk::Audio::IO::TCPIO

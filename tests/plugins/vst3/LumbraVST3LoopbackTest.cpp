@@ -2,16 +2,21 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "audio/midi/CBufferMIDITarget.h"
 #include "audio/plugin/PluginIdentifiers.h"
+#include "audio/pluginhost/vst3/CVST3EditorAdapter.h"
 #include "audio/pluginhost/vst3/CVST3MemoryStream.h"
 #include "audio/pluginhost/vst3/CVST3Module.h"
 #include "audio/pluginhost/vst3/CVST3PluginAdapter.h"
@@ -19,18 +24,24 @@
 #include "audio/pluginhost/vst3/IQVAExtensionInterface.h"
 #include "audio/pluginhost/vst3/VST3Text.h"
 #include "tests/fixtures/Vst3TestProduct/Vst3TestProductIds.h"
+#include "tests/support/CFakeTimerProvider.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
+#include "tests/support/CXvfbServer.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/dsp/CTestStreams.h"
 #include "tests/support/dsp/CTestTransport.h"
 #include "tests/support/midi/MIDITestEvents.h"
+
+// Last: Xlib's macros would clash with the headers above.
+#include "tests/support/gui/X11WindowGrab.h"
 
 namespace VeskExt::VST3Plugin {
 namespace {
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
+using Vesk::Audio::VST3Host::CVST3EditorAdapter;
 using Vesk::Audio::VST3Host::CVST3MemoryStream;
 using Vesk::Audio::VST3Host::CVST3Module;
 using Vesk::Audio::VST3Host::CVST3PluginAdapter;
@@ -290,8 +301,81 @@ ParamID PlainParameter(IEditController& controller)
     return ParamID(-1);
 }
 
+// The host's side of open editors: a private X server, one top-level window of the host's own
+// connection per editor, and the host's main loop the editors' run loops are served on.
+class CEditorHost {
+public:
+    static constexpr int kWidth = 1600;
+    static constexpr int kHeight = 1000;
+
+    bool Start(int windows)
+    {
+        m_server.SetScreenSize(kWidth, kHeight * windows);
+        if (!m_server.Start())
+            return false;
+        m_display = std::make_unique<Vesk::TestSupport::CScopedEnvironment>("DISPLAY", m_server.GetDisplayName().c_str());
+        m_connection = XOpenDisplay(m_server.GetDisplayName().c_str());
+        if (m_connection == nullptr)
+            return false;
+        for (int i = 0; i < windows; ++i) {
+            m_windows.push_back(
+                XCreateSimpleWindow(m_connection, DefaultRootWindow(m_connection), 0, i * kHeight, kWidth, kHeight, 0, 0, 0));
+            XMapWindow(m_connection, m_windows.back());
+        }
+        XSync(m_connection, False);
+        return true;
+    }
+    ~CEditorHost()
+    {
+        if (m_connection == nullptr)
+            return;
+        for (::Window window : m_windows)
+            XDestroyWindow(m_connection, window);
+        XCloseDisplay(m_connection);
+    }
+    [[nodiscard]] const std::string& GetFailure() const { return m_server.GetFailure(); }
+    [[nodiscard]] void* GetHandle(int index) const
+    {
+        return reinterpret_cast<void*>(static_cast<uintptr_t>(m_windows[size_t(index)]));
+    }
+    [[nodiscard]] Vesk::TestSupport::CFakeTimerProvider& GetMainLoop() { return m_mainLoop; }
+    // What the window shows now, 0xRRGGBB per pixel.
+    [[nodiscard]] std::vector<uint32_t> Grab(int index) const
+    {
+        XSync(m_connection, False);
+        cairo_surface_t* surface = Vesk::TestSupport::GrabX11Window(m_connection, m_windows[size_t(index)], kWidth, kHeight);
+        std::vector<uint32_t> pixels;
+        if (surface == nullptr)
+            return pixels;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                pixels.push_back(Vesk::TestSupport::PixelAt(surface, x, y));
+        cairo_surface_destroy(surface);
+        return pixels;
+    }
+    // Serves the editors until the window shows something other than before, for up to the
+    // limit; whether it did.
+    bool ServeUntilChanged(int index, const std::vector<uint32_t>& before, std::chrono::milliseconds limit)
+    {
+        return Vesk::TestSupport::WaitFor(
+            [&] {
+                m_mainLoop.Tick();
+                return Grab(index) != before;
+            },
+            limit);
+    }
+
+private:
+    Vesk::TestSupport::CXvfbServer m_server;
+    std::unique_ptr<Vesk::TestSupport::CScopedEnvironment> m_display;
+    Display* m_connection = nullptr;
+    std::vector<::Window> m_windows;
+    Vesk::TestSupport::CFakeTimerProvider m_mainLoop;
+};
+
 // What one module's instances hold alike stays out of their values: instances with different
-// values and states each keep and save their own, a state given to one reaches no other, and
+// values and states each keep and save their own, a state given to one reaches no other, also
+// while both editors are open (a value one instance takes shows in its own editor only), and
 // when the last one goes the threads they shared go with it (the sanitizer's leak check then
 // finds nothing of them at exit).
 TEST(LumbraVST3LoopbackTest, InstancesOfOneModuleKeepTheirOwnValuesAndTheLastOneTakesTheSharedPartsAlong)
@@ -299,12 +383,27 @@ TEST(LumbraVST3LoopbackTest, InstancesOfOneModuleKeepTheirOwnValuesAndTheLastOne
     const int threadsBefore = ThreadCount();
     CVST3Module module;
     ASSERT_TRUE(module.Load(kProductBundle.c_str()));
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
+    for (const bool withEditors : {false, true}) {
+        SCOPED_TRACE(withEditors ? "with open editors" : "without editors");
+        CEditorHost host;
+        if (withEditors) {
+            ASSERT_TRUE(host.Start(2)) << host.GetFailure();
+        }
         auto a = std::make_unique<SProductInstance>(module);
         auto b = std::make_unique<SProductInstance>(module);
         ASSERT_NE(a->controller, nullptr);
         ASSERT_NE(b->controller, nullptr);
+        std::unique_ptr<CVST3EditorAdapter> editorA, editorB;
+        std::vector<uint32_t> shownB;
+        if (withEditors) {
+            editorA = CVST3EditorAdapter::Create(a->controller, nullptr, &host.GetMainLoop());
+            editorB = CVST3EditorAdapter::Create(b->controller, nullptr, &host.GetMainLoop());
+            ASSERT_NE(editorA, nullptr);
+            ASSERT_NE(editorB, nullptr);
+            ASSERT_TRUE(editorA->Open(host.GetHandle(0)));
+            ASSERT_TRUE(editorB->Open(host.GetHandle(1)));
+            host.GetMainLoop().Tick(20);
+        }
         const ParamID id = PlainParameter(*a->controller);
         ASSERT_NE(id, ParamID(-1));
         ASSERT_EQ(a->controller->setParamNormalized(id, 0.25), kResultOk);
@@ -314,6 +413,21 @@ TEST(LumbraVST3LoopbackTest, InstancesOfOneModuleKeepTheirOwnValuesAndTheLastOne
         const std::string stateA = a->StateText();
         const std::string stateB = b->StateText();
         EXPECT_NE(stateA, stateB);
+        if (withEditors) {
+            host.GetMainLoop().Tick(20);
+            const std::vector<uint32_t> shownA = host.Grab(0);
+            shownB = host.Grab(1);
+            ASSERT_GT(std::count_if(shownB.begin(), shownB.end(), [](uint32_t pixel) { return pixel != 0; }), 0)
+                << "B's editor drew nothing";
+            EXPECT_TRUE(shownA != shownB) << "the two editors show the same values";
+            ASSERT_EQ(a->controller->setParamNormalized(id, 0.9), kResultOk);
+            EXPECT_TRUE(host.ServeUntilChanged(0, shownA, std::chrono::seconds(10))) << "A's editor shows its new value";
+            host.GetMainLoop().Tick(20);
+            EXPECT_TRUE(host.Grab(1) == shownB) << "B's editor shows A's value";
+            EXPECT_DOUBLE_EQ(b->controller->getParamNormalized(id), 0.75);
+            EXPECT_EQ(b->StateText(), stateB);
+            ASSERT_EQ(a->controller->setParamNormalized(id, 0.25), kResultOk);
+        }
 
         // A's state given to a third instance changes that one only.
         SProductInstance c(module);
@@ -327,6 +441,16 @@ TEST(LumbraVST3LoopbackTest, InstancesOfOneModuleKeepTheirOwnValuesAndTheLastOne
         EXPECT_DOUBLE_EQ(b->controller->getParamNormalized(id), 0.75);
         EXPECT_EQ(b->StateText(), stateB);
         EXPECT_EQ(a->StateText(), stateA);
+        if (withEditors) {
+            host.GetMainLoop().Tick(20);
+            EXPECT_TRUE(host.Grab(1) == shownB) << "B's editor shows the state given to another instance";
+            editorA->Close();
+            editorB->Close();
+            host.GetMainLoop().Tick(2);
+            editorA.reset();
+            editorB.reset();
+            EXPECT_EQ(host.GetMainLoop().GetTimerCount(), 0) << "a closed editor left a timer on the host's loop";
+        }
     }
     ASSERT_TRUE(Vesk::TestSupport::WaitFor([&] { return ThreadCount() == threadsBefore; }, std::chrono::seconds(10)))
         << ThreadCount() << " threads, " << threadsBefore << " before the module's instances";

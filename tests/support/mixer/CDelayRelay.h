@@ -2,7 +2,12 @@
 // A TCP relay on 127.0.0.1 that holds back every chunk it reads for a random delay (a network
 // with jitter): it accepts connections on its own port, connects each to the target port and
 // forwards both directions, a chunk leaving no earlier than its delay after it came in (as the
-// kernel stamped it) and never before the chunk ahead of it (TCP keeps the order). Header-only; stops and joins on destruction.
+// kernel stamped it) and never before the chunk ahead of it (TCP keeps the order). A short
+// message (a Ping, a reply) that comes within kBurstMs of the chunk before travels with it, as a
+// packet right behind another shares its way through a network: read as a chunk of its own it
+// would leave by the larger of two delays, later than the frame it followed (a Ping's round trip
+// then counted about 0.9 ms more than the frames' own way). The chunks after it leave as they
+// would without it. Header-only; stops and joins on destruction.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -63,6 +68,9 @@ public:
     // Chunks sent more than kLateMs after they were due: the relay's own thread woke late (the
     // test machine stalled), which delays the stream beyond the spread the relay was given.
     static constexpr double kLateMs = 5.0;
+    // A chunk of at most kMessageBytes that comes this soon after the chunk before leaves with it.
+    static constexpr double kBurstMs = 1.0;
+    static constexpr ssize_t kMessageBytes = 256;
     int GetLateSendCount() const { return m_lateSends.load(); }
 
 private:
@@ -99,14 +107,21 @@ private:
             const int yes = 1;
             ::setsockopt(m_from, SOL_SOCKET, SO_TIMESTAMPNS, &yes, sizeof yes);
             Clock::time_point last = Clock::now();
+            Clock::time_point previous = last - std::chrono::seconds(1);
+            Clock::time_point previousDue = last;
             for (;;) {
                 Clock::time_point arrived;
                 const ssize_t got = Receive(buffer, arrived);
                 if (got <= 0)
                     break;
                 last = std::max(last, arrived + m_relay.NextDelay());
+                const bool behind =
+                    got <= kMessageBytes && arrived - previous <= std::chrono::duration<double, std::milli>(kBurstMs);
+                const Clock::time_point due = behind ? previousDue : last;
+                previous = arrived;
+                previousDue = due;
                 std::lock_guard guard(m_lock);
-                m_queue.push_back({last, std::vector<char>(buffer.begin(), buffer.begin() + got)});
+                m_queue.push_back({due, std::vector<char>(buffer.begin(), buffer.begin() + got)});
                 m_wake.notify_all();
             }
             std::lock_guard guard(m_lock);

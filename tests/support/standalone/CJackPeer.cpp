@@ -19,66 +19,20 @@ int64_t CJackPeer::Decode(float sample)
     return static_cast<int64_t>(rounded) - 1;
 }
 
-CJackPeer::~CJackPeer()
-{
-    Close();
-}
-
 bool CJackPeer::Open(const std::string& name, bool ports, int64_t recordFrames, const std::string& watchedPrefix)
 {
     Close();
     // Read by the notification thread, which starts with the activation below.
     m_watchedPrefix = watchedPrefix;
-    jack_status_t status{};
-    m_client = jack_client_open(name.c_str(), JackNoStartServer, &status);
-    if (m_client == nullptr)
-        return false;
+    // Written before the process callback, which starts with the activation, can read it.
     m_recording.assign(static_cast<size_t>(std::max<int64_t>(recordFrames, 0)), 0.0f);
-    if (ports) {
-        m_out = jack_port_register(m_client, "out", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
-        m_in = jack_port_register(m_client, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
-    }
-    (void)jack_set_process_callback(m_client, &CJackPeer::Process, this);
-    (void)jack_set_port_connect_callback(m_client, &CJackPeer::OnConnect, this);
-    (void)jack_set_xrun_callback(m_client, &CJackPeer::OnXRun, this);
-    if ((ports && (m_out == nullptr || m_in == nullptr)) || jack_activate(m_client) != 0) {
-        Close();
-        return false;
-    }
-    return true;
-}
-
-void CJackPeer::Close()
-{
-    if (m_client == nullptr)
-        return;
-    (void)jack_deactivate(m_client);
-    (void)jack_client_close(m_client);
-    m_client = nullptr;
-    m_out = nullptr;
-    m_in = nullptr;
-}
-
-std::string CJackPeer::GetName() const
-{
-    return m_client != nullptr ? jack_get_client_name(m_client) : "";
-}
-
-std::vector<std::string> CJackPeer::GetPorts(const std::string& pattern) const
-{
-    std::vector<std::string> names;
-    if (m_client == nullptr)
-        return names;
-    const char** ports = jack_get_ports(m_client, pattern.c_str(), nullptr, 0);
-    for (size_t i = 0; ports != nullptr && ports[i] != nullptr; ++i)
-        names.emplace_back(ports[i]);
-    jack_free(ports);
-    return names;
+    return m_client.Open(name, &CJackPeer::Process, this, &CJackPeer::OnXRun, &CJackPeer::OnConnect, ports);
 }
 
 bool CJackPeer::GetLatency(const std::string& port, bool playback, CLatency& latency) const
 {
-    jack_port_t* found = m_client != nullptr ? jack_port_by_name(m_client, port.c_str()) : nullptr;
+    jack_client_t* client = m_client.GetHandle();
+    jack_port_t* found = client != nullptr ? jack_port_by_name(client, port.c_str()) : nullptr;
     if (found == nullptr)
         return false;
     jack_latency_range_t range{};
@@ -88,24 +42,19 @@ bool CJackPeer::GetLatency(const std::string& port, bool playback, CLatency& lat
     return true;
 }
 
-bool CJackPeer::Connect(const std::string& source, const std::string& destination)
-{
-    return m_client != nullptr && jack_connect(m_client, source.c_str(), destination.c_str()) == 0;
-}
-
 uint32_t CJackPeer::GetBufferSize() const
 {
-    return m_client != nullptr ? jack_get_buffer_size(m_client) : 0;
+    return m_client.GetHandle() != nullptr ? jack_get_buffer_size(m_client.GetHandle()) : 0;
 }
 
 uint32_t CJackPeer::GetSampleRate() const
 {
-    return m_client != nullptr ? jack_get_sample_rate(m_client) : 0;
+    return m_client.GetHandle() != nullptr ? jack_get_sample_rate(m_client.GetHandle()) : 0;
 }
 
 uint32_t CJackPeer::GetFrameTime() const
 {
-    return m_client != nullptr ? jack_frame_time(m_client) : 0;
+    return m_client.GetHandle() != nullptr ? jack_frame_time(m_client.GetHandle()) : 0;
 }
 
 std::vector<float> CJackPeer::GetRecorded() const
@@ -118,9 +67,9 @@ int CJackPeer::Process(uint32_t frames, void* self)
 {
     auto* peer = static_cast<CJackPeer*>(self);
     const int64_t first = peer->m_delivered.load(std::memory_order_relaxed);
-    if (peer->m_out != nullptr && peer->m_in != nullptr) {
-        auto* out = static_cast<float*>(jack_port_get_buffer(peer->m_out, frames));
-        const auto* in = static_cast<const float*>(jack_port_get_buffer(peer->m_in, frames));
+    if (peer->m_client.HasPorts()) {
+        float* out = peer->m_client.GetOutput(frames);
+        const float* in = peer->m_client.GetInput(frames);
         const int64_t room = static_cast<int64_t>(peer->m_recording.size());
         for (uint32_t k = 0; k < frames; ++k) {
             out[k] = Encode(first + k);
@@ -150,7 +99,7 @@ void CJackPeer::NoteConnection(uint32_t a, uint32_t b, bool connected)
         return;
     bool watched = false;
     for (uint32_t id : {a, b}) {
-        jack_port_t* port = jack_port_by_id(m_client, id);
+        jack_port_t* port = jack_port_by_id(m_client.GetHandle(), id);
         const char* name = port != nullptr ? jack_port_name(port) : nullptr;
         watched = watched || (name != nullptr && std::string(name).rfind(m_watchedPrefix, 0) == 0);
     }

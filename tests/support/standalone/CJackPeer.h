@@ -16,8 +16,7 @@
 #include <string>
 #include <vector>
 
-typedef struct _jack_client jack_client_t;
-typedef struct _jack_port jack_port_t;
+#include "tests/support/standalone/CJackProbeClient.h"
 
 namespace Vesk::TestSupport::Standalone {
 
@@ -37,7 +36,8 @@ public:
     };
 
     CJackPeer() = default;
-    ~CJackPeer();
+    // Closes the client before the members its callbacks use go.
+    ~CJackPeer() { Close(); }
     CJackPeer(const CJackPeer&) = delete;
     CJackPeer& operator=(const CJackPeer&) = delete;
 
@@ -46,14 +46,17 @@ public:
     // connections of ports whose names start with watchedPrefix are noted (none when empty).
     [[nodiscard]] bool Open(const std::string& name, bool ports = false, int64_t recordFrames = 0,
                             const std::string& watchedPrefix = std::string());
-    void Close();
-    [[nodiscard]] std::string GetName() const;
+    void Close() { m_client.Close(); }
+    [[nodiscard]] std::string GetName() const { return m_client.GetName(); }
 
     // Names of the ports matching the regular expression, in the server's order.
-    [[nodiscard]] std::vector<std::string> GetPorts(const std::string& pattern) const;
+    [[nodiscard]] std::vector<std::string> GetPorts(const std::string& pattern) const { return m_client.GetPorts(pattern); }
     // The port's capture or playback latency range; false when there is no such port.
     [[nodiscard]] bool GetLatency(const std::string& port, bool playback, CLatency& latency) const;
-    [[nodiscard]] bool Connect(const std::string& source, const std::string& destination);
+    [[nodiscard]] bool Connect(const std::string& source, const std::string& destination)
+    {
+        return m_client.Connect(source, destination);
+    }
     [[nodiscard]] uint32_t GetBufferSize() const;
     [[nodiscard]] uint32_t GetSampleRate() const;
 
@@ -84,9 +87,7 @@ private:
     static int OnXRun(void* self);
     void NoteConnection(uint32_t a, uint32_t b, bool connected);
 
-    jack_client_t* m_client = nullptr;
-    jack_port_t* m_out = nullptr;
-    jack_port_t* m_in = nullptr;
+    CJackProbeClient m_client;
     std::vector<float> m_recording;
     std::atomic<int64_t> m_recordedCount{0};
     std::atomic<int64_t> m_delivered{0};

@@ -9,19 +9,24 @@ CJackProbeClient::~CJackProbeClient()
     Close();
 }
 
-bool CJackProbeClient::Open(const std::string& name, ProcessCallback process, void* owner, XRunCallback xrun)
+bool CJackProbeClient::Open(const std::string& name, ProcessCallback process, void* owner, XRunCallback xrun,
+                            PortConnectCallback connect, bool ports)
 {
     Close();
     m_client = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
     if (m_client == nullptr)
         return false;
     m_rate = jack_get_sample_rate(m_client);
-    m_out = jack_port_register(m_client, "out", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
-    m_in = jack_port_register(m_client, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+    if (ports) {
+        m_out = jack_port_register(m_client, "out", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+        m_in = jack_port_register(m_client, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+    }
     (void)jack_set_process_callback(m_client, process, owner);
     if (xrun != nullptr)
         (void)jack_set_xrun_callback(m_client, xrun, owner);
-    if (m_out == nullptr || m_in == nullptr || jack_activate(m_client) != 0) {
+    if (connect != nullptr)
+        (void)jack_set_port_connect_callback(m_client, connect, owner);
+    if ((ports && !HasPorts()) || jack_activate(m_client) != 0) {
         Close();
         return false;
     }

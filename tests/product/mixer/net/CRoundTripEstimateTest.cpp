@@ -35,6 +35,26 @@ TEST(CRoundTripEstimate, FollowsTheRoundTripsItMeasuresFromTheConnectionOn)
     EXPECT_NEAR(estimate.GetMs(), 20.0, 1e-9);
 }
 
+// A reply read late because the sender was held up while its Ping was out (here for half a
+// second) is no round trip of the network: among steady ones it moves the estimate by nothing,
+// where the mean of them all rose by 7 ms (and the latency the receiver tells by half that).
+TEST(CRoundTripEstimate, AReplyReadAfterTheSenderWasHeldUpMovesNothing)
+{
+    CRoundTripEstimate estimate;
+    estimate.Start(40.0, 0.0);
+    double t = 0.0;
+    for (int i = 1; i < CRoundTripEstimate::kSamples; ++i) {
+        t += CRoundTripEstimate::kIntervalSeconds;
+        // Replies read at the looks a block (5.3 ms) apart: counted as 37.3 or 42.6 ms.
+        const double read = t + (i % 2 == 0 ? 0.0453 : 0.0400);
+        PingAndRead(estimate, t, read - 0.00533, read);
+    }
+    EXPECT_NEAR(estimate.GetMs(), 40.0, 0.2);
+    t += CRoundTripEstimate::kIntervalSeconds;
+    PingAndRead(estimate, t, t + 0.001, t + 0.541); // no look from 1 ms to 541 ms after the Ping
+    EXPECT_NEAR(estimate.GetMs(), 40.0, 0.2);
+}
+
 TEST(CRoundTripEstimate, AnOkWithoutAPingCountsNothingAndAnUnansweredPingIsGivenUp)
 {
     CRoundTripEstimate estimate;
