@@ -11,9 +11,6 @@ namespace Vesk::Core {
 // freed when the outermost pass ends. A pass can therefore always read the successor of the entry
 // it ran, and clear that entry's busy flag, even when a listener removed it meanwhile, directly or
 // from a nested pass.
-// Most providers have one listener: the first entry lives in the list itself, so registering it
-// allocates nothing (entries are reached only through their pointers, which stay valid as long as
-// the list does).
 template <class Cmd>
 class TListenerList {
 public:
@@ -27,14 +24,14 @@ public:
         Entry* entry = m_first;
         while (entry) {
             Entry* next = entry->next;
-            Free(entry);
+            delete entry;
             entry = next;
         }
     }
 
     Entry* Append(Cmd* command)
     {
-        Entry* entry = NewEntry();
+        Entry* entry = new Entry;
         entry->command = command;
         entry->prev = m_last;
         if (m_last)
@@ -106,31 +103,13 @@ private:
             entry->next->prev = entry->prev;
         else
             m_last = entry->prev;
-        Free(entry);
-    }
-
-    Entry* NewEntry()
-    {
-        if (m_inlineInUse)
-            return new Entry;
-        m_inlineInUse = true;
-        m_inline = Entry{};
-        return &m_inline;
-    }
-    void Free(Entry* entry)
-    {
-        if (entry == &m_inline)
-            m_inlineInUse = false;
-        else
-            delete entry;
+        delete entry;
     }
 
     Entry* m_first = nullptr;
     Entry* m_last = nullptr;
     int32_t m_depth = 0;
     bool m_hasRemoved = false;
-    bool m_inlineInUse = false;
-    Entry m_inline;
 };
 
 // Keeps a pass bracketed also when a listener throws.
