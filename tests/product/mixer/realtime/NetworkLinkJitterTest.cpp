@@ -74,6 +74,7 @@ struct Incident {
     int64_t silentSamples = 0;
     int64_t wrongSamples = 0;
     bool explained = false;
+    double stallBeforeMs = -1.0; // how long before it the last stall within reach came (-1: none)
 };
 
 // What the receiver's output showed.
@@ -209,9 +210,12 @@ private:
             const auto at = t0 + std::chrono::duration_cast<Clock::duration>(
                                      std::chrono::duration<double>((incident.first + kBlock) / kRate));
             const auto reach = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kStallReach));
-            const bool near =
-                std::any_of(stalls.begin(), stalls.end(), [&](Clock::time_point s) { return s <= at && at - s <= reach; });
-            incident.explained = near && double(incident.last - incident.first) / kRate <= kIncidentMost;
+            for (const Clock::time_point s : stalls)
+                if (s <= at && at - s <= reach) {
+                    const double before = std::chrono::duration<double, std::milli>(at - s).count();
+                    incident.stallBeforeMs = incident.stallBeforeMs < 0.0 ? before : std::min(incident.stallBeforeMs, before);
+                }
+            incident.explained = incident.stallBeforeMs >= 0.0 && double(incident.last - incident.first) / kRate <= kIncidentMost;
         }
     }
 
@@ -292,10 +296,16 @@ TEST(NetworkLinkJitter, DefaultSettingsPlayEverySampleUnchangedThroughAJitteryNe
                 static_cast<long long>(counts.concealed));
     for (size_t i = 0; i < heard.incidents.size() && i < 40; ++i) {
         const Incident& incident = heard.incidents[i];
-        std::printf("  at %.3f s, %.1f ms: %d jumps, %lld silent, %lld changed%s\n",
+        char why[96];
+        if (incident.stallBeforeMs < 0.0)
+            std::snprintf(why, sizeof why, "no stall of the test machine within %.1f s before it", kStallReach);
+        else
+            std::snprintf(why, sizeof why, "%s the stall of the test machine %.1f ms before it",
+                          incident.explained ? "explained by" : "too long for", incident.stallBeforeMs);
+        std::printf("  at %.3f s, %.1f ms: %d jumps, %lld silent, %lld changed; %s\n",
                     double(incident.first - heard.firstArrival) / kRate, 1000.0 * double(incident.last - incident.first) / kRate,
                     incident.jumps, static_cast<long long>(incident.silentSamples), static_cast<long long>(incident.wrongSamples),
-                    incident.explained ? ", a stall of the test machine before it" : "");
+                    why);
     }
     EXPECT_LT(heard.firstArrival, int64_t(2.0 * kRate)) << "the stream took more than 2 s to start";
     EXPECT_EQ(heard.Unexplained(), 0) << "incidents (silence, jumps or changed samples) that no stall of the test machine "
