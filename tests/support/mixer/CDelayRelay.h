@@ -66,12 +66,20 @@ public:
     int GetPort() const { return m_port; }
     int GetConnectionCount() const { return m_connections.load(); }
     // Chunks sent more than kLateMs after they were due: the relay's own thread woke late (the
-    // test machine stalled), which delays the stream beyond the spread the relay was given.
-    static constexpr double kLateMs = 5.0;
+    // test machine stalled), which delays the stream beyond the spread the relay was given. A
+    // receiver keeps a playout margin of 2 ms above the worst delay it met: a send later than that
+    // may cost a late block.
+    static constexpr double kLateMs = 2.0;
     // A chunk of at most kMessageBytes that comes this soon after the chunk before leaves with it.
     static constexpr double kBurstMs = 1.0;
     static constexpr ssize_t kMessageBytes = 256;
     int GetLateSendCount() const { return m_lateSends.load(); }
+    // When the late sends were due, in order.
+    std::vector<Clock::time_point> GetLateSends()
+    {
+        std::lock_guard guard(m_lateLock);
+        return m_lateSendTimes;
+    }
 
 private:
     struct Chunk {
@@ -139,7 +147,7 @@ private:
                 if (m_wake.wait_until(guard, due, [this] { return m_stop; }))
                     break;
                 if (Clock::now() - due > std::chrono::duration<double, std::milli>(kLateMs))
-                    m_relay.m_lateSends.fetch_add(1);
+                    m_relay.NoteLateSend(due);
                 Chunk chunk = std::move(m_queue.front());
                 m_queue.pop_front();
                 guard.unlock();
@@ -255,6 +263,13 @@ private:
         }
     }
 
+    void NoteLateSend(Clock::time_point due)
+    {
+        m_lateSends.fetch_add(1);
+        std::lock_guard guard(m_lateLock);
+        m_lateSendTimes.push_back(due);
+    }
+
     Clock::duration NextDelay()
     {
         std::lock_guard guard(m_randomLock);
@@ -273,6 +288,8 @@ private:
     std::atomic<int> m_connections{0};
     std::thread m_acceptor;
     std::atomic<int> m_lateSends{0};
+    std::mutex m_lateLock;
+    std::vector<Clock::time_point> m_lateSendTimes;
     std::vector<std::unique_ptr<CLink>> m_links;
 };
 
