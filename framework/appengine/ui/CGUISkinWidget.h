@@ -199,6 +199,7 @@ private:
     void DropSkin();
     void StartSkin();
     void StopSkin();
+    void EnableModel();
     void AttachModelCommands();
     void DetachModelCommands();
     // Priorities 1 ("normal") and 2 ("high"); every other value uses the GUI run loop.
