@@ -617,8 +617,10 @@ bool CSkinParser::HandleStartElement(const char* name, const Containers::IConstN
         handled = true;
         return found->second->Execute(attributes);
     }
-    if (m_reportUnknownElements)
-        Log(kInformation, std::string("Skipping '") + name + "': unknown tag");
+    if (m_reportUnknownElements) {
+        m_unknownTagText.assign("Skipping '").append(name).append("': unknown tag");
+        Log(kInformation, m_unknownTagText);
+    }
     return true;
 }
 

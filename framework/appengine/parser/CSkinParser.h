@@ -255,6 +255,8 @@ private:
     const Math::IConstant* GetFormula(const char* text);
 
     bool m_reportUnknownElements = true;
+    // Room for the unknown-tag messages, reused from one to the next.
+    std::string m_unknownTagText;
     CSkinParserContext m_context;
     NameMap<bool> m_fileExists;
     NameMap<std::unique_ptr<Math::IConstant>> m_formulas;

@@ -123,6 +123,16 @@ void CGUISkinData::AddLayoutCell(Layout::ILayoutCell* cell)
         m_layoutCells.emplace_back(cell);
 }
 
+Layout::ILayoutCell* CGUISkinData::GetTopLayoutCell() const
+{
+    if (m_layoutCells.empty())
+        return nullptr;
+    Layout::ILayoutCell* top = m_layoutCells.front().get();
+    while (Layout::ILayoutCell* parent = top->GetParentCell())
+        top = parent;
+    return top;
+}
+
 void CGUISkinData::AddTableRow(Layout::ITableLayoutRow* row)
 {
     if (row != nullptr)

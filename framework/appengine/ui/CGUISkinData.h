@@ -57,6 +57,9 @@ public:
     void AddNativeWidget(GUI::IWidget* widget) override;
     void AddLightWidget(GUI::ILightWidget* widget) override;
     void AddLayoutCell(Layout::ILayoutCell* cell) override;
+    // The topmost cell of the tree the skin's first cell is in (its host's, when it has one); null
+    // without cells.
+    [[nodiscard]] Layout::ILayoutCell* GetTopLayoutCell() const;
     void AddTableRow(Layout::ITableLayoutRow* row) override;
     void AddUnloadCommand(Core::ICommand* command) override;
     void AddCaptureSource(const Core::IConstCapture* source) override;

@@ -85,6 +85,8 @@ public:
     void SetShowWarnings(bool show) override { m_settings.showWarnings = show; }
     void SetShowMessages(bool show) override { m_settings.showMessages = show; }
     void SetLogFilePath(const char* path) override;
+    // Information nobody will read is logged without its text until the log is cleared.
+    void OnSettingsApplied() override { m_log.SetKeepsInformationText(ReportsInformation(m_settings)); }
     [[nodiscard]] CGUISkinData& GetSkinUI() override { return m_skinData; }
     [[nodiscard]] const CGUISkinData& GetSkinUI() const override { return m_skinData; }
     void SetRefreshPriority(int priority) override;
@@ -197,6 +199,7 @@ private:
     void DropSkin();
     void StartSkin();
     void StopSkin();
+    void EnableModel();
     void AttachModelCommands();
     void DetachModelCommands();
     // Priorities 1 ("normal") and 2 ("high"); every other value uses the GUI run loop.

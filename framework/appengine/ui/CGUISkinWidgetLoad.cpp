@@ -160,7 +160,7 @@ void CGUISkinWidget::StartSkin()
 {
     if (!m_hasSkin || m_skinData.IsLoaded())
         return;
-    m_skinData.GetModel().SetEnabled(true);
+    EnableModel();
     m_skinData.GetOpenList().SetEnabled(true);
     (void)m_skinData.GetOpenList().Execute();
     AttachModelCommands();
@@ -171,6 +171,17 @@ void CGUISkinWidget::StartSkin()
     m_skinData.SetLoaded(true);
     if (IAppScriptEngine* engine = m_skinData.GetModel().GetScriptEngine())
         engine->SetThreadShareListener(&m_scriptShareListener);
+}
+
+void CGUISkinWidget::EnableModel()
+{
+    // The links' first updates show and hide cells: the tree is laid out once, after all of them.
+    Layout::ILayoutCell* top = m_skinData.GetTopLayoutCell();
+    if (top != nullptr)
+        top->BeginLayoutChange();
+    m_skinData.GetModel().SetEnabled(true);
+    if (top != nullptr)
+        top->EndLayoutChange();
 }
 
 void CGUISkinWidget::OnScriptShareExceeded()

@@ -65,6 +65,8 @@ public:
     void SetShowWarnings(bool show) override { m_settings.showWarnings = show; }
     void SetShowMessages(bool show) override { m_settings.showMessages = show; }
     void SetLogFilePath(const char* path) override { m_settings.logFilePath = Text(path); }
+    // Information nobody will read is logged without its text until the log is cleared.
+    void OnSettingsApplied() override { m_log.SetKeepsInformationText(ReportsInformation(m_settings)); }
     [[nodiscard]] CGUISkinData& GetSkinUI() override { return m_skinData; }
     [[nodiscard]] const CGUISkinData& GetSkinUI() const override { return m_skinData; }
     // The outer skin's priority rules.

@@ -187,6 +187,7 @@ bool CSkinUIFactory::ApplySkinWidgetSettings(const IConstNamedAttributes& attrib
         widget.SetShowMessages(!Containers::IsAttributeFalse(attributes, "show_messages"));
     if (const char* path = attributes.GetValue("log_file_path"))
         widget.SetLogFilePath(path);
+    widget.OnSettingsApplied();
     widget.SetName(attributes.GetValue("name"));
     widget.SetAuthor(attributes.GetValue("author"));
     widget.SetComment(attributes.GetValue("comment"));

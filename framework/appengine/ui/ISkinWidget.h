@@ -38,6 +38,9 @@ public:
     virtual void SetShowMessages(bool show) = 0;
     // Empty: no report file.
     virtual void SetLogFilePath(const char* path) = 0;
+    // The SKIN root has handed over the settings it declares: what the load's report will show is
+    // known from here on.
+    virtual void OnSettingsApplied() = 0;
     [[nodiscard]] virtual ISkinUI& GetSkinUI() = 0;
     [[nodiscard]] virtual const ISkinUI& GetSkinUI() const = 0;
     // 0 (timers on the GUI run loop), 1 "normal" or 2 "high" (timers on a thread of their own).

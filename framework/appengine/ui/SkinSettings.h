@@ -18,4 +18,11 @@ struct SSkinSettings {
     std::string logFilePath;
 };
 
+// Whether the load's report may show the text of an information message: the box lists them only
+// when asked to, a report file lists every entry after errors or shown warnings.
+inline bool ReportsInformation(const SSkinSettings& settings)
+{
+    return (settings.showMessages && settings.showInfo) || !settings.logFilePath.empty();
+}
+
 } // namespace Vesk::AppEngine

@@ -4,15 +4,24 @@
 
 namespace Vesk::CoreUtilities {
 
+namespace {
+constexpr int32_t kInformationType = 2;
+}
+
 void CMemMessageLog::Log(int32_t type, const char* text, uint32_t level)
 {
-    if (level <= m_levelThreshold)
+    if (level > m_levelThreshold)
+        return;
+    if (type == kInformationType && !m_keepsInformationText)
+        m_entries.push_back(SEntry{type, Core::CCharString()});
+    else
         m_entries.push_back(SEntry{type, Core::CCharString(text)});
 }
 
 void CMemMessageLog::Clear()
 {
     m_entries.clear();
+    m_keepsInformationText = true;
 }
 
 void CMemMessageLog::RemoveMessages(int32_t type)

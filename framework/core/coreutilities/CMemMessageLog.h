@@ -16,6 +16,10 @@ public:
 
     // Keeps the message when its level is not above the threshold (every level passes).
     void Log(int32_t type, const char* text, uint32_t level) override;
+    // Off: information messages (type 2) keep their place and type but not their text, for a
+    // reader that lists no information; every count and position stays as it was. On by default
+    // and again after Clear.
+    void SetKeepsInformationText(bool keeps) { m_keepsInformationText = keeps; }
     virtual void Clear();
     // Removes every message of that type, keeping the others in order.
     virtual void RemoveMessages(int32_t type);
@@ -32,6 +36,7 @@ private:
     };
 
     uint32_t m_levelThreshold = 0xFFFFFFFFu;
+    bool m_keepsInformationText = true;
     std::vector<SEntry> m_entries;
 };
 

@@ -42,6 +42,7 @@ public:
     void SetShowWarnings(bool show) override { m_showWarnings = show; }
     void SetShowMessages(bool show) override { m_showMessages = show; }
     void SetLogFilePath(const char* path) override { m_logFilePath = path != nullptr ? path : ""; }
+    void OnSettingsApplied() override {}
     AppEngine::ISkinUI& GetSkinUI() override { return m_skinData; }
     const AppEngine::ISkinUI& GetSkinUI() const override { return m_skinData; }
     void SetRefreshPriority(int priority) override { m_refreshPriority = priority; }

@@ -388,6 +388,41 @@ TEST_F(SkinWidgetOnScreen, AStringLoadReportsItsPassesInOrder)
     EXPECT_LT(parse, build);
 }
 
+// Information that the report may show keeps its text from the first message of a load, before the
+// SKIN root says what is shown, also after a load whose information nobody read.
+TEST_F(SkinWidgetOnScreen, InformationTextsReachTheReportWhenItShowsThem)
+{
+    ASSERT_TRUE(m_widget.LoadSkinString(R"(<SKIN show_info="false"><ODD/></SKIN>)", nullptr, 1.0));
+    EXPECT_TRUE(m_boxes.GetBoxes().empty());
+
+    ASSERT_TRUE(m_widget.LoadSkinString(R"(<SKIN show_info="true"><ODD/><ODD/></SKIN>)", nullptr, 1.0));
+    ASSERT_EQ(m_boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(m_boxes.GetBoxes()[0].informativeText,
+              "Information logged while loading the skin:\n- Pre-Parsing the skin...\n- Parsing the string...\n"
+              "- Skipping 'ODD': unknown tag\n- Skipping 'ODD': unknown tag\n"
+              "- Pre-Linking objects (managing dynamic collections)...\n- Pre-Compiling Collections...\n"
+              "- Storing objects information...\n- Setting up collections count...\n- Linking objects...\n"
+              "- Executing Post Build Commands\n- Cleaning...\n- Executing Post Open Commands\n- Building widgets...\n"
+              "- Skin loading successful");
+
+    m_boxes.Clear();
+    ASSERT_FALSE(m_widget.LoadSkinString(
+        R"(<SKIN show_info="true"><ODD/><MODEL><PARAM id="gain"/><PARAM_LINK from="gain" to="missing"/></MODEL></SKIN>)", nullptr,
+        1.0));
+    ASSERT_EQ(m_boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(m_boxes.GetBoxes()[0].informativeText,
+              "There were errors while loading the skin:\n- info: Pre-Parsing the skin...\n- info: Parsing the string...\n"
+              "- info: Skipping 'ODD': unknown tag\n- info: Pre-Linking objects (managing dynamic collections)...\n"
+              "- info: Pre-Compiling Collections...\n- info: Storing objects information...\n"
+              "- info: Setting up collections count...\n- info: Linking objects...\n"
+              "- error: missing: Unknown identifier (object does not exist).\n- info: Executing Post Build Commands\n"
+              "- info: Cleaning...\n- info: Pre-Linking objects (managing dynamic collections)...\n"
+              "- info: Pre-Compiling Collections...\n- info: Storing objects information...\n"
+              "- info: Setting up collections count...\n- info: Linking objects...\n"
+              "- info: Executing Post Build Commands\n- info: Cleaning...\n- info: Executing Post Open Commands\n"
+              "- info: Building widgets...\n- error: Fatal error: skin loading failed");
+}
+
 TEST_F(SkinWidgetOnScreen, RightClickRunsTheSkinsActionOrTheOwnersFallbackAndControlClickCountsAsOne)
 {
     int skinAction = 0;

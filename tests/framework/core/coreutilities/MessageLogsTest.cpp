@@ -38,6 +38,28 @@ TEST(MessageLogs, MemoryLogCountsRemovesAndClears)
     EXPECT_EQ(log.CountMessages(), 0);
 }
 
+// A log whose information nobody reads keeps every entry in its place, only the information texts go.
+TEST(MessageLogs, MemoryLogWithoutInformationTextsKeepsEveryEntryInPlace)
+{
+    CMemMessageLog log;
+    log.SetKeepsInformationText(false);
+    log.Log(2, "step", 0);
+    log.Log(0, "failure", 0);
+    log.Log(1, "warning", 0);
+    log.Log(2, "another step", 0);
+    ASSERT_EQ(log.CountMessages(), 4);
+    EXPECT_EQ(log.CountMessages(2), 2);
+    EXPECT_EQ(log.GetMessageType(0), 2);
+    EXPECT_STREQ(log.GetMessageText(0), "");
+    EXPECT_STREQ(log.GetMessageText(1), "failure");
+    EXPECT_STREQ(log.GetMessageText(2), "warning");
+    EXPECT_STREQ(log.GetMessageText(3), "");
+
+    log.Clear(); // the next load keeps every text until it says otherwise
+    log.Log(2, "step", 0);
+    EXPECT_STREQ(log.GetMessageText(0), "step");
+}
+
 TEST(MessageLogs, FileLogCreatesItsFolderAndWritesLines)
 {
     CTempFolder tmp;

@@ -66,6 +66,23 @@ std::string Messages(const TestSupport::CRecordingMessageBoxes& boxes)
     return boxes.GetText();
 }
 
+// Every light widget under the root, depth first: its place in the host and its size, a line each;
+// a hidden widget is one line "hidden" (what it last had stays until it is shown and laid out).
+void AppendGeometry(GUI::ILightWidget& widget, std::string& text)
+{
+    if (!widget.IsShown()) {
+        text += "hidden\n";
+        return;
+    }
+    const Core::C2DPoint at = widget.GetPositionInHost();
+    const Core::C2DSize size = widget.GetConstGraphics().GetSize();
+    text += std::to_string(at.x) + "," + std::to_string(at.y) + " " + std::to_string(size.width) + "x" +
+            std::to_string(size.height) + "\n";
+    std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget>> children(widget.CreateChildIterator());
+    for (children->First(); !children->IsEnd(); children->Next())
+        AppendGeometry(children->GetValue(), text);
+}
+
 // The product's mixer plug-in with its editor.
 class DefaultSkin : public testing::Test {
 protected:
@@ -195,6 +212,39 @@ TEST_F(DefaultSkin, WritesItsPictureWithTheDefaultCountsAndWithEverythingShown)
         const std::string path = PictureFolder() + (everything ? "/default-skin-full.png" : "/default-skin.png");
         EXPECT_TRUE(TestSupport::WriteBackingPNG(*backing, path.c_str())) << path;
         EXPECT_TRUE(boxes.GetBoxes().empty()) << Messages(boxes);
+        m_plugin->GetEditor()->Close();
+    }
+}
+
+// The links' first updates show and hide strips while the tree is laid out only once after them:
+// the editor opens as it would have with a layout after each, and laying the whole tree out again
+// moves nothing.
+TEST_F(DefaultSkin, OpensLaidOutAsAFreshLayoutOfTheWholeTreeLeavesIt)
+{
+    for (const bool everything : {false, true}) {
+        SCOPED_TRACE(everything ? "everything shown" : "default counts");
+        if (everything)
+            ShowEverything();
+        GUI::Native::CNativeView content;
+        GUI::Native::CNativeWindow window(&content);
+        Open(content, window);
+        AppEngine::CGUISkinWidget& skin = Editor().GetSkinWidget();
+        GUI::ILightWidget* root = skin.GetLightWidget();
+        Layout::ILayoutCell* top = skin.GetSkinUI().GetTopLayoutCell();
+        ASSERT_NE(root, nullptr);
+        ASSERT_NE(top, nullptr);
+        std::string opened;
+        AppendGeometry(*root, opened);
+
+        top->SetAutoLayout(false, false);
+        top->RequestLayout();
+        top->SetAutoLayout(true, true);
+        std::string again;
+        AppendGeometry(*root, again);
+        EXPECT_EQ(opened, again);
+        const auto size = m_plugin->GetEditor()->GetSize();
+        EXPECT_EQ(size.width, everything ? kFullWidth : kWidth);
+        EXPECT_EQ(size.height, everything ? kFullHeight : kHeight);
         m_plugin->GetEditor()->Close();
     }
 }
