@@ -354,13 +354,27 @@ public:
         return pixels;
     }
     // Serves the editors until the window shows something other than before, for up to the
-    // limit; whether it did.
+    // limit; whether it did. An editor redraws a changed value on its own clock, not at a
+    // number of ticks, so a picture is judged only once it has changed.
     bool ServeUntilChanged(int index, const std::vector<uint32_t>& before, std::chrono::milliseconds limit)
     {
         return Vesk::TestSupport::WaitFor(
             [&] {
                 m_mainLoop.Tick();
                 return Grab(index) != before;
+            },
+            limit);
+    }
+    // Serves the editors until both windows have drawn and show the same picture; whether they
+    // did within the limit.
+    bool ServeUntilAlike(std::chrono::milliseconds limit)
+    {
+        return Vesk::TestSupport::WaitFor(
+            [&] {
+                m_mainLoop.Tick();
+                const std::vector<uint32_t> first = Grab(0);
+                return std::any_of(first.begin(), first.end(), [](uint32_t pixel) { return pixel != 0; }) &&
+                       first == Grab(1);
             },
             limit);
     }
@@ -394,7 +408,7 @@ TEST(LumbraVST3LoopbackTest, InstancesOfOneModuleKeepTheirOwnValuesAndTheLastOne
         ASSERT_NE(a->controller, nullptr);
         ASSERT_NE(b->controller, nullptr);
         std::unique_ptr<CVST3EditorAdapter> editorA, editorB;
-        std::vector<uint32_t> shownB;
+        std::vector<uint32_t> openedA, openedB, shownA, shownB;
         if (withEditors) {
             editorA = CVST3EditorAdapter::Create(a->controller, nullptr, &host.GetMainLoop());
             editorB = CVST3EditorAdapter::Create(b->controller, nullptr, &host.GetMainLoop());
@@ -402,7 +416,9 @@ TEST(LumbraVST3LoopbackTest, InstancesOfOneModuleKeepTheirOwnValuesAndTheLastOne
             ASSERT_NE(editorB, nullptr);
             ASSERT_TRUE(editorA->Open(host.GetHandle(0)));
             ASSERT_TRUE(editorB->Open(host.GetHandle(1)));
-            host.GetMainLoop().Tick(20);
+            ASSERT_TRUE(host.ServeUntilAlike(std::chrono::seconds(10))) << "the editors of two fresh instances differ";
+            openedA = host.Grab(0);
+            openedB = host.Grab(1);
         }
         const ParamID id = PlainParameter(*a->controller);
         ASSERT_NE(id, ParamID(-1));
@@ -414,18 +430,19 @@ TEST(LumbraVST3LoopbackTest, InstancesOfOneModuleKeepTheirOwnValuesAndTheLastOne
         const std::string stateB = b->StateText();
         EXPECT_NE(stateA, stateB);
         if (withEditors) {
-            host.GetMainLoop().Tick(20);
-            const std::vector<uint32_t> shownA = host.Grab(0);
+            EXPECT_TRUE(host.ServeUntilChanged(0, openedA, std::chrono::seconds(10))) << "A's editor shows its value";
+            EXPECT_TRUE(host.ServeUntilChanged(1, openedB, std::chrono::seconds(10))) << "B's editor shows its value";
+            shownA = host.Grab(0);
             shownB = host.Grab(1);
             ASSERT_GT(std::count_if(shownB.begin(), shownB.end(), [](uint32_t pixel) { return pixel != 0; }), 0)
                 << "B's editor drew nothing";
             EXPECT_TRUE(shownA != shownB) << "the two editors show the same values";
             ASSERT_EQ(a->controller->setParamNormalized(id, 0.9), kResultOk);
             EXPECT_TRUE(host.ServeUntilChanged(0, shownA, std::chrono::seconds(10))) << "A's editor shows its new value";
-            host.GetMainLoop().Tick(20);
             EXPECT_TRUE(host.Grab(1) == shownB) << "B's editor shows A's value";
             EXPECT_DOUBLE_EQ(b->controller->getParamNormalized(id), 0.75);
             EXPECT_EQ(b->StateText(), stateB);
+            shownA = host.Grab(0);
             ASSERT_EQ(a->controller->setParamNormalized(id, 0.25), kResultOk);
         }
 
@@ -442,7 +459,8 @@ TEST(LumbraVST3LoopbackTest, InstancesOfOneModuleKeepTheirOwnValuesAndTheLastOne
         EXPECT_EQ(b->StateText(), stateB);
         EXPECT_EQ(a->StateText(), stateA);
         if (withEditors) {
-            host.GetMainLoop().Tick(20);
+            // A's editor going back to 0.25 is served over the time a redraw takes.
+            EXPECT_TRUE(host.ServeUntilChanged(0, shownA, std::chrono::seconds(10))) << "A's editor shows its value again";
             EXPECT_TRUE(host.Grab(1) == shownB) << "B's editor shows the state given to another instance";
             editorA->Close();
             editorB->Close();
