@@ -401,7 +401,8 @@ void CNetworkClientFilter::GenerateClock(const CProcessData& data) noexcept
 
 void CNetworkClientFilter::PassThrough(const CProcessData& data) noexcept
 {
-    if (data.outputs == nullptr)
+    // In place on one vector, every stream already holds its input.
+    if (data.outputs == nullptr || data.inputs == data.outputs)
         return;
     const int32_t inputs = data.inputs ? data.inputs->GetCount() : 0;
     for (int32_t c = 0; c < data.outputs->GetCount(); ++c) {

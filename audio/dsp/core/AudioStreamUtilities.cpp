@@ -188,6 +188,9 @@ void ForEachDestination(const IAudioStreams* sources, IAudioStreams* destination
 
 void CopyStreams(const IAudioStreams* sources, IAudioStreams* destinations, int32_t n)
 {
+    // Every stream onto itself.
+    if (sources == destinations)
+        return;
     ForEachDestination(sources, destinations,
                        [n](const IAudioStream& source, IAudioStream& destination) { CopyStream(source, destination, n); });
 }
@@ -202,7 +205,8 @@ void MixStreams(const IAudioStreams* sources, IAudioStreams* destinations, int32
 
 void CopyStreamsOrClear(const IAudioStreams* sources, IAudioStreams* destinations, int32_t n)
 {
-    if (!destinations)
+    // Every stream onto itself.
+    if (!destinations || sources == destinations)
         return;
     const int srcCount = sources ? sources->GetCount() : 0;
     for (int i = 0, c = destinations->GetCount(); i < c; ++i) {

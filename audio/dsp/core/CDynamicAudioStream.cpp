@@ -33,7 +33,7 @@ void CDynamicAudioStream::ZeroSamples()
         std::fill_n(m_samples.GetItems(), m_samples.GetCount(), 0.0f);
 }
 
-void CDynamicAudioStream::Resize(int32_t count, bool allowShrink)
+void CDynamicAudioStream::ResizeTo(int32_t count, bool allowShrink)
 {
     if (count < 0)
         count = 0;

@@ -38,8 +38,14 @@ public:
 
     // Growing first turns a silent stream into a zeroed, audible one. Samples that come into use
     // for the first time since their storage was made are zeroed (so is room gained by a
-    // reallocation); the capacity shrinks only when allowShrink is set.
-    void Resize(int32_t count, bool allowShrink = false);
+    // reallocation); the capacity shrinks only when allowShrink is set. A block that asks for the
+    // length already in use (the case of every block after the first) costs one test.
+    void Resize(int32_t count, bool allowShrink = false)
+    {
+        if (count == m_samples.GetCount() && !allowShrink)
+            return;
+        ResizeTo(count, allowShrink);
+    }
     // Grows the storage to at least capacity samples and writes none of the new room: memory that
     // is only held in reserve (a delay line's room for a latency that may grow) costs no resident
     // pages until a Resize brings it into use, zeroed. The samples in use are kept.
@@ -49,10 +55,12 @@ public:
     void ZeroSamples();
 
 private:
+    void ResizeTo(int32_t count, bool allowShrink);
+
     using Buffer = Core::TDynamicVector<float, Core::CStepGrowthStrategy, Core::TMemoryCopier>;
     Buffer m_samples;
     // The samples from the storage's start that hold defined values (zeros or written ones); the
-    // rest of the capacity was never written since the storage was made.
+    // rest of the capacity was never written since the storage was made. Never below the count.
     int32_t m_defined = 0;
     bool m_silent = false;
 };

@@ -230,7 +230,7 @@ const IConstFilterPropertiesVariations* CFilterChain::ChildVariations(const CPro
 }
 
 void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t children, int32_t& inputsMapped, int32_t outputsMapped,
-                            const ITransportInfo* transport)
+                            bool& inputsOnOutputs, const ITransportInfo* transport)
 {
     CFilterItem& item = GetItem(i);
     const int32_t n = data.samplesCount;
@@ -243,12 +243,20 @@ void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t childre
     if (i == 1 && m_widest > 0) {
         // From the second child on every child reads and writes the same streams.
         inputsMapped = MapThenScratch(m_inputMap, data.outputs);
+        inputsOnOutputs = true;
     }
     if (m_widest > 0) {
-        CutMap(m_inputMap, std::min(cin, inputsMapped));
         CutMap(m_outputMap, std::min(cout, outputsMapped));
-        childData.inputs = &m_inputMap;
         childData.outputs = &m_outputMap;
+        // A child that works in place on as many channels as it writes is handed the output map
+        // as its inputs too (the two maps name the same streams): a copy of its inputs to its
+        // outputs (a pass, a bypass) then sees one vector and has nothing to do.
+        if (inputsOnOutputs && cin == cout && inputsMapped == outputsMapped) {
+            childData.inputs = &m_outputMap;
+        } else {
+            CutMap(m_inputMap, std::min(cin, inputsMapped));
+            childData.inputs = &m_inputMap;
+        }
     } else {
         childData.inputs = data.outputs;
         childData.outputs = data.outputs;
@@ -435,6 +443,7 @@ void CFilterChain::Process(const CProcessData& data) noexcept
         inputsMapped = MapThenScratch(m_inputMap, data.inputs);
         outputsMapped = MapThenScratch(m_outputMap, data.outputs);
     }
+    bool inputsOnOutputs = false;
     const int32_t children = GetChildrenCount();
     CTransportInfoAdapter shifted(data.transport);
     int64_t latency = 0;
@@ -449,7 +458,7 @@ void CFilterChain::Process(const CProcessData& data) noexcept
             shifted.SetOffset(-latency, GetSampleRate());
             transport = &shifted;
         }
-        RunChild(data, i, children, inputsMapped, outputsMapped, transport);
+        RunChild(data, i, children, inputsMapped, outputsMapped, inputsOnOutputs, transport);
         AddChildLatency(item, latency, sum);
     }
     SetProcessed(true);
@@ -542,6 +551,7 @@ bool CFilterChain::ProcessIfNeeded(const CProcessData& data) noexcept
         inputsMapped = MapThenScratch(m_inputMap, data.outputs);
         outputsMapped = MapThenScratch(m_outputMap, data.outputs);
     }
+    bool inputsOnOutputs = true;
     SetProcessed(false);
     int64_t latency = 0;
     int32_t sum = 0;
@@ -562,7 +572,7 @@ bool CFilterChain::ProcessIfNeeded(const CProcessData& data) noexcept
     for (; i < children; ++i) {
         if (!GetItem(i).GetFilter())
             continue;
-        RunChild(data, i, children, inputsMapped, outputsMapped, data.transport);
+        RunChild(data, i, children, inputsMapped, outputsMapped, inputsOnOutputs, data.transport);
         AddChildLatency(GetItem(i), latency, sum);
     }
     StoreBlockLatency(sum);

@@ -71,8 +71,9 @@ private:
     // count; answers the number of entries.
     int32_t MapThenScratch(StreamMap& map, IAudioStreams* source);
     // One child of the in-place stage (Process, and the second stage of ProcessIfNeeded).
+    // inputsOnOutputs: the input map names the outputs (set once the in-place stage begins).
     void RunChild(const CProcessData& data, int32_t index, int32_t childrenCount, int32_t& inputsMapped, int32_t outputsMapped,
-                  const ITransportInfo* transport);
+                  bool& inputsOnOutputs, const ITransportInfo* transport);
     // A chain whose children all take and give exactly its channels, called with exactly that
     // many streams, hands the caller's streams to its children as they are: no maps, no scratch,
     // nothing to carry past a child.

@@ -108,6 +108,60 @@ inline bool AreSeparateOrInPlace(const CChannelPointers& channels, int32_t input
     return true;
 }
 
+// A stream's samples as asked once for a block: its first sample and the last it holds.
+struct CStreamSpan {
+    const IAudioStream* stream = nullptr;
+    const float* first = nullptr;
+    const float* last = nullptr;
+};
+
+// Up to this many inputs, CanRunByChannel asks each stream once rather than once per pair.
+inline constexpr int32_t kSpannedChannels = 32;
+
+// The span of a plain stream (stride 1) of at least n samples; false for any other stream.
+inline bool SpanOfPlainStream(const IAudioStream& stream, int32_t n, CStreamSpan& span)
+{
+    if (stream.GetStride() != 1 || stream.GetSamplesCount() < n)
+        return false;
+    const int32_t count = stream.GetSamplesCount();
+    span.stream = &stream;
+    span.first = stream.GetSamples();
+    span.last = count > 0 && span.first != nullptr ? span.first + (count - 1) : nullptr;
+    return true;
+}
+
+// StreamsOverlap on spans: both hold samples and share an address (or are one stream).
+inline bool SpansOverlap(const CStreamSpan& a, const CStreamSpan& b)
+{
+    if (a.last == nullptr || b.last == nullptr)
+        return false;
+    const auto at = [](const float* p) { return reinterpret_cast<uintptr_t>(p); };
+    return a.stream == b.stream || (at(a.first) <= at(b.last) && at(b.first) <= at(a.last));
+}
+
+// CanRunByChannel on the streams, for at most kSpannedChannels inputs: the same answer, with
+// each stream asked once.
+inline bool AreSeparateOrInPlaceStreams(const CProcessData& data, int32_t inputsCount, int32_t outputsCount)
+{
+    const int32_t n = data.samplesCount;
+    CStreamSpan inputs[kSpannedChannels];
+    for (int32_t i = 0; i < inputsCount; ++i)
+        if (!SpanOfPlainStream(data.inputs->GetAt(i), n, inputs[i]))
+            return false;
+    for (int32_t o = 0; o < outputsCount; ++o) {
+        CStreamSpan out;
+        if (!SpanOfPlainStream(data.outputs->GetAt(o), n, out))
+            return false;
+        for (int32_t i = 0; i < inputsCount; ++i) {
+            if (i == o && inputs[i].first == out.first)
+                continue;
+            if (SpansOverlap(inputs[i], out))
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace Detail
 
 // Runs n frames; frame(values, outputs) processes one frame of outputs values in place and
@@ -153,6 +207,8 @@ inline bool CanRunByChannel(const CProcessData& data, int32_t inputsCount, int32
         return false;
     if (const CChannelPointers* channels = ResolvedChannels(data))
         return Detail::AreSeparateOrInPlace(*channels, inputsCount, outputsCount, data.samplesCount);
+    if (inputsCount <= Detail::kSpannedChannels)
+        return Detail::AreSeparateOrInPlaceStreams(data, inputsCount, outputsCount);
     for (int32_t o = 0; o < outputsCount; ++o) {
         const IAudioStream& out = data.outputs->GetAt(o);
         if (out.GetStride() != 1 || out.GetSamplesCount() < data.samplesCount)

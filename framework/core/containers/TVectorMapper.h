@@ -10,7 +10,7 @@ namespace Vesk::Containers {
 // vector items[k].source. It owns only its item list; the sources must outlive every read.
 // Routing code uses it to present a chosen set of channels as one stream vector without copying.
 template <class T, class V = IVector<T>>
-class TVectorMapper : public virtual IVector<T> {
+class TVectorMapper final : public virtual IVector<T> {
 public:
     struct Item {
         V* source = nullptr;

@@ -257,6 +257,45 @@ TEST(FilterChain, SecondChildWorksInPlaceOnTheOutputs)
     EXPECT_EQ(out.Read(1)[0], 6.0f);
 }
 
+namespace {
+
+// Writes on every output the number of input streams it was handed.
+class CInputCountFilter : public CTestFilter {
+public:
+    CInputCountFilter(int32_t inputs, int32_t outputs) : CTestFilter(inputs, outputs) {}
+    IFilter* Clone() const override { return new CInputCountFilter(*this); }
+    void Render(const CProcessData& data) override
+    {
+        for (int32_t j = 0; j < data.outputs->GetCount(); ++j)
+            for (int32_t k = 0; k < data.samplesCount; ++k)
+                Write(data.outputs->GetAt(j), k, static_cast<float>(data.inputs->GetCount()));
+    }
+};
+
+} // namespace
+
+// In place, a child is handed exactly the inputs it takes, whether it writes as many channels
+// (the outputs stand for its inputs) or more (a mono source spread on two outputs), in a block
+// processed and in one asked whether it needs to run.
+TEST(FilterChain, ChildrenInPlaceAreHandedTheInputsTheyTake)
+{
+    for (const int32_t inputs : {1, 2}) {
+        SCOPED_TRACE(inputs);
+        CFilterChain chain(2);
+        chain.AddFilter(new CTestGeneratorFilter(2, 0.5f), true);
+        chain.AddFilter(new CInputCountFilter(inputs, 2), true);
+        chain.AddFilter(new CTestMonoFilter(), true);
+        SetUpChain(chain);
+        CTestStreams in(2, 8);
+        CTestStreams out(2, 8);
+        chain.Process(Block(&in, &out, 8));
+        EXPECT_EQ(out.Read(1)[7], static_cast<float>(inputs));
+        out.FillAll(0.0f);
+        EXPECT_TRUE(chain.ProcessIfNeeded(Block(&in, &out, 8)));
+        EXPECT_EQ(out.Read(1)[7], static_cast<float>(inputs));
+    }
+}
+
 // The children's bypass managers share the chain's wet streams, which carry one block each: two
 // children crossfading in the same blocks (one reversing mid-fade) give exactly what two
 // managers with streams of their own give in turn, and no block allocates.
