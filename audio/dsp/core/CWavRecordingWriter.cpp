@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace Vesk::Audio {
@@ -240,9 +241,13 @@ bool CWavRecordingWriter::WriteFrames(const DSP::IAudioStreamVector* streams, in
         first += chunk;
         n -= chunk;
     }
-    // A failed refresh leaves the older sizes in place; the close tries again.
-    if (m_rate > 0 && m_frames - m_announcedFrames >= static_cast<uint64_t>(m_rate))
+    if (m_rate > 0 && m_frames - m_announcedFrames >= static_cast<uint64_t>(m_rate)) {
+        // Zeros that no longer fit on the disk end the take as their write would have.
+        if (!PutHeldZeros(true))
+            return false;
+        // A failed refresh leaves the older sizes in place; the close tries again.
         (void)WriteSizes();
+    }
     return true;
 }
 
@@ -284,7 +289,11 @@ bool CWavRecordingWriter::PutHeldZeros(bool extendFile)
 {
     if (m_heldZeroBytes == 0)
         return true;
-    const off_t end = ::lseek(m_file, static_cast<off_t>(m_heldZeroBytes), SEEK_CUR);
+    // A disk without the room for the zeros fails their write as it always did, so that a full
+    // disk ends a silent take too (and is told while there is still time to make room).
+    struct statvfs disk {};
+    const bool fits = ::fstatvfs(m_file, &disk) != 0 || static_cast<uint64_t>(disk.f_bavail) * disk.f_frsize >= m_heldZeroBytes;
+    const off_t end = fits ? ::lseek(m_file, static_cast<off_t>(m_heldZeroBytes), SEEK_CUR) : -1;
     if (end >= 0 && (!extendFile || ::ftruncate(m_file, end) == 0)) {
         m_heldZeroBytes = 0;
         return true;

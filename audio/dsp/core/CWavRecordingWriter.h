@@ -25,7 +25,8 @@ namespace Vesk::Audio {
 // Silence costs no disk room: a run of zero samples is left as a hole in the file (it reads back
 // as the same zero bytes) and is only reached with a seek before the next sound, or with the
 // file's new length when the sizes are written. A file read at any time thus ends where its
-// header says, and the bytes are those of a file whose zeros were written out.
+// header says, and the bytes are those of a file whose zeros were written out. Zeros the disk
+// has no room for are written out (and fail as such a write does).
 //
 // Files are created new (never overwriting or appending to an existing file) with mode 0644.
 // One thread at a time.

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/dsp/core/CWavRecordingWriter.h"
+#include "tests/support/CFullTmpfs.h"
 #include "tests/support/allocation/CHeapPeak.h"
 #include "tests/support/dsp/CTestStreams.h"
 
@@ -389,6 +390,24 @@ TEST_F(WavFileWriterTest, SilenceTakesNoDiskRoomAndReadsBackAsZeros)
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_LT(static_cast<int64_t>(st.st_blocks) * 512, int64_t{256} * 1024)
         << b.size() << " bytes of mostly silence should leave holes, not written zeros";
+}
+
+// A full disk ends a silent take as it ends one with sound: the zeros it has no room for are
+// written, and fail, when the sizes are next due.
+TEST_F(WavFileWriterTest, ASilentTakeOnAFullDiskFailsAsItsWritesDid)
+{
+    Vesk::TestSupport::CFullTmpfs disk(folder + "/disk");
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.GetFailure();
+    CWavRecordingWriter writer;
+    writer.SetFormat(2, 256, 48000.0);
+    ASSERT_TRUE(writer.Open((folder + "/disk/full.wav").c_str(), 0, -1));
+    ASSERT_TRUE(disk.Fill());
+    bool written = true;
+    for (int block = 0; block < 400 && written; ++block) // two seconds
+        written = writer.Write(nullptr, 256);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(writer.GetLastError(), ENOSPC);
 }
 
 } // namespace
