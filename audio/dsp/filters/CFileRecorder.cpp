@@ -605,10 +605,9 @@ void CFileRecorder::RunWorkerBody()
 {
     std::lock_guard<std::mutex> body(m_bodyLock);
     const CWorkerHandOver h = TakeWorkerHandOver();
-    // Counted silence comes before everything the block brings. The writer puts nothing in the
-    // file for it until sound follows, whose write reports a failure.
-    if (h.silence > 0 && m_fileOpen.load(std::memory_order_relaxed))
-        (void)m_writer.WriteSilence(h.silence);
+    // Counted silence comes before everything the block brings.
+    if (h.silence > 0 && m_fileOpen.load(std::memory_order_relaxed) && !m_writer.WriteSilence(h.silence))
+        EndTakeOnWriteFailure();
     ApplyWorkerProperties();
     // Armed (or still writing): the hand-over gets its room, here off the audio thread.
     if (m_workerMode != 0 || m_fileOpen.load(std::memory_order_relaxed))
@@ -643,8 +642,12 @@ void CFileRecorder::WriteTake(const IAudioStreamVector* streams, int32_t first, 
     // A take that a failed write ended writes nothing more.
     if (n <= 0 || !m_fileOpen.load(std::memory_order_relaxed))
         return;
-    if (m_writer.Write(streams, n, first))
-        return;
+    if (!m_writer.Write(streams, n, first))
+        EndTakeOnWriteFailure();
+}
+
+void CFileRecorder::EndTakeOnWriteFailure()
+{
     const int error = m_writer.GetLastError();
     Core::CCharString text;
     text.Format("Write error: %s", std::strerror(error));

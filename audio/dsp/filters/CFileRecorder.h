@@ -161,6 +161,8 @@ private:
     void OpenTake();
     void CloseTake();
     void WriteTake(const IAudioStreamVector* streams, int32_t first, int32_t n);
+    // A write failed: the take ends there and the recorder holds off until it is let go.
+    void EndTakeOnWriteFailure();
     void SetStatus(const char* text);
     const char* WorkerString(int index) const;
 
