@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace Vesk::Audio {
@@ -158,6 +159,7 @@ bool CWavRecordingWriter::Open(const char* path, int32_t latencyOffset, int64_t 
     m_hasBext = startPosition >= 0;
     m_frames = 0;
     m_announcedFrames = 0;
+    m_heldZeroBytes = 0;
     m_writeFailed = false;
     m_skip = latencyOffset > 0 ? latencyOffset : 0;
     m_pendingTail = m_skip;
@@ -228,35 +230,84 @@ bool CWavRecordingWriter::WriteSilence(int64_t n)
 
 bool CWavRecordingWriter::WriteFrames(const DSP::IAudioStreamVector* streams, int32_t first, int32_t n)
 {
-    const int32_t channels = m_channels;
     while (n > 0) {
         const int32_t chunk = std::min(n, m_blockSize);
-        float* out = m_interleaved.data();
-        std::fill_n(out, static_cast<size_t>(chunk) * channels, 0.0f);
-        const int32_t available = streams ? std::min(streams->GetCount(), channels) : 0;
-        for (int32_t c = 0; c < available; ++c) {
-            const DSP::IAudioStream& stream = streams->GetAt(c);
-            const float* samples = stream.GetSamples();
-            if (stream.IsSilent() || samples == nullptr)
-                continue;
-            const int32_t stride = stream.GetStride();
-            const int32_t length = stream.GetSamplesCount();
-            for (int32_t k = 0; k < chunk; ++k) {
-                const int32_t at = first + k;
-                if (at >= length)
-                    break;
-                out[static_cast<size_t>(k) * channels + c] = samples[static_cast<int64_t>(at) * stride];
-            }
-        }
-        if (!WriteBytes(out, static_cast<size_t>(chunk) * channels * kBytesPerSample))
+        const size_t bytes = static_cast<size_t>(chunk) * m_channels * kBytesPerSample;
+        if (!InterleaveChunk(streams, first, chunk))
+            m_heldZeroBytes += bytes;
+        else if (!PutHeldZeros(false) || !WriteBytes(m_interleaved.data(), bytes))
             return false;
         m_frames += static_cast<uint64_t>(chunk);
         first += chunk;
         n -= chunk;
     }
-    // A failed refresh leaves the older sizes in place; the close tries again.
-    if (m_rate > 0 && m_frames - m_announcedFrames >= static_cast<uint64_t>(m_rate))
+    if (m_rate > 0 && m_frames - m_announcedFrames >= static_cast<uint64_t>(m_rate)) {
+        // Zeros that no longer fit on the disk end the take as their write would have.
+        if (!PutHeldZeros(true))
+            return false;
+        // A failed refresh leaves the older sizes in place; the close tries again.
         (void)WriteSizes();
+    }
+    return true;
+}
+
+bool CWavRecordingWriter::InterleaveChunk(const DSP::IAudioStreamVector* streams, int32_t first, int32_t chunk)
+{
+    const int32_t channels = m_channels;
+    const int32_t available = streams ? std::min(streams->GetCount(), channels) : 0;
+    bool filled = false;
+    float* out = m_interleaved.data();
+    for (int32_t c = 0; c < available; ++c) {
+        const DSP::IAudioStream& stream = streams->GetAt(c);
+        const float* samples = stream.GetSamples();
+        const int32_t length = stream.GetSamplesCount();
+        if (stream.IsSilent() || samples == nullptr || first >= length)
+            continue;
+        if (!filled) {
+            std::fill_n(out, static_cast<size_t>(chunk) * channels, 0.0f);
+            filled = true;
+        }
+        const int32_t stride = stream.GetStride();
+        const int32_t end = std::min(chunk, length - first);
+        for (int32_t k = 0; k < end; ++k)
+            out[static_cast<size_t>(k) * channels + c] = samples[static_cast<int64_t>(first + k) * stride];
+    }
+    if (!filled)
+        return false;
+    // Samples of digital silence (+0.0) are zero bytes too; -0.0 is not.
+    uint32_t any = 0;
+    const size_t count = static_cast<size_t>(chunk) * channels;
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t word;
+        std::memcpy(&word, out + i, sizeof(word));
+        any |= word;
+    }
+    return any != 0;
+}
+
+bool CWavRecordingWriter::PutHeldZeros(bool extendFile)
+{
+    if (m_heldZeroBytes == 0)
+        return true;
+    // A disk without the room for the zeros fails their write as it always did, so that a full
+    // disk ends a silent take too (and is told while there is still time to make room).
+    struct statvfs disk {};
+    const bool fits = ::fstatvfs(m_file, &disk) != 0 || static_cast<uint64_t>(disk.f_bavail) * disk.f_frsize >= m_heldZeroBytes;
+    const off_t end = fits ? ::lseek(m_file, static_cast<off_t>(m_heldZeroBytes), SEEK_CUR) : -1;
+    if (end >= 0 && (!extendFile || ::ftruncate(m_file, end) == 0)) {
+        m_heldZeroBytes = 0;
+        return true;
+    }
+    // No hole here: back to where the file ends, and the zeros written out.
+    if (end >= 0)
+        (void)::lseek(m_file, -static_cast<off_t>(m_heldZeroBytes), SEEK_CUR);
+    static constexpr char kZeros[4096] = {};
+    while (m_heldZeroBytes > 0) {
+        const size_t piece = static_cast<size_t>(std::min<uint64_t>(m_heldZeroBytes, sizeof(kZeros)));
+        if (!WriteBytes(kZeros, piece))
+            return false;
+        m_heldZeroBytes -= piece;
+    }
     return true;
 }
 
@@ -280,6 +331,9 @@ bool CWavRecordingWriter::WriteBytes(const void* bytes, size_t count)
 
 bool CWavRecordingWriter::WriteSizes()
 {
+    // The file reaches as far as the header says.
+    if (!PutHeldZeros(true))
+        return false;
     const std::vector<uint8_t> header = BuildHeader(static_cast<uint32_t>(m_channels), static_cast<uint32_t>(m_rate), m_frames,
                                                     m_hasBext, m_timeReference, m_rf64DataBytes);
     size_t done = 0;

@@ -22,6 +22,12 @@ namespace Vesk::Audio {
 // point: the header reads "RF64", the 32-bit sizes read 0xFFFFFFFF and "ds64" carries the true
 // sizes.
 //
+// Silence costs no disk room: a run of zero samples is left as a hole in the file (it reads back
+// as the same zero bytes) and is only reached with a seek before the next sound, or with the
+// file's new length when the sizes are written. A file read at any time thus ends where its
+// header says, and the bytes are those of a file whose zeros were written out. Zeros the disk
+// has no room for are written out (and fail as such a write does).
+//
 // Files are created new (never overwriting or appending to an existing file) with mode 0644.
 // One thread at a time.
 class CWavRecordingWriter {
@@ -73,6 +79,12 @@ private:
     size_t InterleavedSize() const;
     bool WriteBytes(const void* bytes, size_t count);
     bool WriteFrames(const DSP::IAudioStreamVector* streams, int32_t first, int32_t n);
+    // Interleaves one chunk into the room; false when every byte of it is zero (the room is then
+    // left as it was).
+    bool InterleaveChunk(const DSP::IAudioStreamVector* streams, int32_t first, int32_t chunk);
+    // Puts the zeros held back into the file: as a hole (a seek, and the file's length when
+    // nothing follows yet), or written out where the file cannot seek.
+    bool PutHeldZeros(bool extendFile);
     // Writes the header for the frames written so far (the file stays open).
     bool WriteSizes();
 
@@ -93,6 +105,8 @@ private:
     int64_t m_tail = -1; // -1: not in the tail phase
     bool m_writeFailed = false;
     int m_lastError = 0;
+    // Zero bytes counted in m_frames but not yet in the file (it ends before them).
+    uint64_t m_heldZeroBytes = 0;
 };
 
 } // namespace Vesk::Audio

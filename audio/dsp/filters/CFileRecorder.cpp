@@ -209,6 +209,7 @@ void CFileRecorder::OnSetupChanged(const CProcessSetup& setup, bool changed, dou
         else
             m_buffer.PlanAsyncBlockBuffer(inputs, setup.maxBlockSize, blocksKept);
         m_batchSamples = setup.maxBlockSize > 0 ? setup.maxBlockSize * (blocksKept / 2) : 0;
+        m_silenceBatchSamples = std::max<int64_t>(m_batchSamples, static_cast<int64_t>(newRate / 2.0));
         m_buffer.InitAsyncProperties(*this);
         if (m_writer.IsOpen())
             CloseTake();
@@ -228,6 +229,7 @@ void CFileRecorder::OnSetupChanged(const CProcessSetup& setup, bool changed, dou
         m_startNeedsPosition = false;
         m_droppedSamples = 0;
         m_takeLeadDropped = 0;
+        m_silentLead = 0;
         m_fileOpen = false;
     } else {
         if (!m_offline && setup.offline)
@@ -366,8 +368,11 @@ void CFileRecorder::ProcessAudio(const CProcessData& data) noexcept
         if (stoppedByTransport)
             MarkTakeStopLocked();
         const bool fileOpen = m_fileOpen.load(std::memory_order_acquire);
+        const bool steady = wanted && !started && fileOpen && !m_offline;
         bool pushed = false;
-        if (wanted || wasRecording || fileOpen)
+        if (steady && CountSilenceLocked(data))
+            changed = changed || m_silentLead >= m_silenceBatchSamples;
+        else if (wanted || wasRecording || fileOpen)
             pushed = PushLocked(data);
         if (stopped && !stoppedByTransport)
             MarkTakeStopLocked();
@@ -413,6 +418,34 @@ bool CFileRecorder::PushLocked(const CProcessData& data)
     // The buffer either appends or, when the worker lags, keeps only the new block.
     if (before > 0 && (restart || block.samplesCount < before + data.samplesCount))
         AccountDropLocked(before);
+    return true;
+}
+
+bool CFileRecorder::CountSilenceLocked(const CProcessData& data)
+{
+    if (m_takeStartPending || m_takeStopPending || m_buffer.GetAudioBlock().samplesCount > 0 ||
+        !m_buffer.IsAsyncBlockBufferReady())
+        return false;
+    const int32_t n = data.samplesCount;
+    const int32_t channels = std::min(data.inputs->GetCount(), GetCurrentIOConfiguration().GetInputs().GetCount());
+    for (int32_t c = 0; c < channels; ++c) {
+        const IAudioStream& stream = data.inputs->GetAt(c);
+        const float* samples = stream.GetSamples();
+        if (stream.IsSilent() || samples == nullptr)
+            continue;
+        // The writer writes what it is given: -0.0 is not silence to it.
+        const int32_t stride = stream.GetStride();
+        const int32_t length = std::min(n, stream.GetSamplesCount());
+        uint32_t any = 0;
+        for (int32_t k = 0; k < length; ++k) {
+            uint32_t word;
+            std::memcpy(&word, samples + static_cast<int64_t>(k) * stride, sizeof(word));
+            any |= word;
+        }
+        if (any != 0)
+            return false;
+    }
+    m_silentLead += n;
     return true;
 }
 
@@ -492,6 +525,8 @@ CFileRecorder::CWorkerHandOver CFileRecorder::TakeWorkerHandOver()
     h.stopOffset = m_takeStopOffset;
     h.playing = m_workerPlaying;
     h.held = m_workerHeld;
+    h.silence = m_silentLead;
+    m_silentLead = 0;
     m_droppedSamples = 0;
     m_takeStopPending = false;
     if (h.hasStart && popped <= h.startOffset && h.leadDropped == 0) {
@@ -570,6 +605,9 @@ void CFileRecorder::RunWorkerBody()
 {
     std::lock_guard<std::mutex> body(m_bodyLock);
     const CWorkerHandOver h = TakeWorkerHandOver();
+    // Counted silence comes before everything the block brings.
+    if (h.silence > 0 && m_fileOpen.load(std::memory_order_relaxed) && !m_writer.WriteSilence(h.silence))
+        EndTakeOnWriteFailure();
     ApplyWorkerProperties();
     // Armed (or still writing): the hand-over gets its room, here off the audio thread.
     if (m_workerMode != 0 || m_fileOpen.load(std::memory_order_relaxed))
@@ -604,8 +642,12 @@ void CFileRecorder::WriteTake(const IAudioStreamVector* streams, int32_t first, 
     // A take that a failed write ended writes nothing more.
     if (n <= 0 || !m_fileOpen.load(std::memory_order_relaxed))
         return;
-    if (m_writer.Write(streams, n, first))
-        return;
+    if (!m_writer.Write(streams, n, first))
+        EndTakeOnWriteFailure();
+}
+
+void CFileRecorder::EndTakeOnWriteFailure()
+{
     const int error = m_writer.GetLastError();
     Core::CCharString text;
     text.Format("Write error: %s", std::strerror(error));

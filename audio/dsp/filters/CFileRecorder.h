@@ -29,7 +29,9 @@ namespace Vesk::Audio::DSP::Filters {
 //
 // While a take runs, the worker is woken for batches of about half the hand-over (an eighth of a
 // second) rather than for every block; take starts and stops, property changes, the latency tail
-// and offline processing wake it at once. Audio still buffered when the set-up changes or the
+// and offline processing wake it at once. Silence in a running take is not handed over at all
+// while nothing waits before it: the audio thread counts it, and the worker, woken for every half
+// second of it, writes it ahead of what follows. Audio still buffered when the set-up changes or the
 // recorder goes is written before the file closes.
 //
 // When the worker falls behind, the audio it could not take is written as silence so the take's
@@ -123,6 +125,9 @@ private:
     void MarkTakeStopLocked();
     // Under the buffer lock: pushes the block, counting the audio the buffer drops.
     bool PushLocked(const CProcessData& data);
+    // Under the buffer lock: counts a block of a running take that is silent (every byte of it
+    // zero) while nothing is buffered, instead of pushing it; false when the block is pushed.
+    bool CountSilenceLocked(const CProcessData& data);
     void AccountDropLocked(int64_t samples);
     // Under the buffer lock: a block the hand-over refused while it had no room yet.
     void AccountRefusedLocked(int64_t samples);
@@ -141,6 +146,8 @@ private:
         int32_t stopOffset = 0;
         bool playing = false;
         bool held = false;
+        // Silence of the open take ahead of everything else handed over.
+        int64_t silence = 0;
     };
     // The worker's steps for one block, in this order.
     void RunWorkerBody();
@@ -154,6 +161,8 @@ private:
     void OpenTake();
     void CloseTake();
     void WriteTake(const IAudioStreamVector* streams, int32_t first, int32_t n);
+    // A write failed: the take ends there and the recorder holds off until it is let go.
+    void EndTakeOnWriteFailure();
     void SetStatus(const char* text);
     const char* WorkerString(int index) const;
 
@@ -174,8 +183,10 @@ private:
     // gives its time reference.
     bool m_startNeedsPosition = false;
     CAsyncBlockBuffer m_buffer;
-    // Buffered samples that make a batch for the worker (0: every block is one).
+    // Buffered samples that make a batch for the worker (0: every block is one), and counted
+    // silence that does.
     int32_t m_batchSamples = 0;
+    int64_t m_silenceBatchSamples = 0;
     Core::TCommand<CFileRecorder> m_command{this, &CFileRecorder::WorkerCommand};
     System::CCriticalSection m_takeFolderLock;
     Core::CCharString m_takeFolder;
@@ -189,6 +200,7 @@ private:
     int64_t m_takeStartPosition = -1;
     int64_t m_droppedSamples = 0;  // before the take start (or since the last pop)
     int64_t m_takeLeadDropped = 0; // after the take start
+    int64_t m_silentLead = 0;      // counted silence of the open take, before the buffered audio
     bool m_takeStopPending = false;
     int32_t m_takeStopOffset = 0; // buffered samples that belong to the take before its stop
     int32_t m_workerLatencyOffset = 0;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/dsp/core/CWavRecordingWriter.h"
+#include "tests/support/CFullTmpfs.h"
 #include "tests/support/allocation/CHeapPeak.h"
 #include "tests/support/dsp/CTestStreams.h"
 
@@ -330,6 +331,83 @@ TEST_F(WavFileWriterTest, NeverOpensAnExistingFileAndCreates0644)
     // A change of format closes the open file.
     writer.SetFormat(2, 4, 48000.0);
     EXPECT_FALSE(writer.IsOpen());
+}
+
+// The master recording runs all the time, mostly on silence: its zeros take no disk room, read
+// back as the bytes a written-out file holds, and the file always reaches as far as its header
+// says (a program killed now leaves a file that reads to its last announced second).
+TEST_F(WavFileWriterTest, SilenceTakesNoDiskRoomAndReadsBackAsZeros)
+{
+    constexpr int32_t kRate = 48000;
+    constexpr int32_t kBlock = 256;
+    constexpr size_t kSamplesAt = CWavRecordingWriter::kHeaderBytes + CWavRecordingWriter::kBextChunkBytes;
+    CWavRecordingWriter writer;
+    writer.SetFormat(2, kBlock, kRate);
+    const std::string path = folder + "/rest.wav";
+    ASSERT_TRUE(writer.Open(path.c_str(), -300, 7)); // 300 frames of silence at once
+
+    CTestStreams zeros(2, kBlock);
+    CTestStreams flaggedSilent(2, kBlock);
+    flaggedSilent.FillAll(0.5f); // stale samples a silent stream's flag says to ignore
+    for (int32_t j = 0; j < 2; ++j)
+        flaggedSilent.GetAt(j).SetSilent(true);
+    CTestStreams sound(2, kBlock);
+    sound.Channel(1)[17] = 0.25f;
+    CTestStreams negativeZero(2, kBlock);
+    negativeZero.Fill(0, -0.0f);
+
+    std::vector<uint8_t> expected(300 * 8, 0);
+    const auto append = [&](const CTestStreams* streams, int32_t blocks) {
+        for (int32_t i = 0; i < blocks; ++i) {
+            ASSERT_TRUE(writer.Write(streams, kBlock));
+            const size_t at = expected.size();
+            expected.resize(at + kBlock * 8, 0);
+            if (streams == nullptr || streams == &zeros || streams == &flaggedSilent)
+                continue;
+            for (int32_t k = 0; k < kBlock; ++k)
+                for (int32_t c = 0; c < 2; ++c)
+                    std::memcpy(&expected[at + (k * 2 + c) * 4], &streams->Read(c)[k], 4);
+        }
+    };
+    const auto announcedBytes = [&](const std::vector<uint8_t>& b) { return U32(b, kSamplesAt - 4); };
+
+    append(&zeros, 1000);
+    append(&flaggedSilent, 1000);
+    append(nullptr, 100);
+    std::vector<uint8_t> open = Bytes(path);
+    ASSERT_GT(announcedBytes(open), 2u * kRate * 8);
+    EXPECT_GE(open.size(), kSamplesAt + announcedBytes(open)) << "an open file reads as far as its header says";
+    append(&sound, 1);
+    append(&negativeZero, 1);
+    append(&zeros, 300); // the take ends in silence
+    ASSERT_TRUE(writer.Close());
+
+    const std::vector<uint8_t> b = Bytes(path);
+    ASSERT_EQ(b.size(), kSamplesAt + expected.size());
+    EXPECT_EQ(announcedBytes(b), expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), b.begin() + kSamplesAt)) << "the samples read back byte for byte";
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_LT(static_cast<int64_t>(st.st_blocks) * 512, int64_t{256} * 1024)
+        << b.size() << " bytes of mostly silence should leave holes, not written zeros";
+}
+
+// A full disk ends a silent take as it ends one with sound: the zeros it has no room for are
+// written, and fail, when the sizes are next due.
+TEST_F(WavFileWriterTest, ASilentTakeOnAFullDiskFailsAsItsWritesDid)
+{
+    Vesk::TestSupport::CFullTmpfs disk(folder + "/disk");
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.GetFailure();
+    CWavRecordingWriter writer;
+    writer.SetFormat(2, 256, 48000.0);
+    ASSERT_TRUE(writer.Open((folder + "/disk/full.wav").c_str(), 0, -1));
+    ASSERT_TRUE(disk.Fill());
+    bool written = true;
+    for (int block = 0; block < 400 && written; ++block) // two seconds
+        written = writer.Write(nullptr, 256);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(writer.GetLastError(), ENOSPC);
 }
 
 } // namespace

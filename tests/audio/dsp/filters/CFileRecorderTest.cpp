@@ -503,6 +503,60 @@ TEST_F(FileRecorderTest, ARealTimeTakeReachesTheWorkerInBatchesAndWholeWhenTheRe
     EXPECT_EQ(Sample(b, 94 + (kBlocks * kFrames - 1) * 8), static_cast<float>(kBlocks * kFrames - 1));
 }
 
+// The standalone's master take runs on silence most of the time: the worker then wakes for every
+// half second of it, not for every batch, and the file holds exactly the audio given, the silence
+// as zeros (silent streams with stale samples and streams of zeros alike). The blocks come at the
+// audio clock's pace.
+TEST_F(FileRecorderTest, SilenceInARunningTakeWakesTheWorkerTwiceASecond)
+{
+    constexpr int32_t kFrames = 256;
+    constexpr int kSilentBlocks = 282; // 1.5 s
+    CTestStreams zeros(2, kFrames);
+    CTestStreams flaggedSilent(2, kFrames);
+    flaggedSilent.FillAll(0.5f);
+    CTestStreams sound(2, kFrames);
+    sound.Channel(0)[3] = 0.75f;
+    std::vector<float> expected;
+    int silentRuns = 0;
+    {
+        CCountingFileRecorder recorder(Record());
+        SetUpFilter(recorder, false, kFrames);
+        SetProperties(recorder, 2.0);
+        const auto process = [&](CTestStreams& inputs) {
+            for (int32_t j = 0; j < 2; ++j)
+                inputs.GetAt(j).SetSilent(&inputs == &flaggedSilent);
+            CProcessData data;
+            data.inputs = &inputs;
+            data.samplesCount = kFrames;
+            recorder.Process(data);
+            for (int32_t k = 0; k < kFrames; ++k)
+                for (int32_t c = 0; c < 2; ++c)
+                    expected.push_back(&inputs == &flaggedSilent ? 0.0f : inputs.Read(c)[k]);
+        };
+        process(zeros); // the block that arms the hand-over is silence in the take anyway
+        ASSERT_TRUE(WaitFor([&] { return recorder.IsFileOpen(); }));
+        const int runsBefore = recorder.runs.load();
+        const auto period = std::chrono::microseconds(kFrames * 1000000 / static_cast<int>(kRate));
+        auto next = std::chrono::steady_clock::now();
+        for (int b = 0; b < kSilentBlocks; ++b) {
+            next += period;
+            std::this_thread::sleep_until(next);
+            process(b % 2 == 0 ? zeros : flaggedSilent);
+        }
+        silentRuns = recorder.runs.load() - runsBefore;
+        process(sound);
+        for (int b = 0; b < 10; ++b)
+            process(zeros);
+    }
+    // Batches of an eighth of a second would be 12 runs.
+    EXPECT_LE(silentRuns, 5);
+    const std::vector<std::string> files = Recordings();
+    ASSERT_EQ(files.size(), 1u);
+    const std::vector<uint8_t> b = Bytes(files[0]);
+    ASSERT_EQ(b.size(), 94u + expected.size() * 4);
+    EXPECT_EQ(std::memcmp(b.data() + 94, expected.data(), expected.size() * 4), 0) << "the take reads back byte for byte";
+}
+
 // The audio thread's copy of the texts never waits for the worker: while the worker holds the
 // results the texts stay as they are, and the next call takes what changed meanwhile.
 TEST_F(FileRecorderTest, OutputTextsNeverWaitForTheWorker)

@@ -613,6 +613,16 @@ TEST(ProcessAllocation, RecorderTextsChangingDuringTheBlocksAllocateNothing)
             std::this_thread::yield();
         }
         ASSERT_TRUE(reported) << recorder.GetOutputStringsValues().GetAt(1);
+        // The take is open: once the worker took what was buffered, its silence is counted on the
+        // audio thread instead of handed over.
+        for (int b = 0; b < 50; ++b, ++blocks) {
+            CAllocationCounter counter;
+            recorder.Process(data);
+            allocations += counter.GetCount() + counter.GetFreeCount();
+            processLocks += counter.GetLockCount();
+            waits += counter.GetWaitCount();
+            std::this_thread::yield();
+        }
         EXPECT_EQ(allocations, 0u);
         EXPECT_EQ(waits, 0u);
         EXPECT_LE(processLocks, static_cast<std::size_t>(kLocksPerBlock * blocks)) << kHandOverLock;
