@@ -152,8 +152,18 @@ int CWorkerTasksScheduler::Run(IScheduledRunObserver* observer)
         }
     }
     m_readyCount.store(roots, std::memory_order_seq_cst);
+    // The calling thread keeps the last enabled root for itself, as a thread that releases a task
+    // runs it next: one hand-over fewer, and that task's data stays in this processor's caches.
+    ScheduledWorkerTask* own = nullptr;
+    for (int i = roots - 1; i >= 0 && own == nullptr; --i) {
+        ScheduledWorkerTask* task = m_readySlots[static_cast<size_t>(i)].load(std::memory_order_relaxed);
+        if (task->m_enabled)
+            own = task;
+    }
     for (int i = 0; i < roots; ++i) {
         ScheduledWorkerTask* task = m_readySlots[static_cast<size_t>(i)].load(std::memory_order_relaxed);
+        if (task == own)
+            continue;
         if (task->m_enabled) {
             task->m_poolTask->Trigger();
         } else {
@@ -161,6 +171,8 @@ int CWorkerTasksScheduler::Run(IScheduledRunObserver* observer)
                 successor->SignalPredecessorDone(nullptr);
         }
     }
+    if (own != nullptr)
+        own->Execute();
 
     // Take every ready task in turn: run it here unless a worker has taken it.
     for (int next = 0; next < total; ++next) {
