@@ -317,6 +317,7 @@ public:
     void Trigger() override;
     bool RunIfPending() override;
     bool RunIfPendingNow() override;
+    bool IsPending() const final { return m_pending.load(std::memory_order_seq_cst) != kIdle; }
     // Runs the command (nothing when there is none).
     void Execute() override;
 
@@ -342,7 +343,6 @@ private:
     // a pool without workers a run is only raised, for RunIfPending.
     enum : int32_t { kIdle = 0, kPendingCounted = 1, kPendingMailed = 2, kPendingLocal = 3 };
     alignas(64) std::atomic<int32_t> m_pending{kIdle};
-    bool IsPending() const { return m_pending.load(std::memory_order_seq_cst) != kIdle; }
     // The run's kind when this took it, kIdle when there was none.
     int32_t TakeRun() { return m_pending.exchange(kIdle, std::memory_order_seq_cst); }
     Core::TOwnership<Core::ICommand> m_command;
