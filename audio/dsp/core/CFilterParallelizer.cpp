@@ -68,10 +68,18 @@ void CFilterParallelizer::CFilterProcessCommand::MapStreams(const CProcessData& 
                 inputMap.SetItem(j, &m_silence, 0);
         }
     }
-    outputMap.SetCount(outs);
+    // The output side is written only where it changes: the thread that mixes this child's
+    // outputs reads the map and the streams' headers, and on a worker each line written here
+    // would be one more wait for another processor's caches at every block's end.
+    if (outputMap.GetCount() != outs)
+        outputMap.SetCount(outs);
     for (int32_t j = 0; j < outs; ++j) {
-        outputs->GetVector()[j].Resize(n);
-        outputMap.SetItem(j, outputs, j);
+        CDynamicAudioStream& stream = outputs->GetVector()[j];
+        if (stream.GetSamplesCount() != n)
+            stream.Resize(n);
+        const StreamMap::Item& item = outputMap.GetItem(j);
+        if (item.source != outputs || item.index != j)
+            outputMap.SetItem(j, outputs, j);
     }
 }
 
@@ -480,9 +488,11 @@ void CFilterParallelizer::PrepareCommands(const CProcessData& data, int32_t limi
     const int32_t target = PrepareTargetLatency();
     for (int32_t i = 0; i < GetCommandsCount(); ++i) {
         if (CFilterProcessCommand* command = GetCommand(i)) {
-            command->targetLatency = target;
-            command->block = &data;
-            command->active = i < limit;
+            // Written only when changed: a command's line that this thread only reads stays in
+            // the caches of the worker that runs it.
+            CFilterProcessCommand::UpdateIfChanged(command->targetLatency, target);
+            CFilterProcessCommand::UpdateIfChanged(command->block, &data);
+            CFilterProcessCommand::UpdateIfChanged(command->active, i < limit);
         }
     }
 }

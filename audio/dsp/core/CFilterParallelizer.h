@@ -50,6 +50,15 @@ public:
 
         void Execute() override;
 
+        // The calling thread, before a block: sets a field the worker reads without writing it
+        // when it holds the value already.
+        template <class T>
+        static void UpdateIfChanged(T& field, const T& value) noexcept
+        {
+            if (field != value)
+                field = value;
+        }
+
         CFilterItem* item;
         CDelayLines latencyDelay;
         CFilterPropertiesVariations* variations;

@@ -127,7 +127,8 @@ void CMultiCoreFilterParallelizer::PointCommands(bool onWorkers) noexcept
     for (int32_t i = 0; i < GetCommandsCount(); ++i) {
         if (CFilterProcessCommand* command = GetCommand(i)) {
             const bool own = onWorkers && static_cast<size_t>(i) < m_room->children.size();
-            command->outputs = own ? &m_room->children[static_cast<size_t>(i)]->outputs : &GetScratchStreams();
+            CFilterProcessCommand::UpdateIfChanged(command->outputs, own ? &m_room->children[static_cast<size_t>(i)]->outputs
+                                                                         : &GetScratchStreams());
         }
     }
 }
@@ -190,8 +191,10 @@ bool CMultiCoreFilterParallelizer::RunChildren()
             const CProcessData* block = command->block;
             const bool collect = onWorkers && block != nullptr && static_cast<size_t>(i) < m_room->children.size();
             CChildRoom* room = collect ? m_room->children[static_cast<size_t>(i)].get() : nullptr;
-            command->midiOutput = room != nullptr && block->midiOutput != nullptr ? &room->midiOutput : nullptr;
-            command->midiReturn = room != nullptr && block->midiReturn != nullptr ? &room->midiReturn : nullptr;
+            MIDI::IMIDITarget* output = room != nullptr && block->midiOutput != nullptr ? &room->midiOutput : nullptr;
+            MIDI::IMIDITarget* back = room != nullptr && block->midiReturn != nullptr ? &room->midiReturn : nullptr;
+            CFilterProcessCommand::UpdateIfChanged(command->midiOutput, output);
+            CFilterProcessCommand::UpdateIfChanged(command->midiReturn, back);
         }
     }
     if (!onWorkers)

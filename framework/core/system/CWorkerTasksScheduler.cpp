@@ -34,6 +34,7 @@ ScheduledWorkerTask* CWorkerTasksScheduler::AddTask(Core::ICommand* command, boo
     // Runs never allocate, nor do dependencies between the tasks (an owner rebuilds them before
     // a block).
     m_readySlots = std::make_unique<std::atomic<ScheduledWorkerTask*>[]>(m_allTasks.size());
+    m_takenRuns = std::make_unique<uint64_t[]>(m_allTasks.size());
     for (size_t i = 0; i < m_allTasks.size(); ++i) {
         m_readySlots[i].store(nullptr, std::memory_order_relaxed);
         m_allTasks[i]->m_successors.reserve(m_allTasks.size());
@@ -120,13 +121,15 @@ void CWorkerTasksScheduler::RunLeftRuns(uint64_t run, std::chrono::steady_clock:
     // which workers are about to write, are not read for nothing.
     const int ready = m_readyCount.load(std::memory_order_acquire);
     for (int i = 0; i < ready; ++i) {
+        uint64_t& taken = m_takenRuns[static_cast<size_t>(i)];
+        if (taken == run)
+            continue;
         ScheduledWorkerTask* task = m_readySlots[static_cast<size_t>(i)].load(std::memory_order_acquire);
         if (task == nullptr || !task->m_enabled || task->m_finishedRun.load(std::memory_order_relaxed) == run)
             continue;
-        if (homesHadTheirTime)
-            task->m_poolTask->RunIfPendingNow();
-        else
-            task->m_poolTask->RunIfPending();
+        const bool ranHere = homesHadTheirTime ? task->m_poolTask->RunIfPendingNow() : task->m_poolTask->RunIfPending();
+        if (!ranHere && !task->m_poolTask->IsPending())
+            taken = run;
     }
 }
 
@@ -152,8 +155,18 @@ int CWorkerTasksScheduler::Run(IScheduledRunObserver* observer)
         }
     }
     m_readyCount.store(roots, std::memory_order_seq_cst);
+    // The calling thread keeps the last enabled root for itself, as a thread that releases a task
+    // runs it next: one hand-over fewer, and that task's data stays in this processor's caches.
+    ScheduledWorkerTask* own = nullptr;
+    for (int i = roots - 1; i >= 0 && own == nullptr; --i) {
+        ScheduledWorkerTask* task = m_readySlots[static_cast<size_t>(i)].load(std::memory_order_relaxed);
+        if (task->m_enabled)
+            own = task;
+    }
     for (int i = 0; i < roots; ++i) {
         ScheduledWorkerTask* task = m_readySlots[static_cast<size_t>(i)].load(std::memory_order_relaxed);
+        if (task == own)
+            continue;
         if (task->m_enabled) {
             task->m_poolTask->Trigger();
         } else {
@@ -161,6 +174,8 @@ int CWorkerTasksScheduler::Run(IScheduledRunObserver* observer)
                 successor->SignalPredecessorDone(nullptr);
         }
     }
+    if (own != nullptr)
+        own->Execute();
 
     // Take every ready task in turn: run it here unless a worker has taken it.
     for (int next = 0; next < total; ++next) {

@@ -80,6 +80,10 @@ private:
     // calling thread reads every ready task once instead of re-examining all
     // remaining tasks after each release. Sized when tasks are added.
     std::unique_ptr<std::atomic<ScheduledWorkerTask*>[]> m_readySlots;
+    // The calling thread's own, per ready slot: the last run in which it found the slot's run
+    // taken (by a worker, or by the thread that released the task). A run is taken once, so
+    // looking for left runs need not read that task's lines again in the run.
+    std::unique_ptr<uint64_t[]> m_takenRuns;
     alignas(64) std::atomic<int> m_readyCount{0};
     // Raised by the calling thread at the start of every run.
     alignas(64) std::atomic<uint64_t> m_run{0};

@@ -770,8 +770,10 @@ void CWorkerThreadsPool::WakeIfShortOfSpinners()
     // woken but not yet up looks at the bits once it is.
     if (m_sleepers.load(std::memory_order_seq_cst) == 0)
         return;
-    const int awake = m_spinners.load(std::memory_order_seq_cst) + m_wakesUnderWay.load(std::memory_order_seq_cst);
-    if (CountPendingBits() > awake)
+    const int pending = CountPendingBits();
+    if (pending == 0)
+        return;
+    if (pending > CountSpinners() + m_wakesUnderWay.load(std::memory_order_seq_cst))
         PostWake();
 }
 
@@ -798,25 +800,33 @@ CWorkerThreadsPool::SpinKind CWorkerThreadsPool::TryStartSpinning(int worker)
 {
     // A task's home always spins a while: its task's next run should find it.
     if (m_slots[worker].homedTasks.load(std::memory_order_seq_cst) > 0) {
-        m_spinners.fetch_add(1, std::memory_order_seq_cst);
+        m_slots[worker].homeSpinning.store(true, std::memory_order_seq_cst);
         return SpinKind::kHome;
     }
     // The others share what the homes leave of the budget.
     int others = m_otherSpinners.load(std::memory_order_seq_cst);
     while (others < m_spinBudget.load(std::memory_order_seq_cst) - m_homeWorkers.load(std::memory_order_seq_cst)) {
-        if (m_otherSpinners.compare_exchange_weak(others, others + 1, std::memory_order_seq_cst)) {
-            m_spinners.fetch_add(1, std::memory_order_seq_cst);
+        if (m_otherSpinners.compare_exchange_weak(others, others + 1, std::memory_order_seq_cst))
             return SpinKind::kOther;
-        }
     }
     return SpinKind::kNone;
 }
 
-void CWorkerThreadsPool::StopSpinning(SpinKind kind)
+void CWorkerThreadsPool::StopSpinning(int worker, SpinKind kind)
 {
     if (kind == SpinKind::kOther)
         m_otherSpinners.fetch_sub(1, std::memory_order_seq_cst);
-    m_spinners.fetch_sub(1, std::memory_order_seq_cst);
+    else if (kind == SpinKind::kHome)
+        m_slots[worker].homeSpinning.store(false, std::memory_order_seq_cst);
+}
+
+int CWorkerThreadsPool::CountSpinners() const
+{
+    int spinning = m_otherSpinners.load(std::memory_order_seq_cst);
+    const int started = std::min(m_threadCount.load(std::memory_order_seq_cst), m_slotCount);
+    for (int place = 0; place < started; ++place)
+        spinning += m_slots[place].homeSpinning.load(std::memory_order_seq_cst) ? 1 : 0;
+    return spinning;
 }
 
 void CWorkerThreadsPool::PostWake()
@@ -845,7 +855,7 @@ void CWorkerThreadsPool::WaitForWork(CPoolWorkerThread* worker)
     const SpinKind spinning = worker->IsInBurst() ? TryStartSpinning(worker->GetPlace()) : SpinKind::kNone;
     if (spinning != SpinKind::kNone) {
         if (SpinUntil(readySlowly, std::chrono::microseconds(kSpinMicroseconds))) {
-            StopSpinning(spinning);
+            StopSpinning(worker->GetPlace(), spinning);
             return;
         }
         LowerSpinBudget(); // a spinner too many
@@ -854,7 +864,7 @@ void CWorkerThreadsPool::WaitForWork(CPoolWorkerThread* worker)
     // in between sees one or the other.
     m_sleepers.fetch_add(1, std::memory_order_seq_cst);
     if (spinning != SpinKind::kNone)
-        StopSpinning(spinning);
+        StopSpinning(worker->GetPlace(), spinning);
     // Away before the last look: a run this worker leaves to a looking home
     // is then either taken by that home or seen by the home's own last look.
     worker->SetState(kAway);

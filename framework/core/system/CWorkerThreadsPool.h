@@ -101,7 +101,7 @@ public:
     // Capacity of the task array (0 without tasks).
     int GetTaskCapacity() const { return m_taskCapacity.load(std::memory_order_acquire); }
     // Workers spinning for work at this moment, and how many may. Any thread.
-    int GetSpinningCount() const { return m_spinners.load(std::memory_order_seq_cst); }
+    int GetSpinningCount() const { return CountSpinners(); }
     int GetSpinBudget() const { return m_spinBudget.load(std::memory_order_seq_cst); }
     // Runs announced to all workers and not yet ended (a waiter may wake just before its run
     // is counted out); a run mailed to its home is that home's and not counted. Any thread.
@@ -174,7 +174,9 @@ private:
     // homes leave of it.
     enum class SpinKind { kNone, kHome, kOther };
     SpinKind TryStartSpinning(int worker);
-    void StopSpinning(SpinKind kind);
+    void StopSpinning(int worker, SpinKind kind);
+    // The homes' flags and the other spinners' count.
+    int CountSpinners() const;
     // Counts a task more or less for a worker place, and the places that are
     // a home.
     void AddHomedTasks(int worker, int change);
@@ -236,6 +238,10 @@ private:
     struct alignas(64) WorkerSlot {
         std::atomic<int> state{kAway};
         std::atomic<int> homedTasks{0};
+        // Set while this worker spins as a task's home. A flag of its own rather than a count
+        // shared by all: every home of a block stops spinning at the same moment, and a shared
+        // count would take each of them a turn on one cache line before it could start its run.
+        std::atomic<bool> homeSpinning{false};
         alignas(64) std::atomic<uint64_t> mail{0};
     };
     std::unique_ptr<WorkerSlot[]> m_slots;
@@ -274,12 +280,12 @@ private:
     // from the triggering thread and from the worker, and it would bind the
     // runs of a block one after the other.
     alignas(64) std::atomic<int> m_runsInFlight{0};
-    // Workers spinning for work, and how many may: the largest number of
-    // runs in flight at once, lowered by one for each spin that found nothing.
-    // A pool of many tasks of which few run per block then keeps only those
-    // few workers awake (each spinner costs a processor and reads the pending
-    // bits the triggering thread writes).
-    alignas(64) std::atomic<int> m_spinners{0};
+    // How many workers may spin for work: the largest number of runs in
+    // flight at once, lowered by one for each spin that found nothing. A pool
+    // of many tasks of which few run per block then keeps only those few
+    // workers awake (each spinner costs a processor and reads the pending bits
+    // the triggering thread writes). The spinning homes show in their slots
+    // (WorkerSlot::homeSpinning).
     alignas(64) std::atomic<int> m_spinBudget{0};
     // Spinners that are no task's home, and workers that are a task's home.
     alignas(64) std::atomic<int> m_otherSpinners{0};
@@ -311,6 +317,7 @@ public:
     void Trigger() override;
     bool RunIfPending() override;
     bool RunIfPendingNow() override;
+    bool IsPending() const final { return m_pending.load(std::memory_order_seq_cst) != kIdle; }
     // Runs the command (nothing when there is none).
     void Execute() override;
 
@@ -336,7 +343,6 @@ private:
     // a pool without workers a run is only raised, for RunIfPending.
     enum : int32_t { kIdle = 0, kPendingCounted = 1, kPendingMailed = 2, kPendingLocal = 3 };
     alignas(64) std::atomic<int32_t> m_pending{kIdle};
-    bool IsPending() const { return m_pending.load(std::memory_order_seq_cst) != kIdle; }
     // The run's kind when this took it, kIdle when there was none.
     int32_t TakeRun() { return m_pending.exchange(kIdle, std::memory_order_seq_cst); }
     Core::TOwnership<Core::ICommand> m_command;

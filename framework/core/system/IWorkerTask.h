@@ -20,6 +20,8 @@ public:
     // long for it (a worker that looks for work but does not take the run has
     // lost its processor for the moment).
     virtual bool RunIfPendingNow() = 0;
+    // A trigger's run is waiting to be taken (by a worker or by RunIfPending). Any thread.
+    [[nodiscard]] virtual bool IsPending() const = 0;
 };
 
 // A pool task whose runs can be waited for.

@@ -194,6 +194,47 @@ TEST(FilterParallelizer, SameBitsOnOneThreadOnWorkersAndWithoutWorkers)
     }
 }
 
+// A child's output map and stream lengths are set again only when they change: blocks of
+// changing length, with "Multicore" switched between blocks (each child then writes to its own
+// streams or to the shared scratch streams), give the bits of one thread.
+TEST(MultiCoreFilterParallelizer, ChangingBlockLengthsAndMulticoreGiveTheBitsOfOneThread)
+{
+    constexpr int kChildren = 6;
+    const int lengths[] = {kBlock, 17, kBlock, 1, 40, kBlock, kBlock, 3};
+    const std::vector<float> noise = Noise(size_t(std::size(lengths)) * kBlock * 2, 7);
+    const auto run = [&](IFilter& filter, CMultiCoreFilterParallelizer* toggled) {
+        std::vector<float> result;
+        for (size_t b = 0; b < std::size(lengths); ++b) {
+            const int n = lengths[b];
+            CTestStreams in(2, n), out(2, n);
+            for (int c = 0; c < 2; ++c)
+                std::memcpy(in.Channel(c), noise.data() + (b * 2 + size_t(c)) * kBlock, size_t(n) * sizeof(float));
+            if (toggled != nullptr)
+                toggled->multiCore = b % 3 != 1;
+            CProcessData data;
+            data.inputs = &in;
+            data.outputs = &out;
+            data.samplesCount = n;
+            filter.Process(data);
+            for (int c = 0; c < 2; ++c)
+                result.insert(result.end(), out.Read(c), out.Read(c) + n);
+        }
+        return result;
+    };
+    CFilterParallelizer single(kChildren);
+    AddWorkChildren(single, kChildren);
+    single.Setup(MakeSetup(), 48000);
+    const std::vector<float> want = run(single, nullptr);
+
+    CWorkerThreadsPool pool(3, 0.5f);
+    CMultiCoreFilterParallelizer p(kChildren, &pool);
+    AddWorkChildren(p, kChildren);
+    p.Setup(MakeSetup(), 48000);
+    const std::vector<float> got = run(p, &p);
+    ASSERT_EQ(got.size(), want.size());
+    EXPECT_EQ(0, std::memcmp(got.data(), want.data(), want.size() * sizeof(float)));
+}
+
 // On one thread and on workers (where each child is summed as soon as it and those before it
 // are done): the summing child sees the active children once each, in child order.
 TEST(FilterParallelizer, SummingChildSeesEveryActiveChildOnce)

@@ -125,6 +125,44 @@ TEST(CWorkerTasksSchedulerTest, TheTasksHaveTheirWorkersBeforeTheFirstRun)
     }
 }
 
+// The calling thread runs the last enabled root itself, after it has handed the others to the
+// pool: every enabled task runs exactly once per run, a disabled one never, on any number of
+// workers.
+TEST(CWorkerTasksSchedulerTest, TheCallerKeepsTheLastEnabledRootAndEveryTaskRunsOnce)
+{
+    struct Case {
+        int threads;
+        int tasks;
+        int disabled; // -1: none
+        int own;
+    };
+    constexpr int kRuns = 300;
+    for (const Case& c : {Case{8, 8, -1, 7}, Case{3, 5, 4, 3}, Case{1, 2, -1, 1}, Case{4, 1, -1, 0}, Case{0, 3, -1, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.threads << " workers, " << c.tasks << " tasks, disabled " << c.disabled);
+        CWorkerThreadsPool pool(c.threads, -1.0f);
+        CWorkerTasksScheduler scheduler(&pool);
+        std::vector<std::atomic<int>> runs(static_cast<size_t>(c.tasks));
+        std::vector<std::atomic<int>> onCaller(static_cast<size_t>(c.tasks));
+        const std::thread::id caller = std::this_thread::get_id();
+        for (int i = 0; i < c.tasks; ++i) {
+            ScheduledWorkerTask* task = scheduler.AddTask(new CFunctionCommand([&, i] {
+                                                              runs[static_cast<size_t>(i)]++;
+                                                              if (std::this_thread::get_id() == caller)
+                                                                  onCaller[static_cast<size_t>(i)]++;
+                                                          }),
+                                                          true);
+            task->SetEnabled(i != c.disabled);
+        }
+        scheduler.StartWorkers();
+        for (int run = 1; run <= kRuns; ++run) {
+            scheduler.Run();
+            for (int i = 0; i < c.tasks; ++i)
+                ASSERT_EQ(runs[static_cast<size_t>(i)].load(), i == c.disabled ? 0 : run) << "task " << i << ", run " << run;
+        }
+        EXPECT_EQ(onCaller[static_cast<size_t>(c.own)].load(), kRuns);
+    }
+}
+
 TEST(CWorkerTasksSchedulerTest, WithoutWorkersTheCallerRunsEverything)
 {
     CWorkerThreadsPool pool(0, -1.0f);

@@ -310,6 +310,41 @@ TEST(CWorkerThreadsPoolTest, OnlyAsManyWorkersSpinAsRunsAreInFlight)
     EXPECT_TRUE(WaitFor([&] { return pool.GetSpinningCount() == 0; }));
 }
 
+// Runs triggered as their workers give up spinning (a spin lasts 200 us; the gaps here are 150
+// to 250 us) all reach a worker: neither a home that stops spinning nor a worker on its way to
+// sleep leaves a run without a worker coming for it. Only the workers take runs here.
+TEST(CWorkerThreadsPoolTest, RunsTriggeredAsWorkersStopSpinningAllRun)
+{
+    constexpr int kTasks = 5;
+    constexpr int kWorkers = 3;
+    CWorkerThreadsPool pool(kWorkers, -1.0f);
+    std::vector<std::atomic<int>> runs(kTasks);
+    std::vector<int> triggered(kTasks, 0);
+    std::vector<std::unique_ptr<IPoolWorkerTask>> tasks;
+    for (int i = 0; i < kTasks; ++i)
+        tasks.emplace_back(pool.NewTask(new CFunctionCommand([&runs, i] { runs[static_cast<size_t>(i)]++; }), true));
+    ASSERT_TRUE(StartEveryWorker(pool, kWorkers));
+    for (int round = 0; round < 400; ++round) {
+        std::this_thread::sleep_for(std::chrono::microseconds(150 + (round * 37) % 100));
+        // From one run to more runs than workers, so that some are announced to all.
+        const int count = 1 + round % kTasks;
+        for (int i = 0; i < count; ++i) {
+            ++triggered[static_cast<size_t>(i)];
+            tasks[static_cast<size_t>(i)]->Trigger();
+        }
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                for (int i = 0; i < count; ++i)
+                    if (runs[static_cast<size_t>(i)].load() != triggered[static_cast<size_t>(i)])
+                        return false;
+                return true;
+            },
+            std::chrono::seconds(10)))
+            << "round " << round << ", " << pool.GetSpinningCount() << " spinning";
+    }
+    EXPECT_TRUE(WaitFor([&] { return pool.GetSpinningCount() == 0; }));
+}
+
 // A task triggered once in a while (a recorder's writer, once per block): after
 // each isolated run its home sleeps at once instead of spinning for a next run
 // that is not coming. Runs come here 2 ms apart, ten times the spin.
