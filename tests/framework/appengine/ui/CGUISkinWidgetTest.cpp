@@ -248,6 +248,19 @@ TEST_F(SkinWidgetOnScreen, AnUnchangedPreParseIsSharedAndAChangeToWhatItReadIsPa
         prepare(*further.back(), change.source, "changed.log");
         EXPECT_EQ(preParse(*further.back()), change.expected) << change.what;
     }
+
+    // A pass that logged something of its own is not shared: a further widget parses and reports it too.
+    folder.WriteFile("warned.vsml", R"(<SKIN><MODEL><COLLECTION id="voices" preprocess_all="true">
+<PARAM id="level" max="1"/></COLLECTION></MODEL></SKIN>)");
+    for (const char* report : {"warned-first.log", "warned-further.log"}) {
+        further.push_back(std::make_unique<CGUISkinWidget>());
+        prepare(*further.back(), "volume", report);
+        ASSERT_NE(further.back()->PreParseSkinFile(folder.Sub("warned.vsml").c_str()), nullptr);
+        EXPECT_FALSE(further.back()->GetParser().GetDocumentsRead().empty()) << report;
+    }
+    const std::string warned = TestSupport::CTempFolder::ReadFile(folder.Sub("warned-further.log"));
+    EXPECT_NE(warned.find("COLLECTION: static requires valid finite max_count value. directive ignored"), std::string::npos);
+    EXPECT_EQ(warned, TestSupport::CTempFolder::ReadFile(folder.Sub("warned-first.log")));
 }
 
 TEST_F(SkinWidgetOnScreen, OnlyASkinFileInsideTheTrustedFolderIsTrusted)
