@@ -14,18 +14,26 @@ std::shared_ptr<const std::vector<std::string>> Split(const std::string& text)
                                                                          : AppEngine::ActionAttributes::SplitList(text, ';'));
 }
 
+// The one empty list, shared by every list of an absent or empty text (most of an action's
+// lists); never changed.
+const std::shared_ptr<const std::vector<std::string>>& EmptyList()
+{
+    static const std::shared_ptr<const std::vector<std::string>> empty = std::make_shared<const std::vector<std::string>>();
+    return empty;
+}
+
 } // namespace
 
-CSharedIdList::CSharedIdList() : m_ids(std::make_shared<const std::vector<std::string>>()) {}
+CSharedIdList::CSharedIdList() : m_ids(EmptyList()) {}
 
 CSharedIdList::CSharedIdList(std::shared_ptr<const std::vector<std::string>> ids)
-    : m_ids(ids != nullptr ? std::move(ids) : std::make_shared<const std::vector<std::string>>())
+    : m_ids(ids != nullptr ? std::move(ids) : EmptyList())
 {
 }
 
 CSharedIdList SplitIdList(const std::string& text)
 {
-    return CSharedIdList(Split(text));
+    return text.empty() ? CSharedIdList() : CSharedIdList(Split(text));
 }
 
 CSharedIdList CSharedIdLists::Get(const std::string& text)
