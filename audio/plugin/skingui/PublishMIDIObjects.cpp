@@ -79,14 +79,16 @@ std::string ParamName(const IConstParamInfo* info)
     return name != nullptr ? name : "";
 }
 
-template <class T, class Getter, class Setter>
+// The description is made only for a parameter the skin wants (most of a controller's settings
+// are never shown).
+template <class T, class Getter, class Setter, class MakeDescription>
 void AddSettingParam(const CPublishContext& context, const std::string& id, IMIDICCSetting& setting, Getter getter, Setter setter,
-                     const CParamInfo& info, const CDSPObjectCommands& commands, Core::ICommand* own)
+                     const MakeDescription& makeInfo, const CDSPObjectCommands& commands, Core::ICommand* own)
 {
     if (!context.Wants(id))
         return;
     auto wrapper = std::make_unique<TSettingParam<T>>(&setting, getter, setter, setting.GetChangedEventProvider(), nullptr);
-    wrapper->GetInfoRecord().CopyFrom(info);
+    wrapper->GetInfoRecord().CopyFrom(makeInfo());
     (void)context.AddParam(id, std::move(wrapper), false, commands.onPersistentChange, commands.onPersistentNonTriggerChange,
                            own);
 }
@@ -97,24 +99,35 @@ void PublishSetting(const CPublishContext& context, const std::string& prefix, I
 {
     using S = IMIDICCSetting;
     const std::string name = ParamName(paramInfo);
-    AddSettingParam<int>(context, prefix + ".channel", setting, &S::GetChannel, &S::SetChannel,
-                         MakeInfo(kParamInteger, (name + " Channel").c_str(), 0.0, 16.0, 0.0, nullptr, WholeNumberText()),
-                         commands, own);
-    AddSettingParam<S::EEventTrigger>(context, prefix + ".type", setting, &S::GetType, &S::SetType,
-                                      MakeInfo(kParamInteger, (name + " Ctrl Type").c_str(), 0.0, 8.0, 0.0, nullptr,
-                                               EnumText(CMIDICCSetting::GetTypeDisplayNames())),
-                                      commands, own);
-    AddSettingParam<int>(context, prefix + ".cc", setting, &S::GetNumber, &S::SetNumber,
-                         MakeInfo(kParamInteger, (name + " Ctrl #").c_str(), 0.0, 16383.0, 0.0, nullptr, WholeNumberText()),
-                         commands, own);
-    CParamInfo range = paramInfo != nullptr ? CParamInfo(*paramInfo) : CParamInfo();
-    range.SetName((name + " min").c_str());
-    AddSettingParam<double>(context, prefix + ".min", setting, &S::GetMin, &S::SetMin, range, commands, own);
-    range.SetName((name + " max").c_str());
-    AddSettingParam<double>(context, prefix + ".max", setting, &S::GetMax, &S::SetMax, range, commands, own);
-    AddSettingParam<bool>(context, prefix + ".enabled", setting, &S::IsMIDIEnabled, &S::SetMIDIEnabled,
-                          MakeInfo(kParamBoolean, (name + " Enabled").c_str(), 0.0, 1.0, 0.0, nullptr, EnumText("Off;On")),
-                          commands, own);
+    AddSettingParam<int>(
+        context, prefix + ".channel", setting, &S::GetChannel, &S::SetChannel,
+        [&] { return MakeInfo(kParamInteger, (name + " Channel").c_str(), 0.0, 16.0, 0.0, nullptr, WholeNumberText()); },
+        commands, own);
+    AddSettingParam<S::EEventTrigger>(
+        context, prefix + ".type", setting, &S::GetType, &S::SetType,
+        [&] {
+            return MakeInfo(kParamInteger, (name + " Ctrl Type").c_str(), 0.0, 8.0, 0.0, nullptr,
+                            EnumText(CMIDICCSetting::GetTypeDisplayNames()));
+        },
+        commands, own);
+    AddSettingParam<int>(
+        context, prefix + ".cc", setting, &S::GetNumber, &S::SetNumber,
+        [&] { return MakeInfo(kParamInteger, (name + " Ctrl #").c_str(), 0.0, 16383.0, 0.0, nullptr, WholeNumberText()); },
+        commands, own);
+    // The range of the parameter the setting drives, under the bound's name.
+    const auto range = [&](const char* bound) {
+        CParamInfo info = paramInfo != nullptr ? CParamInfo(*paramInfo) : CParamInfo();
+        info.SetName((name + bound).c_str());
+        return info;
+    };
+    AddSettingParam<double>(
+        context, prefix + ".min", setting, &S::GetMin, &S::SetMin, [&] { return range(" min"); }, commands, own);
+    AddSettingParam<double>(
+        context, prefix + ".max", setting, &S::GetMax, &S::SetMax, [&] { return range(" max"); }, commands, own);
+    AddSettingParam<bool>(
+        context, prefix + ".enabled", setting, &S::IsMIDIEnabled, &S::SetMIDIEnabled,
+        [&] { return MakeInfo(kParamBoolean, (name + " Enabled").c_str(), 0.0, 1.0, 0.0, nullptr, EnumText("Off;On")); },
+        commands, own);
 }
 
 void PublishLastMessage(const CPublishContext& context, CConstMIDICCMessageTimerProxy& proxy)

@@ -26,15 +26,15 @@
 namespace Vesk::Audio::PluginHost {
 
 using AppEngine::ActionAttributes::ReadText;
-using AppEngine::ActionAttributes::SplitList;
 
 namespace {
 
-// Every token of a ';'-list, empty ones included; none for an absent or empty attribute.
-std::vector<std::string> ReadList(const Containers::IConstNamedAttributes& attributes, const char* name)
+// Every token of a ';'-list, empty ones included; none for an absent or empty attribute. Taken
+// from lists when given.
+CSharedIdList ReadList(const Containers::IConstNamedAttributes& attributes, const char* name, CSharedIdLists* lists)
 {
     const std::string text = ReadText(attributes, name);
-    return text.empty() ? std::vector<std::string>() : SplitList(text, ';');
+    return lists != nullptr ? lists->Get(text) : SplitIdList(text);
 }
 
 // The attribute's text, or the fallback when it is absent or empty.
@@ -52,7 +52,8 @@ bool ReadFlag(const Containers::IConstNamedAttributes& attributes, const char* n
 
 } // namespace
 
-CLoadAudioPluginAction::SConfig CLoadAudioPluginAction::SConfig::Read(const Containers::IConstNamedAttributes& attributes)
+CLoadAudioPluginAction::SConfig CLoadAudioPluginAction::SConfig::Read(const Containers::IConstNamedAttributes& attributes,
+                                                                      CSharedIdLists* lists)
 {
     SConfig config;
     config.pluginPropertyId = ReadText(attributes, "plugin_property_id");
@@ -79,16 +80,16 @@ CLoadAudioPluginAction::SConfig CLoadAudioPluginAction::SConfig::Read(const Cont
     config.genericEditorSkinPath = ReadText(attributes, "generic_editor_skin_path");
     config.enableCopyPaste = ReadFlag(attributes, "enable_copy_paste");
     config.copyPasteExtraObjectId = ReadText(attributes, "copy_paste_extra_object_id");
-    config.extraMenuActionIds = ReadList(attributes, "extra_menu_actions_ids");
-    config.extraMenuCheckedParamIds = ReadList(attributes, "extra_menu_checked_params_ids");
+    config.extraMenuActionIds = ReadList(attributes, "extra_menu_actions_ids", lists);
+    config.extraMenuCheckedParamIds = ReadList(attributes, "extra_menu_checked_params_ids", lists);
     config.scannerOutputPath = ReadText(attributes, "scanner_output_path");
     if (const char* text = attributes.GetValue("no_plugin_string"))
         config.noPluginText = text;
-    config.mappingParamIds = ReadList(attributes, "mapping_parameters_ids");
-    config.mappingNameStringIds = ReadList(attributes, "mapping_parameters_names_strings_ids");
-    config.mappingEnabledParamIds = ReadList(attributes, "mapping_enabled_param_ids");
-    config.midiInputPorts = ReadList(attributes, "midi_input_ports");
-    config.midiOutputPorts = ReadList(attributes, "midi_output_ports");
+    config.mappingParamIds = ReadList(attributes, "mapping_parameters_ids", lists);
+    config.mappingNameStringIds = ReadList(attributes, "mapping_parameters_names_strings_ids", lists);
+    config.mappingEnabledParamIds = ReadList(attributes, "mapping_enabled_param_ids", lists);
+    config.midiInputPorts = ReadList(attributes, "midi_input_ports", lists);
+    config.midiOutputPorts = ReadList(attributes, "midi_output_ports", lists);
     config.loadSaveObjectId = ReadText(attributes, "load_save_object_id");
     return config;
 }

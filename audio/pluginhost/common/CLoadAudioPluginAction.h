@@ -16,6 +16,7 @@
 
 #include "audio/pluginhost/common/CPostGuard.h"
 #include "audio/pluginhost/common/CScanFolderVerdicts.h"
+#include "audio/pluginhost/common/CSharedIdLists.h"
 #include "audio/pluginhost/common/IPluginAdmissionListener.h"
 #include "framework/appengine/actions/CBaseCustomAction.h"
 #include "framework/core/core/C2DPoint.h"
@@ -129,18 +130,19 @@ public:
         std::string genericEditorSkinPath;
         bool enableCopyPaste = true;
         std::string copyPasteExtraObjectId;
-        std::vector<std::string> extraMenuActionIds;
-        std::vector<std::string> extraMenuCheckedParamIds;
+        CSharedIdList extraMenuActionIds;
+        CSharedIdList extraMenuCheckedParamIds;
         std::string scannerOutputPath;
         std::string noPluginText = kDefaultNoPluginText;
-        std::vector<std::string> mappingParamIds;
-        std::vector<std::string> mappingNameStringIds;
-        std::vector<std::string> mappingEnabledParamIds;
-        std::vector<std::string> midiInputPorts;
-        std::vector<std::string> midiOutputPorts;
+        CSharedIdList mappingParamIds;
+        CSharedIdList mappingNameStringIds;
+        CSharedIdList mappingEnabledParamIds;
+        CSharedIdList midiInputPorts;
+        CSharedIdList midiOutputPorts;
         std::string loadSaveObjectId;
 
-        [[nodiscard]] static SConfig Read(const Containers::IConstNamedAttributes& attributes);
+        // The lists from lists when given (shared with the other actions given the same texts).
+        [[nodiscard]] static SConfig Read(const Containers::IConstNamedAttributes& attributes, CSharedIdLists* lists = nullptr);
     };
 
     // The mapping index a slot property named "dsp.input_property" + digits gives: every

@@ -11,7 +11,8 @@ namespace Vesk::Audio::PluginHost {
 // Makes the load-plug-in actions of a skin GUI ("load_plugin_action", "PluginHost::ShowPluginMenu"):
 // each gets the factory's undo capture, state-changed command and scan support (none owned, each
 // may be null; Clone copies them), its configuration from the element's attributes and the scan
-// folder decisions it shares among the actions of one pass over the skin. Main thread.
+// folder decisions it shares among the actions of one pass over the skin, and the identifier lists
+// of the living actions, one read-only copy per text. Main thread.
 class CLoadAudioPluginActionFactory : public AppEngine::CBaseCustomActionFactory {
 public:
     CLoadAudioPluginActionFactory(Core::ICapture* undoCapture, Core::ICommand* stateChanged,
@@ -27,7 +28,7 @@ public:
     [[nodiscard]] AppEngine::ICustomAction* CreateAction(const Containers::IConstNamedAttributes& attributes) override
     {
         auto* action = new CLoadAudioPluginAction(m_undoCapture, m_stateChanged, m_scanSupport,
-                                                  CLoadAudioPluginAction::SConfig::Read(attributes));
+                                                  CLoadAudioPluginAction::SConfig::Read(attributes, &m_idLists));
         action->ShareScanFolderVerdicts(ShareVerdicts());
         if (attributes.GetValue("load_save_object_id") != nullptr)
             action->CreateLoadSave(attributes, GetMessageLog());
@@ -57,6 +58,8 @@ private:
     IPluginScanSupport* m_scanSupport;
     std::weak_ptr<CScanFolderVerdicts> m_verdicts;
     std::shared_ptr<CScanFolderVerdicts> m_passVerdicts;
+    // The identifier lists the living actions were given, one copy per text.
+    CSharedIdLists m_idLists;
 };
 
 } // namespace Vesk::Audio::PluginHost

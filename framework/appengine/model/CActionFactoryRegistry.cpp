@@ -1,5 +1,9 @@
 #include "framework/appengine/model/CActionFactoryRegistry.h"
 
+#include <algorithm>
+#include <typeinfo>
+#include <vector>
+
 #include "framework/appengine/model/ICustomAppModel.h"
 
 namespace Vesk::AppEngine {
@@ -41,6 +45,21 @@ void CActionFactoryRegistry::CopyActionFactories(const CActionFactoryRegistry& s
         if (entry->factory.Get() != nullptr)
             AddActionFactory(name.c_str(), entry->factory->Clone(), true, nullptr);
     }
+}
+
+std::string CActionFactoryRegistry::DescribeTypes() const
+{
+    std::vector<std::string> lines;
+    lines.reserve(m_entries.size());
+    for (const auto& [name, entry] : m_entries) {
+        const ICustomActionFactory* factory = entry->factory.Get();
+        lines.push_back(name + ' ' + (factory != nullptr ? typeid(*factory).name() : "-") + '\n');
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string text;
+    for (const std::string& line : lines)
+        text += line;
+    return text;
 }
 
 void CActionFactoryRegistry::NotifyPassStart() const

@@ -42,6 +42,8 @@ public:
     // Tells every factory that a pass begins.
     void NotifyPassStart() const;
     [[nodiscard]] const SActionFactoryEntry* Find(const char* name) const;
+    // Every entry's name and its factory's type, one a line, in name order.
+    [[nodiscard]] std::string DescribeTypes() const;
     [[nodiscard]] std::size_t GetCount() const { return m_entries.size(); }
     void Clear() { m_entries.clear(); }
 

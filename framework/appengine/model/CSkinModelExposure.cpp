@@ -66,6 +66,10 @@ void CSkinModelExposure::Add(const char* rule)
         AddOne(normal);
         return;
     }
+    // A rule already in the set came with its parents (as a rule or as the parent of a longer one,
+    // whose parents are its own): a rule asked for again, as most are, is one lookup.
+    if (!IsPattern(normal) && HasExact(normal))
+        return;
     // Every prefix that ends before a ".", then the whole rule.
     for (std::size_t dot = normal.find('.'); dot != std::string_view::npos; dot = normal.find('.', dot + 1))
         AddOne(normal.substr(0, dot));

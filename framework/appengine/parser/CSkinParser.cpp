@@ -205,6 +205,8 @@ void CSkinParser::BeginParse()
     m_repeatIndexName.clear();
     m_inRepeat = false;
     m_includedOnce.clear();
+    m_documentsRead.clear();
+    m_ranScripts = false;
     m_rootSeen = m_inDefine = m_inUndefine = m_inTemplate = false;
     m_elementDepth = 0;
     m_success = true;
@@ -285,6 +287,7 @@ bool CSkinParser::ParseDocumentFile(const char* path)
         if (!System::ResolveExistingPath(m_context.m_currentFile, real))
             real = m_context.m_currentFile;
         m_openFiles.push_back(real);
+        m_documentsRead.push_back(real);
         result = ReadDocument(text.data(), text.size());
         m_openFiles.pop_back();
     }

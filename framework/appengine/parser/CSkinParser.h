@@ -105,6 +105,12 @@ public:
     [[nodiscard]] bool ParseString(const char* text);
     // One document read into the running parse (INCLUDE).
     bool ParseDocumentFile(const char* path);
+    // What the last parse depended on besides its defines: the real paths of the documents it read
+    // (the first file, then every INCLUDE, in order) and whether it ran a build-time script.
+    [[nodiscard]] const std::vector<std::string>& GetDocumentsRead() const { return m_documentsRead; }
+    [[nodiscard]] bool HasRunBuildTimeScripts() const { return m_ranScripts; }
+    // The defines the next parse starts with (those set since the last one).
+    [[nodiscard]] const Containers::CNamedAttributes& GetPendingDefines() const { return m_context.m_defines; }
     bool ParseDocumentText(const char* text);
 
     // Replay entries (IParserElementHandler): recorded elements come back through these.
@@ -305,6 +311,8 @@ private:
     // Bounds on what a document makes the parser do.
     std::vector<std::string> m_sharedSkinFolders;
     std::vector<std::string> m_openFiles;
+    std::vector<std::string> m_documentsRead;
+    bool m_ranScripts = false;
     int m_documentDepth = 0;
     int m_openElements = 0;
     int m_refusedOpen = 0;

@@ -355,6 +355,7 @@ bool CSkinParser::RunBuildTimeScript(const std::string& file, Work work)
         return false;
     }
     const Graphics::CSkinFileAccess access = GetScriptFileAccess();
+    m_ranScripts = true;
     AngelScriptEngine::CASEngine* engine =
         m_scripts.GetEngine(access.IsTrusted() && access.IsOwnFile(file), access.GetSkinFolder(), m_log);
     if (engine == nullptr)

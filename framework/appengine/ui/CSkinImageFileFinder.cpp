@@ -42,12 +42,18 @@ const std::string& CSkinImageFileFinder::FindCombined(const Containers::IConstNa
 const std::string& CSkinImageFileFinder::Find(const Containers::IConstNamedAttributes& attributes, const SPlan& plan,
                                               const std::string& skinFolder)
 {
-    if (attributes.GetValue(plan.whole.c_str()) != nullptr)
-        return ResolvedPath(attributes, plan.whole, skinFolder);
+    m_texts.clear();
+    for (const std::string& name : plan.names)
+        m_texts.push_back(attributes.GetValue(name.c_str()));
+    if (m_texts.front() != nullptr)
+        return ResolvedPath(attributes, plan.names.front(), m_texts.front(), skinFolder);
+    m_paths.assign(plan.names.size(), nullptr);
     for (const SStep& step : plan.steps) {
-        if (attributes.GetValue(step.attribute.c_str()) == nullptr)
+        if (m_texts[step.name] == nullptr)
             continue;
-        const std::string& path = ResolvedPath(attributes, step.attribute, skinFolder);
+        if (m_paths[step.name] == nullptr)
+            m_paths[step.name] = &ResolvedPath(attributes, plan.names[step.name], m_texts[step.name], skinFolder);
+        const std::string& path = *m_paths[step.name];
         if (path.empty())
             continue;
         // The answer for this path and step is worked out once per load.
@@ -91,12 +97,12 @@ const CSkinImageFileFinder::SPlan& CSkinImageFileFinder::Plan(CNameParts namePar
     std::vector<const char*> all(nameParts.begin(), nameParts.end());
     all.insert(all.end(), suffixParts.begin(), suffixParts.end());
     SPlan plan;
-    plan.whole = Concatenate(all, 0, all.size());
+    plan.names.push_back(Concatenate(all, 0, all.size()));
     if (state) {
         // A state image: the first parts, fewest dropped first.
         for (std::size_t i = nameParts.size(); i >= 1; --i)
             for (std::size_t a = i; a >= 1; --a)
-                plan.steps.push_back(SStep{Concatenate(nameParts, 0, a), Concatenate(nameParts, a, i)});
+                plan.steps.push_back(SStep{NameIndex(plan, Concatenate(nameParts, 0, a)), Concatenate(nameParts, a, i)});
         return m_plans.emplace(m_key, std::move(plan)).first->second;
     }
     for (std::size_t b = nameParts.size(); b >= 1; --b) {
@@ -104,20 +110,28 @@ const CSkinImageFileFinder::SPlan& CSkinImageFileFinder::Plan(CNameParts namePar
             std::vector<const char*> parts(nameParts.begin(), nameParts.begin() + static_cast<std::ptrdiff_t>(b));
             parts.insert(parts.end(), suffixParts.begin() + static_cast<std::ptrdiff_t>(k), suffixParts.end());
             for (std::size_t a = parts.size(); a >= 1; --a)
-                plan.steps.push_back(SStep{Concatenate(parts, 0, a), Concatenate(parts, a, parts.size())});
+                plan.steps.push_back(SStep{NameIndex(plan, Concatenate(parts, 0, a)), Concatenate(parts, a, parts.size())});
         }
     }
     return m_plans.emplace(m_key, std::move(plan)).first->second;
 }
 
+std::size_t CSkinImageFileFinder::NameIndex(SPlan& plan, std::string name)
+{
+    for (std::size_t i = 0; i < plan.names.size(); ++i)
+        if (plan.names[i] == name)
+            return i;
+    plan.names.push_back(std::move(name));
+    return plan.names.size() - 1;
+}
+
 const std::string& CSkinImageFileFinder::ResolvedPath(const Containers::IConstNamedAttributes& attributes,
-                                                      const std::string& name, const std::string& skinFolder)
+                                                      const std::string& name, const char* text, const std::string& skinFolder)
 {
     if (m_folderPaths == nullptr || m_folderOfPaths != skinFolder) {
         m_folderPaths = &m_resolved[skinFolder];
         m_folderOfPaths = skinFolder;
     }
-    const char* text = attributes.GetValue(name.c_str());
     const std::string_view key = text != nullptr ? text : "";
     if (const auto known = m_folderPaths->find(key); known != m_folderPaths->end())
         return known->second;

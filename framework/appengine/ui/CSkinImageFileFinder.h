@@ -45,23 +45,29 @@ public:
     static constexpr std::size_t kMaxListedFolders = 256;
 
 private:
-    // One candidate: the attribute that names a file and what goes before its extension.
+    // One candidate: the attribute that names a file (its place in the plan's names) and what goes
+    // before its extension.
     struct SStep {
-        std::string attribute;
+        std::size_t name;
         std::string inserted;
     };
+    // The attribute names a search reads, each once (the whole name first), and its candidates:
+    // the candidates of a search name the same few attributes many times over.
     struct SPlan {
-        std::string whole;
+        std::vector<std::string> names;
         std::vector<SStep> steps;
     };
     const std::string& Find(const Containers::IConstNamedAttributes& attributes, const SPlan& plan,
                             const std::string& skinFolder);
+    // The name's place in plan.names, added when new.
+    static std::size_t NameIndex(SPlan& plan, std::string name);
     // The candidates for these parts, in order (made once per choice of parts), a state image's
     // or a combined search's.
     const SPlan& Plan(CNameParts nameParts, CNameParts suffixParts, bool state);
-    // The path the named attribute gives, resolved and normalised once per text and folder.
+    // The path the named attribute (whose text is given) gives, resolved and normalised once per
+    // text and folder.
     const std::string& ResolvedPath(const Containers::IConstNamedAttributes& attributes, const std::string& name,
-                                    const std::string& skinFolder);
+                                    const char* text, const std::string& skinFolder);
     [[nodiscard]] bool IsFile(const std::string& path, const std::string& skinFolder);
     // The names in folder, or null when it is not listed (see above).
     const std::unordered_set<std::string>* Listing(const std::string& folder, const std::string& skinFolder);
@@ -96,6 +102,10 @@ private:
     std::unordered_map<std::string, bool> m_listed;
     std::unordered_map<std::string, std::unordered_set<std::string>> m_names;
     std::unordered_map<std::string, bool> m_isFile;
+    // The texts of the plan's names in the element searched and their resolved paths (null until
+    // a candidate needs one), kept for their capacity.
+    std::vector<const char*> m_texts;
+    std::vector<const std::string*> m_paths;
     // Scratch texts, kept for their capacity; the last candidate found is answered from here.
     std::string m_key;
     std::string m_candidate;

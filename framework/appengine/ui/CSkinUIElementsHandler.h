@@ -444,6 +444,12 @@ public:
     // Custom widget types by element name, registered with every pass (CustomWidgetElements.cpp).
     // False for a null factory or an empty or taken name; an owned factory is then destroyed.
     bool AddCustomWidgetType(const char* name, const ICustomWidgetFactory* factory, bool owned);
+    // Every custom widget type's name and its factory's type, one a line, in registration order.
+    [[nodiscard]] std::string DescribeCustomWidgetTypes() const;
+    // Whether a pre-parse pass since the last ForgetSubSkinPreParses pre-parsed a sub-skin (whose
+    // documents its own parser read).
+    [[nodiscard]] bool HasPreParsedSubSkins() const { return m_preParsedSubSkins; }
+    void ForgetSubSkinPreParses() { m_preParsedSubSkins = false; }
     // VSML_WIDGET, the sub-skin element (CSkinUIElementsHandlerSubSkins.cpp).
     bool OnSubSkinStart(const Containers::IConstNamedAttributes& attributes);
     bool PreParseSubSkin(const Containers::IConstNamedAttributes& attributes);
@@ -697,6 +703,7 @@ private:
         std::shared_ptr<const ICustomWidgetFactory> factory;
     };
     std::vector<CCustomWidgetParser> m_customWidgetTypes;
+    bool m_preParsedSubSkins = false;
     void RegisterCustomWidgetTypes(bool preParse);
 
     friend class CSkinUIFactory;

@@ -123,6 +123,7 @@ bool CSkinUIElementsHandler::PreParseSubSkin(const IConstNamedAttributes& attrib
     const char* markup = TextOf(attributes, "innerVSML");
     if (*src == '\0' && *markup == '\0')
         return true;
+    m_preParsedSubSkins = true;
     std::unique_ptr<CGUISubSkinLightWidget> widget = MakeSubSkin(*this, attributes);
     const bool parsed = *src != '\0' ? widget->PreParseFile(src, m_log) : widget->PreParseString(markup, m_log);
     if (!parsed)

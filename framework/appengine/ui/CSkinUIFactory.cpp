@@ -2,11 +2,14 @@
 
 #include "framework/appengine/ui/CSkinUIFactory.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "framework/appengine/model/CModelAttributeGroups.h"
+#include "framework/appengine/model/CSkinModelExposure.h"
 #include "framework/appengine/model/CSkinModelFactory.h"
 #include "framework/appengine/parser/CSkinParser.h"
 #include "framework/appengine/ui/ISkinUI.h"
@@ -14,6 +17,7 @@
 #include "framework/appengine/ui/ISkinWidgetOpenList.h"
 #include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/containers/NamedAttributeReaders.h"
+#include "framework/core/coreutilities/CMemMessageLog.h"
 #include "framework/core/events/TArgCommand.h"
 #include "framework/core/events/TArgCommandWrapper.h"
 #include "framework/core/events/TArgReturnCommand.h"
@@ -101,7 +105,60 @@ bool CSkinUIFactory::RunPreParsePass(const char* path, const char* text, const c
                                            new Core::TArgReturnCommand<CSkinUIFactory, bool, const IConstNamedAttributes&>(
                                                this, &CSkinUIFactory::OnSkinPreParseStart));
     m_handler.GetModelFactory().StartPass();
-    return Parse(path, text);
+    return path != nullptr ? PreParseOrTakeShared(path) : Parse(path, text);
+}
+
+std::string CSkinUIFactory::PreParseInputs(const char* path)
+{
+    // Texts each ended by a NUL, which none of them holds.
+    std::string inputs;
+    const auto append = [&inputs](std::string_view text) { inputs.append(text).push_back('\0'); };
+    append(path);
+    for (const Containers::CNamedAttributes::SEntry& entry : m_parser->GetPendingDefines().GetEntries()) {
+        append(entry.first != nullptr ? entry.first : "");
+        append(entry.second != nullptr ? entry.second : "");
+    }
+    const Graphics::CSkinFileAccess access = m_parser->GetScriptFileAccess();
+    append(access.IsTrusted() ? "trusted" : "untrusted");
+    append(access.GetSkinFolder());
+    for (const std::string& folder : m_parser->GetSharedSkinFolders())
+        append(folder);
+    char scale[64];
+    (void)std::snprintf(scale, sizeof(scale), "%.17g %.17g", m_handler.GetSkinPixelScaleFactor(),
+                        m_handler.GetPixelScaleFactor());
+    append(scale);
+    CSkinModelFactory& model = m_handler.GetModelFactory();
+    append(model.GetCustomActionFactories().DescribeTypes());
+    append(model.GetBuiltInActionFactories().DescribeTypes());
+    append(m_handler.DescribeCustomWidgetTypes());
+    return inputs;
+}
+
+bool CSkinUIFactory::PreParseOrTakeShared(const char* path)
+{
+    CSkinModelFactory& model = m_handler.GetModelFactory();
+    auto* log = dynamic_cast<CoreUtilities::CMemMessageLog*>(m_log);
+    auto* required = dynamic_cast<CSkinModelExposure*>(&model.GetRequiredSet());
+    auto* exposed = dynamic_cast<CSkinModelExposure*>(&model.GetExposedSet());
+    // A result is all that a pass made, from empty sets.
+    if (log == nullptr || required == nullptr || exposed == nullptr || !required->IsEmpty() || !exposed->IsEmpty())
+        return Parse(path, nullptr);
+    std::string inputs = PreParseInputs(path);
+    if (std::shared_ptr<const CSharedPreParses::SResult> shared = CSharedPreParses::Find(inputs)) {
+        *required = shared->required;
+        *exposed = shared->exposed;
+        model.GetSkinModel().SetName(shared->modelName.c_str());
+        m_sharedPreParse = std::move(shared);
+        return true;
+    }
+    const int32_t messages = log->CountMessages();
+    m_handler.ForgetSubSkinPreParses();
+    const bool parsed = Parse(path, nullptr);
+    // Only a pass that said nothing and depended on nothing but its inputs and its documents.
+    if (parsed && log->CountMessages() == messages && !m_parser->HasRunBuildTimeScripts() && !m_handler.HasPreParsedSubSkins())
+        m_sharedPreParse = CSharedPreParses::Share(std::move(inputs), m_parser->GetDocumentsRead(), *required, *exposed,
+                                                   model.GetSkinModel().GetName());
+    return parsed;
 }
 
 bool CSkinUIFactory::RunBuildPass(const char* path, const char* text, CModelState* state, const char* message)

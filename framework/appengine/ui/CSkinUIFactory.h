@@ -11,6 +11,7 @@
 //
 // Main thread: the factory runs on the thread that loads the skin and takes no lock.
 
+#include "framework/appengine/ui/CSharedPreParses.h"
 #include "framework/appengine/ui/CSkinUIElementsHandler.h"
 #include "framework/core/containers/IConstNamedAttributes.h"
 #include "framework/core/core/IMessageLog.h"
@@ -60,6 +61,10 @@ private:
     bool Load(const char* path, const char* text, CModelState* state, const char* preParseMessage, const char* parseMessage);
     bool RunPreParsePass(const char* path, const char* text, const char* message);
     bool RunBuildPass(const char* path, const char* text, CModelState* state, const char* message);
+    // The pre-parse parse of a file, or what a pre-parse of the same file from the same inputs
+    // found when nothing it read changed since (CSharedPreParses).
+    bool PreParseOrTakeShared(const char* path);
+    [[nodiscard]] std::string PreParseInputs(const char* path);
     bool Parse(const char* path, const char* text);
     void LogMessage(int32_t type, const char* text) const;
     // Steps of the SKIN start.
@@ -81,6 +86,8 @@ private:
     bool m_lightRootStyle = false;
     ISkinUI* m_enclosingSkinData;
     CSkinUIElementsHandler m_handler;
+    // The last pre-parse result shared (held so that it lives while this factory may load again).
+    std::shared_ptr<const CSharedPreParses::SResult> m_sharedPreParse;
     // The opacity of the SKIN element (the default of "window.opacity").
     double m_windowOpacity = 1.0;
     Layout::ILayoutCell* m_rootCell = nullptr;

@@ -1,5 +1,7 @@
 #include "framework/appengine/ui/CustomWidgetElements.h"
 
+#include <typeinfo>
+
 #include "framework/appengine/model/CSkinModelFactory.h"
 #include "framework/appengine/parser/CSkinParser.h"
 #include "framework/appengine/ui/CSkinUIElementsHandler.h"
@@ -162,6 +164,14 @@ bool CSkinUIElementsHandler::AddCustomWidgetType(const char* name, const ICustom
             return false;
     m_customWidgetTypes.push_back(CCustomWidgetParser{name, std::move(held)});
     return true;
+}
+
+std::string CSkinUIElementsHandler::DescribeCustomWidgetTypes() const
+{
+    std::string text;
+    for (const CCustomWidgetParser& type : m_customWidgetTypes)
+        text += type.name + ' ' + typeid(*type.factory).name() + '\n';
+    return text;
 }
 
 void CSkinUIElementsHandler::RegisterCustomWidgetTypes(bool preParse)

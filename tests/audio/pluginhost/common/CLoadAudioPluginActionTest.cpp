@@ -55,6 +55,49 @@ TEST(LoadAudioPluginActionConfig, DefaultsOfAbsentAttributes)
     EXPECT_TRUE(config.mappingParamIds.empty());
 }
 
+TEST(LoadAudioPluginActionConfig, ActionsGivenTheSameListTextShareOneReadOnlyCopy)
+{
+    CSharedIdLists lists;
+    const auto read = [&](const char* mapping, const char* names) {
+        return Config::Read(TestSupport::SSlotModelFixture::Attributes(
+                                {{"mapping_parameters_ids", mapping}, {"mapping_parameters_names_strings_ids", names}}),
+                            &lists);
+    };
+    const Config first = read("p0;p1;;p3", "n0;n1");
+    const Config same = read("p0;p1;;p3", "n0;n1");
+    const Config other = read("p0;p1", "p0;p1;;p3");
+    EXPECT_EQ(&same.mappingParamIds.Ids(), &first.mappingParamIds.Ids());
+    EXPECT_EQ(&same.mappingNameStringIds.Ids(), &first.mappingNameStringIds.Ids());
+    // Another text is its own list; the same text under another attribute is the same list.
+    EXPECT_EQ(other.mappingParamIds.Ids(), (std::vector<std::string>{"p0", "p1"}));
+    EXPECT_EQ(&other.mappingNameStringIds.Ids(), &first.mappingParamIds.Ids());
+    EXPECT_EQ(first.mappingParamIds.Ids(), (std::vector<std::string>{"p0", "p1", "", "p3"}));
+    EXPECT_EQ(first.mappingNameStringIds.Ids(), (std::vector<std::string>{"n0", "n1"}));
+    EXPECT_TRUE(first.midiInputPorts.empty());
+}
+
+TEST(SharedIdLists, HeldListsSurviveTheTableForgettingUnheldOnes)
+{
+    CSharedIdLists lists;
+    std::vector<CSharedIdList> held;
+    for (int i = 0; i < 300; ++i) {
+        const std::string text = "a" + std::to_string(i) + ";b";
+        if (i % 3 == 0)
+            held.push_back(lists.Get(text));
+        else
+            EXPECT_EQ(lists.Get(text).Ids(), (std::vector<std::string>{"a" + std::to_string(i), "b"}));
+    }
+    for (std::size_t k = 0; k < held.size(); ++k) {
+        const std::string text = "a" + std::to_string(k * 3) + ";b";
+        const CSharedIdList again = lists.Get(text);
+        EXPECT_EQ(&again.Ids(), &held[k].Ids()) << text;
+        EXPECT_EQ(again.Ids(), (std::vector<std::string>{"a" + std::to_string(k * 3), "b"}));
+    }
+    // A text whose lists are gone is split again.
+    EXPECT_EQ(lists.Get("a1;b").Ids(), (std::vector<std::string>{"a1", "b"}));
+    EXPECT_TRUE(lists.Get("").empty());
+}
+
 TEST(LoadAudioPluginActionConfig, GivenAttributes)
 {
     const Config config = Config::Read(TestSupport::SSlotModelFixture::Attributes({
@@ -74,9 +117,9 @@ TEST(LoadAudioPluginActionConfig, GivenAttributes)
     EXPECT_FALSE(config.trackUndo);
     EXPECT_FALSE(config.enableCopyPaste);
     EXPECT_EQ(config.mappingIndex, 1);
-    EXPECT_EQ(config.extraMenuActionIds, (std::vector<std::string>{"a", "", "b"}));
-    EXPECT_EQ(config.mappingParamIds, (std::vector<std::string>{"p0", "p1", "", "p3"}));
-    EXPECT_EQ(config.midiInputPorts, (std::vector<std::string>{"In A", "In B"}));
+    EXPECT_EQ(config.extraMenuActionIds.Ids(), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_EQ(config.mappingParamIds.Ids(), (std::vector<std::string>{"p0", "p1", "", "p3"}));
+    EXPECT_EQ(config.midiInputPorts.Ids(), (std::vector<std::string>{"In A", "In B"}));
     for (const char* on : {"true", "1", "yes", ""})
         EXPECT_TRUE(Config::Read(TestSupport::SSlotModelFixture::Attributes({{"track_plugin_undo", on}})).trackUndo) << on;
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace Vesk::AppEngine {
 namespace {
 
@@ -39,6 +42,29 @@ INSTANTIATE_TEST_SUITE_P(
         SContainsCase{"Gain", false, "gain", false}, SContainsCase{"", true, "", false},
         // An empty piece between two separators still counts as a piece.
         SContainsCase{"a..b", true, "a.", true}));
+
+// Rules given again, or given after they came in as the parent of another, bring every parent of
+// each: the set is the same whatever the order and the repeats.
+TEST(CSkinModelExposureTest, RulesGivenAgainOrAfterTheirChildrenKeepEveryParent)
+{
+    const std::vector<std::vector<const char*>> orders = {
+        {"a.b", "x[*].y.z", "a.b.c.d", "x[*].y"},
+        {"a.b.c.d", "a.b", "x[*].y", "x[*].y.z", "a.b.c.d"},
+        {"x[*].y.z", "x[*].y.z", "a.b.c.d", "a.b", "a.b"},
+        {"x[]", "x[*].y", "x[*].y.z", "a", "a.b.c.d", "a.b"},
+    };
+    const std::vector<std::pair<const char*, bool>> probes = {
+        {"a", true},    {"a.b", true},    {"a.b.c", true},    {"a.b.c.d", true}, {"a.b.c.e", false},   {"x", true},
+        {"x[4]", true}, {"x[4].y", true}, {"x[4].y.z", true}, {"x[4].z", false}, {"a.b.c.d.e", false}, {"y", false},
+    };
+    for (const std::vector<const char*>& order : orders) {
+        CSkinModelExposure set(true);
+        for (const char* rule : order)
+            set.Add(rule);
+        for (const auto& [identifier, contained] : probes)
+            EXPECT_EQ(set.Contains(identifier), contained) << identifier << " after " << order.size() << " rules";
+    }
+}
 
 TEST(CSkinModelExposureTest, AnEmptySetContainsNothingAndEmptyRulesAreIgnored)
 {

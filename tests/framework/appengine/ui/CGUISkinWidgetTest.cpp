@@ -8,10 +8,14 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "framework/appengine/model/CModelState.h"
+#include "framework/appengine/model/CSkinModelFactory.h"
 #include "framework/core/core/CCapture.h"
 #include "framework/core/serialization/IHistoryManager.h"
 #include "framework/datamodel/objects/CCaptureParam.h"
@@ -163,6 +167,100 @@ TEST_F(SkinWidgetOnScreen, APreParseNamesWhatTheHostPublishesBeforeTheFileIsLoad
     EXPECT_FALSE(m_widget.LoadSkinFile(broken.c_str(), nullptr, 1.0));
     EXPECT_FALSE(m_widget.IsSameSkin(broken.c_str(), 1.0));
     EXPECT_EQ(m_widget.GetSkinUI().GetModel().GetObjects().Find("gain"), nullptr);
+}
+
+// A second widget that pre-parses the same file from the same inputs (a further instance of a
+// module opening its editor) takes what the first one's pass found instead of parsing the file
+// again, with the same report; a change to any document the pass read, or to a define, makes it
+// parse again. What the pre-parse decides (which host objects are published, which model objects
+// are made) is the same either way.
+TEST_F(SkinWidgetOnScreen, AnUnchangedPreParseIsSharedAndAChangeToWhatItReadIsParsedAgain)
+{
+    TestSupport::CTempFolder folder;
+    folder.WriteFile("skin.vsml", R"(<SKIN><MODEL><PARAM id="gain" max="1"/><PARAM id="unused" max="1"/>
+<INCLUDE file="part.vsml"/><PARAM_LINK from="host.$SOURCE$" to="gain"/></MODEL></SKIN>)");
+    folder.WriteFile("part.vsml", R"(<PARAM_LINK from="host.pan" to="gain"/>)");
+    const std::string path = folder.Sub("skin.vsml");
+    const auto prepare = [&folder](CGUISkinWidget& widget, const char* source, const char* report) {
+        widget.GetUIFactory().GetElementsHandler().GetModelFactory().SetDefine("SOURCE", source);
+        widget.SetShowInfo(true);
+        widget.SetShowMessages(false);
+        widget.SetLogFilePath(folder.Sub(report).c_str());
+        widget.OnSettingsApplied();
+    };
+    // What a pre-parse required, as "parsed|shared" and the host objects of the table.
+    const auto preParse = [&path](CGUISkinWidget& widget) {
+        AppEngine::ISkinModelExposure* required = widget.PreParseSkinFile(path.c_str());
+        if (required == nullptr)
+            return std::string("failed");
+        std::string seen = widget.GetParser().GetDocumentsRead().empty() ? "shared" : "parsed";
+        for (const char* id : {"host.volume", "host.pan", "host.width", "host.balance", "gain", "unused"})
+            seen += required->Contains(id) ? std::string(" ") + id : "";
+        return seen;
+    };
+
+    prepare(m_widget, "volume", "first.log");
+    EXPECT_EQ(preParse(m_widget), "parsed host.volume host.pan gain");
+    {
+        CGUISkinWidget further;
+        prepare(further, "volume", "further.log");
+        EXPECT_EQ(preParse(further), "shared host.volume host.pan gain");
+        EXPECT_NE(TestSupport::CTempFolder::ReadFile(folder.Sub("first.log")).find("Pre-Parsing the model..."),
+                  std::string::npos);
+        EXPECT_EQ(TestSupport::CTempFolder::ReadFile(folder.Sub("further.log")),
+                  TestSupport::CTempFolder::ReadFile(folder.Sub("first.log")));
+        DataModel::Objects::CCaptureParam volume;
+        DataModel::Objects::CCaptureParam pan;
+        AppEngine::ISkinModelExposure& required = further.GetSkinUI().GetModel().GetRequiredSet();
+        ASSERT_TRUE(further.GetSkinUI().GetModel().AddCaptureParam("host.volume", &volume, &required, 0));
+        ASSERT_TRUE(further.GetSkinUI().GetModel().AddCaptureParam("host.pan", &pan, &required, 0));
+        ASSERT_TRUE(further.LoadSkinFile(path.c_str(), nullptr, 1.0));
+        EXPECT_NE(further.GetSkinUI().GetModel().GetObjects().Find("gain"), nullptr);
+        EXPECT_EQ(further.GetSkinUI().GetModel().GetObjects().Find("unused"), nullptr);
+        further.UnloadSkin();
+    }
+
+    struct SChange {
+        const char* what;
+        std::function<void()> make;
+        const char* source;
+        const char* expected;
+    };
+    const SChange changes[] = {
+        {"an included document rewritten",
+         [&folder] { folder.WriteFile("part.vsml", R"(<PARAM_LINK from="host.width" to="gain"/>)"); }, "volume",
+         "parsed host.volume host.width gain"},
+        {"the same again", [] {}, "volume", "shared host.volume host.width gain"},
+        {"another define", [] {}, "balance", "parsed host.width host.balance gain"},
+        {"the document itself rewritten as it was",
+         [&folder, &path] {
+             const std::string text = TestSupport::CTempFolder::ReadFile(path);
+             ::usleep(20000);
+             folder.WriteFile("skin.vsml", text);
+         },
+         "balance", "parsed host.width host.balance gain"},
+    };
+    // Each a further instance that stays (a result lives while a widget holds it).
+    std::vector<std::unique_ptr<CGUISkinWidget>> further;
+    for (const SChange& change : changes) {
+        change.make();
+        further.push_back(std::make_unique<CGUISkinWidget>());
+        prepare(*further.back(), change.source, "changed.log");
+        EXPECT_EQ(preParse(*further.back()), change.expected) << change.what;
+    }
+
+    // A pass that logged something of its own is not shared: a further widget parses and reports it too.
+    folder.WriteFile("warned.vsml", R"(<SKIN><MODEL><COLLECTION id="voices" preprocess_all="true">
+<PARAM id="level" max="1"/></COLLECTION></MODEL></SKIN>)");
+    for (const char* report : {"warned-first.log", "warned-further.log"}) {
+        further.push_back(std::make_unique<CGUISkinWidget>());
+        prepare(*further.back(), "volume", report);
+        ASSERT_NE(further.back()->PreParseSkinFile(folder.Sub("warned.vsml").c_str()), nullptr);
+        EXPECT_FALSE(further.back()->GetParser().GetDocumentsRead().empty()) << report;
+    }
+    const std::string warned = TestSupport::CTempFolder::ReadFile(folder.Sub("warned-further.log"));
+    EXPECT_NE(warned.find("COLLECTION: static requires valid finite max_count value. directive ignored"), std::string::npos);
+    EXPECT_EQ(warned, TestSupport::CTempFolder::ReadFile(folder.Sub("warned-first.log")));
 }
 
 TEST_F(SkinWidgetOnScreen, OnlyASkinFileInsideTheTrustedFolderIsTrusted)

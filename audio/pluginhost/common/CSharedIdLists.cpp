@@ -1,0 +1,60 @@
+#include "audio/pluginhost/common/CSharedIdLists.h"
+
+#include <algorithm>
+
+#include "framework/appengine/actions/ActionAttributes.h"
+
+namespace Vesk::Audio::PluginHost {
+
+namespace {
+
+std::shared_ptr<const std::vector<std::string>> Split(const std::string& text)
+{
+    return std::make_shared<const std::vector<std::string>>(text.empty() ? std::vector<std::string>()
+                                                                         : AppEngine::ActionAttributes::SplitList(text, ';'));
+}
+
+// The one empty list, shared by every list of an absent or empty text (most of an action's
+// lists); never changed.
+const std::shared_ptr<const std::vector<std::string>>& EmptyList()
+{
+    static const std::shared_ptr<const std::vector<std::string>> empty = std::make_shared<const std::vector<std::string>>();
+    return empty;
+}
+
+} // namespace
+
+CSharedIdList::CSharedIdList() : m_ids(EmptyList()) {}
+
+CSharedIdList::CSharedIdList(std::shared_ptr<const std::vector<std::string>> ids)
+    : m_ids(ids != nullptr ? std::move(ids) : EmptyList())
+{
+}
+
+CSharedIdList SplitIdList(const std::string& text)
+{
+    return text.empty() ? CSharedIdList() : CSharedIdList(Split(text));
+}
+
+CSharedIdList CSharedIdLists::Get(const std::string& text)
+{
+    if (text.empty())
+        return CSharedIdList();
+    std::weak_ptr<const std::vector<std::string>>& held = m_lists[text];
+    std::shared_ptr<const std::vector<std::string>> ids = held.lock();
+    if (ids == nullptr) {
+        ids = Split(text);
+        held = ids;
+    }
+    if (m_lists.size() >= m_forgetAt)
+        ForgetUnheld();
+    return CSharedIdList(std::move(ids));
+}
+
+void CSharedIdLists::ForgetUnheld()
+{
+    std::erase_if(m_lists, [](const auto& entry) { return entry.second.expired(); });
+    m_forgetAt = std::max<std::size_t>(64, m_lists.size() * 2);
+}
+
+} // namespace Vesk::Audio::PluginHost

@@ -1,0 +1,47 @@
+#pragma once
+// The ';'-lists of identifiers a skin's load-plug-in actions are given (the mapping's parameters
+// and names, the MIDI ports, the extra menu entries). Every slot of a skin names the same lists,
+// often some dozens of identifiers long; an action keeps its list read-only, so the actions that
+// are given the same text share one copy of it. Main thread.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Vesk::Audio::PluginHost {
+
+// One list, read-only (empty by default). Copies share it.
+class CSharedIdList {
+public:
+    CSharedIdList();
+    explicit CSharedIdList(std::shared_ptr<const std::vector<std::string>> ids);
+
+    [[nodiscard]] const std::vector<std::string>& Ids() const { return *m_ids; }
+    operator const std::vector<std::string>&() const { return *m_ids; }
+    [[nodiscard]] std::size_t size() const { return m_ids->size(); }
+    [[nodiscard]] bool empty() const { return m_ids->empty(); }
+
+private:
+    std::shared_ptr<const std::vector<std::string>> m_ids;
+};
+
+// Every token of a ';'-list, empty ones included; none for an empty text.
+[[nodiscard]] CSharedIdList SplitIdList(const std::string& text);
+
+// The lists made from each text while some action holds one: a text given again takes the
+// living copy. Texts whose lists are all gone are forgotten as the table grows, so it holds at
+// most about twice the texts of the living lists.
+class CSharedIdLists {
+public:
+    [[nodiscard]] CSharedIdList Get(const std::string& text);
+
+private:
+    void ForgetUnheld();
+
+    std::unordered_map<std::string, std::weak_ptr<const std::vector<std::string>>> m_lists;
+    std::size_t m_forgetAt = 64;
+};
+
+} // namespace Vesk::Audio::PluginHost
