@@ -213,23 +213,24 @@ CMTSharedMetadata::CMTSharedMetadata(const CMTSharedMetadata& other)
     : Runtime::INamedObjectsFactory(other), Runtime::IClonableNamedObjectsFactory(other), m_readOnly(other.m_readOnly),
       m_itemNameBits(other.m_itemNameBits)
 {
-    CHold hold(other.GetLock());
     if (other.m_aggregate)
-        m_aggregate.reset(new CNamedObjectsFactoryAggregate(*other.m_aggregate));
+        m_aggregate = other.m_aggregate->IsUnchanging() ? other.m_aggregate
+                                                        : std::make_shared<CNamedObjectsFactoryAggregate>(*other.m_aggregate);
+    if (!other.m_sharedWritable)
+        return;
+    // Other takes its own items under this lock, so whether it has is settled while it is held.
+    CHold settled(other.m_sharedWritable->invoker.GetLock());
     if (!other.UsesOwnWritableItems()) {
         m_sharedWritable = other.m_sharedWritable;
-    } else {
-        // Its own items may change from now on: this copy and its copies share a copy of them.
-        m_sharedWritable = std::make_shared<SItems>();
-        CopyItems(other.m_items, m_sharedWritable->items, m_sharedWritable->invoker.GetLock());
+        return;
     }
+    // Its own items may change from now on: this copy and its copies share a copy of them.
+    CHold hold(other.m_own->invoker.GetLock());
+    m_sharedWritable = std::make_shared<SItems>();
+    CopyItems(other.m_own->items, m_sharedWritable->items, m_sharedWritable->invoker.GetLock());
 }
 
-CMTSharedMetadata::~CMTSharedMetadata()
-{
-    m_aggregate.reset();
-    m_items.Clear();
-}
+CMTSharedMetadata::~CMTSharedMetadata() = default;
 
 void* CMTSharedMetadata::CreateNamedObject(const char* name, const char* interfaceId, void* context) const
 {
@@ -265,7 +266,8 @@ void* CMTSharedMetadata::CreateItemObject(const char* name, const char* interfac
                 .CreateNamedObject(name, interfaceId, context);
         TakeOwnWritableItems();
     }
-    return CNamedObjectsMTProxyFactory(m_items, m_invoker).CreateNamedObject(name, interfaceId, context);
+    return m_own ? CNamedObjectsMTProxyFactory(m_own->items, m_own->invoker).CreateNamedObject(name, interfaceId, context)
+                 : nullptr;
 }
 
 bool CMTSharedMetadata::DestroyNamedObject(void* object, const char* interfaceId) const
@@ -273,13 +275,14 @@ bool CMTSharedMetadata::DestroyNamedObject(void* object, const char* interfaceId
     if (m_aggregate && m_aggregate->DestroyNamedObject(object, interfaceId))
         return true;
     // A proxy is destroyed alike whichever items it was made on.
-    return CNamedObjectsMTProxyFactory(m_items, m_invoker).DestroyNamedObject(object, interfaceId);
+    SItems* any = m_own ? m_own.get() : (m_readOnly ? m_readOnly.get() : m_sharedWritable.get());
+    return any != nullptr && CNamedObjectsMTProxyFactory(any->items, any->invoker).DestroyNamedObject(object, interfaceId);
 }
 
 Containers::IConstValueIterator<const char*>* CMTSharedMetadata::NewNamesIterator() const
 {
     Containers::IConstValueIterator<const char*>* writable =
-        UsesOwnWritableItems() ? m_items.NewNamesIterator()
+        UsesOwnWritableItems() ? m_own->items.NewNamesIterator()
                                : (m_sharedWritable ? m_sharedWritable->items.NewNamesIterator() : nullptr);
     Containers::IConstValueIterator<const char*>* items =
         Joined(writable, m_readOnly ? m_readOnly->items.NewNamesIterator() : nullptr);
@@ -294,7 +297,9 @@ Runtime::IClonableNamedObjectsFactory* CMTSharedMetadata::Clone() const
 void CMTSharedMetadata::AddObjectsFactory(const Runtime::IClonableNamedObjectsFactory& factory)
 {
     if (!m_aggregate)
-        m_aggregate.reset(new CNamedObjectsFactoryAggregate());
+        m_aggregate = std::make_shared<CNamedObjectsFactoryAggregate>();
+    else if (m_aggregate.use_count() > 1)
+        m_aggregate = std::make_shared<CNamedObjectsFactoryAggregate>(*m_aggregate);
     m_aggregate->Add(factory.Clone());
 }
 
@@ -312,18 +317,19 @@ CMTSharedMetadata::SItems& CMTSharedMetadata::OwnItems(std::shared_ptr<SItems>& 
 
 bool CMTSharedMetadata::HasItem(const char* name) const
 {
-    const bool writable = UsesOwnWritableItems() ? m_items.Find(name) != nullptr
+    const bool writable = UsesOwnWritableItems() ? m_own->items.Find(name) != nullptr
                                                  : (m_sharedWritable && m_sharedWritable->items.Find(name) != nullptr);
     return writable || (m_readOnly && m_readOnly->items.Find(name) != nullptr);
 }
 
 void CMTSharedMetadata::TakeOwnWritableItems() const
 {
-    CHold hold(GetLock());
+    CHold hold(m_sharedWritable->invoker.GetLock());
     if (m_ownWritableItems.load(std::memory_order_relaxed))
         return;
-    if (m_sharedWritable)
-        CopyItems(m_sharedWritable->items, m_items, m_invoker.GetLock());
+    auto own = std::make_unique<SItems>();
+    CopyItems(m_sharedWritable->items, own->items, own->invoker.GetLock());
+    m_own = std::move(own);
     m_ownWritableItems.store(true, std::memory_order_release);
 }
 
@@ -334,7 +340,7 @@ Item* CMTSharedMetadata::AddItem(const char* name, const Info& info, bool writab
         return nullptr; // an existing name keeps its first item
     m_itemNameBits |= NameBit(name);
     if (writable && UsesOwnWritableItems())
-        return MakeItem<Item, Info>(m_items, m_invoker.GetLock(), name, info, true);
+        return MakeItem<Item, Info>(m_own->items, m_own->invoker.GetLock(), name, info, true);
     SItems& set = OwnItems(writable ? m_sharedWritable : m_readOnly);
     return MakeItem<Item, Info>(set.items, set.invoker.GetLock(), name, info, writable);
 }

@@ -84,9 +84,6 @@ public:
     // "persistent" (default 0), "read_only", "is_reference" and "self_plugin".
     void AddSelfPluginMetadata();
 
-    // The lock this metadata's own writable items and every handle's operation on them run under.
-    Core::ILock* GetLock() const { return m_invoker.GetLock(); }
-
 private:
     // A set of items and the lock and invoker they run under.
     struct SItems {
@@ -103,19 +100,19 @@ private:
     // from the shared one.
     void* CreateItemObject(const char* name, const char* interfaceId, void* context, bool reading) const;
     bool UsesOwnWritableItems() const { return m_ownWritableItems.load(std::memory_order_acquire); }
-    // Any thread: copies the shared writable items into m_items, once.
+    // Any thread: copies the shared writable items into m_own, once (under their lock).
     void TakeOwnWritableItems() const;
 
     // This metadata's own writable items, copied from m_sharedWritable when the first handle on
-    // one is asked for, and their lock.
-    mutable System::CMutexThreadInvoker m_invoker;
-    mutable Runtime::CDynamicObjectsDictionary m_items;
+    // one is asked for (null until then).
+    mutable std::unique_ptr<SItems> m_own;
     mutable std::atomic<bool> m_ownWritableItems{false};
     // The writable items as built or copied, shared by copies and never handed out (null when
     // there are none); and the read-only items, shared and handed out.
     std::shared_ptr<SItems> m_sharedWritable;
     std::shared_ptr<SItems> m_readOnly;
-    std::unique_ptr<CNamedObjectsFactoryAggregate> m_aggregate;
+    // Shared by copies while all its factories are ones that never change.
+    std::shared_ptr<CNamedObjectsFactoryAggregate> m_aggregate;
     // One bit per item name's hash: most look-ups ask for an item the metadata does not have
     // ("display_name" of every parameter, say), and are answered without searching the items.
     std::uint64_t m_itemNameBits = 0;

@@ -311,6 +311,15 @@ TEST(MetadataTest, CopiesShareFactoriesThatNeverChangeAndCloneTheOthers)
     level->SetValue(0.75);
     EXPECT_EQ(Create<IConstCaptureParam>(copy.get(), "level")->GetValue(), 0.75);
     EXPECT_EQ(Create<IConstCaptureParam>(copyOfCopy.get(), "level")->GetValue(), 0.25);
+
+    // A factory added after a copy was taken reaches only the metadata it was added to.
+    CMTSharedMetadata source;
+    source.AddObjectsFactory(CCountedUnchangingFactory(clones));
+    std::unique_ptr<Runtime::IClonableNamedObjectsFactory> before(source.Clone());
+    source.AddObjectsFactory(inner);
+    EXPECT_NE(Create<IConstCaptureParam>(&source, "level"), nullptr);
+    EXPECT_EQ(Create<IConstCaptureParam>(before.get(), "level"), nullptr);
+    EXPECT_EQ(before->CreateNamedObject("answer", "any", nullptr), &clones);
 }
 
 } // namespace
