@@ -261,11 +261,9 @@ void* CMTSharedMetadata::CreateItemObject(const char* name, const char* interfac
     if (!UsesOwnWritableItems()) {
         if (!m_sharedWritable || m_sharedWritable->items.Find(name) == nullptr)
             return nullptr;
-        const CNamedObjectsMTProxyFactory shared(m_sharedWritable->items, m_sharedWritable->invoker);
-        void* object = shared.CreateNamedObject(name, interfaceId, context);
-        if (object == nullptr || reading)
-            return object; // a face the item lacks takes nothing
-        shared.DestroyNamedObject(object, interfaceId);
+        if (reading)
+            return CNamedObjectsMTProxyFactory(m_sharedWritable->items, m_sharedWritable->invoker)
+                .CreateNamedObject(name, interfaceId, context);
         TakeOwnWritableItems();
     }
     return m_own ? CNamedObjectsMTProxyFactory(m_own->items, m_own->invoker).CreateNamedObject(name, interfaceId, context)
@@ -317,18 +315,11 @@ CMTSharedMetadata::SItems& CMTSharedMetadata::OwnItems(std::shared_ptr<SItems>& 
     return *set;
 }
 
-bool CMTSharedMetadata::IsWritableItem(const char* name) const
-{
-    if (name == nullptr)
-        return false;
-    if (UsesOwnWritableItems())
-        return m_own->items.Find(name) != nullptr;
-    return m_sharedWritable && m_sharedWritable->items.Find(name) != nullptr;
-}
-
 bool CMTSharedMetadata::HasItem(const char* name) const
 {
-    return IsWritableItem(name) || (m_readOnly && m_readOnly->items.Find(name) != nullptr);
+    const bool writable = UsesOwnWritableItems() ? m_own->items.Find(name) != nullptr
+                                                 : (m_sharedWritable && m_sharedWritable->items.Find(name) != nullptr);
+    return writable || (m_readOnly && m_readOnly->items.Find(name) != nullptr);
 }
 
 void CMTSharedMetadata::TakeOwnWritableItems() const
