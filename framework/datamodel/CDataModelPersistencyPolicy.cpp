@@ -7,6 +7,7 @@
 #include "framework/core/containers/IConstNamedAttributes.h"
 #include "framework/core/core/CCharString.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
+#include "framework/datamodel/objects/CMTSharedMetadata.h"
 
 namespace Vesk::DataModel {
 
@@ -18,7 +19,7 @@ std::optional<double> ReadParamItem(const Runtime::IClonableNamedObjectsFactory*
     if (metadata == nullptr)
         return std::nullopt;
     std::unique_ptr<IConstCaptureParam> item(static_cast<IConstCaptureParam*>(
-        metadata->CreateNamedObject(name, Runtime::TTypeInfo<IConstCaptureParam>::Id(), nullptr)));
+        Objects::CreateReadingObject(*metadata, name, Runtime::TTypeInfo<IConstCaptureParam>::Id())));
     if (!item)
         return std::nullopt;
     return item->GetValue();
@@ -30,7 +31,7 @@ std::optional<std::string> ReadStringItem(const Runtime::IClonableNamedObjectsFa
     if (metadata == nullptr)
         return std::nullopt;
     std::unique_ptr<IConstCaptureString> item(static_cast<IConstCaptureString*>(
-        metadata->CreateNamedObject(name, Runtime::TTypeInfo<IConstCaptureString>::Id(), nullptr)));
+        Objects::CreateReadingObject(*metadata, name, Runtime::TTypeInfo<IConstCaptureString>::Id())));
     if (!item)
         return std::nullopt;
     const char* text = item->GetValue();

@@ -117,31 +117,92 @@ CParamInfo BooleanRecord(const char* name, const char* comment, const char* text
     return CParamInfo(kParamBoolean, name, nullptr, comment, new CEnumToText(texts, 0, false), 0.0, 1.0, defaultValue);
 }
 
-// Re-creates the source item under name with the first kind interface it answers, copying its
-// record and then its value.
+// A new item under name in items, on lock, with a copy of info and the record's default value;
+// null when items already hold the name (the dictionary then keeps its first item).
+template <class Item, class Info>
+Item* MakeItem(Runtime::CDynamicObjectsDictionary& items, Core::ILock* lock, const char* name, const Info& info, bool writable)
+{
+    auto* item = new Item(lock);
+    item->GetInfoRecord().CopyFrom(info);
+    item->SetValueQuietly(TCaptureObjectKind<Info>::Default(item->GetInfo()));
+    if (!items.Add(name, new TItemObject<Item>(item, writable), true))
+        return nullptr; // the dictionary kept the first item and destroyed this one
+    return item;
+}
+
+// Re-creates the source item under name in items, as writable as it was, with its record and
+// then its value; false when the source is not an item of this kind.
 template <class Item>
-bool CopyItem(
-    CMTSharedMetadata& target, const char* name, const Runtime::IDynamicObject& source,
-    Item* (CMTSharedMetadata::*writableAdder)(const char*,
-                                              const typename std::remove_cvref_t<decltype(std::declval<Item&>().GetInfo())>&),
-    Item* (CMTSharedMetadata::*constAdder)(const char*,
-                                           const typename std::remove_cvref_t<decltype(std::declval<Item&>().GetInfo())>&))
+bool CopyItem(Runtime::CDynamicObjectsDictionary& items, Core::ILock* lock, const char* name,
+              const Runtime::IDynamicObject& source)
 {
     using Kind = TItemKind<Item>;
-    Item* copy = nullptr;
     const typename Kind::Const* item = nullptr;
-    if (const void* writable = source.GetMember(IdOf<typename Kind::Writable>())) {
-        item = static_cast<const typename Kind::Writable*>(writable);
-        copy = (target.*writableAdder)(name, item->GetInfo());
+    bool writable = false;
+    if (const void* face = source.GetMember(IdOf<typename Kind::Writable>())) {
+        item = static_cast<const typename Kind::Writable*>(face);
+        writable = true;
     } else if (const void* readOnly = source.GetMember(IdOf<typename Kind::Const>())) {
         item = static_cast<const typename Kind::Const*>(readOnly);
-        copy = (target.*constAdder)(name, item->GetInfo());
     } else {
         return false;
     }
-    if (copy != nullptr)
+    using Info = std::remove_cvref_t<decltype(item->GetInfo())>;
+    if (Item* copy = MakeItem<Item, Info>(items, lock, name, item->GetInfo(), writable))
         copy->SetValue(item->GetValue());
     return true;
+}
+
+// Every item of source re-created in target, on lock.
+void CopyItems(const Runtime::CDynamicObjectsDictionary& source, Runtime::CDynamicObjectsDictionary& target, Core::ILock* lock)
+{
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> names(source.NewNamesIterator());
+    if (!names)
+        return;
+    for (names->First(); !names->IsEnd(); names->Next()) {
+        const char* name = names->GetValue();
+        const Runtime::IDynamicObject* item = source.Find(name);
+        if (item == nullptr)
+            continue;
+        CopyItem<CMTCaptureParam>(target, lock, name, *item) || CopyItem<CMTCaptureString>(target, lock, name, *item) ||
+            CopyItem<CMTCaptureCurve>(target, lock, name, *item) || CopyItem<CMTCaptureSurface>(target, lock, name, *item) ||
+            CopyItem<CMTCaptureCustomProperty>(target, lock, name, *item);
+    }
+}
+
+// The faces a reading handle may have on a shared writable item: none of them writes.
+bool IsReadingFace(const char* id)
+{
+    if (id == nullptr)
+        return false;
+    for (const char* face : {IdOf<IConstCaptureParam>(), IdOf<IConstCaptureString>(), IdOf<IConstCaptureCurve>(),
+                             IdOf<IConstCaptureSurface>(), IdOf<IConstCaptureCustomProperty>(), kConstObjectInfoId})
+        if (IsId(id, face))
+            return true;
+    return false;
+}
+
+// Holds a lock for its scope.
+class CHold {
+public:
+    explicit CHold(Core::ILock* lock) : m_lock(lock) { m_lock->Lock(); }
+    ~CHold() { m_lock->Unlock(); }
+    CHold(const CHold&) = delete;
+    CHold& operator=(const CHold&) = delete;
+
+private:
+    Core::ILock* m_lock;
+};
+
+// Two name iterators as one; either may be null.
+Containers::IConstValueIterator<const char*>* Joined(Containers::IConstValueIterator<const char*>* first,
+                                                     Containers::IConstValueIterator<const char*>* second)
+{
+    if (first == nullptr)
+        return second;
+    if (second == nullptr)
+        return first;
+    return new Containers::TConstValueIteratorMux<const char*>(first, second);
 }
 
 } // namespace
@@ -149,40 +210,27 @@ bool CopyItem(
 CMTSharedMetadata::CMTSharedMetadata() = default;
 
 CMTSharedMetadata::CMTSharedMetadata(const CMTSharedMetadata& other)
-    : Runtime::INamedObjectsFactory(other), Runtime::IClonableNamedObjectsFactory(other)
+    : Runtime::INamedObjectsFactory(other), Runtime::IClonableNamedObjectsFactory(other), m_readOnly(other.m_readOnly),
+      m_itemNameBits(other.m_itemNameBits)
 {
-    // Held for the whole copy.
-    struct CHold {
-        explicit CHold(Core::ILock* lock) : lock(lock) { lock->Lock(); }
-        ~CHold() { lock->Unlock(); }
-        Core::ILock* lock;
-    } hold(other.GetLock());
     if (other.m_aggregate)
-        m_aggregate.reset(new CNamedObjectsFactoryAggregate(*other.m_aggregate));
-    std::unique_ptr<Containers::IConstValueIterator<const char*>> names(other.m_items.NewNamesIterator());
-    if (!names)
+        m_aggregate = other.m_aggregate->IsUnchanging() ? other.m_aggregate
+                                                        : std::make_shared<CNamedObjectsFactoryAggregate>(*other.m_aggregate);
+    if (!other.m_sharedWritable)
         return;
-    for (names->First(); !names->IsEnd(); names->Next()) {
-        const char* name = names->GetValue();
-        const Runtime::IDynamicObject* source = other.m_items.Find(name);
-        if (source == nullptr)
-            continue;
-        CopyItem<CMTCaptureParam>(*this, name, *source, &CMTSharedMetadata::AddWritableParam, &CMTSharedMetadata::AddParam) ||
-            CopyItem<CMTCaptureString>(*this, name, *source, &CMTSharedMetadata::AddWritableString,
-                                       &CMTSharedMetadata::AddString) ||
-            CopyItem<CMTCaptureCurve>(*this, name, *source, &CMTSharedMetadata::AddWritableCurve, &CMTSharedMetadata::AddCurve) ||
-            CopyItem<CMTCaptureSurface>(*this, name, *source, &CMTSharedMetadata::AddWritableSurface,
-                                        &CMTSharedMetadata::AddSurface) ||
-            CopyItem<CMTCaptureCustomProperty>(*this, name, *source, &CMTSharedMetadata::AddWritableCustomProperty,
-                                               &CMTSharedMetadata::AddCustomProperty);
+    // Other takes its own items under this lock, so whether it has is settled while it is held.
+    CHold settled(other.m_sharedWritable->invoker.GetLock());
+    if (!other.UsesOwnWritableItems()) {
+        m_sharedWritable = other.m_sharedWritable;
+        return;
     }
+    // Its own items may change from now on: this copy and its copies share a copy of them.
+    CHold hold(other.m_own->invoker.GetLock());
+    m_sharedWritable = std::make_shared<SItems>();
+    CopyItems(other.m_own->items, m_sharedWritable->items, m_sharedWritable->invoker.GetLock());
 }
 
-CMTSharedMetadata::~CMTSharedMetadata()
-{
-    m_aggregate.reset();
-    m_items.Clear();
-}
+CMTSharedMetadata::~CMTSharedMetadata() = default;
 
 void* CMTSharedMetadata::CreateNamedObject(const char* name, const char* interfaceId, void* context) const
 {
@@ -190,29 +238,55 @@ void* CMTSharedMetadata::CreateNamedObject(const char* name, const char* interfa
         if (void* object = m_aggregate->CreateNamedObject(name, interfaceId, context))
             return object;
     }
+    return CreateItemObject(name, interfaceId, context, false);
+}
+
+void* CMTSharedMetadata::CreateReadingObject(const char* name, const char* interfaceId) const
+{
+    if (m_aggregate) {
+        if (void* object = m_aggregate->CreateNamedObject(name, interfaceId, nullptr))
+            return object;
+    }
+    return CreateItemObject(name, interfaceId, nullptr, IsReadingFace(interfaceId));
+}
+
+void* CMTSharedMetadata::CreateItemObject(const char* name, const char* interfaceId, void* context, bool reading) const
+{
     if (name == nullptr || interfaceId == nullptr || (m_itemNameBits & NameBit(name)) == 0)
         return nullptr;
-    // Items are multi-thread objects behind the metadata's lock: callers get proxies that run
-    // their item operations through the metadata's invoker, so they may live on any thread.
-    return CNamedObjectsMTProxyFactory(m_items, m_invoker).CreateNamedObject(name, interfaceId, context);
+    // Items are multi-thread objects behind their lock: callers get proxies that run their item
+    // operations through the items' invoker, so they may live on any thread.
+    if (m_readOnly && m_readOnly->items.Find(name) != nullptr)
+        return CNamedObjectsMTProxyFactory(m_readOnly->items, m_readOnly->invoker).CreateNamedObject(name, interfaceId, context);
+    if (!UsesOwnWritableItems()) {
+        if (!m_sharedWritable || m_sharedWritable->items.Find(name) == nullptr)
+            return nullptr;
+        if (reading)
+            return CNamedObjectsMTProxyFactory(m_sharedWritable->items, m_sharedWritable->invoker)
+                .CreateNamedObject(name, interfaceId, context);
+        TakeOwnWritableItems();
+    }
+    return m_own ? CNamedObjectsMTProxyFactory(m_own->items, m_own->invoker).CreateNamedObject(name, interfaceId, context)
+                 : nullptr;
 }
 
 bool CMTSharedMetadata::DestroyNamedObject(void* object, const char* interfaceId) const
 {
     if (m_aggregate && m_aggregate->DestroyNamedObject(object, interfaceId))
         return true;
-    return CNamedObjectsMTProxyFactory(m_items, m_invoker).DestroyNamedObject(object, interfaceId);
+    // A proxy is destroyed alike whichever items it was made on.
+    SItems* any = m_own ? m_own.get() : (m_readOnly ? m_readOnly.get() : m_sharedWritable.get());
+    return any != nullptr && CNamedObjectsMTProxyFactory(any->items, any->invoker).DestroyNamedObject(object, interfaceId);
 }
 
 Containers::IConstValueIterator<const char*>* CMTSharedMetadata::NewNamesIterator() const
 {
-    Containers::IConstValueIterator<const char*>* items = m_items.NewNamesIterator();
-    Containers::IConstValueIterator<const char*>* more = m_aggregate ? m_aggregate->NewNamesIterator() : nullptr;
-    if (items == nullptr)
-        return more;
-    if (more == nullptr)
-        return items;
-    return new Containers::TConstValueIteratorMux<const char*>(items, more);
+    Containers::IConstValueIterator<const char*>* writable =
+        UsesOwnWritableItems() ? m_own->items.NewNamesIterator()
+                               : (m_sharedWritable ? m_sharedWritable->items.NewNamesIterator() : nullptr);
+    Containers::IConstValueIterator<const char*>* items =
+        Joined(writable, m_readOnly ? m_readOnly->items.NewNamesIterator() : nullptr);
+    return Joined(items, m_aggregate ? m_aggregate->NewNamesIterator() : nullptr);
 }
 
 Runtime::IClonableNamedObjectsFactory* CMTSharedMetadata::Clone() const
@@ -223,21 +297,52 @@ Runtime::IClonableNamedObjectsFactory* CMTSharedMetadata::Clone() const
 void CMTSharedMetadata::AddObjectsFactory(const Runtime::IClonableNamedObjectsFactory& factory)
 {
     if (!m_aggregate)
-        m_aggregate.reset(new CNamedObjectsFactoryAggregate());
+        m_aggregate = std::make_shared<CNamedObjectsFactoryAggregate>();
+    else if (m_aggregate.use_count() > 1)
+        m_aggregate = std::make_shared<CNamedObjectsFactoryAggregate>(*m_aggregate);
     m_aggregate->Add(factory.Clone());
+}
+
+CMTSharedMetadata::SItems& CMTSharedMetadata::OwnItems(std::shared_ptr<SItems>& set)
+{
+    if (!set) {
+        set = std::make_shared<SItems>();
+    } else if (set.use_count() > 1) {
+        auto copy = std::make_shared<SItems>();
+        CopyItems(set->items, copy->items, copy->invoker.GetLock());
+        set = std::move(copy);
+    }
+    return *set;
+}
+
+bool CMTSharedMetadata::HasItem(const char* name) const
+{
+    const bool writable = UsesOwnWritableItems() ? m_own->items.Find(name) != nullptr
+                                                 : (m_sharedWritable && m_sharedWritable->items.Find(name) != nullptr);
+    return writable || (m_readOnly && m_readOnly->items.Find(name) != nullptr);
+}
+
+void CMTSharedMetadata::TakeOwnWritableItems() const
+{
+    CHold hold(m_sharedWritable->invoker.GetLock());
+    if (m_ownWritableItems.load(std::memory_order_relaxed))
+        return;
+    auto own = std::make_unique<SItems>();
+    CopyItems(m_sharedWritable->items, own->items, own->invoker.GetLock());
+    m_own = std::move(own);
+    m_ownWritableItems.store(true, std::memory_order_release);
 }
 
 template <class Item, class Info>
 Item* CMTSharedMetadata::AddItem(const char* name, const Info& info, bool writable)
 {
-    auto* item = new Item(m_invoker.GetLock());
-    item->GetInfoRecord().CopyFrom(info);
-    item->SetValueQuietly(TCaptureObjectKind<Info>::Default(item->GetInfo()));
-    if (name != nullptr)
-        m_itemNameBits |= NameBit(name);
-    if (!m_items.Add(name, new TItemObject<Item>(item, writable), true))
-        return nullptr; // the dictionary kept the first item and destroyed this one
-    return item;
+    if (name == nullptr || HasItem(name))
+        return nullptr; // an existing name keeps its first item
+    m_itemNameBits |= NameBit(name);
+    if (writable && UsesOwnWritableItems())
+        return MakeItem<Item, Info>(m_own->items, m_own->invoker.GetLock(), name, info, true);
+    SItems& set = OwnItems(writable ? m_sharedWritable : m_readOnly);
+    return MakeItem<Item, Info>(set.items, set.invoker.GetLock(), name, info, writable);
 }
 
 CMTCaptureParam* CMTSharedMetadata::AddParam(const char* name, const IConstParamInfo& info)
@@ -336,6 +441,13 @@ void CMTSharedMetadata::AddSelfPluginMetadata()
     AddReadOnlyMetadata();
     AddIsReferenceMetadata();
     AddParam("self_plugin", CParamInfo(kParamBoolean, "[Private]", nullptr, nullptr, nullptr, 0.0, 1.0, 1.0));
+}
+
+void* CreateReadingObject(const Runtime::IClonableNamedObjectsFactory& metadata, const char* name, const char* interfaceId)
+{
+    if (const auto* shared = dynamic_cast<const CMTSharedMetadata*>(&metadata))
+        return shared->CreateReadingObject(name, interfaceId);
+    return metadata.CreateNamedObject(name, interfaceId, nullptr);
 }
 
 } // namespace Vesk::DataModel::Objects

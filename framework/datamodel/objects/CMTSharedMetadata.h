@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -21,16 +22,22 @@ class CSurfaceInfo;
 
 // The metadata of information records: small named model objects ("persistent", "locked",
 // "read_only", ...) that tell the rest of the system how to treat the described object. Each item
-// is a thread-safe capture object on the metadata's one lock, so items may be read and changed
+// is a thread-safe capture object on a lock of the metadata, so items may be read and changed
 // from any thread; CreateNamedObject hands out a fresh handle on an item for the interface asked
-// (the caller deletes it). Records keep their own deep Clone of the metadata they are given.
+// (the caller deletes it). Records keep their own Clone of the metadata they are given.
+// A copy costs little: the read-only items cannot change once the metadata is built, so copies
+// share them (one set per kind of record, however many records and instances carry it), and the
+// writable items ("locked", "lock_context", ...) are shared as they were copied until the first
+// handle on one of them is asked for; the metadata then makes its own copies of them, so what
+// is written through it reaches no other copy.
 // Adding items and factories is not locked: it is done while the metadata is built, before it is
-// shared.
+// shared or any handle is out; an adder given shared items takes a copy of them first. The item an
+// adder returns is for finishing the item's value before the metadata is copied.
 class CMTSharedMetadata : public virtual Runtime::IClonableNamedObjectsFactory {
 public:
     CMTSharedMetadata();
-    // A deep copy: the aggregate factory by factory, every item re-created with the source
-    // item's record and current value; the source's lock is held throughout.
+    // The aggregate factory by factory; the items are shared with other (its writable items as
+    // they are now, taken under its lock).
     CMTSharedMetadata(const CMTSharedMetadata& other);
     CMTSharedMetadata& operator=(const CMTSharedMetadata&) = delete;
     ~CMTSharedMetadata() override;
@@ -40,6 +47,11 @@ public:
     // identifier; null when the item is missing or does not offer that face.
     void* CreateNamedObject(const char* name, const char* interfaceId, void* context) const override;
     bool DestroyNamedObject(void* object, const char* interfaceId) const override;
+    // Any thread. A handle like CreateNamedObject's through a read-only face (the kind's const
+    // interface or the record), for a read that ends before anything is next written through this
+    // metadata: on writable items still shared it reads the shared ones rather than making this
+    // metadata's own copies first. Any other face is made as CreateNamedObject makes it.
+    void* CreateReadingObject(const char* name, const char* interfaceId) const;
     Containers::IConstValueIterator<const char*>* NewNamesIterator() const override;
     Runtime::IClonableNamedObjectsFactory* Clone() const override;
 
@@ -72,19 +84,41 @@ public:
     // "persistent" (default 0), "read_only", "is_reference" and "self_plugin".
     void AddSelfPluginMetadata();
 
-    // The lock every item and every handle's item operation runs under.
-    Core::ILock* GetLock() const { return m_invoker.GetLock(); }
-
 private:
+    // A set of items and the lock and invoker they run under.
+    struct SItems {
+        System::CMutexThreadInvoker invoker;
+        Runtime::CDynamicObjectsDictionary items;
+    };
+
     template <class Item, class Info>
     Item* AddItem(const char* name, const Info& info, bool writable);
+    // set, made or copied so that this metadata alone holds it.
+    static SItems& OwnItems(std::shared_ptr<SItems>& set);
+    bool HasItem(const char* name) const;
+    // A handle on an item; with reading, a read-only face of a writable item still shared comes
+    // from the shared one.
+    void* CreateItemObject(const char* name, const char* interfaceId, void* context, bool reading) const;
+    bool UsesOwnWritableItems() const { return m_ownWritableItems.load(std::memory_order_acquire); }
+    // Any thread: copies the shared writable items into m_own, once (under their lock).
+    void TakeOwnWritableItems() const;
 
-    mutable System::CMutexThreadInvoker m_invoker;
-    mutable Runtime::CDynamicObjectsDictionary m_items;
-    std::unique_ptr<CNamedObjectsFactoryAggregate> m_aggregate;
+    // This metadata's own writable items, copied from m_sharedWritable when the first handle on
+    // one is asked for (null until then).
+    mutable std::unique_ptr<SItems> m_own;
+    mutable std::atomic<bool> m_ownWritableItems{false};
+    // The writable items as built or copied, shared by copies and never handed out (null when
+    // there are none); and the read-only items, shared and handed out.
+    std::shared_ptr<SItems> m_sharedWritable;
+    std::shared_ptr<SItems> m_readOnly;
+    // Shared by copies while all its factories are ones that never change.
+    std::shared_ptr<CNamedObjectsFactoryAggregate> m_aggregate;
     // One bit per item name's hash: most look-ups ask for an item the metadata does not have
     // ("display_name" of every parameter, say), and are answered without searching the items.
     std::uint64_t m_itemNameBits = 0;
 };
+
+// CreateReadingObject of a CMTSharedMetadata, CreateNamedObject of any other factory.
+void* CreateReadingObject(const Runtime::IClonableNamedObjectsFactory& metadata, const char* name, const char* interfaceId);
 
 } // namespace Vesk::DataModel::Objects

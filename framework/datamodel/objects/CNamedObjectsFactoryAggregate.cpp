@@ -56,6 +56,14 @@ Runtime::IClonableNamedObjectsFactory* CNamedObjectsFactoryAggregate::Clone() co
     return new CNamedObjectsFactoryAggregate(*this);
 }
 
+bool CNamedObjectsFactoryAggregate::IsUnchanging() const
+{
+    for (const SEntry& entry : m_factories)
+        if (!entry.shareable)
+            return false;
+    return true;
+}
+
 void CNamedObjectsFactoryAggregate::Add(Runtime::IClonableNamedObjectsFactory* factory)
 {
     if (factory == nullptr)

@@ -27,6 +27,8 @@ public:
     // Takes factory over.
     void Add(Runtime::IClonableNamedObjectsFactory* factory);
     int GetCount() const { return static_cast<int>(m_factories.size()); }
+    // True when every factory is one that never changes (a copy would share them all).
+    bool IsUnchanging() const;
 
 private:
     struct SEntry {

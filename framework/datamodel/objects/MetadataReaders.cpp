@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "framework/datamodel/objects/CMTSharedMetadata.h"
+
 namespace Vesk::DataModel::Objects {
 
 namespace {
@@ -12,8 +14,8 @@ bool ReadFlag(const IConstObjectInfo& info, const char* name, bool fallback)
     const Runtime::IClonableNamedObjectsFactory* metadata = info.GetFactory();
     if (metadata == nullptr)
         return fallback;
-    std::unique_ptr<IConstCaptureParam> item(static_cast<IConstCaptureParam*>(
-        metadata->CreateNamedObject(name, Runtime::TTypeInfo<IConstCaptureParam>::Id(), nullptr)));
+    std::unique_ptr<IConstCaptureParam> item(
+        static_cast<IConstCaptureParam*>(CreateReadingObject(*metadata, name, Runtime::TTypeInfo<IConstCaptureParam>::Id())));
     if (!item)
         return fallback;
     return item->GetValue() > 0.0;

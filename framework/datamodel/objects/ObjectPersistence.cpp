@@ -11,6 +11,7 @@
 #include "framework/core/serialization/CWriteDataStreamAttribute.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
 #include "framework/datamodel/IObjectsGroup.h"
+#include "framework/datamodel/objects/CMTSharedMetadata.h"
 #include "framework/datamodel/objects/CMetaDataValueDeserializer.h"
 #include "framework/datamodel/objects/CMetaDataValueSerializer.h"
 #include "framework/datamodel/objects/MetadataItemFaces.h"
@@ -38,10 +39,11 @@ I* Face(Runtime::IDynamicObject& object)
     return static_cast<I*>(object.GetMember(IdOf<I>()));
 }
 
+// A handle for a read or a write within the caller's scope.
 template <class I>
 std::unique_ptr<I> NewItem(const Runtime::IClonableNamedObjectsFactory& metadata, const char* item)
 {
-    return std::unique_ptr<I>(static_cast<I*>(metadata.CreateNamedObject(item, IdOf<I>(), nullptr)));
+    return std::unique_ptr<I>(static_cast<I*>(CreateReadingObject(metadata, item, IdOf<I>())));
 }
 
 bool AtDefault(const IConstCaptureParam& param)
@@ -153,20 +155,49 @@ void WriteMetadataItems(Serialization::IWriteDataStream& stream, const std::stri
     }
 }
 
+bool IsLoadableItem(const Runtime::IClonableNamedObjectsFactory& metadata, const char* item,
+                    const IDataModelPersistencyPolicy* policy, const Containers::IConstNamedAttributes* context, bool keepLock)
+{
+    if (policy != nullptr && !policy->IsMetadataItemLoadable(context, &metadata, item))
+        return false;
+    return !(keepLock && (Core::TextEquals(item, "locked") || Core::TextEquals(item, "lock_context")));
+}
+
+// Whether every item that a read could change is at its default. Such items are left untouched
+// by a read of an absent name.meta, so a metadata that shares them keeps sharing them.
+bool LoadableItemsAtDefault(const Runtime::IClonableNamedObjectsFactory& metadata, const IDataModelPersistencyPolicy* policy,
+                            const Containers::IConstNamedAttributes* context, bool keepLock)
+{
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> names(metadata.NewNamesIterator());
+    if (!names)
+        return true;
+    for (names->First(); !names->IsEnd(); names->Next()) {
+        const char* item = names->GetValue();
+        if (!IsLoadableItem(metadata, item, policy, context, keepLock))
+            continue;
+        std::unique_ptr<IConstObjectInfo> info(Detail::NewItemInfo(metadata, item));
+        if (info != nullptr && info->GetFactory() != nullptr)
+            return false; // an item with metadata of its own: read it as ever
+        if (!IsMetadataItemAtDefault(metadata, item))
+            return false;
+    }
+    return true;
+}
+
 // Reads name.meta from the first loadable item on; an absent name.meta runs the items over an
 // empty store that carries the stream's flag and context.
 void ReadMetadataItems(const Serialization::IReadDataStream& stream, const std::string& metaName,
                        const Runtime::IClonableNamedObjectsFactory& metadata, const IDataModelPersistencyPolicy* policy,
                        const Containers::IConstNamedAttributes* context, bool keepLock)
 {
+    if (!stream.HasValue(metaName.c_str()) && LoadableItemsAtDefault(metadata, policy, context, keepLock))
+        return; // the empty store would set each item to the default it has
     std::unique_ptr<Containers::IConstValueIterator<const char*>> names(metadata.NewNamesIterator());
     if (!names)
         return;
     for (names->First(); !names->IsEnd(); names->Next()) {
         const char* item = names->GetValue();
-        if (policy != nullptr && !policy->IsMetadataItemLoadable(context, &metadata, item))
-            continue;
-        if (keepLock && (Core::TextEquals(item, "locked") || Core::TextEquals(item, "lock_context")))
+        if (!IsLoadableItem(metadata, item, policy, context, keepLock))
             continue;
         std::unique_ptr<Serialization::IValueDeSerialize> face(Detail::NewItemDeserializer(metadata, item));
         if (!face)
@@ -230,7 +261,7 @@ Serialization::IValueDeSerialize* NewItemDeserializer(const Runtime::IClonableNa
 
 IConstObjectInfo* NewItemInfo(const Runtime::IClonableNamedObjectsFactory& metadata, const char* item)
 {
-    return static_cast<IConstObjectInfo*>(metadata.CreateNamedObject(item, kConstObjectInfoId, nullptr));
+    return static_cast<IConstObjectInfo*>(CreateReadingObject(metadata, item, kConstObjectInfoId));
 }
 
 bool IsItemOne(const Runtime::IClonableNamedObjectsFactory& metadata, const char* item)

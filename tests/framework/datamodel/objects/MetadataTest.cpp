@@ -136,6 +136,42 @@ TEST(MetadataTest, EveryItemOfACloneAnswersItsRecordEventsAndCaptureFacesAndOnly
     EXPECT_EQ(CreateAs<IConstObjectInfo>(clone.get(), "missing", kConstObjectInfoId), nullptr);
 }
 
+// Copies share the items until one is written through: what one copy writes reaches neither its
+// source nor the other copies, handles taken before the write included, and a copy of the written
+// one carries what was written.
+TEST(MetadataTest, AWriteThroughOneCopyReachesNeitherItsSourceNorTheOtherCopies)
+{
+    const CMTSharedMetadata source = StandardMetadata();
+    std::unique_ptr<Runtime::IClonableNamedObjectsFactory> a(source.Clone());
+    std::unique_ptr<Runtime::IClonableNamedObjectsFactory> b(source.Clone());
+    auto bLocked = Create<IConstCaptureParam>(b.get(), "locked");
+    std::unique_ptr<IConstCaptureParam> aReading(
+        static_cast<IConstCaptureParam*>(CreateReadingObject(*a, "locked", Runtime::TTypeInfo<IConstCaptureParam>::Id())));
+    ASSERT_NE(aReading, nullptr);
+    EXPECT_EQ(aReading->GetValue(), 1);
+    aReading.reset();
+
+    Create<ICaptureParam>(a.get(), "locked")->SetValue(0);
+    Create<ICaptureString>(a.get(), "lock_context")->SetValue("Elsewhere");
+    EXPECT_EQ(Create<IConstCaptureParam>(a.get(), "locked")->GetValue(), 0);
+    EXPECT_STREQ(Create<IConstCaptureString>(a.get(), "lock_context")->GetValue(), "Elsewhere");
+    for (const Runtime::IClonableNamedObjectsFactory* other :
+         {static_cast<const Runtime::IClonableNamedObjectsFactory*>(&source),
+          static_cast<const Runtime::IClonableNamedObjectsFactory*>(b.get())}) {
+        EXPECT_EQ(Create<IConstCaptureParam>(other, "locked")->GetValue(), 1);
+        EXPECT_STREQ(Create<IConstCaptureString>(other, "lock_context")->GetValue(), "Preset");
+    }
+    EXPECT_EQ(bLocked->GetValue(), 1);
+
+    std::unique_ptr<Runtime::IClonableNamedObjectsFactory> c(a->Clone());
+    EXPECT_EQ(Create<IConstCaptureParam>(c.get(), "locked")->GetValue(), 0);
+    Create<ICaptureParam>(c.get(), "locked")->SetValue(1);
+    EXPECT_EQ(Create<IConstCaptureParam>(a.get(), "locked")->GetValue(), 0);
+    // The read-only items answer alike in every copy.
+    EXPECT_EQ(Create<IConstCaptureParam>(c.get(), "max_slope")->GetValue(), 10);
+    EXPECT_EQ(Create<ICaptureParam>(c.get(), "max_slope"), nullptr);
+}
+
 // More names than the metadata keeps bits for its look-ups: every item is found, in the metadata
 // and in its clone, with its own value, and names it lacks are not.
 TEST(MetadataTest, ManyItemsAreEachFoundAndMissingNamesAreNot)
@@ -275,6 +311,15 @@ TEST(MetadataTest, CopiesShareFactoriesThatNeverChangeAndCloneTheOthers)
     level->SetValue(0.75);
     EXPECT_EQ(Create<IConstCaptureParam>(copy.get(), "level")->GetValue(), 0.75);
     EXPECT_EQ(Create<IConstCaptureParam>(copyOfCopy.get(), "level")->GetValue(), 0.25);
+
+    // A factory added after a copy was taken reaches only the metadata it was added to.
+    CMTSharedMetadata source;
+    source.AddObjectsFactory(CCountedUnchangingFactory(clones));
+    std::unique_ptr<Runtime::IClonableNamedObjectsFactory> before(source.Clone());
+    source.AddObjectsFactory(inner);
+    EXPECT_NE(Create<IConstCaptureParam>(&source, "level"), nullptr);
+    EXPECT_EQ(Create<IConstCaptureParam>(before.get(), "level"), nullptr);
+    EXPECT_EQ(before->CreateNamedObject("answer", "any", nullptr), &clones);
 }
 
 } // namespace
