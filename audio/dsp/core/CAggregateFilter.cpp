@@ -316,10 +316,11 @@ void CAggregateFilter::PlanSleep()
             record.aggregate->m_published.SetOwner(&m_published);
         }
     }
-    m_publishesOnItsOwn = false;
+    m_publishingChildren.clear();
     for (size_t i = 0; i < m_items.size(); ++i)
         if (m_items[i]->filter.Get() && MayChildPublish(i))
-            m_publishesOnItsOwn = true;
+            m_publishingChildren.push_back(static_cast<int32_t>(i));
+    m_publishesOnItsOwn = !m_publishingChildren.empty();
     m_wakingChildren.assign(m_items.size(), 0);
     m_wakingCount = 0;
     NoteAwake();
@@ -526,6 +527,17 @@ bool CAggregateFilter::UpdateChildrenOutputs(bool (IFilter::*update)(), bool rea
     return changed;
 }
 
+bool CAggregateFilter::UpdatePublishingChildren(bool (IFilter::*update)())
+{
+    bool changed = false;
+    for (const int32_t i : m_publishingChildren) {
+        IFilter* child = m_items[static_cast<size_t>(i)]->filter.Get();
+        if (child && IsChildActive(i))
+            changed = (child->*update)() || changed;
+    }
+    return changed;
+}
+
 IFilter* CAggregateFilter::GetOutputSourceChild(const MappedFilterItem& source, bool ready) const
 {
     if (source.child < 0 || (ready && !IsChildActive(source.child)))
@@ -535,10 +547,10 @@ IFilter* CAggregateFilter::GetOutputSourceChild(const MappedFilterItem& source, 
 
 bool CAggregateFilter::UpdateOutputParams()
 {
-    if (OutputsAtRest(m_paramsStale, m_outputParamsReady))
-        return false;
+    const bool atRest = OutputsAtRest(m_paramsStale, m_outputParamsReady);
     m_paramsStale = false;
-    bool changed = UpdateChildrenOutputs(&IFilter::UpdateOutputParams, m_outputParamsReady);
+    bool changed = atRest ? UpdatePublishingChildren(&IFilter::UpdateOutputParams)
+                          : UpdateChildrenOutputs(&IFilter::UpdateOutputParams, m_outputParamsReady);
     if (!changed && m_outputParamsReady)
         return false;
     auto copy = [&](const std::vector<MappedFilterItem>& sources, CDynamicParamsValues& values, bool priv) {
@@ -582,10 +594,10 @@ bool CAggregateFilter::CopyOutputData(const Kind& kind, bool changed)
 
 bool CAggregateFilter::UpdateOutputData()
 {
-    if (OutputsAtRest(m_dataStale, m_outputDataReady) && !HasOwnOutputData())
-        return false;
+    const bool atRest = OutputsAtRest(m_dataStale, m_outputDataReady) && !HasOwnOutputData();
     m_dataStale = false;
-    const bool childChanged = UpdateChildrenOutputs(&IFilter::UpdateOutputData, m_outputDataReady);
+    const bool childChanged = atRest ? UpdatePublishingChildren(&IFilter::UpdateOutputData)
+                                     : UpdateChildrenOutputs(&IFilter::UpdateOutputData, m_outputDataReady);
     if (!childChanged && m_outputDataReady)
         return false;
     bool changed = HasOwnOutputData();

@@ -494,6 +494,8 @@ private:
     // Calls update on the children (all of them before the first gathering, then the active
     // ones); true when any answered true.
     bool UpdateChildrenOutputs(bool (IFilter::*update)(), bool ready);
+    // At rest: the update of the children that publish on their own only.
+    bool UpdatePublishingChildren(bool (IFilter::*update)());
     // The child an output is copied from, or null for an own output or, once ready, an
     // inactive child.
     IFilter* GetOutputSourceChild(const MappedFilterItem& source, bool ready) const;
@@ -540,16 +542,16 @@ private:
         m_paramsStale = true;
         m_dataStale = true;
     }
-    // Whether an update of the output values would find them as they are: asleep since the last
-    // update of that kind, no output published from outside the blocks since, and no child that
-    // publishes without saying so.
+    // Whether an update of the output values would find those of every child but the ones that
+    // publish on their own as they are: asleep since the last update of that kind, and no output
+    // published from outside the blocks since.
     bool OutputsAtRest(const bool& stale, bool ready) noexcept
     {
         if (m_published.Take()) {
             m_paramsStale = true;
             m_dataStale = true;
         }
-        return ready && m_asleep && !stale && !m_publishesOnItsOwn;
+        return ready && m_asleep && !stale;
     }
     // Each child as a leaf or an aggregate (or neither), read at Setup, when each is handed the
     // wake flag; and the children to ask while asleep.
@@ -572,8 +574,9 @@ private:
     // set and no child that publishes on its own, an update leaves the values as they are.
     mutable bool m_paramsStale = true;
     mutable bool m_dataStale = true;
-    // A child may change its outputs outside the blocks (read at Setup).
+    // A child may change its outputs outside the blocks (read at Setup), and which ones.
     bool m_publishesOnItsOwn = true;
+    std::vector<int32_t> m_publishingChildren;
     // The offline flag of the block that put the aggregate to sleep.
     mutable bool m_sleptOffline = false;
     mutable CWakeFlag m_wake;
