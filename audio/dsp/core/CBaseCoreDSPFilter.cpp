@@ -181,7 +181,8 @@ bool CBaseCoreDSPFilter::UpdateOutputParams()
 {
     ComputeOutputParams();
     OnOutputParamsUpdated();
-    return true;
+    // A filter with no output values has none that changed.
+    return GetOutputParamsValues().GetCount() > 0 || GetPrivateOutputParamsValues().GetCount() > 0;
 }
 
 const FilterValues::Params& CBaseCoreDSPFilter::GetOutputParamsValues() const

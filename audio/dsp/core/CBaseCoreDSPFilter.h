@@ -108,8 +108,16 @@ public:
     // one whose answer a call from outside the block changes raises its owners' flags in that
     // call (WakeOwners). Audio thread: no allocation, no lock.
     virtual bool MayWakeOnItsOwn() const noexcept { return false; }
+    // Whether the filter's outputs may change outside its blocks (a worker's results, a status
+    // another thread sets): an aggregate above it then updates its outputs at every sync, asleep
+    // or not. A filter whose outputs change only in its blocks answers false (the default).
+    // Read at the owner's Setup, so the answer depends on the kind and the set-up only.
+    virtual bool MayPublishOnItsOwn() const noexcept { return false; }
     // The flag of the aggregate that owns the filter. Set-up only (not while processing).
     void SetWakeOwner(CWakeFlag* owner) noexcept { m_wakeOwner.Set(owner); }
+    // The flag of the owning aggregate that an output changed outside the blocks raises.
+    // Set-up only (not while processing).
+    void SetPublishOwner(CWakeFlag* owner) noexcept { m_publishOwner.Set(owner); }
     Serialization::ISerializable* GetPersistentState() override { return nullptr; }
     void UpdatePersistentState() override {}
     void ApplyPersistentState() override {}
@@ -203,6 +211,10 @@ protected:
     // The sleeping aggregates above may have to ask NeedsProcessing again (a tail or delay set
     // from outside the block). Any thread: no allocation, no lock.
     void WakeOwners() const noexcept { m_wakeOwner.Raise(); }
+    // An output changed outside the blocks (a worker's result, a status): the sleeping aggregates
+    // above update their outputs at the next sync. Call it after the change, once it can be read
+    // (no lock held that the update only tries for). Any thread: no allocation, no lock.
+    void PublishToOwners() const noexcept { m_publishOwner.Raise(); }
     // Counts the tail again from now (for a tail that got shorter).
     void RestartTail()
     {
@@ -239,6 +251,7 @@ protected:
 
 private:
     CWakeOwnerLink m_wakeOwner;
+    CWakeOwnerLink m_publishOwner;
 };
 
 } // namespace Vesk::Audio::DSP

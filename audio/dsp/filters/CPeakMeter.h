@@ -65,6 +65,8 @@ public:
     void OnReset() override;
     void ProcessAudio(const CProcessData& data) noexcept override;
     void ComputeOutputParams() override;
+    // A meter of many channels measures on a worker, which moves the values between blocks.
+    bool MayPublishOnItsOwn() const noexcept override { return m_channels >= kWorkerChannels; }
     const FilterValues::Params& GetOutputParamsValues() const override;
     const FilterValues::Params& GetPrivateOutputParamsValues() const override;
 
