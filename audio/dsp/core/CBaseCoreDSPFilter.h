@@ -110,9 +110,13 @@ public:
     virtual bool MayWakeOnItsOwn() const noexcept { return false; }
     // Whether the filter's outputs may change outside its blocks (a worker's results, a status
     // another thread sets): an aggregate above it then updates its outputs at every sync, asleep
-    // or not. A filter whose outputs change only in its blocks answers false (the default).
-    // Read at the owner's Setup, so the answer depends on the kind and the set-up only.
-    virtual bool MayPublishOnItsOwn() const noexcept { return false; }
+    // or not. A filter without outputs publishes nothing; one with outputs is taken to publish on
+    // its own unless its kind declares that they change only in its blocks
+    // (DeclareOutputsFromBlocksOnly) or answers otherwise here. Read at the owner's Setup, so the
+    // answer depends on the kind and the set-up only.
+    virtual bool MayPublishOnItsOwn() const noexcept { return !m_outputsFromBlocksOnly && HasOutputs(); }
+    // Whether the filter has an output of any kind. Any thread.
+    bool HasOutputs() const noexcept;
     // The flag of the aggregate that owns the filter. Set-up only (not while processing).
     void SetWakeOwner(CWakeFlag* owner) noexcept { m_wakeOwner.Set(owner); }
     // The flag of the owning aggregate that an output changed outside the blocks raises.
@@ -208,6 +212,9 @@ protected:
     void DeclareSetUpOnlyLatency() { m_setUpOnlyLatency = true; }
     void DeclareChannelPointers() { m_readsChannelPointers = true; }
     void DeclareProcessAudioOnly() { m_processAudioOnly = true; }
+    // For the constructors of kinds whose outputs change only in their blocks and set-ups (the
+    // sleeping aggregates above then leave them as they are).
+    void DeclareOutputsFromBlocksOnly() { m_outputsFromBlocksOnly = true; }
     // The sleeping aggregates above may have to ask NeedsProcessing again (a tail or delay set
     // from outside the block). Any thread: no allocation, no lock.
     void WakeOwners() const noexcept { m_wakeOwner.Raise(); }
@@ -228,6 +235,7 @@ protected:
     bool m_setUpOnlyLatency = false;
     bool m_readsChannelPointers = false;
     bool m_processAudioOnly = false;
+    bool m_outputsFromBlocksOnly = false;
     bool m_bypassed = false;
     int32_t m_inputsCount = 0;
     int32_t m_outputsCount = 0;

@@ -85,6 +85,12 @@ public:
     double GetHoldReleaseCoefficient() const { return m_holdReleaseCoefficient; }
     int32_t GetMeterHoldLength() const { return m_meterHoldLength; }
 
+protected:
+    // The worker task's body (tests wrap it to hold the worker back).
+    virtual void WorkerCommand() { ProcessAsyncBlocks(); }
+    // Stops the worker task (waiting for a run in progress); the next set-up starts a new one.
+    void ReleaseWorker() { m_buffer.ReleaseWorkerTask(); }
+
 private:
     void UpdateBallistics(const IConstFilterProperties& properties);
     void MeasureBlock(const IAudioStreamVector& inputs, int32_t n);
@@ -95,7 +101,7 @@ private:
 
     CProcessInfo m_processInfo;
     CAsyncBlockBuffer m_buffer;
-    Core::TCommand<CPeakMeter> m_command{this, &CPeakMeter::ProcessAsyncBlocks};
+    Core::TCommand<CPeakMeter> m_command{this, &CPeakMeter::WorkerCommand};
     double m_releaseCoefficient = 0.0;
     double m_attackCoefficient = 0.0;
     int32_t m_holdLength = 0;

@@ -12,19 +12,27 @@
 // generator loaded into a strip, a strip with a generator switched on.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/dsp/core/CFilterProperties.h"
+#include "audio/dsp/core/CParamsValues.h"
+#include "audio/dsp/filters/CPeakMeter.h"
 #include "audio/dsp/filters/CircularBufferFilter.h"
 #include "product/mixer/CNetMixer.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
+#include "tests/support/WaitFor.h"
 #include "tests/support/allocation/CAllocationCounter.h"
+#include "tests/support/dsp/CGatedFileRecorder.h"
+#include "tests/support/dsp/CTestFilter.h"
+#include "tests/support/dsp/TGatedWorker.h"
 #include "tests/support/plugin/CFakeHostedPlugin.h"
 
 using PluginsFilters::CNetMixer;
@@ -384,6 +392,164 @@ TEST(NetMixerAtRest, SilentBlocksAllocateNothing)
         EXPECT_EQ(counter.GetFreeCount(), 0u) << toneBlocks << " blocks of tone first";
         EXPECT_EQ(slept, toneBlocks == 0) << "the mixer slept only without a tone";
     }
+}
+
+// A section of one filter whose worker publishes outside the blocks: what the worker publishes
+// after the section fell asleep, and after a sync found it asleep, still reaches the section's
+// outputs while the section sleeps on.
+class CSleepingSection {
+public:
+    CSleepingSection(IFilter* filter, int channels) : block(channels, channels, kBlock)
+    {
+        section.AddFilter(filter, true);
+        section.ExposeAllLastFilterProperties();
+        section.Setup(StripFilterTest::MakeSetup(kBlock), 48000.0);
+        values.InitFromFilterDefaults(section);
+        section.SetInputProperties(values);
+        values.ClearDirtyFlags();
+    }
+    void Set(int param, double value)
+    {
+        values.GetParamsValues().SetAt(param, value);
+        values.GetDirtyFlags(kParamsKind).GetAt(param).SetDirty();
+        section.SetInputProperties(values);
+        values.ClearDirtyFlags();
+    }
+    // A tone block, or a silent one as the mixer hands it over; true when the section ran.
+    bool Run(bool tone)
+    {
+        if (tone)
+            block.FillSines(0);
+        else
+            for (auto& channel : block.in)
+                std::fill(channel.begin(), channel.end(), 0.0f);
+        block.ResetOutputs();
+        if (tone) {
+            section.Process(block.data);
+            return true;
+        }
+        return section.ProcessIfNeeded(block.data);
+    }
+    // Silent blocks until the section sleeps (at most limit of them); true then. The first block
+    // in which nothing ran still walks the children; the next one asks them and finds them idle.
+    bool RunUntilAsleep(int limit)
+    {
+        int idle = 0;
+        for (int b = 0; b < limit && idle < 2; ++b)
+            idle = Run(false) ? 0 : idle + 1;
+        return idle == 2;
+    }
+    double PublishedValue(int index)
+    {
+        (void)section.UpdateOutputParams();
+        return section.GetPrivateOutputParamsValues().GetAt(index);
+    }
+    std::string PublishedText(int index)
+    {
+        (void)section.UpdateOutputData();
+        const char* text = section.GetOutputStringsValues().GetAt(index);
+        return text != nullptr ? text : "";
+    }
+
+    CFilterChain section;
+    CFilterProperties values;
+    StripFilterTest::Block block;
+};
+
+// A meter of four channels measures on a worker. Its worker, held back since the tone, publishes
+// the silence that followed only once the section sleeps: the meter's fall reaches the outputs.
+TEST(SleepingSectionPublishes, WhatAMetersWorkerMeasuredAfterTheSectionFellAsleep)
+{
+    constexpr int kChannels = 4;
+    auto* meter = new Vesk::TestSupport::TGatedWorker<Filters::CPeakMeter>(Filters::CPeakMeter::Create{kChannels});
+    meter->Open();
+    CSleepingSection s(meter, kChannels);
+    ASSERT_TRUE(meter->HasWorker());
+    for (int b = 0; b < 20; ++b)
+        (void)s.Run(true);
+    // "Peak(1)" once the worker measured the tone.
+    ASSERT_TRUE(Vesk::TestSupport::WaitFor([&] { return s.PublishedValue(0) > -20.0; }));
+    meter->Close();
+    // The meter's tail (its fall to the floor) is at most 10 s.
+    ASSERT_TRUE(s.RunUntilAsleep(48000 * 11 / kBlock));
+    const double asleep = s.PublishedValue(0);
+    EXPECT_EQ(s.PublishedValue(0), asleep);
+    meter->Open();
+    const bool fell = Vesk::TestSupport::WaitFor(
+        [&] {
+            EXPECT_FALSE(s.Run(false)) << "the section sleeps on";
+            return s.PublishedValue(0) < asleep;
+        },
+        std::chrono::seconds(10));
+    EXPECT_TRUE(fell) << "the sleeping section still shows " << asleep << " dB";
+    EXPECT_EQ(s.PublishedValue(0), meter->GetPrivateOutputParamsValues().GetAt(0));
+}
+
+// A kind that says nothing about where its outputs change: its one output is read, at each
+// update, from a value another thread sets.
+class CUndeclaredOutputFilter : public Vesk::TestSupport::CTestFilter {
+public:
+    CUndeclaredOutputFilter() : CTestFilter(2, 2), m_values(1)
+    {
+        m_outputPrivateParams.GetVector().SetCount(1, true);
+        m_outputPrivateParams.GetVector()[0] = Vesk::DataModel::Objects::CParamInfo(
+            Vesk::DataModel::Objects::kParamContinuous, "Level", nullptr, nullptr, nullptr, 0.0, 1.0, 0.0);
+    }
+    CUndeclaredOutputFilter(const CUndeclaredOutputFilter& other)
+        : IFilter(other), CTestFilter(other), m_values(other.m_values), level(other.level.load())
+    {
+    }
+    IFilter* Clone() const override { return new CUndeclaredOutputFilter(*this); }
+    void ComputeOutputParams() override { m_values.SetValue(0, level.load()); }
+    const FilterValues::Params& GetPrivateOutputParamsValues() const override { return m_values; }
+
+private:
+    CParamsValues m_values;
+
+public:
+    std::atomic<double> level{0.0};
+};
+
+TEST(SleepingSectionPublishes, TheOutputsOfAKindThatSaysNothingAboutThem)
+{
+    auto* filter = new CUndeclaredOutputFilter;
+    CSleepingSection s(filter, 2);
+    ASSERT_TRUE(s.RunUntilAsleep(10));
+    EXPECT_EQ(s.PublishedValue(0), 0.0);
+    std::thread([filter] { filter->level.store(0.5); }).join();
+    EXPECT_FALSE(s.Run(false)) << "the section sleeps on";
+    EXPECT_EQ(s.PublishedValue(0), 0.5);
+}
+
+// The recorder's texts change on its worker, which sets them under its results lock. A sync that
+// finds them held while the section falls asleep leaves them for a later one: that sync, the
+// section still asleep, takes them.
+TEST(SleepingSectionPublishes, RecorderTextsThatASyncFoundHeld)
+{
+    Vesk::TestSupport::CTempFolder folder;
+    Filters::CFileRecorder::Create create;
+    create.directory = folder.GetPath().c_str();
+    auto* recorder = new Vesk::TestSupport::CGatedFileRecorder(create);
+    recorder->Open();
+    CSleepingSection s(recorder, 2);
+    s.Set(0, 2.0); // "Record": "On"
+    ASSERT_TRUE(Vesk::TestSupport::WaitFor([&] {
+        (void)s.Run(true);
+        return recorder->IsFileOpen();
+    }));
+    s.Set(0, 0.0);
+    ASSERT_TRUE(Vesk::TestSupport::WaitFor([&] { return !recorder->IsFileOpen(); }));
+    ASSERT_TRUE(s.RunUntilAsleep(10));
+    {
+        // The sync runs on another thread than the one that holds the lock, as the owner's does.
+        std::lock_guard<Vesk::System::CCriticalSection> held(recorder->GetResultsLock());
+        std::string text = "not synced";
+        std::thread([&] { text = s.PublishedText(0); }).join();
+        EXPECT_EQ(text, "");
+    }
+    EXPECT_FALSE(s.Run(false)) << "the section sleeps on";
+    const std::string path = s.PublishedText(0);
+    EXPECT_EQ(path.rfind(folder.GetPath(), 0), 0u) << "the take's path, not \"" << path << "\"";
 }
 
 } // namespace
