@@ -61,6 +61,10 @@ public:
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     void SetInputProperties(const IConstFilterProperties& properties) noexcept override;
     int32_t GetTailSize() const override { return m_tail.load(std::memory_order_relaxed); }
+    // Also while a level measured here is above the floor and still falls: the tail counts a fall
+    // from the ceiling, and a sum of channels may have gone above it. Audio thread: no
+    // allocation, no lock.
+    bool NeedsProcessing(const CProcessData& data) const noexcept override;
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void OnReset() override;
     void ProcessAudio(const CProcessData& data) noexcept override;
@@ -98,6 +102,8 @@ private:
     void Publish(int32_t half);
     void ResetLevels();
     void ComputeFromSnapshot();
+    // Whether a level measured on the audio thread has yet to fall to the floor.
+    bool IsFallingToTheFloor() const noexcept;
 
     CProcessInfo m_processInfo;
     CAsyncBlockBuffer m_buffer;

@@ -179,8 +179,6 @@ struct Scenario {
     // What the last block must show (the scenario did what it says), with whether the skipping
     // mixer processed anything in it.
     std::function<void(CDrivenMixer&, bool processed)> check;
-    // Whether the published outputs are compared at every sync.
-    bool syncsCompared = true;
 };
 
 void PrintTo(const Scenario& scenario, std::ostream* os)
@@ -205,7 +203,7 @@ void OneDelayedStrip(CDrivenMixer& m)
 }
 
 // Silent long enough after a tone for every meter and limiter to run out: the mixer rests.
-constexpr int kBlocksToRest = 4200;
+constexpr int kBlocksToRest = 4300;
 
 // What the plug-in in strip 1's first slot does while the mixer rests, on its own (no property
 // changes): it rings without end, or takes a longer latency.
@@ -219,11 +217,6 @@ void LengthenLatency(CDrivenMixer& m)
 {
     m.plugins[0]->processor.latency = 1500;
 }
-
-// With the delaying plug-in in strip 1, a meter of the strip is still falling when the strip
-// sleeps (at -58.6 dB, its floor -60): its tail ends before its fall does, so the published
-// values of these scenarios differ from those of a mixer that never sleeps. Not yet mended.
-constexpr bool kMeterStopsShortOfItsFloor = false;
 
 bool Sounds(CDrivenMixer& m)
 {
@@ -288,8 +281,7 @@ std::vector<Scenario> Scenarios()
          [](CDrivenMixer& m, bool processed) {
              EXPECT_TRUE(Sounds(m));
              EXPECT_TRUE(processed);
-         },
-         kMeterStopsShortOfItsFloor},
+         }},
         // Resting, a plug-in reports a longer latency on its own, and the timing delays follow.
         {"PluginLatencyChangesWhileAtRest",
          OneDelayedStrip,
@@ -297,8 +289,7 @@ std::vector<Scenario> Scenarios()
          [](CDrivenMixer& m, bool) {
              EXPECT_EQ(m.mixer.GetStripsSection()->GetLatency(), 1500);
              EXPECT_EQ(m.TimingDelaySizes()[0], Vesk::Core::TCircularBuffer<float>::RoundSize(1500 + kBlock));
-         },
-         kMeterStopsShortOfItsFloor},
+         }},
         // Resting from the start, a generator is loaded into the active strip: it sounds at once.
         {"GeneratorLoadedWhileAtRest",
          [](CDrivenMixer&) {},
@@ -353,7 +344,7 @@ TEST_P(NetMixerAtRestTest, SkippingChangesNoOutputSample)
                 ASSERT_EQ(onChange.Output(c), everyBlock.Output(c)) << "block " << index << ", channel " << c;
             ASSERT_EQ(onChange.TimingDelaySizes(), everyBlock.TimingDelaySizes()) << "block " << index;
             // The outputs are synced every 15 blocks (50 times a second at 48 kHz).
-            if (scenario.syncsCompared && index % 15 == 14) {
+            if (index % 15 == 14) {
                 const auto& mine = onChange.Sync();
                 const auto& reference = everyBlock.Sync();
                 ASSERT_EQ(mine.values, reference.values) << "sync after block " << index;
