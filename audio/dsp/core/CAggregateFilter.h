@@ -233,6 +233,10 @@ public:
     // own), or is awake: its owner, asleep, must then keep asking it.
     // Audio thread: no allocation, no lock.
     bool HasWakingChildren() const noexcept { return !m_asleep || m_wakingCount > 0; }
+    // A count that moves whenever the aggregate is awake (it processes, asks its children, takes
+    // properties, is set up, reset or suspended) and stays put while it sleeps through blocks:
+    // equal counts bracket a stretch in which nothing reached it. Audio thread.
+    uint32_t GetAwakenings() const noexcept { return m_awakenings; }
 
     // ---- declaring children and members (from the composites' constructors) ----
     // Every operation that names a child or a member answers -1 when it does not exist.
@@ -538,6 +542,7 @@ private:
     // outputs are to be updated. Audio thread or set-up: no allocation, no lock.
     void NoteAwake() const noexcept
     {
+        ++m_awakenings;
         m_asleep = false;
         m_paramsStale = true;
         m_dataStale = true;
@@ -569,6 +574,7 @@ private:
     mutable std::vector<int32_t> m_wakingChildren;
     mutable int32_t m_wakingCount = 0;
     mutable bool m_asleep = false;
+    mutable uint32_t m_awakenings = 0;
     // Whether something below may have changed an output since the last update of the output
     // values (parameters, data): set whenever the aggregate is awake. While it sleeps with none
     // set and no child that publishes on its own, an update leaves the values as they are.

@@ -300,6 +300,23 @@ std::vector<Scenario> Scenarios()
                m.Apply();
            }}},
          [](CDrivenMixer& m, bool) { EXPECT_TRUE(Sounds(m)); }},
+        // A delaying plug-in waits in a strip that is off; resting, the strip is switched on: the
+        // timing delays take its latency at once, though nothing runs.
+        {"StripWithADelaySwitchedOnWhileAtRest",
+         [](CDrivenMixer& m) {
+             (void)m.LoadDelay(1, 300);
+             m.Apply();
+         },
+         {{false, 40, nullptr},
+          {false, 20,
+           [](CDrivenMixer& m) {
+               m.Set("Inputs", 2);
+               m.Apply();
+           }}},
+         [](CDrivenMixer& m, bool processed) {
+             EXPECT_EQ(m.mixer.GetStripsSection()->GetLatency(), 300);
+             EXPECT_FALSE(processed);
+         }},
         // A generator waits in a strip that is off; resting, the strip is switched on.
         {"StripWithAGeneratorSwitchedOnWhileAtRest",
          [](CDrivenMixer& m) {
