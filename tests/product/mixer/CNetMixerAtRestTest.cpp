@@ -218,6 +218,13 @@ void LengthenLatency(CDrivenMixer& m)
     m.plugins[0]->processor.latency = 1500;
 }
 
+// Resting, the second strip is switched on.
+void SwitchTheSecondStripOn(CDrivenMixer& m)
+{
+    m.Set("Inputs", 2);
+    m.Apply();
+}
+
 bool Sounds(CDrivenMixer& m)
 {
     for (size_t c = 0; c < m.block.out.size(); ++c)
@@ -307,12 +314,7 @@ std::vector<Scenario> Scenarios()
              (void)m.LoadDelay(1, 300);
              m.Apply();
          },
-         {{false, 40, nullptr},
-          {false, 20,
-           [](CDrivenMixer& m) {
-               m.Set("Inputs", 2);
-               m.Apply();
-           }}},
+         {{false, 40, nullptr}, {false, 20, SwitchTheSecondStripOn}},
          [](CDrivenMixer& m, bool processed) {
              EXPECT_EQ(m.mixer.GetStripsSection()->GetLatency(), 300);
              EXPECT_FALSE(processed);
@@ -323,12 +325,7 @@ std::vector<Scenario> Scenarios()
              m.LoadPlugin(1, Vesk::Audio::Plugin::kPluginCategoryGenerator).offset = 0.25f;
              m.Apply();
          },
-         {{false, 40, nullptr},
-          {false, 20,
-           [](CDrivenMixer& m) {
-               m.Set("Inputs", 2);
-               m.Apply();
-           }}},
+         {{false, 40, nullptr}, {false, 20, SwitchTheSecondStripOn}},
          [](CDrivenMixer& m, bool) { EXPECT_TRUE(Sounds(m)); }},
     };
 }
