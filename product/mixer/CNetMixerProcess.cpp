@@ -132,7 +132,9 @@ bool CNetMixer::SleepsThroughWithItsLatencies(const CProcessData& data) const no
         return false;
     CProcessData silent = data;
     silent.inputs = nullptr;
-    return !NeedsProcessing(silent);
+    // A wake raised since (a send or receive filter's upkeep, a delay set) is taken here: the
+    // children were asked again, and what they report is read again too.
+    return !NeedsProcessing(silent) && m_restAwakenings == GetAwakenings();
 }
 
 void CNetMixer::ApplyProperties(const IConstFilterProperties& properties) noexcept
@@ -386,6 +388,9 @@ void CNetMixer::DistributeLatencyIfChanged() noexcept
     // A NaN read never equals itself: such a block distributes again next time.
     m_latencyInputsKnown = true;
     DistributeLatency();
+    // The latency stages of the mixer took new delays: a chain that keeps its latencies while
+    // it rests reads them again.
+    Wake();
 }
 
 void CNetMixer::DistributeLatency() noexcept

@@ -237,6 +237,12 @@ public:
     // properties, is set up, reset or suspended) and stays put while it sleeps through blocks:
     // equal counts bracket a stretch in which nothing reached it. Audio thread.
     uint32_t GetAwakenings() const noexcept { return m_awakenings; }
+    // Whether the aggregate sleeps asking no child, so that nothing below it changes unless its
+    // awakenings count moves or its wake flag is raised. Audio thread: no allocation, no lock.
+    bool SleepsAskingNoChild() const noexcept { return m_asleep && m_wakingCount == 0; }
+    // Whether something below raised the wake flag since the aggregate last looked at it.
+    // Any thread: no allocation, no lock.
+    bool IsWakeRaised() const noexcept { return m_wake.IsRaised(); }
 
     // ---- declaring children and members (from the composites' constructors) ----
     // Every operation that names a child or a member answers -1 when it does not exist.

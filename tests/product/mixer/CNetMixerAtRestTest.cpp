@@ -357,6 +357,8 @@ TEST_P(NetMixerAtRestTest, SkippingChangesNoOutputSample)
             for (size_t c = 0; c < onChange.block.out.size(); ++c)
                 ASSERT_EQ(onChange.Output(c), everyBlock.Output(c)) << "block " << index << ", channel " << c;
             ASSERT_EQ(onChange.TimingDelaySizes(), everyBlock.TimingDelaySizes()) << "block " << index;
+            // As the plug-in asks after every block, for its host.
+            ASSERT_EQ(onChange.mixer.GetLatency(), everyBlock.mixer.GetLatency()) << "block " << index;
             // The outputs are synced every 15 blocks (50 times a second at 48 kHz).
             if (index % 15 == 14) {
                 const auto& mine = onChange.Sync();
