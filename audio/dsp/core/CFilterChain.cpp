@@ -469,8 +469,6 @@ void CFilterChain::StoreBlockLatency(int32_t sum) noexcept
 {
     m_cachedLatency = sum;
     m_latencyDirty = false;
-    m_latencyAwakenings = GetAwakenings();
-    m_latencyHeldAtRest = false;
 }
 
 bool CFilterChain::RunChildIfNeeded(const CProcessData& data, int32_t i, int32_t outputsMapped, int64_t& latency,

@@ -148,8 +148,9 @@ private:
     bool m_walksDirectly = false;
     mutable int32_t m_cachedLatency = 0;
     mutable bool m_latencyDirty = true;
-    // The awakenings count when the cached latency was read, and whether the chain then kept it
-    // through a block it skipped (it is read again once the wake flag is raised).
+    // The awakenings count when GetLatency last read the children (a block's own reading moves
+    // the count past it), and whether the chain kept that reading through a block it skipped (it
+    // is read again once the wake flag is raised).
     mutable uint32_t m_latencyAwakenings = 0;
     mutable bool m_latencyHeldAtRest = false;
     // The current block's property changes carry nothing (CarriesNoChange).
