@@ -578,6 +578,8 @@ private:
     // m_blockSync is m_outputSync: a flag for the block's two questions.
     bool m_ownBlockSync = true;
     std::atomic<bool> m_outputSyncPending{false};
+    // A refresh of the output objects has not been notified yet (the factories start refreshed).
+    std::atomic<bool> m_outputObjectsRefreshed{true};
 
     // The DSP core's input values of each block (after the input objects it reads).
     CBlockInputProperties m_blockInputs{

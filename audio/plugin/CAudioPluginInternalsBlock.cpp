@@ -1,5 +1,6 @@
 // The block frame, the preparation of the DSP core, the hand-over of each block's input
 // properties, the CPU meter, the sample timers and the idle take-over of the plug-in internals.
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -171,7 +172,8 @@ bool CAudioPluginInternalsBase::SyncOutputsFromDSP(bool blocking) noexcept
     if (m_dsp == nullptr)
         return true;
     const auto& privateValues = m_dsp->GetPrivateOutputParamsValues();
-    for (int i = 0; i < m_privateOutputs.GetCount() && i < privateValues.GetCount(); ++i) {
+    const int privateCount = std::min(m_privateOutputs.GetCount(), privateValues.GetCount());
+    for (int i = 0; i < privateCount; ++i) {
         // An object is set only when its value moved: setting it to its last value changes nothing.
         const double value = privateValues.GetAt(i);
         if (m_privateOutputsSent.TakeIfMoved(i, value))
@@ -191,7 +193,10 @@ bool CAudioPluginInternalsBase::SyncOutputsFromDSP(bool blocking) noexcept
         RefreshOutputObjects();
     m_dspCallLock.Unlock();
     m_outputSyncPending.store(false);
-    NotifyOutputObjects();
+    // Only a refresh marks factories changed or leaves values to free: without one since the
+    // last notification there is nothing to tell.
+    if (m_outputObjectsRefreshed.exchange(false))
+        NotifyOutputObjects();
     return true;
 }
 
@@ -229,6 +234,7 @@ void CAudioPluginInternalsBase::RefreshOutputObjects() noexcept
     if (m_outputCustomProperties.GetCount() > 0)
         RefreshKind(m_outputCustomProperties, m_dsp->GetOutputCustomPropertiesValues(),
                     m_dsp->GetOutputCustomPropertiesDirtyFlags());
+    m_outputObjectsRefreshed.store(true);
 }
 
 void CAudioPluginInternalsBase::NotifyOutputObjects() noexcept

@@ -185,8 +185,10 @@ void CCoreProcessor::SetParamValue(int32_t index, double value)
 void CCoreProcessor::OnOutputParamsChanged() noexcept
 {
     const auto& values = m_internals.GetDSPCore()->GetOutputParamsValues();
-    for (int j = 0; j < m_outputParams.GetCount() && j < values.GetCount(); ++j)
-        m_outputParams.GetVector()[j].SetValue(values.GetAt(j));
+    auto& outputs = m_outputParams.GetVector();
+    const int count = std::min(outputs.GetCount(), values.GetCount());
+    for (int j = 0; j < count; ++j)
+        outputs[j].SetValue(values.GetAt(j));
 }
 
 void CCoreProcessor::SyncOutputs(MIDI::IMIDITarget* target) noexcept

@@ -56,6 +56,8 @@ public:
     bool UpdateOutputParams() override;
     // Audio thread: no allocation, no lock.
     bool UpdateOutputData() override;
+    // The file is read and described on a worker.
+    bool MayPublishOnItsOwn() const noexcept override { return true; }
     const FilterValues::Params& GetPrivateOutputParamsValues() const override { return m_outputValues; }
     const FilterValues::Strings& GetOutputStringsValues() const override { return m_infoText; }
     FilterValues::DirtyFlags& GetOutputStringsDirtyFlags() override { return m_stringFlags; }

@@ -109,6 +109,8 @@ public:
     bool UpdateOutputParams() override;
     // Audio thread: no allocation; tries the hand-over lock, and only after a change.
     bool UpdateOutputData() override;
+    // The response is loaded and its curve made on a worker.
+    bool MayPublishOnItsOwn() const noexcept override { return true; }
     const FilterValues::Params& GetPrivateOutputParamsValues() const override { return m_outputValues; }
     const FilterValues::Curves& GetOutputCurvesValues() const override { return m_curveValues; }
     FilterValues::DirtyFlags& GetOutputCurvesDirtyFlags() override { return m_curveFlags; }

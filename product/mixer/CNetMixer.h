@@ -234,6 +234,9 @@ private:
     CLatencyInputs ReadLatencyInputs() const noexcept;
     // Distributes the latencies when one of them changed (or every block, when asked).
     void DistributeLatencyIfChanged() noexcept;
+    // Whether a block of ProcessIfNeeded finds the mixer asleep as the last one left it, so that
+    // the latencies need not be read again. Audio thread: no allocation, no lock.
+    bool SleepsThroughWithItsLatencies(const Vesk::Audio::DSP::CProcessData& data) const noexcept;
     void DistributeLatency() noexcept;
     // Sizes the active strips' timing delays for `samples` of history.
     void FitTimingDelays(int32_t samples) noexcept;
@@ -327,6 +330,9 @@ private:
     // What the last distribution read; not known after set-up or a reset.
     CLatencyInputs m_latencyInputs;
     bool m_latencyInputsKnown = false;
+    // Whether the last block left the mixer asleep, and its count of awakenings then.
+    bool m_restedLastBlock = false;
+    uint32_t m_restAwakenings = 0;
     // A timing delay still waits for the room it asked for: the next blocks fit it again.
     bool m_timingFitPending = false;
     // Gives the room asked for, on a worker of the shared default pool.

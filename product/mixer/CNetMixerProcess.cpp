@@ -94,6 +94,7 @@ void CNetMixer::Process(const CProcessData& data) noexcept
     }
     TrackTransport(data.transport);
     DistributeLatencyIfChanged();
+    m_restedLastBlock = false;
     PlanMultiCore();
     m_linkTimeline.BeginBlock(data.samplesCount);
     CFilterChain::Process(data);
@@ -109,12 +110,31 @@ bool CNetMixer::ProcessIfNeeded(const CProcessData& data) noexcept
         ApplyProperties(data.variations->GetEndProperties());
     }
     TrackTransport(data.transport);
-    DistributeLatencyIfChanged();
+    if (!SleepsThroughWithItsLatencies(data))
+        DistributeLatencyIfChanged();
     PlanMultiCore();
     m_linkTimeline.BeginBlock(data.samplesCount);
     const bool processed = CFilterChain::ProcessIfNeeded(data);
+    m_restedLastBlock = !processed;
+    m_restAwakenings = GetAwakenings();
     DeliverMIDI(data);
     return processed;
+}
+
+bool CNetMixer::SleepsThroughWithItsLatencies(const CProcessData& data) const noexcept
+{
+    // Asleep since the last block, which read the latencies or found them as they are, with
+    // nothing woken since (properties, set-up, reset, a filter's own wake): what the latencies
+    // are read from did not change. A block that will run a filter reads them again first.
+    if (!m_latencyOnChange || !m_latencyInputsKnown || m_timingFitPending || !m_restedLastBlock)
+        return false;
+    if (data.variations != nullptr || m_restAwakenings != GetAwakenings() || m_clockOffset != m_latencyInputs.clockOffset)
+        return false;
+    CProcessData silent = data;
+    silent.inputs = nullptr;
+    // A wake raised since (a send or receive filter's upkeep, a delay set) is taken here: the
+    // children were asked again, and what they report is read again too.
+    return !NeedsProcessing(silent) && m_restAwakenings == GetAwakenings();
 }
 
 void CNetMixer::ApplyProperties(const IConstFilterProperties& properties) noexcept
@@ -368,6 +388,9 @@ void CNetMixer::DistributeLatencyIfChanged() noexcept
     // A NaN read never equals itself: such a block distributes again next time.
     m_latencyInputsKnown = true;
     DistributeLatency();
+    // The latency stages of the mixer took new delays: a chain that keeps its latencies while
+    // it rests reads them again.
+    Wake();
 }
 
 void CNetMixer::DistributeLatency() noexcept

@@ -69,6 +69,8 @@ public:
     // MIDI, or the offline mode changes. Otherwise always (the sender generates).
     // Audio thread: no allocation, no lock.
     bool NeedsProcessing(const CProcessData& data) const noexcept override;
+    // The link's status comes from the network's threads.
+    bool MayPublishOnItsOwn() const noexcept override { return true; }
     // Audio thread: no allocation, no lock.
     void OnProcessSkipped(int32_t samples) noexcept override;
     // Audio thread (or the caller's thread before processing).

@@ -382,13 +382,21 @@ void CNetworkServerFilter::SetChannelDefaultName(int32_t channel, const char* na
 
 bool CNetworkServerFilter::UpdateOutputParams()
 {
-    m_outputValues.SetAt(kBufferLevel, std::min(200, P::Rounded(m_publishedFastLevel.load() * 100.0)));
-    m_outputValues.SetAt(kDropOuts, std::min(m_publishedDropouts.load(), 101));
-    m_outputValues.SetAt(kDrift, std::clamp(P::Rounded(m_publishedDrift.load() * 1000000.0), -1000, 1000));
-    m_outputValues.SetAt(kMIDIActivity, m_publishedMIDIActivity.load());
-    m_outputValues.SetAt(kUPnPStatus, m_upnpStatus.load());
-    m_outputValues.SetAt(kNetworkLatency, m_networkLatency.load());
-    return true;
+    bool changed = false;
+    const auto set = [&](int index, double value) {
+        if (m_outputValues.GetAt(index) != value) {
+            m_outputValues.SetAt(index, value);
+            changed = true;
+        }
+    };
+    set(kBufferLevel, std::min(200, P::Rounded(m_publishedFastLevel.load() * 100.0)));
+    set(kDropOuts, std::min(m_publishedDropouts.load(), 101));
+    set(kDrift, std::clamp(P::Rounded(m_publishedDrift.load() * 1000000.0), -1000, 1000));
+    set(kMIDIActivity, m_publishedMIDIActivity.load());
+    set(kUPnPStatus, m_upnpStatus.load());
+    set(kNetworkLatency, m_networkLatency.load());
+    // Only a moved value is news to the owners (a sleeping one copies nothing then).
+    return changed;
 }
 
 bool CNetworkServerFilter::UpdateOutputData()

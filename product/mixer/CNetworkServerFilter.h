@@ -112,6 +112,8 @@ public:
     bool IsUPnPConfirmed() const { return m_upnpConsent.load(); }
     // Main thread (the owner, outside the audio block).
     bool UpdateOutputParams() override;
+    // The link's status, levels and the sender's name come from the network's threads.
+    bool MayPublishOnItsOwn() const noexcept override { return true; }
     // Never waits and allocates nothing (the audio thread may call it too).
     bool UpdateOutputData() override;
     const FilterValues::Params& GetPrivateOutputParamsValues() const override { return m_outputValues; }

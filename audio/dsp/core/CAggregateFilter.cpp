@@ -307,14 +307,23 @@ void CAggregateFilter::PlanSleep()
         CChildSleep& record = m_childSleep[i];
         record.leaf = dynamic_cast<CBaseCoreDSPFilter*>(child);
         record.aggregate = dynamic_cast<CAggregateFilter*>(child);
-        if (record.leaf)
+        if (record.leaf) {
             record.leaf->SetWakeOwner(&m_wake);
-        if (record.aggregate)
+            record.leaf->SetPublishOwner(&m_published);
+        }
+        if (record.aggregate) {
             record.aggregate->m_wake.SetOwner(&m_wake);
+            record.aggregate->m_published.SetOwner(&m_published);
+        }
     }
+    m_publishingChildren.clear();
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i]->filter.Get() && MayChildPublish(i))
+            m_publishingChildren.push_back(static_cast<int32_t>(i));
+    m_publishesOnItsOwn = !m_publishingChildren.empty();
     m_wakingChildren.assign(m_items.size(), 0);
     m_wakingCount = 0;
-    m_asleep = false;
+    NoteAwake();
     m_wake.Raise();
 }
 
@@ -346,7 +355,7 @@ void CAggregateFilter::SetInputProperties(const IConstFilterProperties& properti
 {
     if (!HasAnyDirtyFlag(properties))
         return;
-    m_asleep = false;
+    NoteAwake();
     for (const auto& item : m_items) {
         IFilter* child = item->filter.Get();
         if (!child)
@@ -396,7 +405,7 @@ bool CAggregateFilter::AskChildren(const CProcessData& data) const noexcept
 {
     // Lowered before the children are asked: a raise from now on is for the next block.
     (void)m_wake.Take();
-    m_asleep = false;
+    NoteAwake();
     m_wakingCount = 0;
     const bool planned = m_childSleep.size() == m_items.size();
     for (size_t i = 0; i < m_items.size(); ++i) {
@@ -419,7 +428,7 @@ bool CAggregateFilter::AskWakingChildren(const CProcessData& data) const noexcep
         const int32_t i = m_wakingChildren[static_cast<size_t>(k)];
         const IFilter* child = m_items[static_cast<size_t>(i)]->filter.Get();
         if (child && IsChildActive(i) && child->NeedsProcessing(data)) {
-            m_asleep = false;
+            NoteAwake();
             return true;
         }
     }
@@ -437,15 +446,26 @@ bool CAggregateFilter::MayChildWake(size_t i) const noexcept
     return true;
 }
 
+bool CAggregateFilter::MayChildPublish(size_t i) const noexcept
+{
+    const CChildSleep& record = m_childSleep[i];
+    if (record.leaf)
+        return record.leaf->MayPublishOnItsOwn();
+    if (record.aggregate)
+        return record.aggregate->m_publishesOnItsOwn;
+    // A filter of another kind: nothing says when its outputs change.
+    return true;
+}
+
 void CAggregateFilter::SetSuspended(bool suspended)
 {
-    m_asleep = false;
+    NoteAwake();
     ForEachChild(m_items, [suspended](IFilter& child) { child.SetSuspended(suspended); });
 }
 
 void CAggregateFilter::Reset() noexcept
 {
-    m_asleep = false;
+    NoteAwake();
     for (const auto& item : m_items) {
         if (IFilter* child = item->filter.Get())
             child->Reset();
@@ -482,7 +502,7 @@ bool CAggregateFilter::IsMIDIThruWhenBypassed() const
 
 void CAggregateFilter::Resync(int32_t value)
 {
-    m_asleep = false;
+    NoteAwake();
     ForEachChild(m_items, [value](IFilter& child) { child.Resync(value); });
 }
 
@@ -507,6 +527,17 @@ bool CAggregateFilter::UpdateChildrenOutputs(bool (IFilter::*update)(), bool rea
     return changed;
 }
 
+bool CAggregateFilter::UpdatePublishingChildren(bool (IFilter::*update)())
+{
+    bool changed = false;
+    for (const int32_t i : m_publishingChildren) {
+        IFilter* child = m_items[static_cast<size_t>(i)]->filter.Get();
+        if (child && IsChildActive(i))
+            changed = (child->*update)() || changed;
+    }
+    return changed;
+}
+
 IFilter* CAggregateFilter::GetOutputSourceChild(const MappedFilterItem& source, bool ready) const
 {
     if (source.child < 0 || (ready && !IsChildActive(source.child)))
@@ -516,7 +547,10 @@ IFilter* CAggregateFilter::GetOutputSourceChild(const MappedFilterItem& source, 
 
 bool CAggregateFilter::UpdateOutputParams()
 {
-    bool changed = UpdateChildrenOutputs(&IFilter::UpdateOutputParams, m_outputParamsReady);
+    const bool atRest = OutputsAtRest(m_paramsStale, m_outputParamsReady);
+    m_paramsStale = false;
+    bool changed = atRest ? UpdatePublishingChildren(&IFilter::UpdateOutputParams)
+                          : UpdateChildrenOutputs(&IFilter::UpdateOutputParams, m_outputParamsReady);
     if (!changed && m_outputParamsReady)
         return false;
     auto copy = [&](const std::vector<MappedFilterItem>& sources, CDynamicParamsValues& values, bool priv) {
@@ -560,7 +594,10 @@ bool CAggregateFilter::CopyOutputData(const Kind& kind, bool changed)
 
 bool CAggregateFilter::UpdateOutputData()
 {
-    const bool childChanged = UpdateChildrenOutputs(&IFilter::UpdateOutputData, m_outputDataReady);
+    const bool atRest = OutputsAtRest(m_dataStale, m_outputDataReady) && !HasOwnOutputData();
+    m_dataStale = false;
+    const bool childChanged = atRest ? UpdatePublishingChildren(&IFilter::UpdateOutputData)
+                                     : UpdateChildrenOutputs(&IFilter::UpdateOutputData, m_outputDataReady);
     if (!childChanged && m_outputDataReady)
         return false;
     bool changed = HasOwnOutputData();

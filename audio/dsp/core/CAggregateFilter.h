@@ -233,6 +233,16 @@ public:
     // own), or is awake: its owner, asleep, must then keep asking it.
     // Audio thread: no allocation, no lock.
     bool HasWakingChildren() const noexcept { return !m_asleep || m_wakingCount > 0; }
+    // A count that moves whenever the aggregate is awake (it processes, asks its children, takes
+    // properties, is set up, reset or suspended) and stays put while it sleeps through blocks:
+    // equal counts bracket a stretch in which nothing reached it. Audio thread.
+    uint32_t GetAwakenings() const noexcept { return m_awakenings; }
+    // Whether the aggregate sleeps asking no child, so that nothing below it changes unless its
+    // awakenings count moves or its wake flag is raised. Audio thread: no allocation, no lock.
+    bool SleepsAskingNoChild() const noexcept { return m_asleep && m_wakingCount == 0; }
+    // Whether something below raised the wake flag since the aggregate last looked at it.
+    // Any thread: no allocation, no lock.
+    bool IsWakeRaised() const noexcept { return m_wake.IsRaised(); }
 
     // ---- declaring children and members (from the composites' constructors) ----
     // Every operation that names a child or a member answers -1 when it does not exist.
@@ -338,7 +348,7 @@ protected:
     void SetProcessed(bool processed)
     {
         m_processed = processed;
-        m_asleep = false;
+        NoteAwake();
     }
     CDynamicParamsValues& GetOutputParamsStore() { return m_outputParamsValues; }
     CDynamicParamsValues& GetPrivateOutputParamsStore() { return m_outputPrivateParamsValues; }
@@ -494,6 +504,8 @@ private:
     // Calls update on the children (all of them before the first gathering, then the active
     // ones); true when any answered true.
     bool UpdateChildrenOutputs(bool (IFilter::*update)(), bool ready);
+    // At rest: the update of the children that publish on their own only.
+    bool UpdatePublishingChildren(bool (IFilter::*update)());
     // The child an output is copied from, or null for an own output or, once ready, an
     // inactive child.
     IFilter* GetOutputSourceChild(const MappedFilterItem& source, bool ready) const;
@@ -531,6 +543,27 @@ private:
     bool AskWakingChildren(const CProcessData& data) const noexcept;
     // Whether child i, having answered false, may answer true again on its own.
     bool MayChildWake(size_t i) const noexcept;
+    bool MayChildPublish(size_t i) const noexcept;
+    // The aggregate may be asked for its children's work again: it is no longer asleep and its
+    // outputs are to be updated. Audio thread or set-up: no allocation, no lock.
+    void NoteAwake() const noexcept
+    {
+        ++m_awakenings;
+        m_asleep = false;
+        m_paramsStale = true;
+        m_dataStale = true;
+    }
+    // Whether an update of the output values would find those of every child but the ones that
+    // publish on their own as they are: asleep since the last update of that kind, and no output
+    // published from outside the blocks since.
+    bool OutputsAtRest(const bool& stale, bool ready) noexcept
+    {
+        if (m_published.Take()) {
+            m_paramsStale = true;
+            m_dataStale = true;
+        }
+        return ready && m_asleep && !stale;
+    }
     // Each child as a leaf or an aggregate (or neither), read at Setup, when each is handed the
     // wake flag; and the children to ask while asleep.
     void PlanSleep();
@@ -547,9 +580,20 @@ private:
     mutable std::vector<int32_t> m_wakingChildren;
     mutable int32_t m_wakingCount = 0;
     mutable bool m_asleep = false;
+    mutable uint32_t m_awakenings = 0;
+    // Whether something below may have changed an output since the last update of the output
+    // values (parameters, data): set whenever the aggregate is awake. While it sleeps with none
+    // set and no child that publishes on its own, an update leaves the values as they are.
+    mutable bool m_paramsStale = true;
+    mutable bool m_dataStale = true;
+    // A child may change its outputs outside the blocks (read at Setup), and which ones.
+    bool m_publishesOnItsOwn = true;
+    std::vector<int32_t> m_publishingChildren;
     // The offline flag of the block that put the aggregate to sleep.
     mutable bool m_sleptOffline = false;
     mutable CWakeFlag m_wake;
+    // Raised by a filter below whose outputs changed outside the blocks (PublishToOwners).
+    mutable CWakeFlag m_published;
     CFilterProperties m_childValues;
     CFilterPropertiesVariations m_childVariations;
     bool m_bypassed = false;

@@ -49,7 +49,8 @@ int32_t CAggregateFilter::AddFilter(IFilter* filter, bool owned)
     m_items.back()->SetFilter(filter, owned);
     // Not asleep until the next Setup has read the new child.
     m_childSleep.clear();
-    m_asleep = false;
+    m_publishesOnItsOwn = true;
+    NoteAwake();
     if (filter) {
         GrowChildValues(*filter);
         WidenProcessInfo(*filter);

@@ -177,11 +177,19 @@ bool CBaseCoreDSPFilter::ProcessIfNeeded(const CProcessData& data) noexcept
     return processed;
 }
 
+bool CBaseCoreDSPFilter::HasOutputs() const noexcept
+{
+    return GetOutputParamsInfo().GetCount() > 0 || GetPrivateOutputParamsInfo().GetCount() > 0 ||
+           GetOutputStringsInfo().GetCount() > 0 || GetOutputCurvesInfo().GetCount() > 0 ||
+           GetOutputSurfacesInfo().GetCount() > 0 || GetOutputCustomPropertiesInfo().GetCount() > 0;
+}
+
 bool CBaseCoreDSPFilter::UpdateOutputParams()
 {
     ComputeOutputParams();
     OnOutputParamsUpdated();
-    return true;
+    // A filter with no output values has none that changed.
+    return GetOutputParamsValues().GetCount() > 0 || GetPrivateOutputParamsValues().GetCount() > 0;
 }
 
 const FilterValues::Params& CBaseCoreDSPFilter::GetOutputParamsValues() const

@@ -108,8 +108,20 @@ public:
     // one whose answer a call from outside the block changes raises its owners' flags in that
     // call (WakeOwners). Audio thread: no allocation, no lock.
     virtual bool MayWakeOnItsOwn() const noexcept { return false; }
+    // Whether the filter's outputs may change outside its blocks (a worker's results, a status
+    // another thread sets): an aggregate above it then updates its outputs at every sync, asleep
+    // or not. A filter without outputs publishes nothing; one with outputs is taken to publish on
+    // its own unless its kind declares that they change only in its blocks
+    // (DeclareOutputsFromBlocksOnly) or answers otherwise here. Read at the owner's Setup, so the
+    // answer depends on the kind and the set-up only.
+    virtual bool MayPublishOnItsOwn() const noexcept { return !m_outputsFromBlocksOnly && HasOutputs(); }
+    // Whether the filter has an output of any kind. Any thread.
+    bool HasOutputs() const noexcept;
     // The flag of the aggregate that owns the filter. Set-up only (not while processing).
     void SetWakeOwner(CWakeFlag* owner) noexcept { m_wakeOwner.Set(owner); }
+    // The flag of the owning aggregate that an output changed outside the blocks raises.
+    // Set-up only (not while processing).
+    void SetPublishOwner(CWakeFlag* owner) noexcept { m_publishOwner.Set(owner); }
     Serialization::ISerializable* GetPersistentState() override { return nullptr; }
     void UpdatePersistentState() override {}
     void ApplyPersistentState() override {}
@@ -200,9 +212,16 @@ protected:
     void DeclareSetUpOnlyLatency() { m_setUpOnlyLatency = true; }
     void DeclareChannelPointers() { m_readsChannelPointers = true; }
     void DeclareProcessAudioOnly() { m_processAudioOnly = true; }
+    // For the constructors of kinds whose outputs change only in their blocks and set-ups (the
+    // sleeping aggregates above then leave them as they are).
+    void DeclareOutputsFromBlocksOnly() { m_outputsFromBlocksOnly = true; }
     // The sleeping aggregates above may have to ask NeedsProcessing again (a tail or delay set
     // from outside the block). Any thread: no allocation, no lock.
     void WakeOwners() const noexcept { m_wakeOwner.Raise(); }
+    // An output changed outside the blocks (a worker's result, a status): the sleeping aggregates
+    // above update their outputs at the next sync. Call it after the change, once it can be read
+    // (no lock held that the update only tries for). Any thread: no allocation, no lock.
+    void PublishToOwners() const noexcept { m_publishOwner.Raise(); }
     // Counts the tail again from now (for a tail that got shorter).
     void RestartTail()
     {
@@ -216,6 +235,7 @@ protected:
     bool m_setUpOnlyLatency = false;
     bool m_readsChannelPointers = false;
     bool m_processAudioOnly = false;
+    bool m_outputsFromBlocksOnly = false;
     bool m_bypassed = false;
     int32_t m_inputsCount = 0;
     int32_t m_outputsCount = 0;
@@ -239,6 +259,7 @@ protected:
 
 private:
     CWakeOwnerLink m_wakeOwner;
+    CWakeOwnerLink m_publishOwner;
 };
 
 } // namespace Vesk::Audio::DSP

@@ -537,8 +537,12 @@ bool CFilterChain::ProcessIfNeeded(const CProcessData& data) noexcept
         }
         if (data.outputs)
             ClearStreams(*data.outputs, n);
-        // The children did not run, so nobody read their latencies in this block.
-        m_latencyDirty = true;
+        // The children did not run, so nobody read their latencies in this block. A chain that
+        // slept through asking none of them, with nothing reaching it since they were read
+        // (properties, set-up, reset, a wake), keeps what it read.
+        m_latencyHeldAtRest = SleepsAskingNoChild() && GetAwakenings() == m_latencyAwakenings;
+        if (!m_latencyHeldAtRest)
+            m_latencyDirty = true;
         return IsProcessed();
     }
 
@@ -581,7 +585,9 @@ bool CFilterChain::ProcessIfNeeded(const CProcessData& data) noexcept
 
 int32_t CFilterChain::GetLatency() const
 {
-    if (!m_latencyDirty)
+    // Held at rest, the reading stands until a filter below announces a change made outside
+    // the blocks.
+    if (!m_latencyDirty && !(m_latencyHeldAtRest && IsWakeRaised()))
         return m_cachedLatency;
     int32_t sum = 0;
     for (int32_t i = 0; i < GetChildrenCount(); ++i) {
@@ -590,6 +596,7 @@ int32_t CFilterChain::GetLatency() const
     }
     m_cachedLatency = sum;
     m_latencyDirty = false;
+    m_latencyAwakenings = GetAwakenings();
     return sum;
 }
 

@@ -149,6 +149,11 @@ private:
     bool m_walksDirectly = false;
     mutable int32_t m_cachedLatency = 0;
     mutable bool m_latencyDirty = true;
+    // The awakenings count when GetLatency last read the children (a block's own reading moves
+    // the count past it), and whether the chain kept that reading through a block it skipped (it
+    // is read again once the wake flag is raised).
+    mutable uint32_t m_latencyAwakenings = 0;
+    mutable bool m_latencyHeldAtRest = false;
     // The current block's property changes carry nothing (CarriesNoChange).
     bool m_variationsUnchanged = false;
     // Channel counts of every child's configuration, recorded at Setup (read per child per block).

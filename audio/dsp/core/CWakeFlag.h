@@ -49,6 +49,9 @@ public:
     {
         return m_raised.load(std::memory_order_relaxed) && m_raised.exchange(false, std::memory_order_acq_rel);
     }
+    // Whether the flag was raised since the last take, leaving it as it is.
+    // Audio thread: no allocation, no lock.
+    [[nodiscard]] bool IsRaised() const noexcept { return m_raised.load(std::memory_order_acquire); }
 
 private:
     std::atomic<bool> m_raised{true};

@@ -48,7 +48,8 @@ CBrickwallLimiter::CBrickwallLimiter(const Create& create) : TFilterShell(create
 {
     AssignParamInfos(m_inputParams, LimiterParamInfos());
     AssignParamInfos(create.privateOutput ? m_outputPrivateParams : m_outputParams, LimiterOutputInfos());
-    DeclareSetUpOnlyLatency(); // none, ever: it limits without looking ahead
+    DeclareSetUpOnlyLatency();      // none, ever: it limits without looking ahead
+    DeclareOutputsFromBlocksOnly(); // the attenuation its blocks reached
 }
 
 CBrickwallLimiter::CBrickwallLimiter(const CBrickwallLimiter& other) : IFilter(other), TFilterShell(other)

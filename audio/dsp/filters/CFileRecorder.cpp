@@ -631,9 +631,12 @@ void CFileRecorder::RunWorkerBody()
         WriteOpenTake(h, streams, first, n, wanted);
     }
     if (!done) {
-        std::lock_guard<System::CCriticalSection> results(m_buffer.GetResultsLock());
-        m_filePathText.SetString(m_openedPath.GetString(), false);
-        m_outputStringsChanged = true;
+        {
+            std::lock_guard<System::CCriticalSection> results(m_buffer.GetResultsLock());
+            m_filePathText.SetString(m_openedPath.GetString(), false);
+            m_outputStringsChanged = true;
+        }
+        PublishToOwners();
     }
 }
 
@@ -789,11 +792,15 @@ void CFileRecorder::CloseTake()
 
 void CFileRecorder::SetStatus(const char* text)
 {
-    std::lock_guard<System::CCriticalSection> results(m_buffer.GetResultsLock());
-    if (m_statusText.EqualsText(text))
-        return;
-    m_statusText.SetString(text, false);
-    m_outputStringsChanged = true;
+    {
+        std::lock_guard<System::CCriticalSection> results(m_buffer.GetResultsLock());
+        if (m_statusText.EqualsText(text))
+            return;
+        m_statusText.SetString(text, false);
+        m_outputStringsChanged = true;
+    }
+    // Raised once the texts can be taken: an update that finds them held tries again only then.
+    PublishToOwners();
 }
 
 bool CFileRecorder::UpdateOutputData()
@@ -801,8 +808,11 @@ bool CFileRecorder::UpdateOutputData()
     // The worker holds the results only while it sets a text: then the texts stay as they are
     // and, the change still marked, the next call takes them.
     std::unique_lock<System::CCriticalSection> results(m_buffer.GetResultsLock(), std::try_to_lock);
-    if (!results.owns_lock())
+    if (!results.owns_lock()) {
+        // The sleeping owners are to try again at their next update.
+        PublishToOwners();
         return false;
+    }
     const bool changed = m_outputStringsChanged;
     if (changed) {
         const char* texts[2] = {m_filePathText.GetString(), m_statusText.GetString()};

@@ -65,6 +65,9 @@ public:
     // The transport starts a take of the mode that records while playing (its writer's changes
     // wake the owners).
     bool MayWakeOnItsOwn() const noexcept override { return m_mode == 1; }
+    // The writer's texts change outside the blocks, but each change raises the owners' publish
+    // flag (PublishToOwners), so the sleeping owners need not ask at every sync.
+    bool MayPublishOnItsOwn() const noexcept override { return false; }
     void OnSetupChanged(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void OnReset() override;
     void OnProcessSkipped(int32_t samples) noexcept override;

@@ -56,6 +56,7 @@ CGain::CGain(const Create& create)
                            new DataModel::Objects::CParamValueToText(create.format.GetString(), false, "{value}"), create.minGain,
                            create.maxGain, defaultGain);
     InitOutputCurves();
+    DeclareOutputsFromBlocksOnly(); // the curve of the gain its properties set
 }
 
 CGain::CGain(const CGain& other) : IFilter(other), TFilterShell(other), m_gainCurve(other.m_gainCurve) {}

@@ -289,6 +289,25 @@ void CPeakMeter::ResetLevels()
     }
 }
 
+bool CPeakMeter::NeedsProcessing(const CProcessData& data) const noexcept
+{
+    return TFilterShell::NeedsProcessing(data) || IsFallingToTheFloor();
+}
+
+bool CPeakMeter::IsFallingToTheFloor() const noexcept
+{
+    // A worker's levels are its own; its tail stands for them.
+    if (m_buffer.HasWorkerTask())
+        return false;
+    // The peak always falls; a hold without a fall speed stays where it is.
+    const bool holdFalls = m_holdReleaseCoefficient < 1.0;
+    for (size_t c = 0; c < m_peaks.size(); ++c) {
+        if (m_peaks[c].value > m_floorLinear || (holdFalls && m_holds[c].value > m_floorLinear))
+            return true;
+    }
+    return false;
+}
+
 void CPeakMeter::ProcessAudio(const CProcessData& data) noexcept
 {
     if (data.inputs == nullptr || data.outputs == nullptr)

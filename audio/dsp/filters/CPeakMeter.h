@@ -61,10 +61,16 @@ public:
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     void SetInputProperties(const IConstFilterProperties& properties) noexcept override;
     int32_t GetTailSize() const override { return m_tail.load(std::memory_order_relaxed); }
+    // Also while a level measured here is above the floor and still falls: the tail counts a fall
+    // from the ceiling, and a sum of channels may have gone above it. Audio thread: no
+    // allocation, no lock.
+    bool NeedsProcessing(const CProcessData& data) const noexcept override;
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void OnReset() override;
     void ProcessAudio(const CProcessData& data) noexcept override;
     void ComputeOutputParams() override;
+    // A meter of many channels measures on a worker, which moves the values between blocks.
+    bool MayPublishOnItsOwn() const noexcept override { return m_channels >= kWorkerChannels; }
     const FilterValues::Params& GetOutputParamsValues() const override;
     const FilterValues::Params& GetPrivateOutputParamsValues() const override;
 
@@ -83,6 +89,12 @@ public:
     double GetHoldReleaseCoefficient() const { return m_holdReleaseCoefficient; }
     int32_t GetMeterHoldLength() const { return m_meterHoldLength; }
 
+protected:
+    // The worker task's body (tests wrap it to hold the worker back).
+    virtual void WorkerCommand() { ProcessAsyncBlocks(); }
+    // Stops the worker task (waiting for a run in progress); the next set-up starts a new one.
+    void ReleaseWorker() { m_buffer.ReleaseWorkerTask(); }
+
 private:
     void UpdateBallistics(const IConstFilterProperties& properties);
     void MeasureBlock(const IAudioStreamVector& inputs, int32_t n);
@@ -90,10 +102,12 @@ private:
     void Publish(int32_t half);
     void ResetLevels();
     void ComputeFromSnapshot();
+    // Whether a level measured on the audio thread has yet to fall to the floor.
+    bool IsFallingToTheFloor() const noexcept;
 
     CProcessInfo m_processInfo;
     CAsyncBlockBuffer m_buffer;
-    Core::TCommand<CPeakMeter> m_command{this, &CPeakMeter::ProcessAsyncBlocks};
+    Core::TCommand<CPeakMeter> m_command{this, &CPeakMeter::WorkerCommand};
     double m_releaseCoefficient = 0.0;
     double m_attackCoefficient = 0.0;
     int32_t m_holdLength = 0;

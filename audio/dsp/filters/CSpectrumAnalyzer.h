@@ -61,6 +61,8 @@ public:
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     int32_t GetTailSize() const override { return m_tail.load(std::memory_order_relaxed); }
     bool UpdateOutputData() override;
+    // The worker finishes the curves between blocks.
+    bool MayPublishOnItsOwn() const noexcept override { return true; }
     const FilterValues::Curves& GetOutputCurvesValues() const override { return m_curveValues; }
     FilterValues::DirtyFlags& GetOutputCurvesDirtyFlags() override { return m_curveFlags; }
     void OnProcessSkipped(int32_t samples) noexcept override;

@@ -1,28 +1,38 @@
 // A mixer at rest skips what silence does not need: its filters answer silent blocks with a
 // check once their tails ran out (the busses' send and receive filters too, while they are
-// off), and its latencies are distributed only when one of them changed. Two mixers driven
-// alike, one as the program runs it (silent blocks through ProcessIfNeeded, as the plug-in core
-// hands them over) and one processing and distributing every block, must give the same output,
-// sample for sample, and size the strips' timing delays alike in every block: through silence
+// off), its latencies are distributed only when one of them changed, and its sleeping sections
+// leave their published outputs as they are. Two mixers driven alike, one as the program runs
+// it (silent blocks through ProcessIfNeeded, as the plug-in core hands them over) and one
+// processing and distributing every block, must give the same output, sample for sample, size
+// the strips' timing delays alike in every block, and publish the same output values and texts
+// at every sync (a meter falling after the sound stopped to its last value): through silence
 // then a tone, a tone then silence through the delay lines of slot plug-ins (their tails), a
 // latency that changes while the input is silent, and, once the mixer sleeps, what wakes it
 // without a sound reaching it: a plug-in that rings again or reports a new latency on its own, a
 // generator loaded into a strip, a strip with a generator switched on.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/dsp/core/CFilterProperties.h"
+#include "audio/dsp/core/CParamsValues.h"
+#include "audio/dsp/filters/CPeakMeter.h"
 #include "audio/dsp/filters/CircularBufferFilter.h"
 #include "product/mixer/CNetMixer.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
+#include "tests/support/WaitFor.h"
 #include "tests/support/allocation/CAllocationCounter.h"
+#include "tests/support/dsp/CGatedFileRecorder.h"
+#include "tests/support/dsp/CTestFilter.h"
+#include "tests/support/dsp/TGatedWorker.h"
 #include "tests/support/plugin/CFakeHostedPlugin.h"
 
 using PluginsFilters::CNetMixer;
@@ -120,7 +130,35 @@ public:
         return block.out[channel];
     }
 
+    // What a sync publishes: every output and private output value, and the output texts, each
+    // taken when its dirty mark says so (as the plug-in's outputs take them).
+    struct Published {
+        std::vector<double> values;
+        std::vector<std::string> texts;
+        bool operator==(const Published&) const = default;
+    };
+    const Published& Sync()
+    {
+        (void)mixer.UpdateOutputParams();
+        published.values.clear();
+        for (const FilterValues::Params* set : {&mixer.GetOutputParamsValues(), &mixer.GetPrivateOutputParamsValues()})
+            for (int i = 0; i < set->GetCount(); ++i)
+                published.values.push_back(set->GetAt(i));
+        (void)mixer.UpdateOutputData();
+        const FilterValues::Strings& strings = mixer.GetOutputStringsValues();
+        FilterValues::DirtyFlags& flags = mixer.GetOutputStringsDirtyFlags();
+        published.texts.resize(static_cast<size_t>(strings.GetCount()));
+        for (int i = 0; i < strings.GetCount() && i < flags.GetCount(); ++i) {
+            if (!flags.GetAt(i).IsDirty())
+                continue;
+            flags.GetAt(i).ClearDirty();
+            published.texts[static_cast<size_t>(i)] = strings.GetAt(i) != nullptr ? strings.GetAt(i) : "";
+        }
+        return published;
+    }
+
     const bool skips;
+    Published published;
     CNetMixer mixer;
     CFilterProperties values;
     StripFilterTest::Block block;
@@ -165,7 +203,7 @@ void OneDelayedStrip(CDrivenMixer& m)
 }
 
 // Silent long enough after a tone for every meter and limiter to run out: the mixer rests.
-constexpr int kBlocksToRest = 4200;
+constexpr int kBlocksToRest = 4300;
 
 // What the plug-in in strip 1's first slot does while the mixer rests, on its own (no property
 // changes): it rings without end, or takes a longer latency.
@@ -178,6 +216,13 @@ void RingForever(CDrivenMixer& m)
 void LengthenLatency(CDrivenMixer& m)
 {
     m.plugins[0]->processor.latency = 1500;
+}
+
+// Resting, the second strip is switched on.
+void SwitchTheSecondStripOn(CDrivenMixer& m)
+{
+    m.Set("Inputs", 2);
+    m.Apply();
 }
 
 bool Sounds(CDrivenMixer& m)
@@ -262,18 +307,25 @@ std::vector<Scenario> Scenarios()
                m.Apply();
            }}},
          [](CDrivenMixer& m, bool) { EXPECT_TRUE(Sounds(m)); }},
+        // A delaying plug-in waits in a strip that is off; resting, the strip is switched on: the
+        // timing delays take its latency at once, though nothing runs.
+        {"StripWithADelaySwitchedOnWhileAtRest",
+         [](CDrivenMixer& m) {
+             (void)m.LoadDelay(1, 300);
+             m.Apply();
+         },
+         {{false, 40, nullptr}, {false, 20, SwitchTheSecondStripOn}},
+         [](CDrivenMixer& m, bool processed) {
+             EXPECT_EQ(m.mixer.GetStripsSection()->GetLatency(), 300);
+             EXPECT_FALSE(processed);
+         }},
         // A generator waits in a strip that is off; resting, the strip is switched on.
         {"StripWithAGeneratorSwitchedOnWhileAtRest",
          [](CDrivenMixer& m) {
              m.LoadPlugin(1, Vesk::Audio::Plugin::kPluginCategoryGenerator).offset = 0.25f;
              m.Apply();
          },
-         {{false, 40, nullptr},
-          {false, 20,
-           [](CDrivenMixer& m) {
-               m.Set("Inputs", 2);
-               m.Apply();
-           }}},
+         {{false, 40, nullptr}, {false, 20, SwitchTheSecondStripOn}},
          [](CDrivenMixer& m, bool) { EXPECT_TRUE(Sounds(m)); }},
     };
 }
@@ -305,6 +357,15 @@ TEST_P(NetMixerAtRestTest, SkippingChangesNoOutputSample)
             for (size_t c = 0; c < onChange.block.out.size(); ++c)
                 ASSERT_EQ(onChange.Output(c), everyBlock.Output(c)) << "block " << index << ", channel " << c;
             ASSERT_EQ(onChange.TimingDelaySizes(), everyBlock.TimingDelaySizes()) << "block " << index;
+            // As the plug-in asks after every block, for its host.
+            ASSERT_EQ(onChange.mixer.GetLatency(), everyBlock.mixer.GetLatency()) << "block " << index;
+            // The outputs are synced every 15 blocks (50 times a second at 48 kHz).
+            if (index % 15 == 14) {
+                const auto& mine = onChange.Sync();
+                const auto& reference = everyBlock.Sync();
+                ASSERT_EQ(mine.values, reference.values) << "sync after block " << index;
+                ASSERT_EQ(mine.texts, reference.texts) << "sync after block " << index;
+            }
         }
     }
     scenario.check(onChange, processed);
@@ -338,6 +399,164 @@ TEST(NetMixerAtRest, SilentBlocksAllocateNothing)
         EXPECT_EQ(counter.GetFreeCount(), 0u) << toneBlocks << " blocks of tone first";
         EXPECT_EQ(slept, toneBlocks == 0) << "the mixer slept only without a tone";
     }
+}
+
+// A section of one filter whose worker publishes outside the blocks: what the worker publishes
+// after the section fell asleep, and after a sync found it asleep, still reaches the section's
+// outputs while the section sleeps on.
+class CSleepingSection {
+public:
+    CSleepingSection(IFilter* filter, int channels) : block(channels, channels, kBlock)
+    {
+        section.AddFilter(filter, true);
+        section.ExposeAllLastFilterProperties();
+        section.Setup(StripFilterTest::MakeSetup(kBlock), 48000.0);
+        values.InitFromFilterDefaults(section);
+        section.SetInputProperties(values);
+        values.ClearDirtyFlags();
+    }
+    void Set(int param, double value)
+    {
+        values.GetParamsValues().SetAt(param, value);
+        values.GetDirtyFlags(kParamsKind).GetAt(param).SetDirty();
+        section.SetInputProperties(values);
+        values.ClearDirtyFlags();
+    }
+    // A tone block, or a silent one as the mixer hands it over; true when the section ran.
+    bool Run(bool tone)
+    {
+        if (tone)
+            block.FillSines(0);
+        else
+            for (auto& channel : block.in)
+                std::fill(channel.begin(), channel.end(), 0.0f);
+        block.ResetOutputs();
+        if (tone) {
+            section.Process(block.data);
+            return true;
+        }
+        return section.ProcessIfNeeded(block.data);
+    }
+    // Silent blocks until the section sleeps (at most limit of them); true then. The first block
+    // in which nothing ran still walks the children; the next one asks them and finds them idle.
+    bool RunUntilAsleep(int limit)
+    {
+        int idle = 0;
+        for (int b = 0; b < limit && idle < 2; ++b)
+            idle = Run(false) ? 0 : idle + 1;
+        return idle == 2;
+    }
+    double PublishedValue(int index)
+    {
+        (void)section.UpdateOutputParams();
+        return section.GetPrivateOutputParamsValues().GetAt(index);
+    }
+    std::string PublishedText(int index)
+    {
+        (void)section.UpdateOutputData();
+        const char* text = section.GetOutputStringsValues().GetAt(index);
+        return text != nullptr ? text : "";
+    }
+
+    CFilterChain section;
+    CFilterProperties values;
+    StripFilterTest::Block block;
+};
+
+// A meter of four channels measures on a worker. Its worker, held back since the tone, publishes
+// the silence that followed only once the section sleeps: the meter's fall reaches the outputs.
+TEST(SleepingSectionPublishes, WhatAMetersWorkerMeasuredAfterTheSectionFellAsleep)
+{
+    constexpr int kChannels = 4;
+    auto* meter = new Vesk::TestSupport::TGatedWorker<Filters::CPeakMeter>(Filters::CPeakMeter::Create{kChannels});
+    meter->Open();
+    CSleepingSection s(meter, kChannels);
+    ASSERT_TRUE(meter->HasWorker());
+    for (int b = 0; b < 20; ++b)
+        (void)s.Run(true);
+    // "Peak(1)" once the worker measured the tone.
+    ASSERT_TRUE(Vesk::TestSupport::WaitFor([&] { return s.PublishedValue(0) > -20.0; }));
+    meter->Close();
+    // The meter's tail (its fall to the floor) is at most 10 s.
+    ASSERT_TRUE(s.RunUntilAsleep(48000 * 11 / kBlock));
+    const double asleep = s.PublishedValue(0);
+    EXPECT_EQ(s.PublishedValue(0), asleep);
+    meter->Open();
+    const bool fell = Vesk::TestSupport::WaitFor(
+        [&] {
+            EXPECT_FALSE(s.Run(false)) << "the section sleeps on";
+            return s.PublishedValue(0) < asleep;
+        },
+        std::chrono::seconds(10));
+    EXPECT_TRUE(fell) << "the sleeping section still shows " << asleep << " dB";
+    EXPECT_EQ(s.PublishedValue(0), meter->GetPrivateOutputParamsValues().GetAt(0));
+}
+
+// A kind that says nothing about where its outputs change: its one output is read, at each
+// update, from a value another thread sets.
+class CUndeclaredOutputFilter : public Vesk::TestSupport::CTestFilter {
+public:
+    CUndeclaredOutputFilter() : CTestFilter(2, 2), m_values(1)
+    {
+        m_outputPrivateParams.GetVector().SetCount(1, true);
+        m_outputPrivateParams.GetVector()[0] = Vesk::DataModel::Objects::CParamInfo(
+            Vesk::DataModel::Objects::kParamContinuous, "Level", nullptr, nullptr, nullptr, 0.0, 1.0, 0.0);
+    }
+    CUndeclaredOutputFilter(const CUndeclaredOutputFilter& other)
+        : IFilter(other), CTestFilter(other), m_values(other.m_values), level(other.level.load())
+    {
+    }
+    IFilter* Clone() const override { return new CUndeclaredOutputFilter(*this); }
+    void ComputeOutputParams() override { m_values.SetValue(0, level.load()); }
+    const FilterValues::Params& GetPrivateOutputParamsValues() const override { return m_values; }
+
+private:
+    CParamsValues m_values;
+
+public:
+    std::atomic<double> level{0.0};
+};
+
+TEST(SleepingSectionPublishes, TheOutputsOfAKindThatSaysNothingAboutThem)
+{
+    auto* filter = new CUndeclaredOutputFilter;
+    CSleepingSection s(filter, 2);
+    ASSERT_TRUE(s.RunUntilAsleep(10));
+    EXPECT_EQ(s.PublishedValue(0), 0.0);
+    std::thread([filter] { filter->level.store(0.5); }).join();
+    EXPECT_FALSE(s.Run(false)) << "the section sleeps on";
+    EXPECT_EQ(s.PublishedValue(0), 0.5);
+}
+
+// The recorder's texts change on its worker, which sets them under its results lock. A sync that
+// finds them held while the section falls asleep leaves them for a later one: that sync, the
+// section still asleep, takes them.
+TEST(SleepingSectionPublishes, RecorderTextsThatASyncFoundHeld)
+{
+    Vesk::TestSupport::CTempFolder folder;
+    Filters::CFileRecorder::Create create;
+    create.directory = folder.GetPath().c_str();
+    auto* recorder = new Vesk::TestSupport::CGatedFileRecorder(create);
+    recorder->Open();
+    CSleepingSection s(recorder, 2);
+    s.Set(0, 2.0); // "Record": "On"
+    ASSERT_TRUE(Vesk::TestSupport::WaitFor([&] {
+        (void)s.Run(true);
+        return recorder->IsFileOpen();
+    }));
+    s.Set(0, 0.0);
+    ASSERT_TRUE(Vesk::TestSupport::WaitFor([&] { return !recorder->IsFileOpen(); }));
+    ASSERT_TRUE(s.RunUntilAsleep(10));
+    {
+        // The sync runs on another thread than the one that holds the lock, as the owner's does.
+        std::lock_guard<Vesk::System::CCriticalSection> held(recorder->GetResultsLock());
+        std::string text = "not synced";
+        std::thread([&] { text = s.PublishedText(0); }).join();
+        EXPECT_EQ(text, "");
+    }
+    EXPECT_FALSE(s.Run(false)) << "the section sleeps on";
+    const std::string path = s.PublishedText(0);
+    EXPECT_EQ(path.rfind(folder.GetPath(), 0), 0u) << "the take's path, not \"" << path << "\"";
 }
 
 } // namespace
