@@ -53,16 +53,29 @@ void CTimerSerializer::AddSignalledTimer(int periodMs, Core::ICommand* command)
 
 int CTimerSerializer::RemoveFrom(EntryList& list, Core::ICommand* command, bool ticking)
 {
-    for (std::size_t at = 0; at < list.entries.size(); ++at) {
-        if (list.entries[at].command != command)
+    for (std::size_t at = list.first; at < list.entries.size(); ++at) {
+        Entry& entry = list.entries[at];
+        if (entry.command != command || command == nullptr)
             continue;
-        if (ticking && at < list.cursor)
-            --list.cursor;
-        const int period = list.entries[at].periodMs;
-        list.entries.erase(list.entries.begin() + static_cast<std::ptrdiff_t>(at));
+        const int period = entry.periodMs;
+        entry.command = nullptr;
+        ++list.removed;
+        while (list.first < list.entries.size() && list.entries[list.first].command == nullptr)
+            ++list.first;
+        if (!ticking)
+            Compact(list);
         return period;
     }
     return 0;
+}
+
+void CTimerSerializer::Compact(EntryList& list)
+{
+    if (list.removed == 0 || (list.HasLive() && list.removed * 2 < list.entries.size()))
+        return;
+    std::erase_if(list.entries, [](const Entry& entry) { return entry.command == nullptr; });
+    list.removed = 0;
+    list.first = 0;
 }
 
 void CTimerSerializer::CountPeriod(int periodMs)
@@ -103,7 +116,7 @@ void CTimerSerializer::RemoveTimer(Core::ICommand* command, bool deleteCommand)
 
 void CTimerSerializer::UpdateBasePeriod()
 {
-    if (m_periodic.entries.empty() && m_signalledEntries.entries.empty()) {
+    if (!m_periodic.HasLive() && !m_signalledEntries.HasLive()) {
         if (m_basePeriod > 0 && m_enabled && m_provider)
             m_provider->RemoveTimer(this, false);
         m_basePeriod = -1;
@@ -150,13 +163,13 @@ void CTimerSerializer::ResetCounters()
 template <class Due>
 void CTimerSerializer::Sweep(EntryList& list, Due&& due)
 {
-    for (list.cursor = 0; list.cursor < list.entries.size();) {
+    for (list.cursor = list.first; list.cursor < list.entries.size();) {
         // Most commands find nothing to do; what a tick of many costs is fetching each one, so the
         // one a few entries on is fetched while this one runs.
         if (list.cursor + kPrefetchAhead < list.entries.size())
             __builtin_prefetch(list.entries[list.cursor + kPrefetchAhead].command);
         Entry& entry = list.entries[list.cursor++];
-        if (due(entry))
+        if (entry.command != nullptr && due(entry))
             entry.command->Execute();
     }
 }
@@ -192,6 +205,8 @@ void CTimerSerializer::Execute()
             Signal();
     }
     m_ticking = false;
+    Compact(m_periodic);
+    Compact(m_signalledEntries);
 }
 
 } // namespace Vesk::System

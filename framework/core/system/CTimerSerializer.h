@@ -59,10 +59,16 @@ private:
         int periodMs;
         int64_t dueMs; // signalled entries: the serializer's time from which it may run again
     };
-    // In the order they were added; walked by index, so that a tick visits them in one sweep.
+    // In the order they were added; walked by index, so that a tick visits them in one sweep. A
+    // removed entry is left in place without its command until no tick runs and enough of them
+    // gather, so that removing the thousands of a closing skin in the order they came does not
+    // move the rest each time.
     struct EntryList {
         std::vector<Entry> entries;
-        std::size_t cursor = 0; // during a tick: the next entry to visit
+        std::size_t cursor = 0;  // during a tick: the next entry to visit
+        std::size_t first = 0;   // the first entry that may still hold a command
+        std::size_t removed = 0; // entries left without their command
+        [[nodiscard]] bool HasLive() const { return entries.size() > removed; }
     };
 
     void Execute() override; // one tick of the underlying provider
@@ -72,6 +78,8 @@ private:
     void Sweep(EntryList& list, Due&& due);
     // The period of the removed entry, or 0 when command had none in list.
     static int RemoveFrom(EntryList& list, Core::ICommand* command, bool ticking);
+    // Drops the removed entries once they are half of the list (or all of it); never during a tick.
+    static void Compact(EntryList& list);
     void CountPeriod(int periodMs);
     void UncountPeriod(int periodMs);
     void UpdateBasePeriod();

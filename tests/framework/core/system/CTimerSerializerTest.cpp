@@ -6,8 +6,10 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace Vesk::System;
 using Vesk::TestSupport::CFakeTimerProvider;
@@ -163,8 +165,8 @@ TEST(CTimerSerializerTest, CommandMayRemoveEntriesDuringATick)
     }
 }
 
-// An entry removed before the one that runs moves the rest down, and entries added during a tick
-// move them in memory: neither may make the tick skip or repeat an entry.
+// An entry removed before the one that runs, and entries added during a tick (which move the
+// entries in memory), may not make the tick skip or repeat an entry.
 TEST(CTimerSerializerTest, RemovingEarlierAndAddingEntriesDuringATickSkipsNone)
 {
     CFakeTimerProvider provider;
@@ -310,4 +312,64 @@ TEST(CTimerSerializerTest, ResetCountersDelaysSignalledTimersByAPeriod)
     EXPECT_EQ(runs, 0);
     provider.Tick();
     EXPECT_EQ(runs, 1);
+}
+
+// A closing skin removes thousands of timers, in the order they came or another: whatever the
+// order, the entries left run in the order they were added, each at its own period, the base
+// follows the periods left, and an entry added afterwards runs too.
+TEST(CTimerSerializerTest, ManyEntriesRemovedInAnyOrderLeaveTheRestRunningInOrder)
+{
+    constexpr int kCount = 200;
+    constexpr int kRemoved = 150; // the entries of period 10; the others have 30
+    std::vector<int> ascending, descending, evensThenOdds;
+    for (int i = 0; i < kRemoved; ++i) {
+        ascending.push_back(i);
+        descending.push_back(kRemoved - 1 - i);
+    }
+    for (int parity : {0, 1})
+        for (int i = parity; i < kRemoved; i += 2)
+            evensThenOdds.push_back(i);
+    for (const std::vector<int>* order : {&ascending, &descending, &evensThenOdds}) {
+        SCOPED_TRACE(order == &ascending ? "ascending" : order == &descending ? "descending" : "evens, then odds");
+        CFakeTimerProvider provider;
+        CTimerSerializer serializer(&provider, true);
+        std::vector<int> ran;
+        std::vector<std::unique_ptr<CFunctionCommand>> commands;
+        std::vector<bool> registered(kCount, true);
+        for (int i = 0; i < kCount; ++i) {
+            commands.push_back(std::make_unique<CFunctionCommand>([&ran, i] { ran.push_back(i); }));
+            serializer.AddTimer(i < kRemoved ? 10 : 30, commands.back().get());
+        }
+        for (int done = 0; done < kRemoved;) {
+            for (int k = 0; k < 25; ++k, ++done) {
+                const int index = (*order)[size_t(done)];
+                serializer.RemoveTimer(commands[size_t(index)].get(), false);
+                registered[size_t(index)] = false;
+            }
+            // Without the entries of period 10 the base is 30: that is checked below.
+            for (int tick = 1; done < kRemoved && tick <= 3; ++tick) {
+                std::vector<int> expected;
+                for (int i = 0; i < kCount; ++i)
+                    if (registered[size_t(i)] && (i < kRemoved || tick == 3))
+                        expected.push_back(i);
+                ran.clear();
+                provider.Tick();
+                ASSERT_EQ(ran, expected) << done << " removed, tick " << tick;
+            }
+        }
+        EXPECT_EQ(serializer.GetBasePeriod(), 30);
+        CFunctionCommand added([&ran, value = kCount] { ran.push_back(value); });
+        serializer.AddTimer(30, &added);
+        ran.clear();
+        provider.Tick();
+        std::vector<int> expected;
+        for (int i = kRemoved; i <= kCount; ++i)
+            expected.push_back(i);
+        EXPECT_EQ(ran, expected);
+        for (int i = kRemoved; i < kCount; ++i)
+            serializer.RemoveTimer(commands[size_t(i)].get(), false);
+        serializer.RemoveTimer(&added, false);
+        EXPECT_EQ(serializer.GetBasePeriod(), -1);
+        EXPECT_EQ(provider.GetTimerCount(), 0);
+    }
 }
