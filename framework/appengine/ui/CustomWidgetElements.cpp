@@ -169,8 +169,10 @@ bool CSkinUIElementsHandler::AddCustomWidgetType(const char* name, const ICustom
 std::string CSkinUIElementsHandler::DescribeCustomWidgetTypes() const
 {
     std::string text;
-    for (const CCustomWidgetParser& type : m_customWidgetTypes)
-        text += type.name + ' ' + typeid(*type.factory).name() + '\n';
+    for (const CCustomWidgetParser& type : m_customWidgetTypes) {
+        const auto& factory = *type.factory;
+        text += type.name + ' ' + typeid(factory).name() + '\n';
+    }
     return text;
 }
 
