@@ -108,10 +108,20 @@ public:
             for (auto& channel : block.in)
                 std::fill(channel.begin(), channel.end(), 0.0f);
         block.ResetOutputs();
+        GiveTimingRoom();
         if (!tone && skips)
             return mixer.ProcessIfNeeded(block.data);
         mixer.Process(block.data);
         return true;
+    }
+    // The room a timing delay asks for is made by a task of the shared pool, whenever that task
+    // runs; made here before each block, it waits for both mixers from the same block on, so
+    // that they differ only in what they do with it.
+    void GiveTimingRoom()
+    {
+        for (int k = 0; k < CNetMixer::kStrips; ++k)
+            if (auto* delay = mixer.GetStripDelay(k); delay != nullptr && delay->WantsRoom())
+                delay->PrepareRoom();
     }
     std::vector<int32_t> TimingDelaySizes() const
     {
