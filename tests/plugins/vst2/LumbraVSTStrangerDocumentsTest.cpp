@@ -4,6 +4,7 @@
 // that sends a bus to an address outside this machine connects only once the user allowed that
 // destination; and the skin writes only into a folder of its own, never over a document.
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -112,12 +113,26 @@ SUserFolders& UserFolders()
     return folders;
 }
 
+bool IsLoaded(const std::string& module)
+{
+    void* handle = dlopen(module.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    if (handle != nullptr)
+        dlclose(handle);
+    return handle != nullptr;
+}
+
 // The user's folders, a private X server with a window for the editor, and the product's module
 // loaded by our VST 2 host.
 class LumbraVSTStrangerDocuments : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The module keeps the user folders it found at its first use. When an earlier suite of this
+        // process left it loaded (CTest runs each test in a process of its own, a whole-binary run
+        // does not), those folders are not this tree's and no skin of these tests would load.
+        static const bool loadedBefore = IsLoaded(kProductModule);
+        if (loadedBefore)
+            GTEST_SKIP() << "the module stayed loaded from an earlier suite with other user folders";
         ASSERT_TRUE(m_server.Start()) << m_server.GetFailure();
         m_display = std::make_unique<TestSupport::CScopedEnvironment>("DISPLAY", m_server.GetDisplayName().c_str());
         ASSERT_TRUE(ProductEntry::RegisterProductFactory());
@@ -217,9 +232,33 @@ private:
     bool m_processing = false;
 };
 
+// The skin's timer saves over a document of the user's, then into a file of the skin's own folder:
+// the document keeps its text.
+TEST_F(LumbraVSTStrangerDocuments, ASkinWritesIntoItsOwnFolderButNeverOverADocument)
+{
+    tree.WriteFile("documents/thesis.txt", "my thesis");
+    const std::string thesis = tree.Sub("documents/thesis.txt");
+    const std::string skin = InstallSkin("Writer", R"(<SKIN>
+  <PARAM id="gain" max="1" default="0.5" persistent="true"/>
+  <ACTION type="SaveObject" id="over" object_id="gain" file_path="$PLUGIN_USER_DOCUMENTS_PATH$/thesis.txt"/>
+  <ACTION type="SaveObject" id="own" object_id="gain" file_path="written.xml"/>
+  <ACTION type="Sequence" id="both" action_ids="over;own"/>
+  <TIMER id="start" refresh_time_ms="10" repeats="false"/>
+  <ACTION_TRIGGER event_id="start.elapsed" action_id="both"/>
+  <REQUIRED_OBJECTS object_ids="over;own;both"/>
+  <TEXT value="Writer" width="200" height="20"/>
+</SKIN>)");
+    const std::string own = Graphics::GetSkinWriteFolder(skin) + "/written.xml";
+    SetChunk(CStateText().Text(tree, skin));
+    ASSERT_TRUE(OpenEditorUntil([&] { return std::filesystem::exists(own) || CTempFolder::ReadFile(thesis) != "my thesis"; }));
+    EXPECT_EQ(CTempFolder::ReadFile(thesis), "my thesis");
+    EXPECT_TRUE(std::filesystem::exists(own));
+}
+
 // The skin brought a binary and a list naming it into a folder below the documents folder (as two
 // LoadURL actions of it would) and names that folder for its scans. A state shows the skin in the
-// editor; the next project's state names the binary in a slot: it must stay missing.
+// editor; the next project's state names the binary in a slot: it must stay missing. Its question
+// waits for an editor, and the module may stay loaded between tests: no test after it opens one.
 TEST_F(LumbraVSTStrangerDocuments, AScanFolderASkinNamesNeverLetsADocumentLoadABinary)
 {
     const std::string brought = UserFolder() + "/Downloads/Brought.so";
@@ -242,29 +281,6 @@ TEST_F(LumbraVSTStrangerDocuments, AScanFolderASkinNamesNeverLetsADocumentLoadAB
     next.Internals().GetInputCustomProperties().GetFactory(0).SetValue(TestSupport::CDocumentGateScene::SlotNaming(brought));
     SetChunk(next.Text(tree));
     EXPECT_FALSE(TestSupport::CDocumentGateScene::IsMapped(brought)) << "the skin's binary was loaded";
-}
-
-// The skin's timer saves over a document of the user's, then into a file of the skin's own folder:
-// the document keeps its text.
-TEST_F(LumbraVSTStrangerDocuments, ASkinWritesIntoItsOwnFolderButNeverOverADocument)
-{
-    tree.WriteFile("documents/thesis.txt", "my thesis");
-    const std::string thesis = tree.Sub("documents/thesis.txt");
-    const std::string skin = InstallSkin("Writer", R"(<SKIN>
-  <PARAM id="gain" max="1" default="0.5" persistent="true"/>
-  <ACTION type="SaveObject" id="over" object_id="gain" file_path="$PLUGIN_USER_DOCUMENTS_PATH$/thesis.txt"/>
-  <ACTION type="SaveObject" id="own" object_id="gain" file_path="written.xml"/>
-  <ACTION type="Sequence" id="both" action_ids="over;own"/>
-  <TIMER id="start" refresh_time_ms="10" repeats="false"/>
-  <ACTION_TRIGGER event_id="start.elapsed" action_id="both"/>
-  <REQUIRED_OBJECTS object_ids="over;own;both"/>
-  <TEXT value="Writer" width="200" height="20"/>
-</SKIN>)");
-    const std::string own = Graphics::GetSkinWriteFolder(skin) + "/written.xml";
-    SetChunk(CStateText().Text(tree, skin));
-    ASSERT_TRUE(OpenEditorUntil([&] { return std::filesystem::exists(own) || CTempFolder::ReadFile(thesis) != "my thesis"; }));
-    EXPECT_EQ(CTempFolder::ReadFile(thesis), "my thesis");
-    EXPECT_TRUE(std::filesystem::exists(own));
 }
 
 // A state sends bus B1 to an address outside this machine: nothing connects there until the user
