@@ -199,9 +199,11 @@ int CWorkerTasksScheduler::Run(IScheduledRunObserver* observer)
     // other work or gone to sleep.
     for (ScheduledWorkerTask* task : m_allTasks) {
         if (task->m_enabled && task->m_finishedRun.load(std::memory_order_acquire) != run) {
-            WaitUntil([this, task, run, started] {
+            WaitUntil([this, task, run, started, observer] {
                 if (task->m_finishedRun.load(std::memory_order_seq_cst) == run)
                     return true;
+                if (observer)
+                    observer->OnWaitingForTaskEnd();
                 RunLeftRuns(run, started);
                 return task->m_finishedRun.load(std::memory_order_seq_cst) == run;
             });
