@@ -59,7 +59,10 @@ void CFilterParallelizer::CFilterProcessCommand::MapStreams(const CProcessData& 
     const int32_t outs = OutputsOf(filter);
     if (data.inputs != nullptr) {
         m_silence.SetSamplesCount(n);
-        inputMap.SetCount(ins);
+        // Its count sits beside the output map, which the mixing thread reads: written only when
+        // it changes.
+        if (inputMap.GetCount() != ins)
+            inputMap.SetCount(ins);
         const int32_t shared = std::min(ins, data.inputs->GetCount());
         for (int32_t j = 0; j < ins; ++j) {
             if (j < shared)
@@ -97,7 +100,7 @@ void CFilterParallelizer::CFilterProcessCommand::AlignLatency(const IFilter* fil
         SetDelayLineDelay(latencyDelay, c, std::max(targetLatency - own, 0));
 }
 
-void CFilterParallelizer::CFilterProcessCommand::RunChild(const CProcessData& data, bool changed)
+bool CFilterParallelizer::CFilterProcessCommand::RunChild(const CProcessData& data, bool changed)
 {
     const int32_t n = data.samplesCount;
     CProcessData childData = data;
@@ -110,45 +113,48 @@ void CFilterParallelizer::CFilterProcessCommand::RunChild(const CProcessData& da
     if (data.inputs != nullptr) {
         childData.inputs = &inputMap;
         item->Process(childData);
-        processed = true;
         ProcessDelayLines(latencyDelay, &outputMap, &outputMap, n);
-    } else {
-        childData.inputs = nullptr;
-        if (item->ProcessIfNeeded(childData)) {
-            ProcessDelayLines(latencyDelay, &outputMap, &outputMap, n);
-            processed = true;
-        } else {
-            processed = ProcessDelayLinesTail(latencyDelay, &outputMap, n);
-        }
+        return true;
     }
+    childData.inputs = nullptr;
+    if (item->ProcessIfNeeded(childData)) {
+        ProcessDelayLines(latencyDelay, &outputMap, &outputMap, n);
+        return true;
+    }
+    return ProcessDelayLinesTail(latencyDelay, &outputMap, n);
 }
 
 void CFilterParallelizer::CFilterProcessCommand::Execute()
 {
-    processed = false;
-    if (block == nullptr || item == nullptr)
+    if (block == nullptr || item == nullptr) {
+        UpdateIfChanged(processed, false);
         return;
+    }
     const CProcessData& data = *block;
     IFilter* filter = item->GetFilter();
     bool changed = false;
     if (data.variations != nullptr && filter != nullptr)
         changed = item->UpdateChildVariations(*data.variations, *variations);
 
+    // The results are written only when they change: the mixing thread reads them after every
+    // run, and an unchanged line stays in both processors' caches.
+    bool produced = false;
     if (active && filter != nullptr) {
         MapStreams(data, filter);
         AlignLatency(filter);
-        RunChild(data, changed);
-        childLatency = filter->GetLatency();
+        produced = RunChild(data, changed);
+        UpdateIfChanged(childLatency, filter->GetLatency());
     } else if (!active && changed && filter != nullptr) {
         // Beyond the active limit a child only follows its parameters.
         if (variations->GetStart().IsAnyDirty())
             filter->SetInputProperties(variations->GetStart());
         if (variations->GetEnd().IsAnyDirty())
             filter->SetInputProperties(variations->GetEnd());
-        childLatency = filter->GetLatency();
+        UpdateIfChanged(childLatency, filter->GetLatency());
     }
     if (data.variations != nullptr)
         ClearDirty(*variations);
+    UpdateIfChanged(processed, produced);
 }
 
 // ---------------------------------------------------------------------------------------------

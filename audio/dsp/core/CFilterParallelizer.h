@@ -66,20 +66,25 @@ public:
         StreamMap inputMap;
         StreamMap outputMap;
         int32_t targetLatency = 0;
-        // The child's latency as read after its last run (or the last walk of the children).
-        int32_t childLatency = 0;
         const CProcessData* block = nullptr;
-        bool processed = false;
         bool active = true;
         // Where the child's MIDI goes instead of the block's targets (null: the block's own).
         MIDI::IMIDITarget* midiOutput = nullptr;
         MIDI::IMIDITarget* midiReturn = nullptr;
+        // What a run leaves for the thread that mixes the child: on a line of their own, written
+        // at the run's end and only when they change. The fields above are read by the calling
+        // thread before every block, and a write among them at a run's start would wait for that
+        // thread's copy of the line. The child's latency as read after its last run (or the last
+        // walk of the children), and whether the run produced output.
+        alignas(64) int32_t childLatency = 0;
+        bool processed = false;
 
     private:
-        // The steps of Execute for an active child, in this order.
+        // The steps of Execute for an active child, in this order; RunChild answers whether the
+        // child produced output.
         void MapStreams(const CProcessData& data, const IFilter* filter);
         void AlignLatency(const IFilter* filter);
-        void RunChild(const CProcessData& data, bool changed);
+        [[nodiscard]] bool RunChild(const CProcessData& data, bool changed);
 
         CEmptyStreams m_silence{1, 0};
         // The target and own latency the delays were last set for (-1: not yet).

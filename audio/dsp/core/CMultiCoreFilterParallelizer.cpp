@@ -62,6 +62,8 @@ void CMultiCoreFilterParallelizer::Setup(const CProcessSetup& setup, double samp
         m_visited.assign(n, 0);
         m_searchStack.assign(n, 0);
     }
+    m_outputHints.assign(n * kHintedStreams, SOutputHint{});
+    m_askedIn.assign(n, 0);
     SetupRoom();
     PointCommands(false);
 }
@@ -199,6 +201,7 @@ bool CMultiCoreFilterParallelizer::RunChildren()
     }
     if (!onWorkers)
         return false;
+    ++m_run;
     m_scheduler->Run(this);
     return true;
 }
@@ -206,8 +209,57 @@ bool CMultiCoreFilterParallelizer::RunChildren()
 void CMultiCoreFilterParallelizer::OnTaskEnded(System::ScheduledWorkerTask* task)
 {
     const int32_t next = NextChildToEnd();
-    if (next >= 0 && next < static_cast<int32_t>(m_records.size()) && m_records[static_cast<size_t>(next)]->task == task)
+    if (next >= 0 && next < static_cast<int32_t>(m_records.size()) && m_records[static_cast<size_t>(next)]->task == task) {
+        PrefetchEndedOutputs(next);
         EndChildrenThrough(next);
+        RememberOutputs(next);
+    }
+}
+
+void CMultiCoreFilterParallelizer::OnWaitingForTaskEnd()
+{
+    if (const int32_t next = NextChildToEnd(); next >= 0)
+        PrefetchEndedOutputs(next);
+}
+
+void CMultiCoreFilterParallelizer::PrefetchEndedOutputs(int32_t from) noexcept
+{
+    const int32_t children = std::min({static_cast<int32_t>(m_records.size()), GetCommandsCount(),
+                                       static_cast<int32_t>(m_room->children.size()), static_cast<int32_t>(m_askedIn.size())});
+    constexpr int32_t kFloatsPerLine = 64 / sizeof(float);
+    for (int32_t i = from; i < children; ++i) {
+        const System::ScheduledWorkerTask* task = m_records[static_cast<size_t>(i)]->task;
+        const CFilterProcessCommand* command = GetCommand(i);
+        uint64_t& asked = m_askedIn[static_cast<size_t>(i)];
+        if (asked == m_run || task == nullptr || command == nullptr || !m_scheduler->HasEndedInRun(task))
+            continue;
+        asked = m_run;
+        __builtin_prefetch(command);
+        __builtin_prefetch(&command->processed);
+        __builtin_prefetch(&GetItem(i));
+        const auto& streams = m_room->children[static_cast<size_t>(i)]->outputs.GetVector();
+        const int32_t hinted = std::min(streams.GetCount(), kHintedStreams);
+        for (int32_t s = 0; s < hinted; ++s) {
+            __builtin_prefetch(&streams[s]);
+            const SOutputHint& hint = m_outputHints[static_cast<size_t>(i * kHintedStreams + s)];
+            for (int32_t k = 0; hint.samples != nullptr && k < hint.count; k += kFloatsPerLine)
+                __builtin_prefetch(hint.samples + k);
+        }
+    }
+}
+
+void CMultiCoreFilterParallelizer::RememberOutputs(int32_t index) noexcept
+{
+    if (static_cast<size_t>(index) >= m_room->children.size() ||
+        static_cast<size_t>((index + 1) * kHintedStreams) > m_outputHints.size())
+        return;
+    const auto& streams = m_room->children[static_cast<size_t>(index)]->outputs.GetVector();
+    const int32_t hinted = std::min(streams.GetCount(), kHintedStreams);
+    for (int32_t s = 0; s < hinted; ++s) {
+        const CDynamicAudioStream& stream = streams[s];
+        m_outputHints[static_cast<size_t>(index * kHintedStreams + s)] =
+            SOutputHint{stream.GetSamples(), std::max(stream.GetSamplesCount(), 0)};
+    }
 }
 
 void CMultiCoreFilterParallelizer::ForwardChildMIDI(int32_t index, const CProcessData& data)

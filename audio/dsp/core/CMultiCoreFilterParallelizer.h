@@ -91,10 +91,21 @@ private:
     // scratch streams on one thread.
     void PointCommands(bool onWorkers) noexcept;
 
+    // The calling thread, as the children end and while it waits for the next one: asks for the
+    // lines a child's mix reads (its command, item and output streams, and the samples where its
+    // last mix found them) for every child from `from` on that has ended and was not asked for in
+    // this run, so that they come from the workers' caches side by side instead of one miss after
+    // another as each child is mixed. Nothing is read from a child still running: its lines stay
+    // with its worker.
+    void PrefetchEndedOutputs(int32_t from) noexcept;
+    // After a child's mix: where its samples lay (unchanged from block to block but for a set-up).
+    void RememberOutputs(int32_t index) noexcept;
+
     bool Reaches(int32_t from, int32_t to);
     // The calling thread, during the scheduler's run: the tasks were added in child order, so a
     // task that ends is the next child's unless the children changed since.
     void OnTaskEnded(System::ScheduledWorkerTask* task) override;
+    void OnWaitingForTaskEnd() override;
 
     System::CWorkerThreadsPool* m_pool;
     std::vector<std::unique_ptr<CChildRecord>> m_records;
@@ -104,6 +115,16 @@ private:
     std::vector<int32_t> m_searchStack;
     std::vector<uint8_t> m_visited;
     std::unique_ptr<System::CWorkerTasksScheduler> m_scheduler;
+    // The calling thread's own: per child, where the samples of its first kHintedStreams outputs
+    // lay at its last mix, and the multi-core run in which its lines were last asked for.
+    static constexpr int32_t kHintedStreams = 4;
+    struct SOutputHint {
+        const float* samples = nullptr;
+        int32_t count = 0;
+    };
+    std::vector<SOutputHint> m_outputHints;
+    std::vector<uint64_t> m_askedIn;
+    uint64_t m_run = 0;
     // The room in use (the audio thread's), and one made off the audio thread, not yet taken.
     std::unique_ptr<CRoom> m_room;
     std::atomic<CRoom*> m_preparedRoom{nullptr};

@@ -116,7 +116,9 @@ void CWorkerTasksScheduler::WaitUntil(Predicate done)
 
 void CWorkerTasksScheduler::RunLeftRuns(uint64_t run, std::chrono::steady_clock::time_point started)
 {
-    const bool homesHadTheirTime = std::chrono::steady_clock::now() - started >= kHomeGrace;
+    // Read the first time a run is found left: once every run is taken, as it usually is while
+    // this thread waits for the last ends, a look reads no clock.
+    enum { kUnknown, kNo, kYes } homesHadTheirTime = kUnknown;
     // Only tasks released in this run can have a run left: the others' flags,
     // which workers are about to write, are not read for nothing.
     const int ready = m_readyCount.load(std::memory_order_acquire);
@@ -127,7 +129,9 @@ void CWorkerTasksScheduler::RunLeftRuns(uint64_t run, std::chrono::steady_clock:
         ScheduledWorkerTask* task = m_readySlots[static_cast<size_t>(i)].load(std::memory_order_acquire);
         if (task == nullptr || !task->m_enabled || task->m_finishedRun.load(std::memory_order_relaxed) == run)
             continue;
-        const bool ranHere = homesHadTheirTime ? task->m_poolTask->RunIfPendingNow() : task->m_poolTask->RunIfPending();
+        if (homesHadTheirTime == kUnknown)
+            homesHadTheirTime = std::chrono::steady_clock::now() - started >= kHomeGrace ? kYes : kNo;
+        const bool ranHere = homesHadTheirTime == kYes ? task->m_poolTask->RunIfPendingNow() : task->m_poolTask->RunIfPending();
         if (!ranHere && !task->m_poolTask->IsPending())
             taken = run;
     }
@@ -199,9 +203,11 @@ int CWorkerTasksScheduler::Run(IScheduledRunObserver* observer)
     // other work or gone to sleep.
     for (ScheduledWorkerTask* task : m_allTasks) {
         if (task->m_enabled && task->m_finishedRun.load(std::memory_order_acquire) != run) {
-            WaitUntil([this, task, run, started] {
+            WaitUntil([this, task, run, started, observer] {
                 if (task->m_finishedRun.load(std::memory_order_seq_cst) == run)
                     return true;
+                if (observer)
+                    observer->OnWaitingForTaskEnd();
                 RunLeftRuns(run, started);
                 return task->m_finishedRun.load(std::memory_order_seq_cst) == run;
             });

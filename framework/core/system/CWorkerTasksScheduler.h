@@ -30,6 +30,13 @@ public:
 
     CWorkerThreadsPool* GetPool() const { return m_pool; }
 
+    // Whether an enabled task has ended in the run in progress. The thread that called Run,
+    // during the run (an observer looking ahead of the task it is told of, or while it waits).
+    [[nodiscard]] bool HasEndedInRun(const ScheduledWorkerTask* task) const noexcept
+    {
+        return task->m_enabled && task->m_finishedRun.load(std::memory_order_acquire) == m_run.load(std::memory_order_relaxed);
+    }
+
     ScheduledWorkerTask* AddTask(Core::ICommand* command, bool owned);
     // Starts a worker of the pool for each task (up to the pool's maximum) for the runs to come:
     // the tasks of a run go side by side. Set-up threads, never the audio thread.

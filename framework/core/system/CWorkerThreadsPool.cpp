@@ -348,6 +348,11 @@ bool CWorkerThreadsPool::IsShortOfWorkers() const
     const int started = m_threadCount.load(std::memory_order_relaxed);
     if (started >= m_threads.allocated)
         return false;
+    // A worker counted as a sleeper is away or about to look (never busy): one load of a line
+    // that changes only as workers sleep and wake, before the states, which every worker writes
+    // as it takes a run (at a block's start, each a miss for the workers taking theirs).
+    if (m_sleepers.load(std::memory_order_seq_cst) > 0)
+        return false;
     for (int place = 0; place < started; ++place) {
         if (m_slots[place].state.load(std::memory_order_seq_cst) != kBusy)
             return false;

@@ -14,6 +14,10 @@ public:
 
     // The thread that called Run. A disabled task counts as ended at once.
     virtual void OnTaskEnded(ScheduledWorkerTask* task) = 0;
+    // The thread that called Run, at each look while it waits for the next task in order to
+    // end: later tasks may have ended meanwhile (CWorkerTasksScheduler::HasEndedInRun), and the
+    // observer may prepare for them. It must not block. Nothing by default.
+    virtual void OnWaitingForTaskEnd() {}
 };
 
 } // namespace Vesk::System

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -289,7 +290,10 @@ TEST(CWorkerTasksSchedulerTest, WideGraphUnderContention)
 
 // The observer hears of each task's end on the calling thread, in the order the
 // tasks were added, after the task's work, even when later tasks end first;
-// a disabled task counts as ended.
+// a disabled task counts as ended. While the caller waits for the first, the
+// observer is told at each look and finds the later tasks ended (the first is
+// held on a worker until it has: the caller keeps the last task, which lets go
+// only once a worker runs the first).
 TEST(CWorkerTasksSchedulerTest, TheObserverHearsTheEndsInTheTasksOrder)
 {
     struct Observer : IScheduledRunObserver {
@@ -298,19 +302,34 @@ TEST(CWorkerTasksSchedulerTest, TheObserverHearsTheEndsInTheTasksOrder)
         std::atomic<int>* done = nullptr;
         std::thread::id caller;
         bool onCaller = true;
+        const CWorkerTasksScheduler* scheduler = nullptr;
+        ScheduledWorkerTask* awaited = nullptr;
+        std::vector<ScheduledWorkerTask*> later;
+        std::atomic<bool> sawLaterEnded{false};
         void OnTaskEnded(ScheduledWorkerTask* task) override
         {
             heard.push_back(task);
             doneWhenHeard.push_back(done->load());
             onCaller = onCaller && std::this_thread::get_id() == caller;
         }
+        void OnWaitingForTaskEnd() override
+        {
+            onCaller = onCaller && std::this_thread::get_id() == caller;
+            if (!heard.empty() || scheduler->HasEndedInRun(awaited))
+                return;
+            if (std::all_of(later.begin(), later.end(),
+                            [this](ScheduledWorkerTask* task) { return scheduler->HasEndedInRun(task); }))
+                sawLaterEnded = true;
+        }
     };
     CWorkerThreadsPool pool(3, -1.0f);
     CWorkerTasksScheduler scheduler(&pool);
     std::atomic<int> done{0};
+    std::atomic<bool> firstStarted{false};
     std::atomic<bool> release{false};
     // The first waits until the two after it have ended.
     ScheduledWorkerTask* first = scheduler.AddTask(new CFunctionCommand([&] {
+                                                       firstStarted = true;
                                                        while (!release.load())
                                                            std::this_thread::yield();
                                                        done |= 1;
@@ -318,15 +337,23 @@ TEST(CWorkerTasksSchedulerTest, TheObserverHearsTheEndsInTheTasksOrder)
                                                    true);
     ScheduledWorkerTask* second = scheduler.AddTask(new CFunctionCommand([&] { done |= 2; }), true);
     ScheduledWorkerTask* disabled = scheduler.AddTask(new CFunctionCommand([&] { done |= 8; }), true);
-    ScheduledWorkerTask* third = scheduler.AddTask(new CFunctionCommand([&] { done |= 4; }), true);
+    ScheduledWorkerTask* third = scheduler.AddTask(new CFunctionCommand([&] {
+                                                       WaitFor([&] { return firstStarted.load(); });
+                                                       done |= 4;
+                                                   }),
+                                                   true);
     disabled->SetEnabled(false);
-    std::thread releaser([&] {
-        WaitFor([&] { return (done.load() & 6) == 6; });
-        release = true;
-    });
     Observer observer;
     observer.done = &done;
     observer.caller = std::this_thread::get_id();
+    observer.scheduler = &scheduler;
+    observer.awaited = first;
+    observer.later = {second, third};
+    std::thread releaser([&] {
+        WaitFor([&] { return (done.load() & 6) == 6; });
+        WaitFor([&] { return observer.sawLaterEnded.load(); });
+        release = true;
+    });
     scheduler.Run(&observer);
     releaser.join();
     EXPECT_EQ(observer.heard, (std::vector<ScheduledWorkerTask*>{first, second, disabled, third}));
@@ -335,4 +362,5 @@ TEST(CWorkerTasksSchedulerTest, TheObserverHearsTheEndsInTheTasksOrder)
     EXPECT_EQ(observer.doneWhenHeard[1] & 3, 3);
     EXPECT_EQ(observer.doneWhenHeard[3], 7);
     EXPECT_TRUE(observer.onCaller);
+    EXPECT_TRUE(observer.sawLaterEnded.load());
 }
