@@ -10,6 +10,13 @@ class CGatedFileRecorder : public TGatedWorker<Audio::DSP::Filters::CFileRecorde
 public:
     using CFileRecorder::GetResultsLock;
     using TGatedWorker::TGatedWorker;
+    // The worker stops here, before a base's destructor changes the object's type under the
+    // worker's virtual call.
+    ~CGatedFileRecorder() override
+    {
+        Open();
+        ReleaseWorker();
+    }
 };
 
 } // namespace Vesk::TestSupport

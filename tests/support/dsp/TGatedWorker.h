@@ -1,7 +1,8 @@
 #pragma once
 // A filter whose worker waits at a gate the test opens and closes: what the worker publishes
 // then lands when the test says, outside the blocks. The filter has a protected virtual
-// WorkerCommand (the worker task's body) and ReleaseWorker. Header-only.
+// WorkerCommand (the worker task's body) and ReleaseWorker. A class derived from it stops the
+// worker in its own destructor too. Header-only.
 #include <condition_variable>
 #include <mutex>
 
