@@ -285,6 +285,7 @@ void CAudioPluginInternalsBase::ApplyLoadedStateLocked() noexcept
 {
     m_dsp->ApplyPersistentState();
     m_loadedStatePending.store(false);
+    m_refreshedRevisionKnown = false;
 }
 
 void CAudioPluginInternalsBase::IdleStep(int samples)

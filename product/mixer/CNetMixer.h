@@ -10,6 +10,7 @@
 #include "audio/dsp/core/CFilterChain.h"
 #include "audio/dsp/core/CMultiCoreFilterParallelizer.h"
 #include "audio/dsp/core/CPropertyValueReleaser.h"
+#include "audio/dsp/core/IPersistentStateRevision.h"
 #include "framework/core/core/CCharString.h"
 #include "framework/core/events/TCommand.h"
 #include "framework/core/serialization/ISerializable.h"
@@ -50,7 +51,7 @@ namespace PluginsFilters {
 // Per block the mixer steers its graph: before the children run, its own switches (active strips
 // and busses, solo, timing, master clock, maps, macro controls) take their end values at once,
 // while the children ramp their own parameters from the block's start values to its end values.
-class CNetMixer : public Vesk::Audio::DSP::CFilterChain {
+class CNetMixer : public Vesk::Audio::DSP::CFilterChain, public Vesk::Audio::DSP::IPersistentStateRevision {
 public:
     using Section = Vesk::Audio::DSP::CMultiCoreFilterParallelizer;
     using Chain = Vesk::Audio::DSP::CFilterChain;
@@ -99,6 +100,8 @@ public:
     // Main thread: forwarded to the receive filters, B1 to B7.
     void UpdatePersistentState() override;
     void ApplyPersistentState() override;
+    // The receive filters' revisions summed: each only counts up, so the sum moves with any of them.
+    [[nodiscard]] uint32_t GetPersistentStateRevision() const noexcept override;
     // Audio thread (or the core's preparation under its lock): no allocation, no lock.
     void SetInputProperties(const Vesk::Audio::DSP::IConstFilterProperties& properties) noexcept override;
     // Audio thread: allocates only when a bus's synced-part delay must grow.
