@@ -336,6 +336,10 @@ private:
     // Whether the last block left the mixer asleep, and its count of awakenings then.
     bool m_restedLastBlock = false;
     uint32_t m_restAwakenings = 0;
+    // Whether the router's ports were cleared at the end of the last block that wrote to them.
+    bool m_portsCleared = false;
+    // Whether the sections may hold a multi-core plan (true until a single-core block cleared it).
+    bool m_multiCorePlanned = true;
     // A timing delay still waits for the room it asked for: the next blocks fit it again.
     bool m_timingFitPending = false;
     // Gives the room asked for, on a worker of the shared default pool.
