@@ -63,8 +63,9 @@ bool CMIDIRouter::AdoptClientsRoom() noexcept
 
 void CMIDIRouter::SetPortLocking(bool locking) noexcept
 {
-    if (m_lockCount != m_portCount || m_portCount < 1)
+    if (m_lockCount != m_portCount || m_portCount < 1 || locking == m_portsLocked)
         return;
+    m_portsLocked = locking;
     for (int i = 0; i < m_portCount; ++i)
         m_ports[i].SetLock(locking ? &m_locks[i] : nullptr);
 }

@@ -74,6 +74,8 @@ private:
     int m_portCount;
     std::unique_ptr<CBufferMIDITarget[]> m_ports;
     int m_lockCount = 0;
+    // Whether the ports point at their locks (they start without).
+    bool m_portsLocked = false;
     std::unique_ptr<System::CCriticalSection[]> m_locks;
     // Changed at set-up under the lock, which PrepareClientsRoom holds too.
     std::mutex m_clientsLock;

@@ -105,6 +105,8 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationR
     m_outputSync.SetRefreshRate(record.outputRefreshRate);
     TakeGlobalSettings();
     m_hasPersistentState = m_dsp->GetPersistentState() != nullptr;
+    if (m_hasPersistentState)
+        m_stateRevisions = dynamic_cast<const DSP::IPersistentStateRevision*>(m_dsp);
     FindOutputDataSync();
     m_inputChannels.store(m_dsp->GetProcessInfo().GetInputs().GetCount());
     m_outputChannels.store(m_dsp->GetProcessInfo().GetOutputs().GetCount());

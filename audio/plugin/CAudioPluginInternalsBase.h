@@ -10,6 +10,7 @@
 #include "audio/dsp/core/CFilterBypassManager.h"
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
 #include "audio/dsp/core/COutputDataSync.h"
+#include "audio/dsp/core/IPersistentStateRevision.h"
 #include "audio/midi/CBufferMIDITarget.h"
 #include "audio/plugin/CAudioPluginCreationRecord.h"
 #include "audio/plugin/CAudioPluginInternalsServices.h"
@@ -188,7 +189,8 @@ public:
     void ResetInputObjectsToDefaults();
     void ResetCustomPropertiesToDefaults();
     // Audio thread: no allocation, no wait. Lets the DSP core update its savable state when the
-    // DSP state lock is free.
+    // DSP state lock is free; a core that counts its state's revisions is not asked again until
+    // the count moves.
     void TryRefreshDSPState() noexcept;
 
     // Inside a state change, on its thread: the callback for one read of the input custom
@@ -553,6 +555,12 @@ private:
     System::CCriticalSection m_dspCallLock;
     mutable System::CCriticalSection m_dspStateLock;
     bool m_hasPersistentState = false;
+    // A DSP core that counts its state's revisions, and the count its state was last refreshed
+    // at: the refresh of a block is skipped, lock and all, while the count stays there. Audio
+    // thread (set-up holding it off may forget the count).
+    const DSP::IPersistentStateRevision* m_stateRevisions = nullptr;
+    uint32_t m_refreshedRevision = 0;
+    bool m_refreshedRevisionKnown = false;
     CStateChangeNesting m_stateChanges{m_stateLock, *this};
 
     // Input objects of the DSP core.

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 
+#include "audio/dsp/core/CDynamicParamsValues.h"
 #include "audio/dsp/core/IIOConfiguration.h"
 #include "audio/plugin/CAudioPluginInternalsBase.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
@@ -173,7 +174,11 @@ bool CAudioPluginInternalsBase::SyncOutputsFromDSP(bool blocking) noexcept
         return true;
     const auto& privateValues = m_dsp->GetPrivateOutputParamsValues();
     const int privateCount = std::min(m_privateOutputs.GetCount(), privateValues.GetCount());
-    for (int i = 0; i < privateCount; ++i) {
+    // At rest none moves, and a list of the common kind is compared at once.
+    const auto* dense = dynamic_cast<const DSP::CDynamicParamsValues*>(&privateValues);
+    const bool held =
+        dense != nullptr && dense->GetValues() != nullptr && m_privateOutputsSent.HoldsAll(dense->GetValues(), privateCount);
+    for (int i = 0; i < privateCount && !held; ++i) {
         // An object is set only when its value moved: setting it to its last value changes nothing.
         const double value = privateValues.GetAt(i);
         if (m_privateOutputsSent.TakeIfMoved(i, value))
@@ -285,6 +290,7 @@ void CAudioPluginInternalsBase::ApplyLoadedStateLocked() noexcept
 {
     m_dsp->ApplyPersistentState();
     m_loadedStatePending.store(false);
+    m_refreshedRevisionKnown = false;
 }
 
 void CAudioPluginInternalsBase::IdleStep(int samples)

@@ -64,11 +64,20 @@ void CAudioPluginInternalsBase::ResetCustomPropertiesToDefaults()
 
 void CAudioPluginInternalsBase::TryRefreshDSPState() noexcept
 {
-    if (!m_hasPersistentState || m_dsp == nullptr || !m_dspStateLock.TryLock())
+    if (!m_hasPersistentState || m_dsp == nullptr)
+        return;
+    // Read before the refresh: a change the refresh may miss moves the count past it.
+    const uint32_t revision = m_stateRevisions != nullptr ? m_stateRevisions->GetPersistentStateRevision() : 0;
+    if (m_refreshedRevisionKnown && revision == m_refreshedRevision)
+        return;
+    if (!m_dspStateLock.TryLock())
         return;
     // A state read that has not reached the DSP core yet is not overwritten.
-    if (!m_loadedStatePending.load())
+    if (!m_loadedStatePending.load()) {
         m_dsp->UpdatePersistentState();
+        m_refreshedRevision = revision;
+        m_refreshedRevisionKnown = m_stateRevisions != nullptr;
+    }
     m_dspStateLock.Unlock();
 }
 

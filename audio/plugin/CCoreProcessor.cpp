@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "audio/dsp/core/CAggregateFilter.h"
 #include "audio/dsp/core/IIOConfiguration.h"
 
 namespace Vesk::Audio::Plugin {
@@ -43,6 +44,7 @@ CCoreProcessor::CCoreProcessor(CAudioPluginInternalsBase& internals)
       m_outputParams(internals.GetDSPCore()->GetOutputParamsInfo().GetCount()),
       m_adapters(m_inputParams.GetCount() + m_outputParams.GetCount()), m_setup(InitialSetup())
 {
+    m_sleepingCore = dynamic_cast<const DSP::CAggregateFilter*>(internals.GetDSPCore());
     BuildParams();
     m_internals.BindDSPObjects(m_inputParams, &m_outputParams, nullptr, &m_outputsChangedCommand);
     (void)m_internals.LoadInitPreset();
@@ -106,6 +108,11 @@ const DSP::IIOConfiguration& CCoreProcessor::GetIOConfiguration() const
 int32_t CCoreProcessor::GetTailSize() const
 {
     return m_internals.GetDSPCore()->GetTailSize();
+}
+
+bool CCoreProcessor::RestedSince(uint32_t& mark) const noexcept
+{
+    return m_sleepingCore != nullptr && m_sleepingCore->RestedSince(mark);
 }
 
 int32_t CCoreProcessor::GetLatency() const

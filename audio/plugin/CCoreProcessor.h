@@ -15,6 +15,10 @@
 #include "framework/core/containers/TVectorMapper.h"
 #include "framework/core/core/Array.h"
 
+namespace Vesk::Audio::DSP {
+class CAggregateFilter;
+}
+
 namespace Vesk::Audio::Plugin {
 
 // The processor of a plug-in core: what host adapters and the standalone engine drive, one block
@@ -53,6 +57,12 @@ public:
     const DSP::IIOConfiguration& GetIOConfiguration() const override;
     int32_t GetTailSize() const override;
     int32_t GetLatency() const override;
+    // Whether the DSP core slept through every block since mark was taken, asking none of its
+    // parts, with nothing reaching it since (properties, set-up, reset, a wake): what it reports
+    // of itself (its tail) is then as it was. When not, the mark is taken again, for a reading
+    // the caller makes now. Always false for a core that does not sleep so.
+    // Audio thread: no allocation, no lock.
+    [[nodiscard]] bool RestedSince(uint32_t& mark) const noexcept;
     // Set-up only (not while processing).
     void Prepare(const ProcessSetup& setup, double sampleRate) override;
     void Start() override;
@@ -153,6 +163,8 @@ private:
     void SyncOutputs(MIDI::IMIDITarget* target) noexcept;
 
     CAudioPluginInternalsBase& m_internals;
+    // The DSP core as an aggregate that sleeps (null for another kind).
+    const DSP::CAggregateFilter* m_sleepingCore = nullptr;
     CMTCaptureParams m_inputParams;
     CConstMTCaptureParams m_outputParams;
     CAdapters m_adapters;

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace Vesk::Audio::Plugin {
@@ -30,6 +31,13 @@ public:
             return false;
         sent = bits;
         return true;
+    }
+
+    // Whether the first count values, laid out one after the other, are the ones last recorded,
+    // bit for bit: then none moved. count is at most the size.
+    [[nodiscard]] bool HoldsAll(const double* values, int count) const noexcept
+    {
+        return count <= 0 || std::memcmp(values, m_bits.data(), sizeof(double) * static_cast<size_t>(count)) == 0;
     }
 
 private:

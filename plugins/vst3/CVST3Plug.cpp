@@ -410,7 +410,9 @@ void CVST3Plug::OnDSPChanged(int samples)
     m_tailCountdown -= samples;
     if (m_tailCountdown <= 0) {
         m_tailCountdown = kTailRefreshSamples;
-        m_tail.store(GetCoreProcessor().GetTailSize());
+        // A core that slept through since the last reading has the tail it had then.
+        if (!GetCoreProcessor().RestedSince(m_tailAwakenings))
+            m_tail.store(GetCoreProcessor().GetTailSize());
     }
     if (latency != m_latency.load()) {
         m_latency.store(latency);

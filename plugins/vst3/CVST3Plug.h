@@ -179,6 +179,8 @@ private:
     // thread, read by the host on any.
     std::atomic<Steinberg::int32> m_tail{0};
     int m_tailCountdown = 0;
+    // The core's awakenings at the last reading of its tail (CCoreProcessor::RestedSince).
+    uint32_t m_tailAwakenings = 0;
     std::atomic<Steinberg::int32> m_latency{0};
     std::atomic<Steinberg::int32> m_latencyChanged{0};
     std::atomic<Steinberg::int32> m_updateRequested{0};

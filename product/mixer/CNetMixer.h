@@ -10,6 +10,7 @@
 #include "audio/dsp/core/CFilterChain.h"
 #include "audio/dsp/core/CMultiCoreFilterParallelizer.h"
 #include "audio/dsp/core/CPropertyValueReleaser.h"
+#include "audio/dsp/core/IPersistentStateRevision.h"
 #include "framework/core/core/CCharString.h"
 #include "framework/core/events/TCommand.h"
 #include "framework/core/serialization/ISerializable.h"
@@ -50,7 +51,7 @@ namespace PluginsFilters {
 // Per block the mixer steers its graph: before the children run, its own switches (active strips
 // and busses, solo, timing, master clock, maps, macro controls) take their end values at once,
 // while the children ramp their own parameters from the block's start values to its end values.
-class CNetMixer : public Vesk::Audio::DSP::CFilterChain {
+class CNetMixer : public Vesk::Audio::DSP::CFilterChain, public Vesk::Audio::DSP::IPersistentStateRevision {
 public:
     using Section = Vesk::Audio::DSP::CMultiCoreFilterParallelizer;
     using Chain = Vesk::Audio::DSP::CFilterChain;
@@ -99,6 +100,8 @@ public:
     // Main thread: forwarded to the receive filters, B1 to B7.
     void UpdatePersistentState() override;
     void ApplyPersistentState() override;
+    // The receive filters' revisions summed: each only counts up, so the sum moves with any of them.
+    [[nodiscard]] uint32_t GetPersistentStateRevision() const noexcept override;
     // Audio thread (or the core's preparation under its lock): no allocation, no lock.
     void SetInputProperties(const Vesk::Audio::DSP::IConstFilterProperties& properties) noexcept override;
     // Audio thread: allocates only when a bus's synced-part delay must grow.
@@ -333,6 +336,10 @@ private:
     // Whether the last block left the mixer asleep, and its count of awakenings then.
     bool m_restedLastBlock = false;
     uint32_t m_restAwakenings = 0;
+    // Whether the router's ports were cleared at the end of the last block that wrote to them.
+    bool m_portsCleared = false;
+    // Whether the sections may hold a multi-core plan (true until a single-core block cleared it).
+    bool m_multiCorePlanned = true;
     // A timing delay still waits for the room it asked for: the next blocks fit it again.
     bool m_timingFitPending = false;
     // Gives the room asked for, on a worker of the shared default pool.

@@ -117,7 +117,10 @@ bool CNetMixer::ProcessIfNeeded(const CProcessData& data) noexcept
     const bool processed = CFilterChain::ProcessIfNeeded(data);
     m_restedLastBlock = !processed;
     m_restAwakenings = GetAwakenings();
-    DeliverMIDI(data);
+    // Only a filter that runs writes to the ports (a router client, a receiver's clock): in a
+    // block in which none ran, they are as the last clearing left them, with nothing to deliver.
+    if (processed || !m_portsCleared)
+        DeliverMIDI(data);
     return processed;
 }
 
@@ -464,6 +467,10 @@ void CNetMixer::FitTimingDelays(int32_t samples) noexcept
 
 void CNetMixer::PlanMultiCore() noexcept
 {
+    // On one core block after block, the sections keep the plan the first such block made.
+    if (!m_multiCore && !m_multiCorePlanned)
+        return;
+    m_multiCorePlanned = m_multiCore;
     m_stripsSection->multiCore = false;
     m_bussesSection->multiCore = false;
     m_outputSection->multiCore = false;
@@ -498,6 +505,7 @@ void CNetMixer::DeliverMIDI(const CProcessData& data) noexcept
     if (data.midiReturn)
         (void)m_router->DeliverPort(data.midiReturn, kSecondDeliveredPort);
     m_router->ClearPorts();
+    m_portsCleared = true;
 }
 
 void CNetMixer::Setup(const CProcessSetup& setup, double sampleRate)

@@ -50,6 +50,14 @@ void CNetMixer::UpdatePersistentState()
         receiver->UpdatePersistentState();
 }
 
+uint32_t CNetMixer::GetPersistentStateRevision() const noexcept
+{
+    uint32_t sum = 0;
+    for (const auto* receiver : m_receivers)
+        sum += receiver->GetStateRevision();
+    return sum;
+}
+
 void CNetMixer::ApplyPersistentState()
 {
     for (auto* receiver : m_receivers)

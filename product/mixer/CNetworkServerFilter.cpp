@@ -345,12 +345,14 @@ void CNetworkServerFilter::CopyChannelNames()
         return;
     m_storedNameCount = size_t(count);
     m_namesPending = false;
+    MoveStateRevision();
 }
 
 void CNetworkServerFilter::ClearReceivedChannels()
 {
     m_receivedChannels.store(0);
     m_storedNameCount = 0;
+    MoveStateRevision();
 }
 
 void CNetworkServerFilter::SetMIDIOutputOverride(bool enabled, MIDI::IMIDITarget* target)
@@ -463,6 +465,7 @@ void CNetworkServerFilter::ApplyPersistentState()
     for (size_t i = 0; i < m_storedNameCount; ++i)
         m_storedNames[i] = m_state.items[i].name;
     m_namesPending = true;
+    MoveStateRevision();
 }
 
 void CNetworkServerFilter::CopyName(std::array<char, kNameRoom>& room, const char* text)

@@ -137,6 +137,10 @@ public:
     // Any thread: asks the server's thread to stop (the mixer does so before destroying it).
     void StopServer();
     int32_t GetReceivedChannelCount() const { return m_receivedChannels.load(); }
+    // A count that moves whenever what UpdatePersistentState writes may change (the received
+    // channel count or names, a state applied). The thread that runs the blocks, or one that
+    // holds them off: no allocation, no lock.
+    uint32_t GetStateRevision() const noexcept { return m_stateRevision.load(std::memory_order_relaxed); }
     // Whether the last block's read found audio. Audio thread (after this filter's block).
     bool DidLastReadSucceed() const { return m_readSucceeded; }
     // Main thread.
@@ -180,6 +184,11 @@ public:
 private:
     // A text cut to the room's size, always terminated.
     static void CopyName(std::array<char, kNameRoom>& room, const char* text);
+    // One writer at a time (see m_stateRevision): a load and a store, no locked add.
+    void MoveStateRevision() noexcept
+    {
+        m_stateRevision.store(m_stateRevision.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    }
     using DirtyFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty>;
     using Server = IO::TCPIO::AudioServerInterface;
 
@@ -288,6 +297,9 @@ private:
     uint32_t m_senderTimeline = 0;
 
     std::atomic<int32_t> m_receivedChannels{0};
+    // Written only by the thread that runs the blocks (or holds them off); atomic so that
+    // set-up work may read it.
+    std::atomic<uint32_t> m_stateRevision{0};
     // Room for one name per channel, made at construction; the first m_storedNameCount are in use.
     std::vector<std::array<char, kNameRoom>> m_storedNames;
     size_t m_storedNameCount = 0;

@@ -165,8 +165,13 @@ void CNetworkServerFilter::ReadActiveState(IO::TCPIO::AudioReceiveState& state, 
     m_synced.store(m_server->IsSynced());
     // The names themselves are copied by the owner (UpdateOutputData): they are texts that
     // would allocate here.
-    if (m_receiveOn.load() && state.IsPrimed())
-        m_receivedChannels.store(state.GetLastChannelCount());
+    if (m_receiveOn.load() && state.IsPrimed()) {
+        const int32_t channels = state.GetLastChannelCount();
+        if (m_receivedChannels.load() != channels) {
+            m_receivedChannels.store(channels);
+            MoveStateRevision();
+        }
+    }
 }
 
 // What this stream plays at, for the owner's other receive filters of the same sender.

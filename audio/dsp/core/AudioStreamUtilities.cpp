@@ -259,24 +259,31 @@ void SanitizeStreams(IAudioStreams& streams)
 namespace {
 
 // Whether a sample's magnitude is above the threshold (NaN is not), asked four samples at a
-// time: silence, the common answer, reads every sample anyway.
+// time: silence, the common answer, reads every sample anyway, so the lanes are gathered over 64
+// samples (a usual block) before they are asked once.
 bool IsAnyAbove(const float* p, int32_t count, float threshold) noexcept
 {
     using V4 = float __attribute__((vector_size(16)));
     using V4i = int32_t __attribute__((vector_size(16)));
     const V4i magnitude = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
     const V4 limit = {threshold, threshold, threshold, threshold};
-    int32_t k = 0;
-    for (; k + 16 <= count; k += 16) {
+    auto above16 = [&](const float* q) {
         V4i above = {0, 0, 0, 0};
         for (int32_t j = 0; j < 16; j += 4) {
             V4 v;
-            std::memcpy(&v, p + k + j, sizeof v);
+            std::memcpy(&v, q + j, sizeof v);
             above |= reinterpret_cast<V4>(reinterpret_cast<V4i>(v) & magnitude) > limit;
         }
-        if ((above[0] | above[1] | above[2] | above[3]) != 0)
+        return above;
+    };
+    auto any = [](V4i above) { return ((above[0] | above[1]) | (above[2] | above[3])) != 0; };
+    int32_t k = 0;
+    for (; k + 64 <= count; k += 64)
+        if (any(above16(p + k) | above16(p + k + 16) | above16(p + k + 32) | above16(p + k + 48)))
             return true;
-    }
+    for (; k + 16 <= count; k += 16)
+        if (any(above16(p + k)))
+            return true;
     for (; k < count; ++k)
         if (std::fabs(p[k]) > threshold)
             return true;

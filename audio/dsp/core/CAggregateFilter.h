@@ -243,6 +243,17 @@ public:
     // Whether something below raised the wake flag since the aggregate last looked at it.
     // Any thread: no allocation, no lock.
     bool IsWakeRaised() const noexcept { return m_wake.IsRaised(); }
+    // Whether the aggregate slept through every block since mark was taken, asking no child, with
+    // nothing reaching it since and no wake raised: what it reports of itself from its children
+    // (its tail) is then as it was. When not, the mark is taken again, for a reading made now.
+    // Audio thread: no allocation, no lock.
+    bool RestedSince(uint32_t& mark) const noexcept
+    {
+        if (SleepsAskingNoChild() && !IsWakeRaised() && m_awakenings == mark)
+            return true;
+        mark = m_awakenings;
+        return false;
+    }
 
     // ---- declaring children and members (from the composites' constructors) ----
     // Every operation that names a child or a member answers -1 when it does not exist.

@@ -22,6 +22,8 @@ public:
     // New values are 0; the capacity never shrinks, so a block never reallocates.
     void SetCount(int count) override;
     int GetCapacity() const { return m_values.GetCapacity(); }
+    // The values one after the other (null while there is no room).
+    const double* GetValues() const { return m_values.GetItems(); }
 
 private:
     Core::TDynamicVector<double, Core::CStepGrowthStrategy, Core::TMemoryCopier> m_values;

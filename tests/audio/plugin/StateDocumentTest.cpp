@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/dsp/core/CIOConfiguration.h"
+#include "audio/dsp/core/IPersistentStateRevision.h"
 #include "audio/plugin/CAudioPluginInternalsBase.h"
 #include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/events/CEventProvider.h"
@@ -86,18 +87,26 @@ struct CContext {
     bool empty = true;
 };
 
+// The same with a count of its state's revisions.
+class CRevisedStateCore : public CStateCore, public DSP::IPersistentStateRevision {
+public:
+    uint32_t GetPersistentStateRevision() const noexcept override { return revision; }
+    uint32_t revision = 0;
+};
+
 struct StateDocumentTest : ::testing::Test {
     PluginTest::CUserFoldersFixture folders;
     TestSupport::CInternalsHarness plugin;
     CStateCore* core = nullptr;
 
+    virtual CStateCore* MakeCore() { return new CStateCore; }
     void SetUp() override
     {
         plugin.config.paths.presets = folders.temp.Sub("factory");
         plugin.config.paths.userPresets = folders.temp.Sub("user");
         CAudioPluginCreationRecord record;
         record.features.ioConfigurationSelection = true;
-        core = new CStateCore;
+        core = MakeCore();
         record.dspCore = core;
         plugin.Build(record);
     }
@@ -323,6 +332,43 @@ TEST_F(StateDocumentTest, AReadDSPStateIsAppliedByTheNextBlock)
     EXPECT_EQ(core->applied, appliedBefore + 1);
     Internals().TryRefreshDSPState();
     EXPECT_EQ(core->updated, updatedBefore + 1);
+}
+
+struct RevisedStateDocumentTest : StateDocumentTest {
+    CStateCore* MakeCore() override { return new CRevisedStateCore; }
+    void Block()
+    {
+        Internals().BeginProcessingBlock();
+        (void)Internals().TryGetBlockInputProperties(64);
+        Internals().CommitBlockInputProperties();
+        Internals().EndProcessingBlock(64);
+    }
+};
+
+// A core that counts its state's revisions is refreshed once per revision; a read state that
+// waits for the next block is still not overwritten, and once applied it is refreshed again.
+TEST_F(RevisedStateDocumentTest, TheStateIsRefreshedOncePerRevisionAndAfterARead)
+{
+    DSP::CProcessSetup setup;
+    setup.maxBlockSize = 64;
+    Internals().PrepareDSP(setup, 48000.0);
+    auto& revised = static_cast<CRevisedStateCore&>(*core);
+    const int before = core->updated;
+    Internals().TryRefreshDSPState();
+    Internals().TryRefreshDSPState();
+    EXPECT_EQ(core->updated, before + 1) << "the first refresh, then none at the same revision";
+    ++revised.revision;
+    Internals().TryRefreshDSPState();
+    EXPECT_EQ(core->updated, before + 2) << "a new revision";
+    CMemDataObject document;
+    ASSERT_TRUE(Internals().Serialize(document));
+    EXPECT_TRUE(Internals().DeSerialize(document));
+    ++revised.revision;
+    Internals().TryRefreshDSPState();
+    EXPECT_EQ(core->updated, before + 2) << "a read state waits for its block";
+    Block();
+    Internals().TryRefreshDSPState();
+    EXPECT_EQ(core->updated, before + 3) << "the applied state, at the same revision";
 }
 
 // Undo snapshots are partial documents: stepping back restores what changed, the bypass included.

@@ -3,15 +3,16 @@
 // off), its latencies are distributed only when one of them changed, and its sleeping sections
 // leave their published outputs as they are. Two mixers driven alike, one as the program runs
 // it (silent blocks through ProcessIfNeeded, as the plug-in core hands them over) and one
-// processing and distributing every block, must give the same output, sample for sample, size
+// processing and distributing every block, must give the same output, sample for sample, and MIDI, size
 // the strips' timing delays alike in every block, and publish the same output values and texts
 // at every sync (a meter falling after the sound stopped to its last value): through silence
 // then a tone, a tone then silence through the delay lines of slot plug-ins (their tails), a
 // latency that changes while the input is silent, and, once the mixer sleeps, what wakes it
-// without a sound reaching it: a plug-in that rings again or reports a new latency on its own, a
-// generator loaded into a strip, a strip with a generator switched on.
+// without a sound reaching it: a plug-in that rings again (and sends MIDI as it does) or reports
+// a new latency on its own, a generator loaded into a strip, a strip with a generator switched on.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -24,6 +25,8 @@
 #include "audio/dsp/core/CParamsValues.h"
 #include "audio/dsp/filters/CPeakMeter.h"
 #include "audio/dsp/filters/CircularBufferFilter.h"
+#include "audio/midi/CBufferMIDITarget.h"
+#include "audio/midi/CMIDIRoutingTable.h"
 #include "product/mixer/CNetMixer.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
 #include "tests/support/CScopedEnvironment.h"
@@ -54,6 +57,7 @@ public:
     {
         mixer.SetLatencyDistributedOnChange(skips);
         mixer.Setup(StripFilterTest::MakeSetup(kBlock), 48000.0);
+        block.data.midiOutput = &midiOut;
         values.InitFromFilterDefaults(mixer);
         for (int kind : {kStringsKind, kCustomPropertiesKind})
             for (int i = 0; i < values.GetDirtyFlags(kind).GetCount(); ++i)
@@ -108,6 +112,7 @@ public:
             for (auto& channel : block.in)
                 std::fill(channel.begin(), channel.end(), 0.0f);
         block.ResetOutputs();
+        midiOut.Clear();
         GiveTimingRoom();
         if (!tone && skips)
             return mixer.ProcessIfNeeded(block.data);
@@ -129,6 +134,29 @@ public:
         for (int k = 0; k < CNetMixer::kStrips; ++k)
             sizes.push_back(mixer.GetStripDelay(k)->GetRings()[0].GetSize());
         return sizes;
+    }
+
+    // The MIDI the last block put out: (time, status, key) of each event.
+    std::vector<std::array<double, 3>> MIDIOut() const
+    {
+        std::vector<std::array<double, 3>> events;
+        for (int i = 0; i < midiOut.GetCount(); ++i) {
+            const auto& event = midiOut.GetEvents().GetAt(i);
+            events.push_back({event.GetTime(), double(event.GetData()[0]), double(event.GetData()[1])});
+        }
+        return events;
+    }
+    // A "MIDI Map" on which the first slot of the given strip sends to the mixer's MIDI output.
+    void SendSlotMIDIOut(int strip)
+    {
+        using Vesk::Audio::MIDI::CMIDIRoutingTable;
+        CMIDIRoutingTable table;
+        ASSERT_TRUE(table.AddConnection(CMIDIRoutingTable::MIDIConnection(1, kSlotsPerStrip * strip, 0, 0)));
+        const int map = mixer.GetIndices().midiMap;
+        auto* item = CFilterProperties::NewPropertyValue(table);
+        values.GetCustomPropertiesValues().SetAt(map, item);
+        item->Release();
+        values.GetDirtyFlags(kCustomPropertiesKind).GetAt(map).SetDirty();
     }
 
     // What a channel of the last block holds (a stream marked silent holds silence, whatever its
@@ -172,6 +200,7 @@ public:
     CNetMixer mixer;
     CFilterProperties values;
     StripFilterTest::Block block;
+    Vesk::Audio::MIDI::CBufferMIDITarget midiOut;
     std::vector<std::shared_ptr<Vesk::TestSupport::CFakeAudioPlugin>> plugins;
 };
 
@@ -226,6 +255,16 @@ void RingForever(CDrivenMixer& m)
 void LengthenLatency(CDrivenMixer& m)
 {
     m.plugins[0]->processor.latency = 1500;
+}
+
+// A plug-in of the second strip (no delay, no tail) sends a note to the mixer's MIDI output in
+// each block in which it sounds.
+void OneStripSendingMIDI(CDrivenMixer& m)
+{
+    m.Set("Inputs", 2);
+    m.LoadPlugin(1, Vesk::Audio::Plugin::kPluginCategoryEffect).noteWhileSounding = 60;
+    m.SendSlotMIDIOut(1);
+    m.Apply();
 }
 
 // Resting, the second strip is switched on.
@@ -299,6 +338,15 @@ std::vector<Scenario> Scenarios()
              EXPECT_TRUE(Sounds(m));
              EXPECT_TRUE(processed);
          }},
+        // The same with a plug-in's notes: none while the mixer rests, and the block that wakes
+        // it delivers the note the plug-in sent in it.
+        {"PluginSendsMIDIAgainWhileAtRest",
+         OneStripSendingMIDI,
+         {{true, 10, nullptr}, {false, kBlocksToRest, nullptr}, {false, 20, RingForever}},
+         [](CDrivenMixer& m, bool processed) {
+             EXPECT_EQ(m.MIDIOut().size(), 1u);
+             EXPECT_TRUE(processed);
+         }},
         // Resting, a plug-in reports a longer latency on its own, and the timing delays follow.
         {"PluginLatencyChangesWhileAtRest",
          OneDelayedStrip,
@@ -366,6 +414,7 @@ TEST_P(NetMixerAtRestTest, SkippingChangesNoOutputSample)
             }
             for (size_t c = 0; c < onChange.block.out.size(); ++c)
                 ASSERT_EQ(onChange.Output(c), everyBlock.Output(c)) << "block " << index << ", channel " << c;
+            ASSERT_EQ(onChange.MIDIOut(), everyBlock.MIDIOut()) << "block " << index;
             ASSERT_EQ(onChange.TimingDelaySizes(), everyBlock.TimingDelaySizes()) << "block " << index;
             // As the plug-in asks after every block, for its host.
             ASSERT_EQ(onChange.mixer.GetLatency(), everyBlock.mixer.GetLatency()) << "block " << index;

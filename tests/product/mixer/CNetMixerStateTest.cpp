@@ -79,6 +79,27 @@ TEST_F(NetMixerState, AMissingEntryResetsOnlyItsBusAndReportsFailure)
         EXPECT_TRUE(Named(bus)) << bus;
 }
 
+// The plug-in refreshes the mixer's saved state only after its revision moved: every change of
+// what a receiver saves moves it, and a refresh alone does not.
+TEST_F(NetMixerState, EachChangeOfWhatAReceiverSavesMovesTheRevision)
+{
+    for (int bus : {0, 6}) {
+        uint32_t revision = mixer.GetPersistentStateRevision();
+        Name(bus);
+        mixer.ApplyPersistentState();
+        EXPECT_NE(mixer.GetPersistentStateRevision(), revision) << "a document read, bus " << bus;
+        revision = mixer.GetPersistentStateRevision();
+        Forget();
+        mixer.UpdatePersistentState();
+        EXPECT_TRUE(Named(bus)) << bus;
+        EXPECT_EQ(mixer.GetPersistentStateRevision(), revision) << "a refresh, bus " << bus;
+        mixer.GetReceiver(bus)->ClearReceivedChannels();
+        EXPECT_NE(mixer.GetPersistentStateRevision(), revision) << "channels cleared, bus " << bus;
+        mixer.UpdatePersistentState();
+        EXPECT_TRUE(StateOf(bus).items.empty()) << bus;
+    }
+}
+
 TEST(NetMixerPlugin, OffersFourStereoLayoutsDefaultingToStereo)
 {
     Vesk::TestSupport::CTempFolder folder;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "audio/midi/CMIDIEvent.h"
 #include "audio/midi/IMIDIEvent.h"
+#include "audio/midi/IMIDITarget.h"
 #include "framework/core/containers/IConstNamedAttributes.h"
 #include "framework/core/serialization/IReadDataStream.h"
 #include "framework/core/serialization/IWriteDataStream.h"
@@ -103,6 +105,7 @@ void CFakeAudioProcessor::Process(const Audio::DSP::CProcessData& data) noexcept
     const int32_t ins = data.inputs != nullptr ? data.inputs->GetCount() : 0;
     // Every input of a frame is read before any output is written: safe in place.
     float frame[kMaxChannels];
+    bool sounds = false;
     for (int32_t i = 0; i < data.samplesCount; ++i) {
         for (int32_t o = 0; o < outs; ++o) {
             const Audio::DSP::IAudioStream* in = o < ins ? &data.inputs->GetAt(o) : nullptr;
@@ -122,12 +125,21 @@ void CFakeAudioProcessor::Process(const Audio::DSP::CProcessData& data) noexcept
             }
             Audio::DSP::IAudioStream& out = data.outputs->GetAt(o);
             out.GetSamplesForWriting()[i * out.GetStride()] = y;
+            sounds = sounds || y != 0.0f;
         }
         if (m_lineLength > 0 && !bypassed)
             m_linePosition = (m_linePosition + 1) % m_lineLength;
     }
     for (int32_t o = 0; o < outs; ++o)
         data.outputs->GetAt(o).SetSilent(false);
+    if (sounds && noteWhileSounding >= 0 && data.midiOutput != nullptr) {
+        Audio::MIDI::CMIDIEvent note;
+        note.SetSize(3);
+        note.GetMutableData()[0] = 0x90;
+        note.GetMutableData()[1] = static_cast<unsigned char>(noteWhileSounding & 0x7f);
+        note.GetMutableData()[2] = 100;
+        (void)data.midiOutput->ReceiveEvent(note);
+    }
 }
 
 char* CFakePresetsManager::GetCurrentPresetName() const

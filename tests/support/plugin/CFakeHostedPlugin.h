@@ -72,6 +72,9 @@ public:
     int32_t tail = 0;
     float gain = 1.0f;
     float offset = 0.0f;
+    // 0 to 127: a note on of that key, at the block's start, sent to the MIDI output of every block
+    // whose output sounds.
+    int noteWhileSounding = -1;
     bool bypassed = false;
     bool offersBypassEvents = true;
     int starts = 0;

@@ -247,7 +247,7 @@ TEST(StreamUtilitiesTest, SilenceAndAudibleLength)
     }
     // Long streams are scanned several samples at a time: a sample above the threshold is found
     // wherever it sits (in a full group or the rest), one at the threshold or NaN is not.
-    for (int length : {15, 16, 17, 64, 67}) {
+    for (int length : {15, 16, 17, 64, 67, 80, 131}) {
         for (int at = 0; at < length; ++at) {
             for (float value : {-0.6f, 0.6f, t, std::numeric_limits<float>::quiet_NaN()}) {
                 std::vector<float> buffer(static_cast<size_t>(length), 0.25f);

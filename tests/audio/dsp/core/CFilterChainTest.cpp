@@ -135,6 +135,36 @@ TEST(FilterChain, TailsAddUpAlongChildrenWithOutputs)
     }
 }
 
+// A plug-in reads its core's tail again only when the core did not rest since the last reading:
+// a tail set from outside the blocks (which raises the wake) or a block that reaches the chain
+// ends the rest, sleeping or not.
+TEST(FilterChain, ARestSinceATailReadingEndsWithAWakeOrABlockThatReachesTheChain)
+{
+    CFilterChain chain(2);
+    auto* child = new CTestGainFilter(2);
+    chain.AddFilter(child, true);
+    SetUpChain(chain, 64);
+    CTestStreams out(2, 64);
+    const CProcessData silent = Block(nullptr, &out, 64);
+    uint32_t mark = 0;
+    (void)chain.ProcessIfNeeded(silent);
+    EXPECT_FALSE(chain.RestedSince(mark)) << "the block that fell asleep asked the child";
+    (void)chain.ProcessIfNeeded(silent);
+    EXPECT_TRUE(chain.RestedSince(mark));
+    child->SetTail(500);
+    EXPECT_FALSE(chain.RestedSince(mark)) << "a tail set from outside";
+    EXPECT_EQ(chain.GetTailSize(), 500);
+    // The wake is taken by the next block, which asks the child again.
+    (void)chain.ProcessIfNeeded(silent);
+    EXPECT_FALSE(chain.RestedSince(mark));
+    (void)chain.ProcessIfNeeded(silent);
+    EXPECT_TRUE(chain.RestedSince(mark));
+    CTestStreams in(2, 64);
+    in.FillAll(0.5f);
+    chain.Process(Block(&in, &out, 64));
+    EXPECT_FALSE(chain.RestedSince(mark)) << "a processed block";
+}
+
 TEST(FilterChain, SilentChainOfElapsedTailsStaysSilentAndSkipsItsChildren)
 {
     CFilterChain chain(2);
