@@ -26,16 +26,19 @@ constexpr int kFilters = 8;
 constexpr float kGains[kFilters] = {1.01f, 0.99f, 1.02f, 0.98f, 1.0f, 1.03f, 0.97f, 1.0f};
 
 // A gain as the built-in ones are written: it reads its channels from the pointers the chain
-// resolved for the block, and from the streams when it is given none (readsPointers off: the
-// form of a filter that was never converted, for comparison).
+// resolved for the block (through its plain block when the block brings no property change),
+// and from the streams when it is given none (readsPointers off: the form of a filter that was
+// never converted, for comparison).
 class CBenchGain : public CBaseCoreDSPFilter {
 public:
     explicit CBenchGain(float gain, bool readsPointers = true) : m_gain(gain), m_processInfo(kChannels, kChannels)
     {
         DeclareSetUpOnlyLatency();
         DeclareProcessAudioOnly();
-        if (readsPointers)
+        if (readsPointers) {
             DeclareChannelPointers();
+            DeclarePlainBlock(&ScalePlainChannels);
+        }
         m_inputParams.GetVector().SetCount(1, false);
         m_inputParams.GetVector()[0].SetName("Gain");
         m_inputParams.GetVector()[0].SetMax(4.0);
@@ -74,6 +77,13 @@ public:
     }
 
 private:
+    static bool ScalePlainChannels(CBaseCoreDSPFilter& filter, const CChannelPointers& channels) noexcept
+    {
+        const float gain = static_cast<CBenchGain&>(filter).m_gain;
+        for (int j = 0; j < channels.outputsCount; ++j)
+            Scale(channels.inputs[j], channels.outputs[j], channels.samplesCount, gain);
+        return true;
+    }
     // In place and apart written separately, so that both vectorise without an overlap test.
     static void Scale(const float* in, float* out, int n, float gain)
     {

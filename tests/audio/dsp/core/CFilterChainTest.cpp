@@ -358,8 +358,9 @@ namespace {
 
 // How a test child that can take pointers is declared: it reads the streams, it takes the
 // pointers a chain resolved, or it also has nothing around its ProcessAudio and no latency (the
-// chain then calls ProcessAudio alone, and the Process these test filters count is skipped).
-enum class Access { Streams, Pointers, Direct };
+// chain then calls ProcessAudio alone, and the Process these test filters count is skipped), or
+// it also has a plain block (which the chain then runs instead of ProcessAudio).
+enum class Access { Streams, Pointers, Direct, Plain };
 
 class CAccessTestFilter : public CTestFilter {
 protected:
@@ -367,7 +368,7 @@ protected:
     {
         if (access != Access::Streams)
             DeclareChannelPointers();
-        if (access == Access::Direct) {
+        if (access == Access::Direct || access == Access::Plain) {
             DeclareSetUpOnlyLatency();
             DeclareProcessAudioOnly();
         }
@@ -378,7 +379,11 @@ protected:
 // otherwise (and when it gets none) it goes through the streams.
 class COffsetFilter : public CAccessTestFilter {
 public:
-    COffsetFilter(float offset, Access access) : CAccessTestFilter(access), m_offset(offset) {}
+    COffsetFilter(float offset, Access access) : CAccessTestFilter(access), m_offset(offset)
+    {
+        if (access == Access::Plain)
+            DeclarePlainBlock(&AddOffset);
+    }
     IFilter* Clone() const override { return new COffsetFilter(*this); }
     void Render(const CProcessData& data) override
     {
@@ -395,8 +400,19 @@ public:
                 Write(data.outputs->GetAt(j), k, Read(data.inputs->GetAt(j), k) + m_offset);
     }
     int pointerBlocks = 0;
+    int plainBlocks = 0;
 
 private:
+    static bool AddOffset(CBaseCoreDSPFilter& filter, const CChannelPointers& channels) noexcept
+    {
+        auto& self = static_cast<COffsetFilter&>(filter);
+        ++self.plainBlocks;
+        for (int32_t j = 0; j < channels.outputsCount; ++j)
+            for (int32_t k = 0; k < channels.samplesCount; ++k)
+                channels.outputs[j][k] = channels.inputs[j][k] + self.m_offset;
+        return true;
+    }
+
     float m_offset;
 };
 
@@ -447,12 +463,13 @@ CFilterChain* MakeChain(const char* kinds, Access access)
     return chain;
 }
 
-int PointerBlocks(CFilterChain& chain)
+// The blocks the offsets ran on the chain's pointers (through ProcessAudio or their plain block).
+int PointerBlocks(CFilterChain& chain, bool plainOnly = false)
 {
     int blocks = 0;
     for (int32_t i = 0; i < chain.GetChildrenCount(); ++i)
         if (auto* offset = dynamic_cast<COffsetFilter*>(chain.GetChildFilter(i)))
-            blocks += offset->pointerBlocks;
+            blocks += offset->plainBlocks + (plainOnly ? 0 : offset->pointerBlocks);
     return blocks;
 }
 
@@ -482,13 +499,17 @@ void ExpectFlagsTellTheTruth(const IAudioStreams& streams, int32_t n, const char
 // Children that write through the pointers the chain resolved once for the block give exactly
 // what they give through the streams, beside children that clear their outputs (flagging them
 // silent) and children that trust those flags; no stream is left flagged silent over samples.
-// With Direct access a chain of such children alone is walked calling their ProcessAudio only.
+// With Direct access a chain of such children alone is walked calling their ProcessAudio only;
+// with Plain access the offsets of such a chain run their plain blocks, which set no flag, beside
+// silencers that are handed the streams ("ZR": the flag a silencer set must be cleared after).
 TEST(FilterChain, ChildrenOnResolvedPointersMatchChildrenOnTheStreams)
 {
     constexpr int32_t kBlock = 16;
-    for (const Access access : {Access::Pointers, Access::Direct}) {
+    for (const Access access : {Access::Pointers, Access::Direct, Access::Plain}) {
         for (const char* kinds : {"RRR", "SR", "SRT", "RSR", "TR", "RTR", "SRS", "RST", "ZR", "ZRT", "RZRR", "RZ"}) {
-            SCOPED_TRACE(std::string(kinds) + (access == Access::Direct ? " direct" : " pointers"));
+            SCOPED_TRACE(std::string(kinds) + (access == Access::Pointers ? " pointers"
+                                               : access == Access::Direct ? " direct"
+                                                                          : " plain"));
             std::unique_ptr<CFilterChain> direct(MakeChain(kinds, access));
             std::unique_ptr<CFilterChain> streams(MakeChain(kinds, Access::Streams));
             CTestStreams in(2, kBlock);
@@ -512,8 +533,9 @@ TEST(FilterChain, ChildrenOnResolvedPointersMatchChildrenOnTheStreams)
             EXPECT_GT(PointerBlocks(*direct), 0);
             EXPECT_EQ(PointerBlocks(*streams), 0);
             // Only a chain of children declared direct alone skips their Process.
-            const bool walkedDirectly = access == Access::Direct && std::string(kinds).find_first_of("ST") == std::string::npos;
+            const bool walkedDirectly = access != Access::Pointers && std::string(kinds).find_first_of("ST") == std::string::npos;
             EXPECT_EQ(ProcessCalls(*direct) == 0, walkedDirectly);
+            EXPECT_EQ(PointerBlocks(*direct, true) > 0, walkedDirectly && access == Access::Plain);
         }
     }
 }
@@ -523,25 +545,27 @@ TEST(FilterChain, ChildrenOnResolvedPointersMatchChildrenOnTheStreams)
 TEST(FilterChain, AChildPutInSinceSetupEndsTheDirectWalk)
 {
     constexpr int32_t kBlock = 16;
-    std::unique_ptr<CFilterChain> direct(MakeChain("RR", Access::Direct));
-    std::unique_ptr<CFilterChain> streams(MakeChain("RR", Access::Streams));
-    for (CFilterChain* chain : {direct.get(), streams.get()})
-        chain->AddFilter(new CFlagTrustingFilter(), true);
-    CTestStreams in(2, kBlock);
-    for (int32_t k = 0; k < kBlock; ++k) {
-        in.Channel(0)[k] = 0.03f * static_cast<float>(k);
-        in.Channel(1)[k] = 0.5f;
+    for (const Access access : {Access::Direct, Access::Plain}) {
+        std::unique_ptr<CFilterChain> direct(MakeChain("RR", access));
+        std::unique_ptr<CFilterChain> streams(MakeChain("RR", Access::Streams));
+        for (CFilterChain* chain : {direct.get(), streams.get()})
+            chain->AddFilter(new CFlagTrustingFilter(), true);
+        CTestStreams in(2, kBlock);
+        for (int32_t k = 0; k < kBlock; ++k) {
+            in.Channel(0)[k] = 0.03f * static_cast<float>(k);
+            in.Channel(1)[k] = 0.5f;
+        }
+        CTestStreams outDirect(2, kBlock);
+        CTestStreams outStreams(2, kBlock);
+        direct->Process(Block(&in, &outDirect, kBlock));
+        streams->Process(Block(&in, &outStreams, kBlock));
+        for (int32_t j = 0; j < 2; ++j)
+            for (int32_t k = 0; k < kBlock; ++k)
+                ASSERT_EQ(CTestFilter::Read(outDirect.GetAt(j), k), CTestFilter::Read(outStreams.GetAt(j), k))
+                    << "channel " << j << " sample " << k;
+        EXPECT_EQ(CTestFilter::Read(outDirect.GetAt(1), 0), 2.0f * (0.5f + 0.25f + 0.25f));
+        EXPECT_EQ(ProcessCalls(*direct), 1);
     }
-    CTestStreams outDirect(2, kBlock);
-    CTestStreams outStreams(2, kBlock);
-    direct->Process(Block(&in, &outDirect, kBlock));
-    streams->Process(Block(&in, &outStreams, kBlock));
-    for (int32_t j = 0; j < 2; ++j)
-        for (int32_t k = 0; k < kBlock; ++k)
-            ASSERT_EQ(CTestFilter::Read(outDirect.GetAt(j), k), CTestFilter::Read(outStreams.GetAt(j), k))
-                << "channel " << j << " sample " << k;
-    EXPECT_EQ(CTestFilter::Read(outDirect.GetAt(1), 0), 2.0f * (0.5f + 0.25f + 0.25f));
-    EXPECT_EQ(ProcessCalls(*direct), 1);
 }
 
 // Interleaved streams are no plain buffers: the children are given no pointers and read the
@@ -549,7 +573,7 @@ TEST(FilterChain, AChildPutInSinceSetupEndsTheDirectWalk)
 TEST(FilterChain, InterleavedStreamsAreReadThroughTheStreams)
 {
     constexpr int32_t kBlock = 8;
-    for (const Access access : {Access::Pointers, Access::Direct}) {
+    for (const Access access : {Access::Pointers, Access::Direct, Access::Plain}) {
         std::unique_ptr<CFilterChain> chain(MakeChain("RR", access));
         std::array<float, 2 * kBlock> input{};
         std::array<float, 2 * kBlock> output{};
