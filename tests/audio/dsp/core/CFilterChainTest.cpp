@@ -644,3 +644,70 @@ TEST(FilterChain, GainsWalkedDirectlyFollowTheirRampsAsWalkedStepByStep)
     // The gains moved: the blocks differ from one another.
     EXPECT_NE(expected[1], expected[1 + 2 * (kBlock + 1)]);
 }
+
+// Gains held between blocks (no property change in the block) run their plain blocks on the
+// chain's pointers, and give exactly what the same gains walked step by step give: steady gains,
+// a gain of exactly one in place (untouched) and apart (its copy carries a silent input's flag),
+// and a silent input scaled; no stream is left flagged silent over samples.
+TEST(FilterChain, GainsHeldBetweenBlocksGiveWhatTheyGiveWalkedStepByStep)
+{
+    constexpr int32_t kBlock = 32;
+    auto makeGains = [](bool stepByStep) {
+        auto chain = std::make_unique<CFilterChain>(4);
+        chain->AddFilter(new Filters::CGain(Filters::CGain::Create{2, -60.0, 60.0, "%+.2f"}), true);
+        chain->ExposeLastFilterParams();
+        if (stepByStep)
+            chain->AddFilter(new COffsetFilter(0.0f, Access::Streams), true);
+        chain->AddFilter(new Filters::CFaderGain(Filters::CFaderGain::Create{2, 0.125, -50.0, 20.0}), true);
+        chain->ExposeLastFilterParams();
+        chain->AddFilter(new Filters::CGain(Filters::CGain::Create{2, -60.0, 60.0, "%+.2f"}), true);
+        chain->ExposeLastFilterParams();
+        SetUpChain(*chain, kBlock);
+        return chain;
+    };
+    // Per block: the three gains (dB, fader position, dB) and whether the input is silent.
+    struct Step {
+        double first, fader, last;
+        bool silentInput;
+    };
+    const Step steps[] = {{-6.0, 0.3, 4.5, false}, {-6.0, 0.3, 4.5, false}, {0.0, 0.3, 0.0, false},
+                          {0.0, 0.3, 0.0, true},   {-1.5, 0.7, -3.0, true}, {-1.5, 0.7, -3.0, false}};
+    auto run = [&](CFilterChain& chain) {
+        CFilterProperties properties;
+        properties.InitFromFilterDefaults(chain);
+        CTestStreams in(2, kBlock);
+        CTestStreams out(2, kBlock);
+        std::vector<float> samples;
+        for (const Step& step : steps) {
+            const double values[] = {step.first, step.fader, step.last};
+            for (int32_t p = 0; p < 3; ++p) {
+                properties.GetParamsValues().SetAt(p, values[p]);
+                properties.GetDirtyFlags(kParamsKind).GetAt(p).SetDirty();
+            }
+            chain.SetInputProperties(properties);
+            properties.ClearDirtyFlags();
+            for (int32_t j = 0; j < 2; ++j) {
+                float* p = in.Channel(j);
+                for (int32_t k = 0; k < kBlock; ++k)
+                    p[k] = 0.4f - 0.011f * static_cast<float>(k + 7 * j);
+            }
+            for (int32_t j = 0; j < 2 && step.silentInput; ++j)
+                in.GetAt(j).SetSilent(true);
+            chain.Process(Block(&in, &out, kBlock));
+            ExpectFlagsTellTheTruth(out, kBlock, "gains");
+            for (int32_t j = 0; j < 2; ++j)
+                for (int32_t k = 0; k < kBlock; ++k)
+                    samples.push_back(CTestFilter::Read(out.GetAt(j), k));
+        }
+        return samples;
+    };
+    const auto direct = makeGains(false);
+    const auto stepByStep = makeGains(true);
+    const std::vector<float> expected = run(*stepByStep);
+    const std::vector<float> actual = run(*direct);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i)
+        ASSERT_EQ(actual[i], expected[i]) << "block " << i / (2 * kBlock) << " value " << i % (2 * kBlock);
+    // The gains scaled the blocks.
+    EXPECT_NE(expected[0], 0.4f);
+}
