@@ -22,7 +22,9 @@ namespace Vesk::Audio::DSP {
 // children (only set-up, a property change or a skipped block makes the next question walk
 // them). On the caller's own streams the chain resolves their sample pointers once per block
 // and hands them to every child that takes them (CBaseCoreDSPFilter::ReadsChannelPointers):
-// such children do not ask the streams for their buffers. Processing allocates nothing once
+// such children do not ask the streams for their buffers. A chain of children that need nothing
+// around their ProcessAudio runs each through its plain block (CBaseCoreDSPFilter::GetPlainBlock)
+// when the block brings that child no property change. Processing allocates nothing once
 // Setup has sized the maps, the pointer tables and the scratch streams.
 class CFilterChain : public CAggregateFilter {
 public:

@@ -596,24 +596,55 @@ TEST(FilterChain, InterleavedStreamsAreReadThroughTheStreams)
     }
 }
 
+namespace {
+
+// A gain, a fader gain and, with trailingGain, another gain, their parameters exposed in that
+// order. stepByStep puts a child that adds nothing through the streams after the first gain,
+// which keeps the chain off the direct walk.
+std::unique_ptr<CFilterChain> MakeGains(bool stepByStep, bool trailingGain, int32_t maxBlock)
+{
+    auto chain = std::make_unique<CFilterChain>(4);
+    chain->AddFilter(new Filters::CGain(Filters::CGain::Create{2, -60.0, 60.0, "%+.2f"}), true);
+    chain->ExposeLastFilterParams();
+    if (stepByStep)
+        chain->AddFilter(new COffsetFilter(0.0f, Access::Streams), true);
+    chain->AddFilter(new Filters::CFaderGain(Filters::CFaderGain::Create{2, 0.125, -50.0, 20.0}), true);
+    chain->ExposeLastFilterParams();
+    if (trailingGain) {
+        chain->AddFilter(new Filters::CGain(Filters::CGain::Create{2, -60.0, 60.0, "%+.2f"}), true);
+        chain->ExposeLastFilterParams();
+    }
+    SetUpChain(*chain, maxBlock);
+    return chain;
+}
+
+// run(chain) gives the values a chain's blocks left; the direct walk must give the step-by-step
+// walk's exactly. perBlock: the values of one block (for the message).
+template <class Run>
+std::vector<float> ExpectWalksAgree(Run run, bool trailingGain, int32_t maxBlock, size_t perBlock)
+{
+    const auto direct = MakeGains(false, trailingGain, maxBlock);
+    const auto stepByStep = MakeGains(true, trailingGain, maxBlock);
+    const std::vector<float> expected = run(*stepByStep);
+    const std::vector<float> actual = run(*direct);
+    EXPECT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size() && i < expected.size(); ++i)
+        if (actual[i] != expected[i]) {
+            ADD_FAILURE() << "block " << i / perBlock << " value " << i % perBlock << ": " << actual[i] << " against "
+                          << expected[i];
+            break;
+        }
+    return expected;
+}
+
+} // namespace
+
 // Gains walked directly (their ProcessAudio alone, on the chain's pointers) follow moving
-// parameters, ramps and a short block exactly as the same gains walked step by step (a child
-// that adds nothing through the streams keeps the chain off the direct walk).
+// parameters, ramps and a short block exactly as the same gains walked step by step.
 TEST(FilterChain, GainsWalkedDirectlyFollowTheirRampsAsWalkedStepByStep)
 {
     constexpr int32_t kBlock = 64;
     constexpr int kBlocks = 7;
-    auto makeGains = [](bool stepByStep) {
-        auto chain = std::make_unique<CFilterChain>(3);
-        chain->AddFilter(new Filters::CGain(Filters::CGain::Create{2, -60.0, 60.0, "%+.2f"}), true);
-        chain->ExposeLastFilterParams();
-        if (stepByStep)
-            chain->AddFilter(new COffsetFilter(0.0f, Access::Streams), true);
-        chain->AddFilter(new Filters::CFaderGain(Filters::CFaderGain::Create{2, 0.125, -50.0, 20.0}), true);
-        chain->ExposeLastFilterParams();
-        SetUpChain(*chain, kBlock);
-        return chain;
-    };
     auto run = [&](CFilterChain& chain) {
         CTestStreams in(2, kBlock);
         for (int32_t k = 0; k < kBlock; ++k) {
@@ -634,13 +665,7 @@ TEST(FilterChain, GainsWalkedDirectlyFollowTheirRampsAsWalkedStepByStep)
             });
         return samples;
     };
-    const auto direct = makeGains(false);
-    const auto stepByStep = makeGains(true);
-    const std::vector<float> expected = run(*stepByStep);
-    const std::vector<float> actual = run(*direct);
-    ASSERT_EQ(actual.size(), expected.size());
-    for (size_t i = 0; i < actual.size(); ++i)
-        ASSERT_EQ(actual[i], expected[i]) << "value " << i;
+    const std::vector<float> expected = ExpectWalksAgree(run, false, kBlock, 2 * (kBlock + 1));
     // The gains moved: the blocks differ from one another.
     EXPECT_NE(expected[1], expected[1 + 2 * (kBlock + 1)]);
 }
@@ -652,19 +677,6 @@ TEST(FilterChain, GainsWalkedDirectlyFollowTheirRampsAsWalkedStepByStep)
 TEST(FilterChain, GainsHeldBetweenBlocksGiveWhatTheyGiveWalkedStepByStep)
 {
     constexpr int32_t kBlock = 32;
-    auto makeGains = [](bool stepByStep) {
-        auto chain = std::make_unique<CFilterChain>(4);
-        chain->AddFilter(new Filters::CGain(Filters::CGain::Create{2, -60.0, 60.0, "%+.2f"}), true);
-        chain->ExposeLastFilterParams();
-        if (stepByStep)
-            chain->AddFilter(new COffsetFilter(0.0f, Access::Streams), true);
-        chain->AddFilter(new Filters::CFaderGain(Filters::CFaderGain::Create{2, 0.125, -50.0, 20.0}), true);
-        chain->ExposeLastFilterParams();
-        chain->AddFilter(new Filters::CGain(Filters::CGain::Create{2, -60.0, 60.0, "%+.2f"}), true);
-        chain->ExposeLastFilterParams();
-        SetUpChain(*chain, kBlock);
-        return chain;
-    };
     // Per block: the three gains (dB, fader position, dB) and whether the input is silent.
     struct Step {
         double first, fader, last;
@@ -701,13 +713,7 @@ TEST(FilterChain, GainsHeldBetweenBlocksGiveWhatTheyGiveWalkedStepByStep)
         }
         return samples;
     };
-    const auto direct = makeGains(false);
-    const auto stepByStep = makeGains(true);
-    const std::vector<float> expected = run(*stepByStep);
-    const std::vector<float> actual = run(*direct);
-    ASSERT_EQ(actual.size(), expected.size());
-    for (size_t i = 0; i < actual.size(); ++i)
-        ASSERT_EQ(actual[i], expected[i]) << "block " << i / (2 * kBlock) << " value " << i % (2 * kBlock);
+    const std::vector<float> expected = ExpectWalksAgree(run, true, kBlock, 2 * kBlock);
     // The gains scaled the blocks.
     EXPECT_NE(expected[0], 0.4f);
 }
