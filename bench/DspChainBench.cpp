@@ -77,12 +77,33 @@ public:
     }
 
 private:
+    // In place over a whole number of chunks (the later children of a chain, at the usual block
+    // lengths) with no remainder to handle, as the mixer's gains do; any other block channel by
+    // channel.
     static bool ScalePlainChannels(CBaseCoreDSPFilter& filter, const CChannelPointers& channels) noexcept
     {
+        constexpr int kChunk = 32;
         const float gain = static_cast<CBenchGain&>(filter).m_gain;
+        const int n = channels.samplesCount;
+        if (channels.inputs != channels.outputs || n % kChunk != 0) {
+            ScaleEachChannel(channels, gain);
+            return true;
+        }
+        for (int j = 0; j < channels.outputsCount; ++j) {
+            float* out = channels.outputs[j];
+            for (int k = 0; k < n; k += kChunk) {
+                float* chunk = out + k;
+                for (int i = 0; i < kChunk; ++i)
+                    chunk[i] *= gain;
+            }
+        }
+        return true;
+    }
+    // Out of line, so that the chunked path needs no saved registers.
+    [[gnu::noinline]] static void ScaleEachChannel(const CChannelPointers& channels, float gain) noexcept
+    {
         for (int j = 0; j < channels.outputsCount; ++j)
             Scale(channels.inputs[j], channels.outputs[j], channels.samplesCount, gain);
-        return true;
     }
     // In place and apart written separately, so that both vectorise without an overlap test.
     static void Scale(const float* in, float* out, int n, float gain)

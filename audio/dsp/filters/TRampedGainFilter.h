@@ -123,6 +123,11 @@ bool TRampedGainFilter<Law>::ScalePlainChannels(CBaseCoreDSPFilter& filter, cons
     }
     if (!Detail::AreSeparateOrInPlace(channels, inputs, outputs, n))
         return false;
+    if (channels.inputs == channels.outputs && n % kScaleChunk == 0) {
+        for (int32_t c = 0; c < outputs; ++c)
+            ScaleChunksInPlace(channels.outputs[c], n, gain);
+        return true;
+    }
     for (int32_t c = 0; c < outputs; ++c)
         ScaleChannel(channels.inputs[c], channels.outputs[c], n, gain);
     return true;

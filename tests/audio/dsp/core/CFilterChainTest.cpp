@@ -673,17 +673,20 @@ TEST(FilterChain, GainsWalkedDirectlyFollowTheirRampsAsWalkedStepByStep)
 // Gains held between blocks (no property change in the block) run their plain blocks on the
 // chain's pointers, and give exactly what the same gains walked step by step give: steady gains,
 // a gain of exactly one in place (untouched) and apart (its copy carries a silent input's flag),
-// and a silent input scaled; no stream is left flagged silent over samples.
+// a silent input scaled, and blocks of whole chunks or not; no stream is left flagged silent over
+// samples.
 TEST(FilterChain, GainsHeldBetweenBlocksGiveWhatTheyGiveWalkedStepByStep)
 {
-    constexpr int32_t kBlock = 32;
-    // Per block: the three gains (dB, fader position, dB) and whether the input is silent.
+    constexpr int32_t kBlock = 64;
+    // Per block: the three gains (dB, fader position, dB), whether the input is silent and the
+    // block's length (a whole number of the gains' chunks or not).
     struct Step {
         double first, fader, last;
         bool silentInput;
+        int32_t samples;
     };
-    const Step steps[] = {{-6.0, 0.3, 4.5, false}, {-6.0, 0.3, 4.5, false}, {0.0, 0.3, 0.0, false},
-                          {0.0, 0.3, 0.0, true},   {-1.5, 0.7, -3.0, true}, {-1.5, 0.7, -3.0, false}};
+    const Step steps[] = {{-6.0, 0.3, 4.5, false, 64}, {-6.0, 0.3, 4.5, false, 64}, {0.0, 0.3, 0.0, false, 32},
+                          {0.0, 0.3, 0.0, true, 64},   {-1.5, 0.7, -3.0, true, 20}, {-1.5, 0.7, -3.0, false, 20}};
     auto run = [&](CFilterChain& chain) {
         CFilterProperties properties;
         properties.InitFromFilterDefaults(chain);
@@ -705,8 +708,8 @@ TEST(FilterChain, GainsHeldBetweenBlocksGiveWhatTheyGiveWalkedStepByStep)
             }
             for (int32_t j = 0; j < 2 && step.silentInput; ++j)
                 in.GetAt(j).SetSilent(true);
-            chain.Process(Block(&in, &out, kBlock));
-            ExpectFlagsTellTheTruth(out, kBlock, "gains");
+            chain.Process(Block(&in, &out, step.samples));
+            ExpectFlagsTellTheTruth(out, step.samples, "gains");
             for (int32_t j = 0; j < 2; ++j)
                 for (int32_t k = 0; k < kBlock; ++k)
                     samples.push_back(CTestFilter::Read(out.GetAt(j), k));
