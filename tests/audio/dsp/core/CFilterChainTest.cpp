@@ -568,6 +568,38 @@ TEST(FilterChain, AChildPutInSinceSetupEndsTheDirectWalk)
     }
 }
 
+// The pointers are the block's own: a stream whose buffer moved since the last block (grown past
+// its room, on either side) is read and written where its samples are now, by children that run
+// their plain blocks as by those that take the pointers through ProcessAudio.
+TEST(FilterChain, StreamsWhoseBuffersMovedBetweenBlocksAreFollowed)
+{
+    constexpr int32_t kBlock = 16;
+    for (const Access access : {Access::Direct, Access::Plain}) {
+        SCOPED_TRACE(access == Access::Direct ? "direct" : "plain");
+        std::unique_ptr<CFilterChain> chain(MakeChain("RR", access));
+        CTestStreams in(2, kBlock);
+        CTestStreams out(2, kBlock);
+        for (int block = 0; block < 3; ++block) {
+            // Block 1 moves the outputs' buffers, block 2 the inputs'.
+            CTestStreams& moved = block == 2 ? in : out;
+            const float* before = moved.Read(0);
+            if (block > 0)
+                for (int32_t j = 0; j < 2; ++j)
+                    moved.GetVector()[j].Resize(64 * kBlock);
+            ASSERT_TRUE(block == 0 || moved.Read(0) != before) << "block " << block;
+            for (int32_t j = 0; j < 2; ++j)
+                for (int32_t k = 0; k < kBlock; ++k)
+                    in.Channel(j)[k] = static_cast<float>(block * 100 + j * kBlock + k);
+            chain->Process(Block(&in, &out, kBlock));
+            for (int32_t j = 0; j < 2; ++j)
+                for (int32_t k = 0; k < kBlock; ++k)
+                    ASSERT_EQ(out.Read(j)[k], static_cast<float>(block * 100 + j * kBlock + k) + 0.5f)
+                        << "block " << block << " channel " << j << " sample " << k;
+        }
+        EXPECT_EQ(PointerBlocks(*chain), 2 * 3);
+    }
+}
+
 // Interleaved streams are no plain buffers: the children are given no pointers and read the
 // streams, with the same result.
 TEST(FilterChain, InterleavedStreamsAreReadThroughTheStreams)
