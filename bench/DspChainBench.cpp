@@ -26,16 +26,19 @@ constexpr int kFilters = 8;
 constexpr float kGains[kFilters] = {1.01f, 0.99f, 1.02f, 0.98f, 1.0f, 1.03f, 0.97f, 1.0f};
 
 // A gain as the built-in ones are written: it reads its channels from the pointers the chain
-// resolved for the block, and from the streams when it is given none (readsPointers off: the
-// form of a filter that was never converted, for comparison).
+// resolved for the block (through its plain block when the block brings no property change),
+// and from the streams when it is given none (readsPointers off: the form of a filter that was
+// never converted, for comparison).
 class CBenchGain : public CBaseCoreDSPFilter {
 public:
     explicit CBenchGain(float gain, bool readsPointers = true) : m_gain(gain), m_processInfo(kChannels, kChannels)
     {
         DeclareSetUpOnlyLatency();
         DeclareProcessAudioOnly();
-        if (readsPointers)
+        if (readsPointers) {
             DeclareChannelPointers();
+            DeclarePlainBlock(&ScalePlainChannels);
+        }
         m_inputParams.GetVector().SetCount(1, false);
         m_inputParams.GetVector()[0].SetName("Gain");
         m_inputParams.GetVector()[0].SetMax(4.0);
@@ -74,6 +77,34 @@ public:
     }
 
 private:
+    // In place over a whole number of chunks (the later children of a chain, at the usual block
+    // lengths) with no remainder to handle, as the mixer's gains do; any other block channel by
+    // channel.
+    static bool ScalePlainChannels(CBaseCoreDSPFilter& filter, const CChannelPointers& channels) noexcept
+    {
+        constexpr int kChunk = 32;
+        const float gain = static_cast<CBenchGain&>(filter).m_gain;
+        const int n = channels.samplesCount;
+        if (channels.inputs != channels.outputs || n % kChunk != 0) {
+            ScaleEachChannel(channels, gain);
+            return true;
+        }
+        for (int j = 0; j < channels.outputsCount; ++j) {
+            float* out = channels.outputs[j];
+            for (int k = 0; k < n; k += kChunk) {
+                float* chunk = out + k;
+                for (int i = 0; i < kChunk; ++i)
+                    chunk[i] *= gain;
+            }
+        }
+        return true;
+    }
+    // Out of line, so that the chunked path needs no saved registers.
+    [[gnu::noinline]] static void ScaleEachChannel(const CChannelPointers& channels, float gain) noexcept
+    {
+        for (int j = 0; j < channels.outputsCount; ++j)
+            Scale(channels.inputs[j], channels.outputs[j], channels.samplesCount, gain);
+    }
     // In place and apart written separately, so that both vectorise without an overlap test.
     static void Scale(const float* in, float* out, int n, float gain)
     {

@@ -101,6 +101,28 @@ public:
             m_hasProcessedInput = true;
         ProcessAudio(data);
     }
+    // The steady form of a kind's ProcessAudio on plain channels: what ProcessAudio does with a
+    // block that brings no property change, on pointers a caller resolved for the block (as
+    // many channels on each side as the set-up has). It reads neither MIDI nor the transport and
+    // writes the outputs through the pointers alone, never a stream or its silent flag. It may
+    // decline a block (answers false, having written nothing): the caller then runs
+    // ProcessAudio. Audio thread: no allocation, no lock.
+    using PlainBlock = bool (*)(CBaseCoreDSPFilter& filter, const CChannelPointers& channels) noexcept;
+    // The kind's plain block, or nullptr when it has none (DeclarePlainBlock). Any thread.
+    PlainBlock GetPlainBlock() const noexcept { return m_plainBlock; }
+    // ProcessAudioOnly through block (the kind's GetPlainBlock) on channels, for a block with
+    // no property change: the same state changes, no virtual step at all; false when the block
+    // declined it (nothing ran, nothing changed). Audio thread: no allocation, no lock.
+    bool RunPlainBlock(PlainBlock block, const CChannelPointers& channels) noexcept
+    {
+        if (!block(*this, channels))
+            return false;
+        m_samplesSinceInput = 0;
+        m_inputSilent = false;
+        if (channels.samplesCount > 0)
+            m_hasProcessedInput = true;
+        return true;
+    }
     // Whether NeedsProcessing may answer true again while the filter is handed nothing (no
     // block, input, MIDI or property change), from state that others change (a hosted plug-in,
     // a worker, another thread): a sleeping aggregate above it then keeps asking it every block.
@@ -212,6 +234,9 @@ protected:
     void DeclareSetUpOnlyLatency() { m_setUpOnlyLatency = true; }
     void DeclareChannelPointers() { m_readsChannelPointers = true; }
     void DeclareProcessAudioOnly() { m_processAudioOnly = true; }
+    // For the constructors of kinds that run their ProcessAudio alone and take channel pointers
+    // (see GetPlainBlock).
+    void DeclarePlainBlock(PlainBlock block) { m_plainBlock = block; }
     // For the constructors of kinds whose outputs change only in their blocks and set-ups (the
     // sleeping aggregates above then leave them as they are).
     void DeclareOutputsFromBlocksOnly() { m_outputsFromBlocksOnly = true; }
@@ -235,6 +260,7 @@ protected:
     bool m_setUpOnlyLatency = false;
     bool m_readsChannelPointers = false;
     bool m_processAudioOnly = false;
+    PlainBlock m_plainBlock = nullptr;
     bool m_outputsFromBlocksOnly = false;
     bool m_bypassed = false;
     int32_t m_inputsCount = 0;

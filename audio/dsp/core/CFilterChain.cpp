@@ -151,6 +151,8 @@ void CFilterChain::ReadChildWalks()
         walk.fixedLatency = leaf->HasSetUpOnlyLatency();
         walk.latency = leaf->GetLatency();
         walk.processAudioOnly = leaf->RunsProcessAudioOnly();
+        if (walk.readsPointers && walk.processAudioOnly)
+            walk.plainBlock = leaf->GetPlainBlock();
     }
     m_walksDirectly = CanWalkDirectly();
 }
@@ -406,22 +408,31 @@ int32_t CFilterChain::WalkDirectly(const CProcessData& data) noexcept
     const int32_t children = GetChildrenCount();
     const int32_t recorded = std::min(children, static_cast<int32_t>(m_childWalks.size()));
     CProcessData childData = data;
+    // A child was handed the streams (and may have flagged one silent). Children that ran their
+    // plain block touched no flag, and resolving the pointers left every output's flag clear.
+    bool streamsHanded = false;
     for (int32_t i = 0; i < children; ++i) {
         // A child put in since Setup: the rest of the walk takes every step.
         if (i >= recorded || !Describes(m_childWalks[static_cast<size_t>(i)], GetItem(i)))
             return WalkCallersStreams(data, i);
-        CBaseCoreDSPFilter* leaf = m_childWalks[static_cast<size_t>(i)].leaf;
-        if (leaf == nullptr)
+        const CChildWalk& walk = m_childWalks[static_cast<size_t>(i)];
+        if (walk.leaf == nullptr)
             continue;
         // The first child reads the inputs, the others work in place on the outputs.
+        const CChannelPointers& channels = i == 0 ? m_firstChannels : m_laterChannels;
+        const IConstFilterPropertiesVariations* variations = data.variations ? ChildVariations(data, i) : nullptr;
+        if (variations == nullptr && walk.plainBlock != nullptr && walk.leaf->RunPlainBlock(walk.plainBlock, channels))
+            continue;
         childData.inputs = i == 0 ? data.inputs : data.outputs;
-        childData.channels = i == 0 ? &m_firstChannels : &m_laterChannels;
-        childData.variations = data.variations ? ChildVariations(data, i) : nullptr;
-        leaf->ProcessAudioOnly(childData);
-        if (childData.variations)
+        childData.channels = &channels;
+        childData.variations = variations;
+        walk.leaf->ProcessAudioOnly(childData);
+        streamsHanded = true;
+        if (variations)
             ClearChildVariationsFlags();
     }
-    MarkWrittenOutputsAudible(data);
+    if (streamsHanded)
+        MarkWrittenOutputsAudible(data);
     return 0;
 }
 

@@ -22,7 +22,9 @@ namespace Vesk::Audio::DSP {
 // children (only set-up, a property change or a skipped block makes the next question walk
 // them). On the caller's own streams the chain resolves their sample pointers once per block
 // and hands them to every child that takes them (CBaseCoreDSPFilter::ReadsChannelPointers):
-// such children do not ask the streams for their buffers. Processing allocates nothing once
+// such children do not ask the streams for their buffers. A chain of children that need nothing
+// around their ProcessAudio runs each through its plain block (CBaseCoreDSPFilter::GetPlainBlock)
+// when the block brings that child no property change. Processing allocates nothing once
 // Setup has sized the maps, the pointer tables and the scratch streams.
 class CFilterChain : public CAggregateFilter {
 public:
@@ -97,14 +99,17 @@ private:
         int32_t latency = 0;
         // A leaf whose block is its ProcessAudio alone (CBaseCoreDSPFilter::RunsProcessAudioOnly).
         bool processAudioOnly = false;
+        // The leaf's plain block (CBaseCoreDSPFilter::GetPlainBlock), or nullptr.
+        CBaseCoreDSPFilter::PlainBlock plainBlock = nullptr;
     };
     void ReadChildWalks();
     // Whether every child is a leaf that takes pointers, runs ProcessAudio alone and has no
     // latency, around which a chain without a child hook has nothing to do (read at Setup).
     [[nodiscard]] bool CanWalkDirectly() const noexcept;
-    // Every child's ProcessAudio on the pointers resolved once, with no other step between them;
-    // from a child whose record no longer describes it on (or from the first, when a stream is no
-    // plain buffer of the block's length) the walk takes every step. Answers the latencies' sum.
+    // Every child's ProcessAudio on the pointers resolved once, with no other step between them
+    // (a child's plain block instead, when the block brings it no property change); from a child
+    // whose record no longer describes it on (or from the first, when a stream is no plain
+    // buffer of the block's length) the walk takes every step. Answers the latencies' sum.
     int32_t WalkDirectly(const CProcessData& data) noexcept;
     // Whether the record still describes this item and its child.
     [[nodiscard]] static bool Describes(const CChildWalk& walk, const CFilterItem& item) noexcept

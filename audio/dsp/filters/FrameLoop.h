@@ -255,6 +255,26 @@ inline void ScaleChannel(const float* in, float* out, int32_t n, double gain)
         target[k] = FlushSubnormalFloat(static_cast<float>(static_cast<double>(source[k]) * gain));
 }
 
+// The length ScaleChunksInPlace works by.
+inline constexpr int32_t kScaleChunk = 32;
+
+// ScaleChannel in place over a whole number of kScaleChunk samples (n a multiple of it), with the
+// same result: a loop with no remainder to handle spares a short block's set-up on every channel
+// (the trip count, the remainder's dispatch and the registers they need).
+template <class Gain>
+void ScaleChunksInPlace(float* samples, int32_t n, Gain gain)
+{
+    for (int32_t k = 0; k < n; k += kScaleChunk) {
+        float* chunk = samples + k;
+        for (int32_t i = 0; i < kScaleChunk; ++i) {
+            if constexpr (std::is_same_v<Gain, double>)
+                chunk[i] = FlushSubnormalFloat(static_cast<float>(static_cast<double>(chunk[i]) * gain));
+            else
+                chunk[i] = FlushSubnormalFloat(chunk[i] * gain);
+        }
+    }
+}
+
 // The work arrays for a set-up: a frame of max(inputs, outputs) values, one cursor per input and
 // per output.
 template <class T>

@@ -39,6 +39,7 @@ protected:
         DeclareSetUpOnlyLatency(); // none, ever
         DeclareChannelPointers();
         DeclareProcessAudioOnly();
+        DeclarePlainBlock(&ScalePlainChannels);
     }
     // The current gain is copied; the ramp steps start anew.
     TRampedGainFilter(const TRampedGainFilter& other)
@@ -51,6 +52,12 @@ protected:
     Value m_ramp[3] = {Value(1), Law::kNoStep, Law::kNoStep};
 
 private:
+    // ProcessAudio for a block without property changes, on the caller's plain channels: the
+    // steady gain scales them channel by channel. A gain of exactly one passes a block in place
+    // untouched; apart (a copy that carries the silent flags), or on channels that overlap, the
+    // block is left to ProcessAudio.
+    static bool ScalePlainChannels(CBaseCoreDSPFilter& filter, const CChannelPointers& channels) noexcept;
+
     TChannelWorkArrays<float> m_work;
     CProcessInfo m_processInfo;
 };
@@ -96,6 +103,34 @@ void TRampedGainFilter<Law>::ProcessAudio(const CProcessData& data) noexcept
 
     // The end value replaces the ramped gain, so rounding does not accumulate across blocks.
     EndParamRamps(*this, data);
+}
+
+template <class Law>
+bool TRampedGainFilter<Law>::ScalePlainChannels(CBaseCoreDSPFilter& filter, const CChannelPointers& channels) noexcept
+{
+    auto& self = static_cast<TRampedGainFilter&>(filter);
+    const int32_t inputs = self.m_inputsCount;
+    const int32_t outputs = self.m_outputsCount;
+    if (channels.inputsCount < inputs || channels.outputsCount < outputs || inputs < outputs || outputs <= 0)
+        return false;
+    const int32_t n = channels.samplesCount;
+    const Value gain = self.m_ramp[0];
+    if (gain == Value(1)) {
+        for (int32_t c = 0; c < outputs; ++c)
+            if (channels.inputs[c] != channels.outputs[c])
+                return false;
+        return true;
+    }
+    if (!Detail::AreSeparateOrInPlace(channels, inputs, outputs, n))
+        return false;
+    if (channels.inputs == channels.outputs && n % kScaleChunk == 0) {
+        for (int32_t c = 0; c < outputs; ++c)
+            ScaleChunksInPlace(channels.outputs[c], n, gain);
+        return true;
+    }
+    for (int32_t c = 0; c < outputs; ++c)
+        ScaleChannel(channels.inputs[c], channels.outputs[c], n, gain);
+    return true;
 }
 
 } // namespace Vesk::Audio::DSP::Filters

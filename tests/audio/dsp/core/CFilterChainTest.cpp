@@ -388,8 +388,9 @@ namespace {
 
 // How a test child that can take pointers is declared: it reads the streams, it takes the
 // pointers a chain resolved, or it also has nothing around its ProcessAudio and no latency (the
-// chain then calls ProcessAudio alone, and the Process these test filters count is skipped).
-enum class Access { Streams, Pointers, Direct };
+// chain then calls ProcessAudio alone, and the Process these test filters count is skipped), or
+// it also has a plain block (which the chain then runs instead of ProcessAudio).
+enum class Access { Streams, Pointers, Direct, Plain };
 
 class CAccessTestFilter : public CTestFilter {
 protected:
@@ -397,7 +398,7 @@ protected:
     {
         if (access != Access::Streams)
             DeclareChannelPointers();
-        if (access == Access::Direct) {
+        if (access == Access::Direct || access == Access::Plain) {
             DeclareSetUpOnlyLatency();
             DeclareProcessAudioOnly();
         }
@@ -408,7 +409,11 @@ protected:
 // otherwise (and when it gets none) it goes through the streams.
 class COffsetFilter : public CAccessTestFilter {
 public:
-    COffsetFilter(float offset, Access access) : CAccessTestFilter(access), m_offset(offset) {}
+    COffsetFilter(float offset, Access access) : CAccessTestFilter(access), m_offset(offset)
+    {
+        if (access == Access::Plain)
+            DeclarePlainBlock(&AddOffset);
+    }
     IFilter* Clone() const override { return new COffsetFilter(*this); }
     void Render(const CProcessData& data) override
     {
@@ -425,8 +430,19 @@ public:
                 Write(data.outputs->GetAt(j), k, Read(data.inputs->GetAt(j), k) + m_offset);
     }
     int pointerBlocks = 0;
+    int plainBlocks = 0;
 
 private:
+    static bool AddOffset(CBaseCoreDSPFilter& filter, const CChannelPointers& channels) noexcept
+    {
+        auto& self = static_cast<COffsetFilter&>(filter);
+        ++self.plainBlocks;
+        for (int32_t j = 0; j < channels.outputsCount; ++j)
+            for (int32_t k = 0; k < channels.samplesCount; ++k)
+                channels.outputs[j][k] = channels.inputs[j][k] + self.m_offset;
+        return true;
+    }
+
     float m_offset;
 };
 
@@ -477,12 +493,13 @@ CFilterChain* MakeChain(const char* kinds, Access access)
     return chain;
 }
 
-int PointerBlocks(CFilterChain& chain)
+// The blocks the offsets ran on the chain's pointers (through ProcessAudio or their plain block).
+int PointerBlocks(CFilterChain& chain, bool plainOnly = false)
 {
     int blocks = 0;
     for (int32_t i = 0; i < chain.GetChildrenCount(); ++i)
         if (auto* offset = dynamic_cast<COffsetFilter*>(chain.GetChildFilter(i)))
-            blocks += offset->pointerBlocks;
+            blocks += offset->plainBlocks + (plainOnly ? 0 : offset->pointerBlocks);
     return blocks;
 }
 
@@ -512,13 +529,17 @@ void ExpectFlagsTellTheTruth(const IAudioStreams& streams, int32_t n, const char
 // Children that write through the pointers the chain resolved once for the block give exactly
 // what they give through the streams, beside children that clear their outputs (flagging them
 // silent) and children that trust those flags; no stream is left flagged silent over samples.
-// With Direct access a chain of such children alone is walked calling their ProcessAudio only.
+// With Direct access a chain of such children alone is walked calling their ProcessAudio only;
+// with Plain access the offsets of such a chain run their plain blocks, which set no flag, beside
+// silencers that are handed the streams ("ZR": the flag a silencer set must be cleared after).
 TEST(FilterChain, ChildrenOnResolvedPointersMatchChildrenOnTheStreams)
 {
     constexpr int32_t kBlock = 16;
-    for (const Access access : {Access::Pointers, Access::Direct}) {
+    for (const Access access : {Access::Pointers, Access::Direct, Access::Plain}) {
         for (const char* kinds : {"RRR", "SR", "SRT", "RSR", "TR", "RTR", "SRS", "RST", "ZR", "ZRT", "RZRR", "RZ"}) {
-            SCOPED_TRACE(std::string(kinds) + (access == Access::Direct ? " direct" : " pointers"));
+            SCOPED_TRACE(std::string(kinds) + (access == Access::Pointers ? " pointers"
+                                               : access == Access::Direct ? " direct"
+                                                                          : " plain"));
             std::unique_ptr<CFilterChain> direct(MakeChain(kinds, access));
             std::unique_ptr<CFilterChain> streams(MakeChain(kinds, Access::Streams));
             CTestStreams in(2, kBlock);
@@ -542,8 +563,9 @@ TEST(FilterChain, ChildrenOnResolvedPointersMatchChildrenOnTheStreams)
             EXPECT_GT(PointerBlocks(*direct), 0);
             EXPECT_EQ(PointerBlocks(*streams), 0);
             // Only a chain of children declared direct alone skips their Process.
-            const bool walkedDirectly = access == Access::Direct && std::string(kinds).find_first_of("ST") == std::string::npos;
+            const bool walkedDirectly = access != Access::Pointers && std::string(kinds).find_first_of("ST") == std::string::npos;
             EXPECT_EQ(ProcessCalls(*direct) == 0, walkedDirectly);
+            EXPECT_EQ(PointerBlocks(*direct, true) > 0, walkedDirectly && access == Access::Plain);
         }
     }
 }
@@ -553,25 +575,59 @@ TEST(FilterChain, ChildrenOnResolvedPointersMatchChildrenOnTheStreams)
 TEST(FilterChain, AChildPutInSinceSetupEndsTheDirectWalk)
 {
     constexpr int32_t kBlock = 16;
-    std::unique_ptr<CFilterChain> direct(MakeChain("RR", Access::Direct));
-    std::unique_ptr<CFilterChain> streams(MakeChain("RR", Access::Streams));
-    for (CFilterChain* chain : {direct.get(), streams.get()})
-        chain->AddFilter(new CFlagTrustingFilter(), true);
-    CTestStreams in(2, kBlock);
-    for (int32_t k = 0; k < kBlock; ++k) {
-        in.Channel(0)[k] = 0.03f * static_cast<float>(k);
-        in.Channel(1)[k] = 0.5f;
+    for (const Access access : {Access::Direct, Access::Plain}) {
+        std::unique_ptr<CFilterChain> direct(MakeChain("RR", access));
+        std::unique_ptr<CFilterChain> streams(MakeChain("RR", Access::Streams));
+        for (CFilterChain* chain : {direct.get(), streams.get()})
+            chain->AddFilter(new CFlagTrustingFilter(), true);
+        CTestStreams in(2, kBlock);
+        for (int32_t k = 0; k < kBlock; ++k) {
+            in.Channel(0)[k] = 0.03f * static_cast<float>(k);
+            in.Channel(1)[k] = 0.5f;
+        }
+        CTestStreams outDirect(2, kBlock);
+        CTestStreams outStreams(2, kBlock);
+        direct->Process(Block(&in, &outDirect, kBlock));
+        streams->Process(Block(&in, &outStreams, kBlock));
+        for (int32_t j = 0; j < 2; ++j)
+            for (int32_t k = 0; k < kBlock; ++k)
+                ASSERT_EQ(CTestFilter::Read(outDirect.GetAt(j), k), CTestFilter::Read(outStreams.GetAt(j), k))
+                    << "channel " << j << " sample " << k;
+        EXPECT_EQ(CTestFilter::Read(outDirect.GetAt(1), 0), 2.0f * (0.5f + 0.25f + 0.25f));
+        EXPECT_EQ(ProcessCalls(*direct), 1);
     }
-    CTestStreams outDirect(2, kBlock);
-    CTestStreams outStreams(2, kBlock);
-    direct->Process(Block(&in, &outDirect, kBlock));
-    streams->Process(Block(&in, &outStreams, kBlock));
-    for (int32_t j = 0; j < 2; ++j)
-        for (int32_t k = 0; k < kBlock; ++k)
-            ASSERT_EQ(CTestFilter::Read(outDirect.GetAt(j), k), CTestFilter::Read(outStreams.GetAt(j), k))
-                << "channel " << j << " sample " << k;
-    EXPECT_EQ(CTestFilter::Read(outDirect.GetAt(1), 0), 2.0f * (0.5f + 0.25f + 0.25f));
-    EXPECT_EQ(ProcessCalls(*direct), 1);
+}
+
+// The pointers are the block's own: a stream whose buffer moved since the last block (grown past
+// its room, on either side) is read and written where its samples are now, by children that run
+// their plain blocks as by those that take the pointers through ProcessAudio.
+TEST(FilterChain, StreamsWhoseBuffersMovedBetweenBlocksAreFollowed)
+{
+    constexpr int32_t kBlock = 16;
+    for (const Access access : {Access::Direct, Access::Plain}) {
+        SCOPED_TRACE(access == Access::Direct ? "direct" : "plain");
+        std::unique_ptr<CFilterChain> chain(MakeChain("RR", access));
+        CTestStreams in(2, kBlock);
+        CTestStreams out(2, kBlock);
+        for (int block = 0; block < 3; ++block) {
+            // Block 1 moves the outputs' buffers, block 2 the inputs'.
+            CTestStreams& moved = block == 2 ? in : out;
+            const float* before = moved.Read(0);
+            if (block > 0)
+                for (int32_t j = 0; j < 2; ++j)
+                    moved.GetVector()[j].Resize(64 * kBlock);
+            ASSERT_TRUE(block == 0 || moved.Read(0) != before) << "block " << block;
+            for (int32_t j = 0; j < 2; ++j)
+                for (int32_t k = 0; k < kBlock; ++k)
+                    in.Channel(j)[k] = static_cast<float>(block * 100 + j * kBlock + k);
+            chain->Process(Block(&in, &out, kBlock));
+            for (int32_t j = 0; j < 2; ++j)
+                for (int32_t k = 0; k < kBlock; ++k)
+                    ASSERT_EQ(out.Read(j)[k], static_cast<float>(block * 100 + j * kBlock + k) + 0.5f)
+                        << "block " << block << " channel " << j << " sample " << k;
+        }
+        EXPECT_EQ(PointerBlocks(*chain), 2 * 3);
+    }
 }
 
 // Interleaved streams are no plain buffers: the children are given no pointers and read the
@@ -579,7 +635,7 @@ TEST(FilterChain, AChildPutInSinceSetupEndsTheDirectWalk)
 TEST(FilterChain, InterleavedStreamsAreReadThroughTheStreams)
 {
     constexpr int32_t kBlock = 8;
-    for (const Access access : {Access::Pointers, Access::Direct}) {
+    for (const Access access : {Access::Pointers, Access::Direct, Access::Plain}) {
         std::unique_ptr<CFilterChain> chain(MakeChain("RR", access));
         std::array<float, 2 * kBlock> input{};
         std::array<float, 2 * kBlock> output{};
@@ -602,24 +658,55 @@ TEST(FilterChain, InterleavedStreamsAreReadThroughTheStreams)
     }
 }
 
+namespace {
+
+// A gain, a fader gain and, with trailingGain, another gain, their parameters exposed in that
+// order. stepByStep puts a child that adds nothing through the streams after the first gain,
+// which keeps the chain off the direct walk.
+std::unique_ptr<CFilterChain> MakeGains(bool stepByStep, bool trailingGain, int32_t maxBlock)
+{
+    auto chain = std::make_unique<CFilterChain>(4);
+    chain->AddFilter(new Filters::CGain(Filters::CGain::Create{2, -60.0, 60.0, "%+.2f"}), true);
+    chain->ExposeLastFilterParams();
+    if (stepByStep)
+        chain->AddFilter(new COffsetFilter(0.0f, Access::Streams), true);
+    chain->AddFilter(new Filters::CFaderGain(Filters::CFaderGain::Create{2, 0.125, -50.0, 20.0}), true);
+    chain->ExposeLastFilterParams();
+    if (trailingGain) {
+        chain->AddFilter(new Filters::CGain(Filters::CGain::Create{2, -60.0, 60.0, "%+.2f"}), true);
+        chain->ExposeLastFilterParams();
+    }
+    SetUpChain(*chain, maxBlock);
+    return chain;
+}
+
+// run(chain) gives the values a chain's blocks left; the direct walk must give the step-by-step
+// walk's exactly. perBlock: the values of one block (for the message).
+template <class Run>
+std::vector<float> ExpectWalksAgree(Run run, bool trailingGain, int32_t maxBlock, size_t perBlock)
+{
+    const auto direct = MakeGains(false, trailingGain, maxBlock);
+    const auto stepByStep = MakeGains(true, trailingGain, maxBlock);
+    const std::vector<float> expected = run(*stepByStep);
+    const std::vector<float> actual = run(*direct);
+    EXPECT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size() && i < expected.size(); ++i)
+        if (actual[i] != expected[i]) {
+            ADD_FAILURE() << "block " << i / perBlock << " value " << i % perBlock << ": " << actual[i] << " against "
+                          << expected[i];
+            break;
+        }
+    return expected;
+}
+
+} // namespace
+
 // Gains walked directly (their ProcessAudio alone, on the chain's pointers) follow moving
-// parameters, ramps and a short block exactly as the same gains walked step by step (a child
-// that adds nothing through the streams keeps the chain off the direct walk).
+// parameters, ramps and a short block exactly as the same gains walked step by step.
 TEST(FilterChain, GainsWalkedDirectlyFollowTheirRampsAsWalkedStepByStep)
 {
     constexpr int32_t kBlock = 64;
     constexpr int kBlocks = 7;
-    auto makeGains = [](bool stepByStep) {
-        auto chain = std::make_unique<CFilterChain>(3);
-        chain->AddFilter(new Filters::CGain(Filters::CGain::Create{2, -60.0, 60.0, "%+.2f"}), true);
-        chain->ExposeLastFilterParams();
-        if (stepByStep)
-            chain->AddFilter(new COffsetFilter(0.0f, Access::Streams), true);
-        chain->AddFilter(new Filters::CFaderGain(Filters::CFaderGain::Create{2, 0.125, -50.0, 20.0}), true);
-        chain->ExposeLastFilterParams();
-        SetUpChain(*chain, kBlock);
-        return chain;
-    };
     auto run = [&](CFilterChain& chain) {
         CTestStreams in(2, kBlock);
         for (int32_t k = 0; k < kBlock; ++k) {
@@ -640,13 +727,58 @@ TEST(FilterChain, GainsWalkedDirectlyFollowTheirRampsAsWalkedStepByStep)
             });
         return samples;
     };
-    const auto direct = makeGains(false);
-    const auto stepByStep = makeGains(true);
-    const std::vector<float> expected = run(*stepByStep);
-    const std::vector<float> actual = run(*direct);
-    ASSERT_EQ(actual.size(), expected.size());
-    for (size_t i = 0; i < actual.size(); ++i)
-        ASSERT_EQ(actual[i], expected[i]) << "value " << i;
+    const std::vector<float> expected = ExpectWalksAgree(run, false, kBlock, 2 * (kBlock + 1));
     // The gains moved: the blocks differ from one another.
     EXPECT_NE(expected[1], expected[1 + 2 * (kBlock + 1)]);
+}
+
+// Gains held between blocks (no property change in the block) run their plain blocks on the
+// chain's pointers, and give exactly what the same gains walked step by step give: steady gains,
+// a gain of exactly one in place (untouched) and apart (its copy carries a silent input's flag),
+// a silent input scaled, and blocks of whole chunks or not; no stream is left flagged silent over
+// samples.
+TEST(FilterChain, GainsHeldBetweenBlocksGiveWhatTheyGiveWalkedStepByStep)
+{
+    constexpr int32_t kBlock = 64;
+    // Per block: the three gains (dB, fader position, dB), whether the input is silent and the
+    // block's length (a whole number of the gains' chunks or not).
+    struct Step {
+        double first, fader, last;
+        bool silentInput;
+        int32_t samples;
+    };
+    const Step steps[] = {{-6.0, 0.3, 4.5, false, 64}, {-6.0, 0.3, 4.5, false, 64}, {0.0, 0.3, 0.0, false, 32},
+                          {0.0, 0.3, 0.0, true, 64},   {-1.5, 0.7, -3.0, true, 20}, {-1.5, 0.7, -3.0, false, 20}};
+    auto run = [&](CFilterChain& chain) {
+        CFilterProperties properties;
+        properties.InitFromFilterDefaults(chain);
+        CTestStreams in(2, kBlock);
+        CTestStreams out(2, kBlock);
+        std::vector<float> samples;
+        for (const Step& step : steps) {
+            const double values[] = {step.first, step.fader, step.last};
+            for (int32_t p = 0; p < 3; ++p) {
+                properties.GetParamsValues().SetAt(p, values[p]);
+                properties.GetDirtyFlags(kParamsKind).GetAt(p).SetDirty();
+            }
+            chain.SetInputProperties(properties);
+            properties.ClearDirtyFlags();
+            for (int32_t j = 0; j < 2; ++j) {
+                float* p = in.Channel(j);
+                for (int32_t k = 0; k < kBlock; ++k)
+                    p[k] = 0.4f - 0.011f * static_cast<float>(k + 7 * j);
+            }
+            for (int32_t j = 0; j < 2 && step.silentInput; ++j)
+                in.GetAt(j).SetSilent(true);
+            chain.Process(Block(&in, &out, step.samples));
+            ExpectFlagsTellTheTruth(out, step.samples, "gains");
+            for (int32_t j = 0; j < 2; ++j)
+                for (int32_t k = 0; k < kBlock; ++k)
+                    samples.push_back(CTestFilter::Read(out.GetAt(j), k));
+        }
+        return samples;
+    };
+    const std::vector<float> expected = ExpectWalksAgree(run, true, kBlock, 2 * kBlock);
+    // The gains scaled the blocks.
+    EXPECT_NE(expected[0], 0.4f);
 }

@@ -257,6 +257,33 @@ TEST_P(ProcessAllocationTest, BlocksAfterSetupAllocateNothing)
 INSTANTIATE_TEST_SUITE_P(Filters, ProcessAllocationTest, testing::ValuesIn(Rows()),
                          [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.label); });
 
+// Gains held between blocks (no property change in the block) run their plain blocks in the
+// chain's direct walk: a steady gain and one of exactly one.
+TEST(ProcessAllocation, HeldGainsOnTheirPlainBlocksAllocateNothing)
+{
+    std::unique_ptr<IFilter> chain(DirectGainsChain());
+    chain->Setup(StripFilterTest::MakeSetup(kMaxBlock), 48000.0);
+    CFilterProperties properties;
+    properties.InitFromFilterDefaults(*chain);
+    for (const double gain : {-6.0, 0.0}) {
+        properties.GetParamsValues().SetAt(0, gain);
+        properties.GetDirtyFlags(kParamsKind).GetAt(0).SetDirty();
+        chain->SetInputProperties(properties);
+        properties.ClearDirtyFlags();
+        Block block(2, 2, kMaxBlock);
+        block.FillSines();
+        std::size_t events = 0;
+        {
+            CAllocationCounter counter;
+            for (int b = 0; b < 4; ++b)
+                chain->Process(block.data);
+            events = counter.GetCount() + counter.GetFreeCount() + counter.GetLockCount() + counter.GetWaitCount();
+        }
+        EXPECT_EQ(events, 0u) << gain << " dB";
+        EXPECT_NE(block.out[0][10], 0.0f) << gain << " dB";
+    }
+}
+
 // A branch whose latency exceeds what the latency delays reserve by default: the other branches'
 // delays must already be long enough when the first block comes.
 TEST(ProcessAllocation, ParallelBranchesWithLongLatencyAllocateNothing)
