@@ -22,6 +22,7 @@
 #include "apps/standalone/prefs/CPrefsWindow.h"
 #include "audio/midi/CMIDISystem.h"
 #include "audio/plugin/paths/DataFolders.h"
+#include "framework/gui/resources/CResourcesManager.h"
 #include "framework/gui/application/CApplication.h"
 #include "framework/gui/dialogs/CSplashScreen.h"
 #include "framework/gui/menus/IMenu.h"
@@ -90,6 +91,9 @@ public:
     {
         if (m_moved)
             (void)std::rename(m_aside.c_str(), m_path.c_str());
+        // The process's picture cache keeps a picture it could not find as nothing: the later
+        // tests of this process would start without a splash screen.
+        GUI::CResourcesManager::GetInstance().ReleaseResources(true);
     }
     CWithoutSplashImage(const CWithoutSplashImage&) = delete;
     CWithoutSplashImage& operator=(const CWithoutSplashImage&) = delete;
