@@ -84,6 +84,9 @@ public:
     static constexpr int kIdlePeriodMs = 50;
     static constexpr int kCleanupPeriodMs = 2 * kIdlePeriodMs;
     static constexpr int kIdleTakeOverMs = 1500;
+    // While the host processes and nothing waits for a tick, the tick runs only at this period,
+    // to notice the host stopping; a request wakes it at once.
+    static constexpr int kWatchPeriodMs = 500;
     // Room of the loopback MIDI buffer; the DSP core's loopback events beyond it are dropped.
     static constexpr int kLoopbackCapacity = 4096;
     static constexpr int kPresetRequestPeriodMs = kIdlePeriodMs;
@@ -114,7 +117,7 @@ public:
     void BeginProcessingBlock() noexcept
     {
         m_blockSeen.store(true, std::memory_order_release);
-        if (m_resting.load(std::memory_order_relaxed))
+        if (m_tickState.load(std::memory_order_relaxed) == ETickState::kResting)
             Wake();
         m_processingLock.EnterBlock();
         StartBlockFrame();
@@ -126,11 +129,11 @@ public:
         m_blockSeen.store(true, std::memory_order_release);
     }
     // The timers tick again after they rested (an instance that no editor shows and that the host
-    // does not call keeps none of them running), for a second at least. Any thread, the audio
-    // thread too: no lock, no allocation.
+    // does not call keeps none of them running) or only watched the host, for a second at least.
+    // Any thread, the audio thread too: no lock, no allocation.
     void Wake() noexcept;
-    // Whether the timers tick. Any thread.
-    [[nodiscard]] bool IsAwake() const noexcept { return !m_resting.load(); }
+    // Whether the timers tick, if only to watch the host. Any thread.
+    [[nodiscard]] bool IsAwake() const noexcept { return m_tickState.load() != ETickState::kResting; }
     // The editor opened or closed: an open editor keeps the timers ticking. Main thread.
     void SetEditorOpen(bool open);
     // Any thread. Not the audio thread inside a block: the block frame held against the audio
@@ -463,6 +466,12 @@ private:
     }
     // The one timer's tick (timer thread).
     void OnIdleTick();
+    // The watch's tick: arms the idle tick while it watches the host (timer thread).
+    void OnWatchTick();
+    // The time the idle take-over counts for this tick (timer thread).
+    [[nodiscard]] int TakeTickSpanMs();
+    // Registers the watch's timer while the host processes, removes it when it rests (timer thread).
+    void KeepWatch(bool watch);
     // At the end of a tick: arms the next tick, or lets the timers rest when nothing asks for
     // them (timer thread).
     void ArmNextTick();
@@ -599,13 +608,22 @@ private:
                                                                           &CAudioPluginInternalsBase::OnStateChangedNoHostUpdate};
     Core::TCommand<CAudioPluginInternalsBase> m_inputChangedCommand{this, &CAudioPluginInternalsBase::OnInputObjectChanged};
     Core::TCommand<CAudioPluginInternalsBase> m_idleCommand{this, &CAudioPluginInternalsBase::OnIdleTick};
+    Core::TCommand<CAudioPluginInternalsBase> m_watchCommand{this, &CAudioPluginInternalsBase::OnWatchTick};
     Core::TCommand<CAudioPluginInternalsBase> m_applyPresetRequestCommand{this,
                                                                           &CAudioPluginInternalsBase::ApplyPendingPresetRequest};
     std::atomic<bool> m_cleanupRegistered{false}; // read by the timer's ticks
     bool m_timersRegistered = false;
     uint32_t m_timerTicks = 0; // timer thread
-    // Resting: the last tick found nothing to do and armed no other; a wake signals the timers.
-    std::atomic<bool> m_resting{false};
+    // Ticking: the idle tick armed its next tick. Watching: only the host processes, and the watch
+    // arms the idle tick at its slow period. Resting: the last tick found nothing to do and armed no
+    // other. A wake out of either of the last two signals the timers; a block wakes only a rest.
+    enum class ETickState : uint8_t { kTicking, kWatching, kResting };
+    std::atomic<ETickState> m_tickState{ETickState::kTicking};
+    // Timer thread: the watch's timer is registered; the last tick left the idle tick to the
+    // watch; the watch ran since the idle tick last ran.
+    bool m_watchRegistered = false;
+    bool m_lastTickWatched = false;
+    bool m_watchRan = false;
     std::atomic<bool> m_wakeRequested{true};
     std::atomic<bool> m_editorOpen{false};
     // Ticks left before the timers may rest (timer thread).
@@ -616,7 +634,7 @@ private:
     CProcessingGate m_processingLock;
     std::atomic<bool> m_blockSeen{false};
     std::atomic<bool> m_processingActive{false};
-    int m_idleTicks = 0;
+    int m_idleMs = 0; // timer thread
     // Set by the binding under the processing lock; read by the timer thread too.
     std::atomic<CParams*> m_boundParams{nullptr};
     // MIDI control of the bound parameters, built by the binding.

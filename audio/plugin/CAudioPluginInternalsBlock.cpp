@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "audio/dsp/core/IIOConfiguration.h"
 #include "audio/plugin/CAudioPluginInternalsBase.h"
@@ -258,20 +259,32 @@ void CAudioPluginInternalsBase::SetDSPSuspended(bool suspended)
     EndSetUpBlock(0);
 }
 
+int CAudioPluginInternalsBase::TakeTickSpanMs()
+{
+    // A tick that the watch armed stands for the watch's period; one that a request armed in
+    // between stands for none.
+    const bool watchRan = std::exchange(m_watchRan, false);
+    if (!m_lastTickWatched)
+        return kIdlePeriodMs;
+    return watchRan ? kWatchPeriodMs : 0;
+}
+
 void CAudioPluginInternalsBase::OnIdleTimer()
 {
+    const int spanMs = TakeTickSpanMs();
     if (m_boundParams.load() == nullptr || !m_prepared.load() || m_stateBeingLoaded.load())
         return;
     if (m_blockSeen.exchange(false)) {
-        m_idleTicks = 0;
+        m_idleMs = 0;
     } else if (m_processingActive.load()) {
-        if (++m_idleTicks * kIdlePeriodMs >= kIdleTakeOverMs && m_processingLock.TryLock()) {
-            m_idleTicks = 0;
+        m_idleMs += spanMs;
+        if (m_idleMs >= kIdleTakeOverMs && m_processingLock.TryLock()) {
+            m_idleMs = 0;
             m_processingActive.store(false);
             m_processingLock.Unlock();
         }
     } else {
-        m_idleTicks = 0;
+        m_idleMs = 0;
     }
     if (m_processingActive.load() || !m_processingLock.TryLock())
         return;

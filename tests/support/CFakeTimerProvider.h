@@ -32,6 +32,12 @@ public:
         for (int i = 0; i < count; ++i)
             Tick();
     }
+    // Lets time pass in steps of 1 ms, as a message loop does: at each step a timer runs when its
+    // period has passed since it last ran (or since it was registered), in registration order,
+    // the signalled ones as Tick runs them.
+    void Advance(int milliseconds);
+    // How many times a command of a timer ran, by Tick or by Advance.
+    int GetRunCount() const;
 
     // -1 when the command is not registered.
     int GetPeriod(Core::ICommand* command) const;
@@ -50,14 +56,19 @@ private:
         bool signalled = false;
         // The signal count when it last ran; armed while the count is past it.
         long ranAtSignal = -1;
+        // The milliseconds Advance let pass since it last ran.
+        int sinceRunMs = 0;
     };
     void Register(int periodMs, Core::ICommand* command, bool signalled);
     // Disarms it and says whether the tick runs it; under the mutex.
     bool TakeForTick(Timer& timer);
+    // Runs the timers that the step finds due (all of them for a Tick).
+    void RunTimers(bool step);
     mutable std::mutex m_mutex;
     std::vector<Timer> m_timers;
     int m_addCount = 0;
     int m_removeCount = 0;
+    int m_runCount = 0;
     bool m_skipsDisarmed = false;
     std::atomic<long> m_signals{0};
 };

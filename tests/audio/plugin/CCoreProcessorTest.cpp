@@ -82,6 +82,55 @@ TEST_F(CCoreProcessorTest, TheLastControlMessageOfABlockIsStoredEvenWhenUnchange
     last.GetChangedEventProvider()->RemoveListenerRef(count);
 }
 
+// While the host processes and nothing waits for the idle tick, it runs only at the watch's
+// period, to notice the host stopping, with the editor open (as the program has it) or not; a
+// program change that a block brings is taken within the tick's own period, and the host's stop
+// is still noticed.
+TEST_F(CCoreProcessorTest, WhileTheHostProcessesTheIdleTickRunsOnlyForARequest)
+{
+    constexpr int kIdlePeriodMs = CAudioPluginInternalsBase::kIdlePeriodMs;
+    constexpr int kWatchPeriodMs = CAudioPluginInternalsBase::kWatchPeriodMs;
+    timers.SetSkipsDisarmed(true);
+    for (const bool editorOpen : {false, true}) {
+        SCOPED_TRACE(editorOpen ? "editor open" : "editor closed");
+        BuildFace();
+        Prepare();
+        CAudioPluginInternalsBase& internals = face->GetInternals();
+        internals.SetEditorOpen(editorOpen);
+        CMIDIControl& control = *internals.GetMIDIControl();
+        control.SetProgramChangeChannel(0);
+        // The host calls a block every millisecond.
+        auto play = [&](int ms) {
+            for (int i = 0; i < ms; ++i) {
+                RunBlock(nullptr, nullptr);
+                timers.Advance(1);
+            }
+        };
+        play(2000); // past the second that the start's wake keeps the tick going
+        const int runsBefore = timers.GetRunCount();
+        play(5000);
+        // The watch and the tick it arms, twice a second (ticks of 50 ms would be 100).
+        EXPECT_LE(timers.GetRunCount() - runsBefore, 2 * (5000 / kWatchPeriodMs) + 2);
+
+        // Just after a watch's run and the tick it armed, so that the next ones are far.
+        const int runs = timers.GetRunCount();
+        for (int i = 0; i < kWatchPeriodMs && timers.GetRunCount() < runs + 2; ++i)
+            play(1);
+        MIDI::CBufferMIDITarget hostMIDI(8);
+        (void)hostMIDI.ReceiveEvent(MakeEvent(0xC0, 3, 0));
+        RunBlock(nullptr, nullptr, &hostMIDI.GetEvents());
+        ASSERT_TRUE(control.HasPresetWork());
+        play(kIdlePeriodMs);
+        EXPECT_FALSE(control.HasPresetWork()) << "the tick took the program change";
+
+        // The host stops: the idle take-over comes, and an open editor keeps the ticks going.
+        timers.Advance(5000);
+        EXPECT_EQ(internals.IsAwake(), editorOpen);
+        EXPECT_EQ(timers.GetArmedCount() > 0, editorOpen);
+        face.reset();
+    }
+}
+
 // Which processing call a block takes, by what its inputs carry.
 struct CSilenceCase {
     const char* label;
