@@ -1,6 +1,7 @@
 #include "audio/plugin/CAudioPluginInternalsBase.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "audio/dsp/core/IIOConfiguration.h"
 #include "audio/plugin/CAudioPluginCoreWrapper.h"
@@ -523,18 +524,25 @@ void CAudioPluginInternalsBase::OnWatchTick()
 {
     if (m_tickState.load() != ETickState::kWatching)
         return;
-    m_watchRan = true;
+    if (GetMsSinceLastBlock() < kIdleTakeOverMs) {
+        KeepWatch(true);
+        return;
+    }
+    // The host stopped: the idle tick, whose period passed long ago, runs now and takes over.
+    m_tickState.store(ETickState::kTicking);
     m_timers->Signal();
 }
 
 void CAudioPluginInternalsBase::KeepWatch(bool watch)
 {
-    if (watch == m_watchRegistered)
-        return;
-    if (watch)
-        m_timers->AddTimer(kWatchPeriodMs, &m_watchCommand);
-    else
+    if (watch) {
+        // At the moment the take-over falls due if no block comes before; a provider's period is
+        // whole milliseconds, so the watch is never early.
+        const double left = kIdleTakeOverMs - GetMsSinceLastBlock();
+        m_timers->AddTimer(std::max(1, static_cast<int>(std::ceil(left))), &m_watchCommand);
+    } else if (m_watchRegistered) {
         m_timers->RemoveTimer(&m_watchCommand, false);
+    }
     m_watchRegistered = watch;
 }
 
@@ -561,14 +569,13 @@ void CAudioPluginInternalsBase::ArmNextTick()
     else if (m_ticksBeforeRest > 0)
         --m_ticksBeforeRest;
     if (StaysAwake()) {
-        m_lastTickWatched = false;
+        KeepWatch(false);
         m_timers->Signal();
         return;
     }
-    // The host calls until the idle take-over sees it stop: the watch looks at its slow period.
+    // The host calls until the idle take-over sees it stop: the watch looks when it would fall due.
     const bool watch = m_processingActive.load();
     KeepWatch(watch);
-    m_lastTickWatched = watch;
     m_tickState.store(watch ? ETickState::kWatching : ETickState::kResting);
     // A wake that came while this tick looked did not see the rest: it is taken up here.
     if (m_wakeRequested.load() && m_tickState.exchange(ETickState::kTicking) != ETickState::kTicking)

@@ -84,9 +84,6 @@ public:
     static constexpr int kIdlePeriodMs = 50;
     static constexpr int kCleanupPeriodMs = 2 * kIdlePeriodMs;
     static constexpr int kIdleTakeOverMs = 1500;
-    // While the host processes and nothing waits for a tick, the tick runs only at this period,
-    // to notice the host stopping; a request wakes it at once.
-    static constexpr int kWatchPeriodMs = 500;
     // Room of the loopback MIDI buffer; the DSP core's loopback events beyond it are dropped.
     static constexpr int kLoopbackCapacity = 4096;
     static constexpr int kPresetRequestPeriodMs = kIdlePeriodMs;
@@ -445,6 +442,8 @@ private:
         if (m_watchRunning)
             FinishWatch(samples);
         RefreshLatency();
+        // The coarse reading: the take-over needs the block's end to a few milliseconds only.
+        m_lastBlockEnd.store(m_clock.NowCoarse(), std::memory_order_relaxed);
     }
     void FinishWatch(int samples) noexcept;
     // Audio thread, with a change pending: try-locks the state and takes the block's properties.
@@ -466,12 +465,15 @@ private:
     }
     // The one timer's tick (timer thread).
     void OnIdleTick();
-    // The watch's tick: arms the idle tick while it watches the host (timer thread).
+    // The watch's tick, at the moment the idle take-over falls due: it arms the idle tick, unless
+    // a block came since; then it looks again at the moment that block makes (timer thread).
     void OnWatchTick();
-    // The time the idle take-over counts for this tick (timer thread).
-    [[nodiscard]] int TakeTickSpanMs();
-    // Registers the watch's timer while the host processes, removes it when it rests (timer thread).
+    // Registers the watch's timer to run at the moment the idle take-over falls due, or removes it
+    // (timer thread).
     void KeepWatch(bool watch);
+    // The milliseconds since the last block frame ended, by the host clock's coarse reading (any
+    // thread).
+    [[nodiscard]] double GetMsSinceLastBlock() const noexcept;
     // At the end of a tick: arms the next tick, or lets the timers rest when nothing asks for
     // them (timer thread).
     void ArmNextTick();
@@ -615,15 +617,13 @@ private:
     bool m_timersRegistered = false;
     uint32_t m_timerTicks = 0; // timer thread
     // Ticking: the idle tick armed its next tick. Watching: only the host processes, and the watch
-    // arms the idle tick at its slow period. Resting: the last tick found nothing to do and armed no
-    // other. A wake out of either of the last two signals the timers; a block wakes only a rest.
+    // looks at the moment the idle take-over would fall due. Resting: the last tick found nothing
+    // to do and armed no other. A wake out of either of the last two signals the timers; a block
+    // wakes only a rest.
     enum class ETickState : uint8_t { kTicking, kWatching, kResting };
     std::atomic<ETickState> m_tickState{ETickState::kTicking};
-    // Timer thread: the watch's timer is registered; the last tick left the idle tick to the
-    // watch; the watch ran since the idle tick last ran.
+    // Timer thread: the watch's timer is registered.
     bool m_watchRegistered = false;
-    bool m_lastTickWatched = false;
-    bool m_watchRan = false;
     std::atomic<bool> m_wakeRequested{true};
     std::atomic<bool> m_editorOpen{false};
     // Ticks left before the timers may rest (timer thread).
@@ -634,7 +634,10 @@ private:
     CProcessingGate m_processingLock;
     std::atomic<bool> m_blockSeen{false};
     std::atomic<bool> m_processingActive{false};
-    int m_idleMs = 0; // timer thread
+    int m_idleTicks = 0; // timer thread
+    // Where the last block frame ended, in host clock ticks (coarse reading); written by the frame,
+    // read by the timer thread.
+    std::atomic<uint64_t> m_lastBlockEnd{0};
     // Set by the binding under the processing lock; read by the timer thread too.
     std::atomic<CParams*> m_boundParams{nullptr};
     // MIDI control of the bound parameters, built by the binding.

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
-#include <utility>
 
 #include "audio/dsp/core/IIOConfiguration.h"
 #include "audio/plugin/CAudioPluginInternalsBase.h"
@@ -259,32 +258,32 @@ void CAudioPluginInternalsBase::SetDSPSuspended(bool suspended)
     EndSetUpBlock(0);
 }
 
-int CAudioPluginInternalsBase::TakeTickSpanMs()
+double CAudioPluginInternalsBase::GetMsSinceLastBlock() const noexcept
 {
-    // A tick that the watch armed stands for the watch's period; one that a request armed in
-    // between stands for none.
-    const bool watchRan = std::exchange(m_watchRan, false);
-    if (!m_lastTickWatched)
-        return kIdlePeriodMs;
-    return watchRan ? kWatchPeriodMs : 0;
+    const uint64_t now = m_clock.NowCoarse();
+    const uint64_t end = m_lastBlockEnd.load(std::memory_order_relaxed);
+    const uint64_t elapsed = now > end ? now - end : 0;
+    return static_cast<double>(elapsed) * m_clock.GetNumer() / m_clock.GetDenom() * 1e-6;
 }
 
 void CAudioPluginInternalsBase::OnIdleTimer()
 {
-    const int spanMs = TakeTickSpanMs();
     if (m_boundParams.load() == nullptr || !m_prepared.load() || m_stateBeingLoaded.load())
         return;
-    if (m_blockSeen.exchange(false)) {
-        m_idleMs = 0;
-    } else if (m_processingActive.load()) {
-        m_idleMs += spanMs;
-        if (m_idleMs >= kIdleTakeOverMs && m_processingLock.TryLock()) {
-            m_idleMs = 0;
-            m_processingActive.store(false);
-            m_processingLock.Unlock();
-        }
-    } else {
-        m_idleMs = 0;
+    if (m_blockSeen.exchange(false))
+        m_idleTicks = 0;
+    else if (m_processingActive.load())
+        ++m_idleTicks;
+    else
+        m_idleTicks = 0;
+    // The ticks count 1.5 s without a block, or the last block's end says so: the watch leaves
+    // the ticks out while the host processes, and the tick that follows it may see its blocks.
+    if (m_processingActive.load() &&
+        (m_idleTicks * kIdlePeriodMs >= kIdleTakeOverMs || GetMsSinceLastBlock() >= kIdleTakeOverMs) &&
+        m_processingLock.TryLock()) {
+        m_idleTicks = 0;
+        m_processingActive.store(false);
+        m_processingLock.Unlock();
     }
     if (m_processingActive.load() || !m_processingLock.TryLock())
         return;

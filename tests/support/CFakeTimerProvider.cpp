@@ -66,22 +66,32 @@ void CFakeTimerProvider::RemoveTimer(Core::ICommand* command, bool deleteCommand
 
 void CFakeTimerProvider::Tick()
 {
-    RunTimers(false);
+    RunTimers(false, false);
 }
 
 void CFakeTimerProvider::Advance(int milliseconds)
 {
-    for (int i = 0; i < milliseconds; ++i)
-        RunTimers(true);
+    for (int i = 0; i < milliseconds; ++i) {
+        if (m_clock != nullptr)
+            m_clock->AdvanceMilliseconds(1.0);
+        // A signal from a timer of this step arms the others at once, as a loop recomputes its
+        // wait after each run: what it armed and is due runs within the same millisecond.
+        long signals = m_signals.load();
+        RunTimers(true, true);
+        for (int pass = 0; pass < kPassesPerStep && m_signals.load() != signals; ++pass) {
+            signals = m_signals.load();
+            RunTimers(true, false);
+        }
+    }
 }
 
-void CFakeTimerProvider::RunTimers(bool step)
+void CFakeTimerProvider::RunTimers(bool step, bool newMillisecond)
 {
     std::vector<Core::ICommand*> snapshot;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (Timer& timer : m_timers) {
-            if (step)
+            if (newMillisecond)
                 ++timer.sinceRunMs;
             snapshot.push_back(timer.command);
         }

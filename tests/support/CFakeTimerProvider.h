@@ -9,6 +9,7 @@
 
 #include "framework/core/events/ICommand.h"
 #include "framework/core/system/ITimerProvider.h"
+#include "tests/support/datamodel/CFakeClock.h"
 
 namespace Vesk::TestSupport {
 
@@ -32,10 +33,13 @@ public:
         for (int i = 0; i < count; ++i)
             Tick();
     }
-    // Lets time pass in steps of 1 ms, as a message loop does: at each step a timer runs when its
-    // period has passed since it last ran (or since it was registered), in registration order,
-    // the signalled ones as Tick runs them.
+    // Lets time pass in steps of 1 ms, as a message loop does: at each step the clock given to
+    // MoveClock (if any) moves on by 1 ms, then a timer runs when its period has passed since it
+    // last ran or was registered (a new period counts from then), in registration order, the
+    // signalled ones as Tick runs them; a signal from one of them lets the armed ones that are due
+    // run in the same millisecond.
     void Advance(int milliseconds);
+    void MoveClock(CFakeClock* clock) { m_clock = clock; }
     // How many times a command of a timer ran, by Tick or by Advance.
     int GetRunCount() const;
 
@@ -62,14 +66,17 @@ private:
     void Register(int periodMs, Core::ICommand* command, bool signalled);
     // Disarms it and says whether the tick runs it; under the mutex.
     bool TakeForTick(Timer& timer);
-    // Runs the timers that the step finds due (all of them for a Tick).
-    void RunTimers(bool step);
+    // Runs the timers that the step finds due (all of them for a Tick); a new millisecond first
+    // counts for every timer.
+    void RunTimers(bool step, bool newMillisecond);
+    static constexpr int kPassesPerStep = 8;
     mutable std::mutex m_mutex;
     std::vector<Timer> m_timers;
     int m_addCount = 0;
     int m_removeCount = 0;
     int m_runCount = 0;
     bool m_skipsDisarmed = false;
+    CFakeClock* m_clock = nullptr;
     std::atomic<long> m_signals{0};
 };
 

@@ -82,15 +82,16 @@ TEST_F(CCoreProcessorTest, TheLastControlMessageOfABlockIsStoredEvenWhenUnchange
     last.GetChangedEventProvider()->RemoveListenerRef(count);
 }
 
-// While the host processes and nothing waits for the idle tick, it runs only at the watch's
-// period, to notice the host stopping, with the editor open (as the program has it) or not; a
-// program change that a block brings is taken within the tick's own period, and the host's stop
-// is still noticed.
+// While the host processes and nothing waits for the idle tick, it leaves its ticks to a watch
+// that looks only when the idle take-over would fall due, with the editor open (as the program
+// has it) or not; a program change that a block brings is taken within the tick's own period,
+// and the take-over still comes 1.5 s after the last block, to the millisecond.
 TEST_F(CCoreProcessorTest, WhileTheHostProcessesTheIdleTickRunsOnlyForARequest)
 {
     constexpr int kIdlePeriodMs = CAudioPluginInternalsBase::kIdlePeriodMs;
-    constexpr int kWatchPeriodMs = CAudioPluginInternalsBase::kWatchPeriodMs;
+    constexpr int kTakeOverMs = CAudioPluginInternalsBase::kIdleTakeOverMs;
     timers.SetSkipsDisarmed(true);
+    timers.MoveClock(&clock);
     for (const bool editorOpen : {false, true}) {
         SCOPED_TRACE(editorOpen ? "editor open" : "editor closed");
         BuildFace();
@@ -108,14 +109,10 @@ TEST_F(CCoreProcessorTest, WhileTheHostProcessesTheIdleTickRunsOnlyForARequest)
         };
         play(2000); // past the second that the start's wake keeps the tick going
         const int runsBefore = timers.GetRunCount();
-        play(5000);
-        // The watch and the tick it arms, twice a second (ticks of 50 ms would be 100).
-        EXPECT_LE(timers.GetRunCount() - runsBefore, 2 * (5000 / kWatchPeriodMs) + 2);
+        play(6000);
+        // The watch once every 1.5 s (ticks of 50 ms would be 120).
+        EXPECT_LE(timers.GetRunCount() - runsBefore, 6000 / kTakeOverMs + 1);
 
-        // Just after a watch's run and the tick it armed, so that the next ones are far.
-        const int runs = timers.GetRunCount();
-        for (int i = 0; i < kWatchPeriodMs && timers.GetRunCount() < runs + 2; ++i)
-            play(1);
         MIDI::CBufferMIDITarget hostMIDI(8);
         (void)hostMIDI.ReceiveEvent(MakeEvent(0xC0, 3, 0));
         RunBlock(nullptr, nullptr, &hostMIDI.GetEvents());
@@ -123,7 +120,18 @@ TEST_F(CCoreProcessorTest, WhileTheHostProcessesTheIdleTickRunsOnlyForARequest)
         play(kIdlePeriodMs);
         EXPECT_FALSE(control.HasPresetWork()) << "the tick took the program change";
 
-        // The host stops: the idle take-over comes, and an open editor keeps the ticks going.
+        // The host stops, at every phase of the watch and of the ticks after a wake.
+        for (const int playMs : {3000, 1777, 1013, 350, 40}) {
+            SCOPED_TRACE(playMs);
+            play(playMs);
+            RunBlock(nullptr, nullptr);
+            timers.Advance(kTakeOverMs - 1);
+            EXPECT_TRUE(internals.IsProcessingActive()) << "1499 ms after the last block";
+            timers.Advance(1);
+            EXPECT_FALSE(internals.IsProcessingActive()) << "1500 ms after the last block";
+            internals.Wake();
+        }
+        // An open editor keeps the ticks going once the host stopped.
         timers.Advance(5000);
         EXPECT_EQ(internals.IsAwake(), editorOpen);
         EXPECT_EQ(timers.GetArmedCount() > 0, editorOpen);
