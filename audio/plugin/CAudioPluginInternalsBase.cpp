@@ -1,6 +1,7 @@
 #include "audio/plugin/CAudioPluginInternalsBase.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "audio/dsp/core/IIOConfiguration.h"
 #include "audio/plugin/CAudioPluginCoreWrapper.h"
@@ -370,6 +371,9 @@ void CAudioPluginInternalsBase::DisconnectAll()
     }
     if (m_timersRegistered)
         m_timers->RemoveTimer(&m_idleCommand, false);
+    if (m_watchRegistered)
+        m_timers->RemoveTimer(&m_watchCommand, false);
+    m_watchRegistered = false;
     m_cleanupRegistered = m_timersRegistered = false;
     m_mainThread = nullptr;
     m_outputsUpdated = nullptr;
@@ -514,8 +518,34 @@ void CAudioPluginInternalsBase::OnIdleTick()
 void CAudioPluginInternalsBase::Wake() noexcept
 {
     m_wakeRequested.store(true);
-    if (m_resting.exchange(false))
+    if (m_tickState.exchange(ETickState::kTicking) != ETickState::kTicking)
         m_timers->Signal();
+}
+
+void CAudioPluginInternalsBase::OnWatchTick()
+{
+    if (m_tickState.load() != ETickState::kWatching)
+        return;
+    if (GetMsSinceLastBlock() < kIdleTakeOverMs) {
+        KeepWatch(true);
+        return;
+    }
+    // The host stopped: the idle tick, whose period passed long ago, runs now and takes over.
+    m_tickState.store(ETickState::kTicking);
+    m_timers->Signal();
+}
+
+void CAudioPluginInternalsBase::KeepWatch(bool watch)
+{
+    if (watch) {
+        // At the moment the take-over falls due if no block comes before; a provider's period is
+        // whole milliseconds, so the watch is never early.
+        const double left = kIdleTakeOverMs - GetMsSinceLastBlock();
+        m_timers->AddTimer(std::max(1, static_cast<int>(std::ceil(left))), &m_watchCommand);
+    } else if (m_watchRegistered) {
+        m_timers->RemoveTimer(&m_watchCommand, false);
+    }
+    m_watchRegistered = watch;
 }
 
 void CAudioPluginInternalsBase::SetEditorOpen(bool open)
@@ -526,10 +556,11 @@ void CAudioPluginInternalsBase::SetEditorOpen(bool open)
 
 bool CAudioPluginInternalsBase::StaysAwake()
 {
-    // The host calls (until the idle take-over sees it stop), an editor shows the values, or
-    // something waits for a tick: a gesture's timer, outputs to sync, a state read, a preset
-    // request.
-    return m_ticksBeforeRest > 0 || m_editorOpen.load() || m_processingActive.load() || m_gestureTimers.IsRunning() ||
+    // An editor shows the values that the ticks sync while the host does not process, or
+    // something waits for a tick: a wake's second, a gesture's timer, outputs to sync, a state
+    // read, a preset request. The host's calls alone (with the editor open or not: its blocks
+    // sync the values then) only keep the watch.
+    return m_ticksBeforeRest > 0 || (m_editorOpen.load() && !m_processingActive.load()) || m_gestureTimers.IsRunning() ||
            m_outputSyncPending.load() || m_stateBeingLoaded.load() || HasPendingPresetWork();
 }
 
@@ -540,12 +571,16 @@ void CAudioPluginInternalsBase::ArmNextTick()
     else if (m_ticksBeforeRest > 0)
         --m_ticksBeforeRest;
     if (StaysAwake()) {
+        KeepWatch(false);
         m_timers->Signal();
         return;
     }
-    m_resting.store(true);
+    // The host calls until the idle take-over sees it stop: the watch looks when it would fall due.
+    const bool watch = m_processingActive.load();
+    KeepWatch(watch);
+    m_tickState.store(watch ? ETickState::kWatching : ETickState::kResting);
     // A wake that came while this tick looked did not see the rest: it is taken up here.
-    if (m_wakeRequested.load() && m_resting.exchange(false))
+    if (m_wakeRequested.load() && m_tickState.exchange(ETickState::kTicking) != ETickState::kTicking)
         m_timers->Signal();
 }
 

@@ -115,7 +115,7 @@ public:
     void BeginProcessingBlock() noexcept
     {
         m_blockSeen.store(true, std::memory_order_release);
-        if (m_resting.load(std::memory_order_relaxed))
+        if (m_tickState.load(std::memory_order_relaxed) == ETickState::kResting)
             Wake();
         m_processingLock.EnterBlock();
         StartBlockFrame();
@@ -127,11 +127,11 @@ public:
         m_blockSeen.store(true, std::memory_order_release);
     }
     // The timers tick again after they rested (an instance that no editor shows and that the host
-    // does not call keeps none of them running), for a second at least. Any thread, the audio
-    // thread too: no lock, no allocation.
+    // does not call keeps none of them running) or only watched the host, for a second at least.
+    // Any thread, the audio thread too: no lock, no allocation.
     void Wake() noexcept;
-    // Whether the timers tick. Any thread.
-    [[nodiscard]] bool IsAwake() const noexcept { return !m_resting.load(); }
+    // Whether the timers tick, if only to watch the host. Any thread.
+    [[nodiscard]] bool IsAwake() const noexcept { return m_tickState.load() != ETickState::kResting; }
     // The editor opened or closed: an open editor keeps the timers ticking. Main thread.
     void SetEditorOpen(bool open);
     // Any thread. Not the audio thread inside a block: the block frame held against the audio
@@ -444,6 +444,8 @@ private:
         if (m_watchRunning)
             FinishWatch(samples);
         RefreshLatency();
+        // The coarse reading: the take-over needs the block's end to a few milliseconds only.
+        m_lastBlockEnd.store(m_clock.NowCoarse(), std::memory_order_relaxed);
     }
     void FinishWatch(int samples) noexcept;
     // Audio thread, with a change pending: try-locks the state and takes the block's properties.
@@ -465,6 +467,15 @@ private:
     }
     // The one timer's tick (timer thread).
     void OnIdleTick();
+    // The watch's tick, at the moment the idle take-over falls due: it arms the idle tick, unless
+    // a block came since; then it looks again at the moment that block makes (timer thread).
+    void OnWatchTick();
+    // Registers the watch's timer to run at the moment the idle take-over falls due, or removes it
+    // (timer thread).
+    void KeepWatch(bool watch);
+    // The milliseconds since the last block frame ended, by the host clock's coarse reading (any
+    // thread).
+    [[nodiscard]] double GetMsSinceLastBlock() const noexcept;
     // At the end of a tick: arms the next tick, or lets the timers rest when nothing asks for
     // them (timer thread).
     void ArmNextTick();
@@ -607,13 +618,20 @@ private:
                                                                           &CAudioPluginInternalsBase::OnStateChangedNoHostUpdate};
     Core::TCommand<CAudioPluginInternalsBase> m_inputChangedCommand{this, &CAudioPluginInternalsBase::OnInputObjectChanged};
     Core::TCommand<CAudioPluginInternalsBase> m_idleCommand{this, &CAudioPluginInternalsBase::OnIdleTick};
+    Core::TCommand<CAudioPluginInternalsBase> m_watchCommand{this, &CAudioPluginInternalsBase::OnWatchTick};
     Core::TCommand<CAudioPluginInternalsBase> m_applyPresetRequestCommand{this,
                                                                           &CAudioPluginInternalsBase::ApplyPendingPresetRequest};
     std::atomic<bool> m_cleanupRegistered{false}; // read by the timer's ticks
     bool m_timersRegistered = false;
     uint32_t m_timerTicks = 0; // timer thread
-    // Resting: the last tick found nothing to do and armed no other; a wake signals the timers.
-    std::atomic<bool> m_resting{false};
+    // Ticking: the idle tick armed its next tick. Watching: only the host processes, and the watch
+    // looks at the moment the idle take-over would fall due. Resting: the last tick found nothing
+    // to do and armed no other. A wake out of either of the last two signals the timers; a block
+    // wakes only a rest.
+    enum class ETickState : uint8_t { kTicking, kWatching, kResting };
+    std::atomic<ETickState> m_tickState{ETickState::kTicking};
+    // Timer thread: the watch's timer is registered.
+    bool m_watchRegistered = false;
     std::atomic<bool> m_wakeRequested{true};
     std::atomic<bool> m_editorOpen{false};
     // Ticks left before the timers may rest (timer thread).
@@ -624,7 +642,10 @@ private:
     CProcessingGate m_processingLock;
     std::atomic<bool> m_blockSeen{false};
     std::atomic<bool> m_processingActive{false};
-    int m_idleTicks = 0;
+    int m_idleTicks = 0; // timer thread
+    // Where the last block frame ended, in host clock ticks (coarse reading); written by the frame,
+    // read by the timer thread.
+    std::atomic<uint64_t> m_lastBlockEnd{0};
     // Set by the binding under the processing lock; read by the timer thread too.
     std::atomic<CParams*> m_boundParams{nullptr};
     // MIDI control of the bound parameters, built by the binding.

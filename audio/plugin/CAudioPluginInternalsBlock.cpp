@@ -263,20 +263,32 @@ void CAudioPluginInternalsBase::SetDSPSuspended(bool suspended)
     EndSetUpBlock(0);
 }
 
+double CAudioPluginInternalsBase::GetMsSinceLastBlock() const noexcept
+{
+    const uint64_t now = m_clock.NowCoarse();
+    const uint64_t end = m_lastBlockEnd.load(std::memory_order_relaxed);
+    const uint64_t elapsed = now > end ? now - end : 0;
+    return static_cast<double>(elapsed) * m_clock.GetNumer() / m_clock.GetDenom() * 1e-6;
+}
+
 void CAudioPluginInternalsBase::OnIdleTimer()
 {
     if (m_boundParams.load() == nullptr || !m_prepared.load() || m_stateBeingLoaded.load())
         return;
-    if (m_blockSeen.exchange(false)) {
+    if (m_blockSeen.exchange(false))
         m_idleTicks = 0;
-    } else if (m_processingActive.load()) {
-        if (++m_idleTicks * kIdlePeriodMs >= kIdleTakeOverMs && m_processingLock.TryLock()) {
-            m_idleTicks = 0;
-            m_processingActive.store(false);
-            m_processingLock.Unlock();
-        }
-    } else {
+    else if (m_processingActive.load())
+        ++m_idleTicks;
+    else
         m_idleTicks = 0;
+    // The ticks count 1.5 s without a block, or the last block's end says so: the watch leaves
+    // the ticks out while the host processes, and the tick that follows it may see its blocks.
+    if (m_processingActive.load() &&
+        (m_idleTicks * kIdlePeriodMs >= kIdleTakeOverMs || GetMsSinceLastBlock() >= kIdleTakeOverMs) &&
+        m_processingLock.TryLock()) {
+        m_idleTicks = 0;
+        m_processingActive.store(false);
+        m_processingLock.Unlock();
     }
     if (m_processingActive.load() || !m_processingLock.TryLock())
         return;

@@ -105,6 +105,10 @@ void CCoreProcessor::ApplyMIDIControl(const DSP::CProcessData& block, CMIDIContr
         handled = control.HandleMIDIInputEvent(block.midiInput->GetAt(i), m_scratchEvent) || handled;
     if (handled)
         m_internals.GetMIDIController().GetLastMessage().ReceiveEvent(m_scratchEvent, true);
+    // A program change or a preset step waits for the preset timer, which may only be watching
+    // the host: it runs at its next tick.
+    if (control.HasPresetWork())
+        m_internals.Wake();
 }
 
 bool CCoreProcessor::AreInputsSilent(const DSP::CProcessData& data, int count) const noexcept

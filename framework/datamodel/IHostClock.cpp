@@ -9,6 +9,11 @@ std::uint64_t CHostClock::Now() const
     return Platform::HostTime::AbsoluteTime();
 }
 
+std::uint64_t CHostClock::NowCoarse() const
+{
+    return Platform::HostTime::CoarseAbsoluteTime();
+}
+
 std::uint32_t CHostClock::GetNumer() const
 {
     return Platform::HostTime::GetTimebase().numer;

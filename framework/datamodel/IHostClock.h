@@ -10,6 +10,9 @@ class IHostClock {
 public:
     // Any thread.
     virtual std::uint64_t Now() const = 0;
+    // A cheaper reading that may lag Now by the platform's clock tick (a few milliseconds), in the
+    // same ticks. Any thread, the audio thread too.
+    virtual std::uint64_t NowCoarse() const { return Now(); }
     // Any thread.
     virtual std::uint32_t GetNumer() const = 0;
     // Any thread.
@@ -21,6 +24,7 @@ public:
 class CHostClock : public IHostClock {
 public:
     std::uint64_t Now() const override;
+    std::uint64_t NowCoarse() const override;
     std::uint32_t GetNumer() const override;
     std::uint32_t GetDenom() const override;
 

@@ -11,6 +11,13 @@ uint64_t AbsoluteTime()
     return static_cast<uint64_t>(ts.tv_sec) * 1000000000ULL + static_cast<uint64_t>(ts.tv_nsec);
 }
 
+uint64_t CoarseAbsoluteTime()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000000000ULL + static_cast<uint64_t>(ts.tv_nsec);
+}
+
 Timebase GetTimebase()
 {
     return Timebase{1, 1};

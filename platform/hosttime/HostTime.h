@@ -12,6 +12,9 @@ struct Timebase {
 };
 
 uint64_t AbsoluteTime();
+// The same ticks from the clock the kernel keeps at its own tick (a few milliseconds behind at
+// most), at a fraction of the cost: for a thread that stamps every block.
+uint64_t CoarseAbsoluteTime();
 Timebase GetTimebase();
 
 } // namespace Platform::HostTime

@@ -29,10 +29,11 @@ void CFakeTimerProvider::Register(int periodMs, Core::ICommand* command, bool si
             timer.periodMs = periodMs;
             timer.signalled = signalled;
             timer.ranAtSignal = -1;
+            timer.sinceRunMs = 0;
             return;
         }
     }
-    m_timers.push_back(Timer{command, periodMs, signalled, -1});
+    m_timers.push_back(Timer{command, periodMs, signalled, -1, 0});
 }
 
 bool CFakeTimerProvider::TakeForTick(Timer& timer)
@@ -65,11 +66,35 @@ void CFakeTimerProvider::RemoveTimer(Core::ICommand* command, bool deleteCommand
 
 void CFakeTimerProvider::Tick()
 {
+    RunTimers(false, false);
+}
+
+void CFakeTimerProvider::Advance(int milliseconds)
+{
+    for (int i = 0; i < milliseconds; ++i) {
+        if (m_clock != nullptr)
+            m_clock->AdvanceMilliseconds(1.0);
+        // A signal from a timer of this step arms the others at once, as a loop recomputes its
+        // wait after each run: what it armed and is due runs within the same millisecond.
+        long signals = m_signals.load();
+        RunTimers(true, true);
+        for (int pass = 0; pass < kPassesPerStep && m_signals.load() != signals; ++pass) {
+            signals = m_signals.load();
+            RunTimers(true, false);
+        }
+    }
+}
+
+void CFakeTimerProvider::RunTimers(bool step, bool newMillisecond)
+{
     std::vector<Core::ICommand*> snapshot;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (const Timer& timer : m_timers)
+        for (Timer& timer : m_timers) {
+            if (newMillisecond)
+                ++timer.sinceRunMs;
             snapshot.push_back(timer.command);
+        }
     }
     for (Core::ICommand* command : snapshot) {
         bool runs = false;
@@ -77,11 +102,21 @@ void CFakeTimerProvider::Tick()
             std::lock_guard<std::mutex> lock(m_mutex);
             auto found = std::find_if(m_timers.begin(), m_timers.end(),
                                       [command](const Timer& timer) { return timer.command == command; });
-            runs = found != m_timers.end() && TakeForTick(*found);
+            runs = found != m_timers.end() && (!step || found->sinceRunMs >= found->periodMs) && TakeForTick(*found);
+            if (runs) {
+                found->sinceRunMs = 0;
+                ++m_runCount;
+            }
         }
         if (runs)
             command->Execute();
     }
+}
+
+int CFakeTimerProvider::GetRunCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_runCount;
 }
 
 int CFakeTimerProvider::GetPeriod(Core::ICommand* command) const

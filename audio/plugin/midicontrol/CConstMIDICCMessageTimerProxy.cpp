@@ -5,7 +5,8 @@ namespace Vesk::Audio::Plugin {
 CConstMIDICCMessageTimerProxy::CConstMIDICCMessageTimerProxy(IConstMIDICCMessage& source, System::ITimerProvider& timerProvider)
     : m_source(&source), m_receivedListener(this, &CConstMIDICCMessageTimerProxy::OnSourceReceived),
       m_changedListener(this, &CConstMIDICCMessageTimerProxy::OnSourceChanged),
-      m_tick(this, &CConstMIDICCMessageTimerProxy::OnTimer), m_timer(timerProvider, m_tick, kDefaultRefreshTime)
+      m_tick(this, &CConstMIDICCMessageTimerProxy::OnTimer), m_timers(&timerProvider),
+      m_timer(timerProvider, m_tick, kDefaultRefreshTime, true)
 {
     m_source->GetReceivedEventProvider()->AddListenerRef(m_receivedListener);
     m_source->GetChangedEventProvider()->AddListenerRef(m_changedListener);
@@ -21,11 +22,13 @@ CConstMIDICCMessageTimerProxy::~CConstMIDICCMessageTimerProxy()
 void CConstMIDICCMessageTimerProxy::OnSourceReceived() noexcept
 {
     m_received.store(true, std::memory_order_release);
+    m_timers->Signal();
 }
 
 void CConstMIDICCMessageTimerProxy::OnSourceChanged() noexcept
 {
     m_staged.Write(m_source->GetEvent());
+    m_timers->Signal();
 }
 
 void CConstMIDICCMessageTimerProxy::OnTimer()

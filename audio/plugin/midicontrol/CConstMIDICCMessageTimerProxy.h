@@ -13,8 +13,9 @@
 namespace Vesk::Audio::Plugin {
 
 // The GUI's view of a MIDI control message written on the audio thread. The source's
-// listeners (run on the audio thread) only stage a copy of the changed message and set flags,
-// without a lock or an allocation; each timer tick (on the timer provider's thread) takes the
+// listeners (run on the audio thread) only stage a copy of the changed message, set flags and
+// signal the timer, without a lock or an allocation; the timer is a signalled one, so a window
+// that receives nothing is not woken. Each timer tick (on the timer provider's thread) takes the
 // latest staged message over and fires the proxy's own events there: "received" before
 // "changed", at most one of each per tick. It is a read-only view: nothing calls its
 // inherited setters. The source and the timer provider must outlive the proxy; the proxy is
@@ -55,6 +56,7 @@ private:
     Core::TCommand<CConstMIDICCMessageTimerProxy> m_receivedListener;
     Core::TCommand<CConstMIDICCMessageTimerProxy> m_changedListener;
     Core::TCommand<CConstMIDICCMessageTimerProxy> m_tick;
+    System::ITimerProvider* m_timers;
     int m_refreshTime = kDefaultRefreshTime;
     // The changed message and its "changed" mark, handed over without a lock.
     CStagedMIDIEvent m_staged;

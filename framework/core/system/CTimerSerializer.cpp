@@ -14,8 +14,8 @@ CTimerSerializer::CTimerSerializer(ITimerProvider* provider, bool enabled) : m_p
 
 CTimerSerializer::~CTimerSerializer()
 {
-    if (m_enabled && m_basePeriod > 0 && m_provider)
-        m_provider->RemoveTimer(this, false);
+    if (ITimerProvider* provider = m_provider.load(); m_enabled && m_basePeriod > 0 && provider)
+        provider->RemoveTimer(this, false);
 }
 
 int CTimerSerializer::RoundPeriod(int periodMs)
@@ -25,7 +25,10 @@ int CTimerSerializer::RoundPeriod(int periodMs)
 
 void CTimerSerializer::SetBasePeriod(int basePeriod)
 {
-    if (basePeriod == m_basePeriod)
+    // A registered tick is registered again when its kind changes too.
+    const bool kindChanged =
+        m_enabled && m_basePeriod > 0 && m_provider.load() != nullptr && TicksOnSignal() != m_registeredSignalled.load();
+    if (basePeriod == m_basePeriod && !kindChanged)
         return;
     m_basePeriod = basePeriod;
     if (m_enabled) {
@@ -117,8 +120,9 @@ void CTimerSerializer::RemoveTimer(Core::ICommand* command, bool deleteCommand)
 void CTimerSerializer::UpdateBasePeriod()
 {
     if (!m_periodic.HasLive() && !m_signalledEntries.HasLive()) {
-        if (m_basePeriod > 0 && m_enabled && m_provider)
-            m_provider->RemoveTimer(this, false);
+        if (ITimerProvider* provider = m_provider.load(); m_basePeriod > 0 && m_enabled && provider)
+            provider->RemoveTimer(this, false);
+        m_registeredSignalled.store(false);
         m_basePeriod = -1;
         return;
     }
@@ -128,25 +132,47 @@ void CTimerSerializer::UpdateBasePeriod()
     SetBasePeriod(base < 11 ? 10 : base);
 }
 
+bool CTimerSerializer::TicksOnSignal() const
+{
+    return !m_periodic.HasLive() && m_signalledEntries.HasLive();
+}
+
 void CTimerSerializer::SetEnabled(bool enabled)
 {
     if (enabled == m_enabled)
         return;
     m_enabled = enabled;
-    if (m_provider) {
-        if (enabled && m_basePeriod > 0)
-            m_provider->AddTimer(m_basePeriod, this);
-        else
-            m_provider->RemoveTimer(this, false);
+    ITimerProvider* provider = m_provider.load();
+    if (provider) {
+        if (enabled && m_basePeriod > 0) {
+            // Only signalled entries: the tick itself waits for a signal, which Signal passes on.
+            const bool onSignal = TicksOnSignal();
+            m_registeredSignalled.store(onSignal);
+            if (onSignal)
+                provider->AddSignalledTimer(m_basePeriod, this);
+            else
+                provider->AddTimer(m_basePeriod, this);
+        } else {
+            m_registeredSignalled.store(false);
+            provider->RemoveTimer(this, false);
+        }
     }
     m_enableEventProvider.Notify();
+}
+
+void CTimerSerializer::Signal() noexcept
+{
+    m_signalled.store(true, std::memory_order_release);
+    if (m_registeredSignalled.load(std::memory_order_acquire))
+        if (ITimerProvider* provider = m_provider.load(std::memory_order_acquire))
+            provider->Signal();
 }
 
 void CTimerSerializer::SetTimerProvider(ITimerProvider* provider)
 {
     const bool enabled = m_enabled;
     SetEnabled(false);
-    m_provider = provider;
+    m_provider.store(provider);
     SetEnabled(enabled);
 }
 

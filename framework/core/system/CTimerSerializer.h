@@ -21,7 +21,10 @@ namespace Vesk::System {
 // Signalled timers are swept only at ticks after a Signal, so that a tick of a
 // window whose values all stand still visits none of them. Each runs at most
 // once a period: one signalled before its period has passed since it last ran
-// waits for the tick at which it has.
+// waits for the tick at which it has. While it lists only signalled timers, its
+// own tick is a signalled timer of the provider and Signal passes the signal on,
+// so that a still window's thread is not woken at all; the ticks it counts are
+// then those that ran.
 class CTimerSerializer : private virtual Core::ICommand, public virtual ITimerProvider, public virtual Core::IEnable {
 public:
     CTimerSerializer(ITimerProvider* provider, bool enabled);
@@ -34,14 +37,14 @@ public:
     void AddTimer(int periodMs, Core::ICommand* command) override;
     void AddSignalledTimer(int periodMs, Core::ICommand* command) override;
     void RemoveTimer(Core::ICommand* command, bool deleteCommand) override;
-    // Any thread.
-    void Signal() noexcept override { m_signalled.store(true, std::memory_order_release); }
+    // Any thread, the audio thread too: no lock, no allocation (when the provider's Signal is so).
+    void Signal() noexcept override;
     void SetEnabled(bool enabled) override;
     bool IsEnabled() const override { return m_enabled; }
     Core::IEventProvider* GetEnableEventProvider() override { return &m_enableEventProvider; }
 
     void SetTimerProvider(ITimerProvider* provider);
-    ITimerProvider* GetTimerProvider() const { return m_provider; }
+    ITimerProvider* GetTimerProvider() const { return m_provider.load(); }
     // Restarts every timer's count.
     void ResetCounters();
     // The period the underlying provider ticks at; -1 without timers.
@@ -84,6 +87,8 @@ private:
     void UncountPeriod(int periodMs);
     void UpdateBasePeriod();
     void SetBasePeriod(int basePeriod);
+    // Only signalled entries are listed: the tick waits for a signal.
+    [[nodiscard]] bool TicksOnSignal() const;
 
     EntryList m_periodic;
     EntryList m_signalledEntries;
@@ -98,7 +103,9 @@ private:
     int64_t m_nowMs = 0; // the sum of the ticks' periods
     bool m_ticking = false;
     int m_basePeriod = -1;
-    ITimerProvider* m_provider;
+    std::atomic<ITimerProvider*> m_provider; // read by Signal on any thread
+    // The tick is registered as a signalled timer of the provider.
+    std::atomic<bool> m_registeredSignalled{false};
     bool m_enabled;
     Core::CEventProvider m_enableEventProvider;
 };

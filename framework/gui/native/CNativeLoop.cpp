@@ -96,6 +96,27 @@ CNativeLoop::TimerId CNativeLoop::AddTimer(double intervalSeconds, Function func
     return id;
 }
 
+CNativeLoop::TimerId CNativeLoop::AddSignalledTimer(double intervalSeconds, Function function, uint32_t modes)
+{
+    TimerId const id = AddTimer(intervalSeconds, std::move(function), modes);
+    m_timers.at(id).signalled = true;
+    return id;
+}
+
+void CNativeLoop::Signal() noexcept
+{
+    m_signal.store(true, std::memory_order_release);
+    WakeUp();
+}
+
+void CNativeLoop::TakeSignal()
+{
+    if (!m_signal.exchange(false, std::memory_order_acq_rel))
+        return;
+    for (auto& [id, timer] : m_timers)
+        timer.armed = true;
+}
+
 void CNativeLoop::RemoveTimer(TimerId id)
 {
     m_timers.erase(id);
@@ -158,8 +179,9 @@ std::chrono::microseconds CNativeLoop::ComputeTimeout(std::chrono::milliseconds 
     }
     auto wait = std::chrono::duration_cast<microseconds>(limit);
     auto const now = Clock::now();
+    TakeSignal();
     for (auto const& [id, timer] : m_timers)
-        if ((timer.modes & GetCurrentMode()) && timer.nextFire != Clock::time_point::max())
+        if ((timer.modes & GetCurrentMode()) && timer.nextFire != Clock::time_point::max() && !IsWaiting(timer))
             wait = std::min(wait, std::chrono::ceil<microseconds>(timer.nextFire - now));
     return std::max(wait, microseconds(0));
 }
@@ -202,9 +224,10 @@ bool CNativeLoop::RunPostedCommands()
 bool CNativeLoop::RunDueTimers()
 {
     auto const now = Clock::now();
+    TakeSignal();
     std::vector<TimerId> due;
     for (auto const& [id, timer] : m_timers)
-        if ((timer.modes & GetCurrentMode()) && timer.nextFire <= now)
+        if ((timer.modes & GetCurrentMode()) && timer.nextFire <= now && !IsWaiting(timer))
             due.push_back(id);
     for (TimerId id : due) {
         auto found = m_timers.find(id);
@@ -214,11 +237,16 @@ bool CNativeLoop::RunDueTimers()
         if (found->second.repeats) {
             // The next fire stays on the timer's grid, skipping what was missed.
             auto& timer = found->second;
+            // A signalled timer may have waited far beyond its grid: it starts a new one.
+            if (timer.signalled && timer.nextFire + timer.interval <= now)
+                timer.nextFire = now;
             while (timer.nextFire <= now)
                 timer.nextFire += timer.interval;
         } else {
             found->second.nextFire = Clock::time_point::max(); // fired once; stays until removed
         }
+        // A signal from the function itself or from now on arms it again.
+        found->second.armed = false;
         function();
     }
     return !due.empty();

@@ -54,6 +54,13 @@ public:
     // A timer: first fire after the interval, then every interval (once when the interval is 0).
     // Loop thread.
     TimerId AddTimer(double intervalSeconds, Function function, uint32_t modes);
+    // The same for a function that has work only after a Signal: it fires at its due times only
+    // while a signal came since it last fired, and at once when its time passed while it waited,
+    // so it fires at most once an interval. Loop thread.
+    TimerId AddSignalledTimer(double intervalSeconds, Function function, uint32_t modes);
+    // Some signalled timer has work: each of them fires at its next due time, and the loop wakes to
+    // see it. Any thread, the audio thread too: no lock, no allocation.
+    void Signal() noexcept;
     void RemoveTimer(TimerId id);
     void SetTimerModes(TimerId id, uint32_t modes);
 
@@ -86,6 +93,8 @@ private:
         Function function;
         uint32_t modes;
         bool repeats;
+        bool signalled = false;
+        bool armed = true; // a signalled timer: a signal came since it last fired
     };
 
     [[nodiscard]] std::chrono::microseconds ComputeTimeout(std::chrono::milliseconds limit);
@@ -94,10 +103,14 @@ private:
     bool RunDueTimers();
     bool DispatchSources();
     void DrainWakeUp();
+    // Arms the signalled timers when a signal came.
+    void TakeSignal();
+    [[nodiscard]] static bool IsWaiting(const Timer& timer) { return timer.signalled && !timer.armed; }
 
     std::atomic<std::thread::id> m_thread;
     int m_wakeFd = -1;
     std::atomic<bool> m_wakePending{false};
+    std::atomic<bool> m_signal{false};
     std::atomic<bool> m_shutdown{false};
     mutable std::mutex m_queueLock;
     std::deque<Posted> m_posted;

@@ -15,25 +15,45 @@ COSXTimerProvider::~COSXTimerProvider()
 
 void COSXTimerProvider::Schedule(Core::ICommand* command, CTimer& timer)
 {
-    if (m_runLoop)
-        timer.id = m_runLoop->AddTimer(
-            timer.interval, [command] { command->Execute(); }, Native::kCommonRunLoopModes);
+    Native::CNativeLoop* loop = m_runLoop.load();
+    if (loop == nullptr)
+        return;
+    auto run = [command] { command->Execute(); };
+    timer.id = timer.signalled ? loop->AddSignalledTimer(timer.interval, run, Native::kCommonRunLoopModes)
+                               : loop->AddTimer(timer.interval, run, Native::kCommonRunLoopModes);
 }
 
 void COSXTimerProvider::Unschedule(CTimer& timer)
 {
-    if (m_runLoop && timer.id != 0)
-        m_runLoop->RemoveTimer(timer.id);
+    if (Native::CNativeLoop* loop = m_runLoop.load(); loop != nullptr && timer.id != 0)
+        loop->RemoveTimer(timer.id);
     timer.id = 0;
 }
 
 void COSXTimerProvider::AddTimer(int periodMs, Core::ICommand* command)
+{
+    Register(periodMs, command, false);
+}
+
+void COSXTimerProvider::AddSignalledTimer(int periodMs, Core::ICommand* command)
+{
+    Register(periodMs, command, true);
+}
+
+void COSXTimerProvider::Signal() noexcept
+{
+    if (Native::CNativeLoop* loop = m_runLoop.load(); loop != nullptr)
+        loop->Signal();
+}
+
+void COSXTimerProvider::Register(int periodMs, Core::ICommand* command, bool signalled)
 {
     if (!command)
         return;
     RemoveTimer(command, false);
     CTimer timer;
     timer.interval = periodMs * 0.001;
+    timer.signalled = signalled;
     Schedule(command, timer);
     m_timers.emplace(command, timer);
 }
@@ -50,11 +70,11 @@ void COSXTimerProvider::RemoveTimer(Core::ICommand* command, bool deleteCommand)
 
 void COSXTimerProvider::SetRunLoop(Native::CNativeLoop* runLoop)
 {
-    if (runLoop == m_runLoop)
+    if (runLoop == m_runLoop.load())
         return;
     for (auto& [command, timer] : m_timers)
         Unschedule(timer);
-    m_runLoop = runLoop;
+    m_runLoop.store(runLoop);
     for (auto& [command, timer] : m_timers)
         Schedule(command, timer);
 }

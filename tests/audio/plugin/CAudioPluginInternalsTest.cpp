@@ -48,6 +48,7 @@ struct CAudioPluginInternalsTest : ::testing::Test {
     // What the next BuildAround gives the internals: the fakes above unless a test says otherwise.
     System::ITimerProvider* timerProvider = &timers;
     System::IThreadInvoker* modelInvoker = &modelThread;
+    const DataModel::IHostClock* hostClock = &clock;
     std::atomic<int> destroyed{0};
     std::unique_ptr<CAudioPluginInternalsBase> internals;
     std::unique_ptr<CMTCaptureParams> params;
@@ -70,7 +71,7 @@ struct CAudioPluginInternalsTest : ::testing::Test {
         CAudioPluginInternalsServices services;
         services.timers = timerProvider;
         services.modelThread = modelInvoker;
-        services.clock = &clock;
+        services.clock = hostClock;
         services.mainThread = mainThread;
         internals = std::make_unique<CAudioPluginInternalsBase>(record, config, name, services);
         const auto& infos = internals->GetInputParamsInfo();
@@ -416,6 +417,8 @@ TEST_F(CAudioPluginInternalsTest, TheIdleStepNeverWaitsForAStateChangeThatWaitsF
     System::CMessageLoopThread loop;
     timerProvider = &loop;
     modelInvoker = &loop;
+    // The loop's time passes: the idle take-over reads it from the clock.
+    hostClock = &DataModel::CHostClock::Get();
     Build(2, true);
     Prepare(64);
     // The idle timer takes over the processing that no block does.

@@ -82,6 +82,63 @@ TEST_F(CCoreProcessorTest, TheLastControlMessageOfABlockIsStoredEvenWhenUnchange
     last.GetChangedEventProvider()->RemoveListenerRef(count);
 }
 
+// While the host processes and nothing waits for the idle tick, it leaves its ticks to a watch
+// that looks only when the idle take-over would fall due, with the editor open (as the program
+// has it) or not; a program change that a block brings is taken within the tick's own period,
+// and the take-over still comes 1.5 s after the last block, to the millisecond.
+TEST_F(CCoreProcessorTest, WhileTheHostProcessesTheIdleTickRunsOnlyForARequest)
+{
+    constexpr int kIdlePeriodMs = CAudioPluginInternalsBase::kIdlePeriodMs;
+    constexpr int kTakeOverMs = CAudioPluginInternalsBase::kIdleTakeOverMs;
+    timers.SetSkipsDisarmed(true);
+    timers.MoveClock(&clock);
+    for (const bool editorOpen : {false, true}) {
+        SCOPED_TRACE(editorOpen ? "editor open" : "editor closed");
+        BuildFace();
+        Prepare();
+        CAudioPluginInternalsBase& internals = face->GetInternals();
+        internals.SetEditorOpen(editorOpen);
+        CMIDIControl& control = *internals.GetMIDIControl();
+        control.SetProgramChangeChannel(0);
+        // The host calls a block every millisecond.
+        auto play = [&](int ms) {
+            for (int i = 0; i < ms; ++i) {
+                RunBlock(nullptr, nullptr);
+                timers.Advance(1);
+            }
+        };
+        play(2000); // past the second that the start's wake keeps the tick going
+        const int runsBefore = timers.GetRunCount();
+        play(6000);
+        // The watch once every 1.5 s (ticks of 50 ms would be 120).
+        EXPECT_LE(timers.GetRunCount() - runsBefore, 6000 / kTakeOverMs + 1);
+
+        MIDI::CBufferMIDITarget hostMIDI(8);
+        (void)hostMIDI.ReceiveEvent(MakeEvent(0xC0, 3, 0));
+        RunBlock(nullptr, nullptr, &hostMIDI.GetEvents());
+        ASSERT_TRUE(control.HasPresetWork());
+        play(kIdlePeriodMs);
+        EXPECT_FALSE(control.HasPresetWork()) << "the tick took the program change";
+
+        // The host stops, at every phase of the watch and of the ticks after a wake.
+        for (const int playMs : {3000, 1777, 1013, 350, 40}) {
+            SCOPED_TRACE(playMs);
+            play(playMs);
+            RunBlock(nullptr, nullptr);
+            timers.Advance(kTakeOverMs - 1);
+            EXPECT_TRUE(internals.IsProcessingActive()) << "1499 ms after the last block";
+            timers.Advance(1);
+            EXPECT_FALSE(internals.IsProcessingActive()) << "1500 ms after the last block";
+            internals.Wake();
+        }
+        // An open editor keeps the ticks going once the host stopped.
+        timers.Advance(5000);
+        EXPECT_EQ(internals.IsAwake(), editorOpen);
+        EXPECT_EQ(timers.GetArmedCount() > 0, editorOpen);
+        face.reset();
+    }
+}
+
 // Which processing call a block takes, by what its inputs carry.
 struct CSilenceCase {
     const char* label;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "audio/midi/MIDIMessageFunctions.h"
 #include "audio/plugin/midicontrol/CConstMIDICCMessageTimerProxy.h"
 #include "audio/plugin/midicontrol/CMIDICCMessage.h"
@@ -145,6 +147,29 @@ TEST_F(ProxyFixture, RefreshTimeReRegistersTheTick)
     source.ReceiveEvent(MakeEvent(0xB0, 2, 3));
     timer.Tick();
     EXPECT_EQ(1, changed.GetCount());
+}
+
+// A window whose proxy receives nothing is not woken: the tick waits for a signal, which a message
+// from the audio thread gives; each message is still taken at the next tick, and only once, with
+// the setting of a new refresh time too.
+TEST_F(ProxyFixture, TheTickWaitsForAMessageThatAnyThreadSignals)
+{
+    timer.SetSkipsDisarmed(true);
+    timer.Tick(); // the run that its registration arms
+    for (const int refresh : {50, 20}) {
+        SCOPED_TRACE(refresh);
+        proxy.SetRefreshTime(refresh);
+        timer.Tick();
+        EXPECT_EQ(1, timer.GetSignalledCount());
+        EXPECT_EQ(0, timer.GetArmedCount()) << "armed with no message";
+        const int before = received.GetCount();
+        std::thread audio([&] { source.ReceiveEvent(MakeEvent(0xB0, refresh, 100), true); });
+        audio.join();
+        EXPECT_EQ(1, timer.GetArmedCount());
+        timer.Tick(3);
+        EXPECT_EQ(before + 1, received.GetCount());
+        EXPECT_EQ(refresh, proxy.GetNumber());
+    }
 }
 
 TEST(CConstMIDICCMessageTimerProxy, DestructionDetachesFromSourceAndTimer)

@@ -168,6 +168,29 @@ TEST(TimerProvider, TimersFireInEveryModeOncePerCommandAndPeriodZeroFiresOnce)
     EXPECT_EQ(ticks, stopped);
 }
 
+// A signalled timer leaves the loop asleep until a signal comes, from any thread; the signal
+// wakes the loop and the timer fires once for it.
+TEST(TimerProvider, ASignalledTimerFiresOnceForEachSignalAndTheLoopSleepsBetween)
+{
+    CNativeLoop loop;
+    COSXTimerProvider timers(&loop);
+    int ticks = 0;
+    CFunctionCommand tick([&] { ++ticks; });
+    timers.AddSignalledTimer(1, &tick);
+    EXPECT_TRUE(loop.RunUntil([&] { return ticks >= 1; }, 60s)) << "the run its registration arms";
+    for (int signal = 2; signal <= 3; ++signal) {
+        for (int pass = 0; pass < 3; ++pass)
+            EXPECT_FALSE(loop.RunOnce(20ms)) << "no signal, yet the timer fired";
+        EXPECT_EQ(ticks, signal - 1);
+        std::thread other([&] { timers.Signal(); });
+        other.join();
+        EXPECT_TRUE(loop.RunUntil([&] { return ticks >= signal; }, 60s));
+    }
+    loop.RunOnce(20ms);
+    EXPECT_EQ(ticks, 3);
+    timers.RemoveTimer(&tick, false);
+}
+
 TEST(TimerProvider, TimersWithoutALoopAreParkedUntilOneIsSet)
 {
     CNativeLoop loop;

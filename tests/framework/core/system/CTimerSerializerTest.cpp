@@ -297,6 +297,37 @@ TEST(CTimerSerializerTest, SignalFromAnotherThreadReachesTheNextTick)
     }
 }
 
+// A window whose timers are all signalled and whose values stand still is not woken: while it
+// lists only signalled timers, the serializer's own tick is a signalled one and a signal from any
+// thread is passed on; a periodic timer makes it an ordinary tick again, for as long as it is there.
+TEST(CTimerSerializerTest, WithOnlySignalledTimersItsTickWaitsForTheSignalItPassesOn)
+{
+    CFakeTimerProvider provider;
+    provider.SetSkipsDisarmed(true);
+    CTimerSerializer serializer(&provider, true);
+    int runs = 0;
+    CFunctionCommand command([&] { ++runs; }), periodic([] {});
+    serializer.AddSignalledTimer(50, &command);
+    EXPECT_EQ(provider.GetSignalledCount(), 1);
+    provider.Tick(); // the run that its registration arms
+    provider.Tick(3);
+    EXPECT_EQ(provider.GetArmedCount(), 0);
+    std::thread signaller([&] { serializer.Signal(); });
+    signaller.join();
+    EXPECT_EQ(provider.GetArmedCount(), 1);
+    provider.Tick();
+    EXPECT_EQ(runs, 1);
+
+    serializer.AddTimer(10, &periodic);
+    EXPECT_EQ(provider.GetSignalledCount(), 0);
+    EXPECT_EQ(provider.GetPeriod(serializer.GetTickCommand()), 10);
+    serializer.RemoveTimer(&periodic, false);
+    EXPECT_EQ(provider.GetSignalledCount(), 1);
+    EXPECT_EQ(provider.GetPeriod(serializer.GetTickCommand()), 50);
+    serializer.SetEnabled(false);
+    EXPECT_EQ(provider.GetTimerCount(), 0);
+}
+
 TEST(CTimerSerializerTest, ResetCountersDelaysSignalledTimersByAPeriod)
 {
     CFakeTimerProvider provider;
