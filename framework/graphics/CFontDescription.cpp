@@ -27,7 +27,7 @@ void CFontDescription::SetFaceName(const char* name)
     if (m_faceName == (name ? name : ""))
         return;
     m_faceName = name ? name : "";
-    m_changed.Notify();
+    NotifyChanged();
 }
 
 void CFontDescription::SetSize(int size, int unit)
@@ -36,7 +36,7 @@ void CFontDescription::SetSize(int size, int unit)
         return;
     m_size = size;
     m_sizeUnit = unit;
-    m_changed.Notify();
+    NotifyChanged();
 }
 
 void CFontDescription::CopyFrom(const IFontDescription& other)
@@ -51,7 +51,7 @@ void CFontDescription::CopyFrom(const IFontDescription& other)
     m_styleFlag = other.GetStyleFlag();
     m_underline = other.IsUnderline();
     m_weight = other.GetWeight();
-    m_changed.Notify();
+    NotifyChanged();
 }
 
 // Both sizes are converted to points before comparing, so that the equality is transitive

@@ -3,6 +3,7 @@
 #include "framework/core/events/CEventProvider.h"
 #include "framework/graphics/IFontDescription.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Vesk::Graphics {
@@ -41,6 +42,9 @@ public:
     // Copies a default description into this one.
     void Reset() { CopyFrom(CFontDescription()); }
     Core::CEventProvider& GetChangeEvent() { return m_changed; }
+    // How many changes this record has notified: an owner that only needs to know whether it
+    // changed since it looked compares this instead of listening.
+    [[nodiscard]] std::uint64_t GetChangeCount() const { return m_changes; }
 
     // The key equality of the font manager: face names, point sizes, weights and italic flags equal.
     static bool KeyEquals(const IFontDescription& a, const IFontDescription& b);
@@ -54,6 +58,11 @@ private:
         if (member == value)
             return;
         member = value;
+        NotifyChanged();
+    }
+    void NotifyChanged()
+    {
+        ++m_changes;
         m_changed.Notify();
     }
 
@@ -67,6 +76,7 @@ private:
     bool m_styleFlag = false;
     int m_sizeUnit = kFontSizeInPoints;
     Core::CEventProvider m_changed;
+    std::uint64_t m_changes = 0;
 };
 
 // ceil(cellSize x 0.75).

@@ -182,13 +182,22 @@ ISharedBitmap* CGraphicResourcesManagerBase::GetMaskedImage(const char* name, co
                   [&](bool& notCacheable, bool& t) { return LoadMaskedImage(name, maskName, notCacheable, t, scale); });
 }
 
+std::shared_ptr<const std::string> CGraphicResourcesManagerBase::ShareName(std::string_view name)
+{
+    if (const auto known = m_resourceNames.find(name); known != m_resourceNames.end())
+        return known->second;
+    auto shared = std::make_shared<const std::string>(name);
+    m_resourceNames.emplace(std::string(name), shared);
+    return shared;
+}
+
 ISharedImageResource* CGraphicResourcesManagerBase::CreateBitmapResource(ISharedBitmap* bitmap, bool transparent,
                                                                          const char* name, double bitmapScale, double factor,
                                                                          bool fromMaskCache)
 {
     if (!bitmap)
         return nullptr;
-    auto* resource = new CSharedBitmapResource(bitmap, transparent, this, name, factor);
+    auto* resource = new CSharedBitmapResource(bitmap, transparent, this, ShareName(name), factor);
     resource->SetScale(bitmapScale);
     resource->SetFromMaskCache(fromMaskCache);
     return resource;
@@ -234,7 +243,7 @@ ISharedImageResource* CGraphicResourcesManagerBase::CreateMaskedImageResource(co
     double const bitmapScale = svgHighRes ? scale : 1.0;
     bool transparent = false;
     ISharedBitmap* bitmap = GetMaskedImage(name, maskName, &transparent, bitmapScale);
-    std::string const resourceName = std::string(name ? name : "") + kMaskSeparator + maskName;
+    const CoreUtilities::CJoinedText resourceName{name ? name : "", kMaskSeparator, maskName};
     return CreateBitmapResource(bitmap, transparent, resourceName.c_str(), bitmapScale, svgHighRes ? 1.0 : scale, false);
 }
 
@@ -314,10 +323,12 @@ void CGraphicResourcesManagerBase::ReleaseResources(bool all)
         for (auto& [name, item] : m_svgCache)
             item->Release();
         m_svgCache.clear();
+        m_resourceNames.clear();
         return;
     }
     ReleaseUnused(m_bitmapCache);
     ReleaseUnused(m_imageCache);
+    std::erase_if(m_resourceNames, [](const auto& entry) { return entry.second.use_count() == 1; });
     for (auto item = m_svgCache.begin(); item != m_svgCache.end();) {
         if (item->second->GetCount() == 1) {
             item->second->Release();

@@ -116,6 +116,8 @@ private:
     // The bitmap, or null (the bitmap deleted, the refusal logged) when it would take the cached
     // pixels beyond the cap.
     [[nodiscard]] ISharedBitmap* AdmitPicture(KeyView key, ISharedBitmap* bitmap);
+    // The shared text of a resource's name.
+    std::shared_ptr<const std::string> ShareName(std::string_view name);
     ISharedImageResource* CreateBitmapResource(ISharedBitmap* bitmap, bool transparent, const char* name, double bitmapScale,
                                                double factor, bool fromMaskCache);
 
@@ -126,6 +128,9 @@ private:
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
     };
     std::unordered_map<std::string, SVGCacheItem*, NameHash, std::equal_to<>> m_svgCache;
+    // The names of the pictures that resources were made of, one text for all the resources of a
+    // name; those no resource holds are dropped with the unused caches.
+    std::unordered_map<std::string, std::shared_ptr<const std::string>, NameHash, std::equal_to<>> m_resourceNames;
     std::int64_t m_cachedBytes = 0;
     std::int64_t m_memoryLimit = 0;
     std::int64_t m_pictureBytesLimit = 0;

@@ -2,18 +2,24 @@
 
 namespace Vesk::Graphics {
 
-CNormalImageElement* CImageCatalog::At(int index) const
+CNormalImageElement* CImageCatalog::At(int index)
 {
     if (index < 0 || index >= GetCount())
         return nullptr;
-    return m_elements[static_cast<std::size_t>(index)].get();
+    std::optional<CNormalImageElement>& slot = m_elements[static_cast<std::size_t>(index)];
+    return slot ? &*slot : nullptr;
+}
+
+const CNormalImageElement* CImageCatalog::At(int index) const
+{
+    return const_cast<CImageCatalog*>(this)->At(index);
 }
 
 void CImageCatalog::SetImageElement(int index, ISharedImageResource* resource, I2DDrawer* hitShape)
 {
     if (index < 0 || index >= GetCount())
         return;
-    m_elements[static_cast<std::size_t>(index)] = std::make_unique<CNormalImageElement>(resource, hitShape);
+    m_elements[static_cast<std::size_t>(index)] = CNormalImageElement(resource, hitShape);
 }
 
 void CImageCatalog::DrawImagePart(int index, IDrawSurface& surface, const Core::C2DRectangle& source, const Core::C2DPoint& point)
@@ -54,20 +60,20 @@ bool CImageCatalog::SetImageOpacity(int index, double opacity)
 
 Core::C2DSize CImageCatalog::GetImageSize(int index) const
 {
-    CNormalImageElement* element = At(index);
+    const CNormalImageElement* element = At(index);
     return element ? element->GetResource()->GetSize() : Core::C2DSize();
 }
 
 ISharedImageResource* CImageCatalog::GetImageResource(int index) const
 {
-    CNormalImageElement* element = At(index);
+    const CNormalImageElement* element = At(index);
     return element ? element->GetResource() : nullptr;
 }
 
 bool CImageCatalog::IsSameImage(int i, int j) const
 {
-    CNormalImageElement* a = At(i);
-    CNormalImageElement* b = At(j);
+    const CNormalImageElement* a = At(i);
+    const CNormalImageElement* b = At(j);
     return a && b && a->GetResource() && b->GetResource() && a->GetResource()->GetSource() == b->GetResource()->GetSource();
 }
 

@@ -2,7 +2,7 @@
 
 #include "framework/graphics/CNormalImageElement.h"
 
-#include <memory>
+#include <optional>
 #include <vector>
 
 namespace Vesk::Graphics {
@@ -30,8 +30,10 @@ public:
     bool IsSameImage(int i, int j) const;
 
 protected:
-    CNormalImageElement* At(int index) const;
-    std::vector<std::unique_ptr<CNormalImageElement>> m_elements;
+    CNormalImageElement* At(int index);
+    const CNormalImageElement* At(int index) const;
+    // The elements in place: a skin sets a few for each of its thousands of widgets.
+    std::vector<std::optional<CNormalImageElement>> m_elements;
 };
 
 } // namespace Vesk::Graphics

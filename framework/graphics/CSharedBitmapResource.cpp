@@ -6,6 +6,7 @@
 #include "framework/graphics/ImageFunctions.h"
 
 #include <cmath>
+#include <utility>
 
 namespace Vesk::Graphics {
 
@@ -25,7 +26,13 @@ bool IsWhole(double v)
 
 CSharedBitmapResource::CSharedBitmapResource(ISharedBitmap* bitmap, bool transparent, IGraphicResourcesManager* manager,
                                              const char* name, double factor)
-    : m_bitmap(bitmap), m_factor(factor), m_transparent(transparent), m_manager(manager), m_name(name ? name : "")
+    : CSharedBitmapResource(bitmap, transparent, manager, std::make_shared<const std::string>(name ? name : ""), factor)
+{
+}
+
+CSharedBitmapResource::CSharedBitmapResource(ISharedBitmap* bitmap, bool transparent, IGraphicResourcesManager* manager,
+                                             std::shared_ptr<const std::string> name, double factor)
+    : m_bitmap(bitmap), m_factor(factor), m_transparent(transparent), m_manager(manager), m_name(std::move(name))
 {
 }
 
@@ -100,7 +107,7 @@ ISharedBitmap* CSharedBitmapResource::CreateScaledBitmap(double scale)
             k = b.width > b.height ? double(target.width) / b.width : double(target.height) / b.height;
     }
     if (m_manager)
-        return m_manager->GetScaledBitmap(m_name.c_str(), m_fromMaskCache, k);
+        return m_manager->GetScaledBitmap(m_name->c_str(), m_fromMaskCache, k);
     return CreateScaledCopy(*m_bitmap, k);
 }
 

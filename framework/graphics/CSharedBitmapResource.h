@@ -17,6 +17,9 @@ public:
     // Takes over the bitmap; the manager (may be null) must outlive the resource.
     CSharedBitmapResource(ISharedBitmap* bitmap, bool transparent, IGraphicResourcesManager* manager, const char* name,
                           double factor);
+    // The same with the manager's name for the picture, which resources of one picture share.
+    CSharedBitmapResource(ISharedBitmap* bitmap, bool transparent, IGraphicResourcesManager* manager,
+                          std::shared_ptr<const std::string> name, double factor);
     void Draw(IDrawSurface& surface) override;
     bool HitTest(const Core::C2DPoint& point) override;
     bool SetOpacity(double opacity) override
@@ -41,7 +44,7 @@ private:
     double m_factor;
     bool m_transparent;
     IGraphicResourcesManager* m_manager;
-    std::string m_name;
+    std::shared_ptr<const std::string> m_name;
     std::unique_ptr<ISharedBitmap> m_deviceCache;
     double m_opacity = 1.0;
     bool m_stretched = false;

@@ -4,25 +4,17 @@
 
 namespace Vesk::Graphics {
 
-CSharedFont::CSharedFont(CFontManager& manager) : m_manager(manager)
-{
-    m_description.GetChangeEvent().AddListener(&m_listener);
-}
+CSharedFont::CSharedFont(CFontManager& manager) : m_manager(manager) {}
 
 CSharedFont::CSharedFont(CFontManager& manager, const IFontDescription& description)
     : m_description(description), m_manager(manager)
 {
-    m_description.GetChangeEvent().AddListener(&m_listener);
 }
 
-CSharedFont::CSharedFont(const CSharedFont& other) : IFont(), m_description(other.m_description), m_manager(other.m_manager)
-{
-    m_description.GetChangeEvent().AddListener(&m_listener);
-}
+CSharedFont::CSharedFont(const CSharedFont& other) : IFont(), m_description(other.m_description), m_manager(other.m_manager) {}
 
 CSharedFont::~CSharedFont()
 {
-    m_description.GetChangeEvent().RemoveListenerRef(m_listener);
     GiveBack();
 }
 
@@ -42,12 +34,13 @@ double CSharedFont::GetSizeIn(void* /*context*/)
 
 NativeFontRef CSharedFont::GetNativeFont()
 {
-    if (!m_rebuild)
+    if (!m_rebuild && m_borrowedChanges == m_description.GetChangeCount())
         return m_font;
     GiveBack();
     m_font = m_manager.AcquireFont(m_description);
     m_borrowed = true;
     m_borrowedKey = m_description;
+    m_borrowedChanges = m_description.GetChangeCount();
     m_rebuild = false;
     return m_font;
 }

@@ -1,15 +1,18 @@
 #pragma once
 
-#include "framework/core/events/TCommand.h"
 #include "framework/graphics/CFontDescription.h"
 #include "framework/graphics/IFont.h"
+
+#include <cstdint>
 
 namespace Vesk::Graphics {
 
 class CFontManager;
 
 // A font that borrows its native font from a font manager: lazily, and gives it back when its
-// description changes (at the next use) and when it is destroyed. Used by one thread at a time.
+// description has changed (at the next use) and when it is destroyed. Used by one thread at a
+// time. The description is its own: it asks the description's change count rather than listening,
+// so that the many copies the skin widgets make register nothing.
 class CSharedFont : public virtual IFont {
 public:
     explicit CSharedFont(CFontManager& manager);
@@ -28,7 +31,6 @@ public:
     void SetDescription(const IFontDescription& description) { m_description.CopyFrom(description); }
 
 private:
-    void OnDescriptionChanged() { m_rebuild = true; }
     void GiveBack() const;
 
     CFontDescription m_description;
@@ -36,7 +38,8 @@ private:
     mutable NativeFontRef m_font = nullptr;
     mutable bool m_rebuild = true;
     mutable bool m_borrowed = false;
-    Core::TCommand<CSharedFont> m_listener{this, &CSharedFont::OnDescriptionChanged};
+    // The description's change count when the font was borrowed.
+    mutable std::uint64_t m_borrowedChanges = 0;
     mutable CFontDescription m_borrowedKey;
 };
 

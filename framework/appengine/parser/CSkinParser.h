@@ -120,6 +120,8 @@ public:
 
     // Services for element handlers.
     const char* GetSkinFolder() const { return m_context.m_skinFolder.c_str(); }
+    // The same folder as the text it is held in, for searches that take it for every image.
+    const std::string& GetSkinFolderText() const { return m_context.m_skinFolder; }
     void SetSkinFolder(const char* path);
     const char* GetCurrentFilePath() const { return m_context.m_currentFile.c_str(); }
     // Script text comes from every file it passed through: the file being read, the files of the

@@ -25,6 +25,37 @@ bool IsBelow(const std::string& path, const std::string& folder)
            (folder.back() == '/' || path[folder.size()] == '/');
 }
 
+// Whether key is the plan key of these parts (see Plan), compared without writing it out.
+bool IsPlanKey(const std::string& key, CNameParts nameParts, CNameParts suffixParts, bool state)
+{
+    const char* at = key.data();
+    const char* const end = at + key.size();
+    const auto next = [&](char expected) { return at != end && *at++ == expected; };
+    const auto parts = [&](CNameParts list) {
+        for (const char* part : list) {
+            for (const char* c = part != nullptr ? part : ""; *c != '\0'; ++c)
+                if (!next(*c))
+                    return false;
+            if (!next('\1'))
+                return false;
+        }
+        return true;
+    };
+    return next(state ? 'S' : 'C') && parts(nameParts) && next('\2') && parts(suffixParts) && at == end;
+}
+
+// Where the plan of these parts is looked for first in the recent plans: by the parts' addresses.
+std::size_t RecentPlanSlot(CNameParts nameParts, CNameParts suffixParts, bool state, std::size_t slots)
+{
+    std::size_t hash = state ? 1u : 2u;
+    for (const char* part : nameParts)
+        hash = hash * 31u + std::hash<const void*>()(part);
+    hash = hash * 37u;
+    for (const char* part : suffixParts)
+        hash = hash * 31u + std::hash<const void*>()(part);
+    return (hash ^ (hash >> 17)) % slots;
+}
+
 } // namespace
 
 const std::string& CSkinImageFileFinder::FindState(const Containers::IConstNamedAttributes& attributes, CNameParts parts,
@@ -85,6 +116,18 @@ void CSkinImageFileFinder::Clear()
 
 const CSkinImageFileFinder::SPlan& CSkinImageFileFinder::Plan(CNameParts nameParts, CNameParts suffixParts, bool state)
 {
+    SRecentPlan& recent = m_recentPlans[RecentPlanSlot(nameParts, suffixParts, state, kRecentPlans)];
+    if (recent.key != nullptr && IsPlanKey(*recent.key, nameParts, suffixParts, state))
+        return *recent.plan;
+    const auto& [key, plan] = FindPlan(nameParts, suffixParts, state);
+    recent = {&key, &plan};
+    return plan;
+}
+
+// The plan of these parts in m_plans, made when new (the entries never move while held).
+const std::pair<const std::string, CSkinImageFileFinder::SPlan>&
+CSkinImageFileFinder::FindPlan(CNameParts nameParts, CNameParts suffixParts, bool state)
+{
     m_key.clear();
     m_key.push_back(state ? 'S' : 'C');
     for (const char* part : nameParts)
@@ -93,7 +136,7 @@ const CSkinImageFileFinder::SPlan& CSkinImageFileFinder::Plan(CNameParts namePar
     for (const char* part : suffixParts)
         m_key.append(part != nullptr ? part : "").push_back('\1');
     if (const auto known = m_plans.find(m_key); known != m_plans.end())
-        return known->second;
+        return *known;
     std::vector<const char*> all(nameParts.begin(), nameParts.end());
     all.insert(all.end(), suffixParts.begin(), suffixParts.end());
     SPlan plan;
@@ -103,7 +146,7 @@ const CSkinImageFileFinder::SPlan& CSkinImageFileFinder::Plan(CNameParts namePar
         for (std::size_t i = nameParts.size(); i >= 1; --i)
             for (std::size_t a = i; a >= 1; --a)
                 plan.steps.push_back(SStep{NameIndex(plan, Concatenate(nameParts, 0, a)), Concatenate(nameParts, a, i)});
-        return m_plans.emplace(m_key, std::move(plan)).first->second;
+        return *m_plans.emplace(m_key, std::move(plan)).first;
     }
     for (std::size_t b = nameParts.size(); b >= 1; --b) {
         for (std::size_t k = 0; k < suffixParts.size(); ++k) {
@@ -113,7 +156,7 @@ const CSkinImageFileFinder::SPlan& CSkinImageFileFinder::Plan(CNameParts namePar
                 plan.steps.push_back(SStep{NameIndex(plan, Concatenate(parts, 0, a)), Concatenate(parts, a, parts.size())});
         }
     }
-    return m_plans.emplace(m_key, std::move(plan)).first->second;
+    return *m_plans.emplace(m_key, std::move(plan)).first;
 }
 
 std::size_t CSkinImageFileFinder::NameIndex(SPlan& plan, std::string name)

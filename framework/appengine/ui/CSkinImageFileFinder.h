@@ -12,6 +12,7 @@
 // its own (a regular file or a link to one, never a folder), so the answers are those of the
 // file system. The caller confines what is found, as every file a skin names. Main thread.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +26,11 @@ namespace Vesk::AppEngine {
 
 class CSkinImageFileFinder {
 public:
+    CSkinImageFileFinder() = default;
+    // The recent plans point into the finder's own plans.
+    CSkinImageFileFinder(const CSkinImageFileFinder&) = delete;
+    CSkinImageFileFinder& operator=(const CSkinImageFileFinder&) = delete;
+
     // The path the attribute of all parts names when the skin gives it (found or not); else the
     // first existing file among the candidates parts[0..i) (the longest i first), each tried as
     // FindCombined tries its candidates: an image for a state ("image", "_hover", "_pushed").
@@ -64,6 +70,7 @@ private:
     // The candidates for these parts, in order (made once per choice of parts), a state image's
     // or a combined search's.
     const SPlan& Plan(CNameParts nameParts, CNameParts suffixParts, bool state);
+    const std::pair<const std::string, SPlan>& FindPlan(CNameParts nameParts, CNameParts suffixParts, bool state);
     // The path the named attribute (whose text is given) gives, resolved and normalised once per
     // text and folder.
     const std::string& ResolvedPath(const Containers::IConstNamedAttributes& attributes, const std::string& name,
@@ -91,6 +98,15 @@ private:
     };
 
     std::unordered_map<std::string, SPlan> m_plans;
+    // The plan last found for a choice of parts, by where the parts' texts are (callers name them
+    // with the same literals every time), checked against the plan's key before it is taken: most
+    // searches need neither the key written out nor hashed.
+    static constexpr std::size_t kRecentPlans = 64;
+    struct SRecentPlan {
+        const std::string* key = nullptr;
+        const SPlan* plan = nullptr;
+    };
+    std::array<SRecentPlan, kRecentPlans> m_recentPlans{};
     // The resolved attribute paths by skin folder, then by attribute text; the folder of the last
     // look-up and its paths, so that a load in one folder hashes only the texts.
     std::unordered_map<std::string, ResolvedPaths> m_resolved;

@@ -20,6 +20,7 @@
 #include "framework/appengine/widgets/CPushableImageWidgetGraphics.h"
 #include "framework/appengine/widgets/CPushableWidgetState.h"
 #include "framework/core/containers/NamedAttributeReaders.h"
+#include "framework/core/coreutilities/CJoinedText.h"
 #include "framework/core/coreutilities/TDestroyAdapter.h"
 #include "framework/core/events/CEventProvider.h"
 #include "framework/core/events/TCommand.h"
@@ -139,7 +140,8 @@ void CSkinUIElementsHandler::ConnectParamViewer(CParamViewer& viewer, const ICon
 void CSkinUIElementsHandler::ApplyParamViewerSettings(IParamViewerConfig& config, const IConstNamedAttributes& attributes,
                                                       const char* prefix)
 {
-    const auto name = [prefix](const char* attribute) { return Prefixed(prefix, attribute); };
+    // The names are only looked up: each is put together on the stack.
+    const auto name = [prefix](const char* attribute) { return CoreUtilities::CJoinedText{prefix, attribute}; };
     const int count = Containers::GetAttributeInt(attributes, name("positions_count").c_str(), -1);
     if (count != -1)
         config.SetPositionsCount(count);
@@ -170,7 +172,8 @@ bool CSkinUIElementsHandler::ApplyParamPositionAttributes(IParamViewerConfig& co
              result;
     // The zoom reaches the larger of "max_zoom" and the zoom the element starts with.
     const double maxZoom =
-        std::max(Containers::GetAttributeDouble(attributes, Prefixed(prefix, "max_zoom").c_str(), 10.0), config.GetZoom());
+        std::max(Containers::GetAttributeDouble(attributes, CoreUtilities::CJoinedText{prefix, "max_zoom"}.c_str(), 10.0),
+                 config.GetZoom());
     result = ExposeRanged<CPositionsAccess, double>(factory, attributes, Prefixed(prefix, "zoom"), access, make,
                                                     &CPositionsAccess::GetZoom, &CPositionsAccess::SetZoom,
                                                     &config.GetZoomChangedEvent(), {kParamContinuous, 1.0, maxZoom}) &&
@@ -186,7 +189,7 @@ bool CSkinUIElementsHandler::ApplyParamControlAttributes(CParamControl& control,
                                                          const char* prefix)
 {
     bool result = ApplyParamPositionAttributes(control, attributes, prefix);
-    control.SetFineRatio(Containers::GetAttributeInt(attributes, Prefixed(prefix, "fine_ratio").c_str(), 10));
+    control.SetFineRatio(Containers::GetAttributeInt(attributes, CoreUtilities::CJoinedText{prefix, "fine_ratio"}.c_str(), 10));
     m_skinData->AddCaptureSource(&control);
     result = ExposeControlValueAndCapturing(control, attributes, prefix) && result;
     return result;

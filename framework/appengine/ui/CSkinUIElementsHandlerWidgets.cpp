@@ -256,7 +256,7 @@ const std::string& CSkinUIElementsHandler::FindDisplayMaskFile(const IConstNamed
                         (extension != ".png" && extension != ".svg");
     if (!wanted)
         return m_noPicture;
-    return ConfinePicture(m_imageFiles.FindCombined(attributes, nameParts, {"_mask"}, m_parser->GetSkinFolder()));
+    return ConfinePicture(m_imageFiles.FindCombined(attributes, nameParts, {"_mask"}, m_parser->GetSkinFolderText()));
 }
 
 const std::string& CSkinUIElementsHandler::FindMouseMaskFile(const IConstNamedAttributes& attributes, CNameParts nameParts)
@@ -264,7 +264,7 @@ const std::string& CSkinUIElementsHandler::FindMouseMaskFile(const IConstNamedAt
     if (Containers::IsAttributeTrue(attributes, "ignore_mask_files") ||
         Containers::IsAttributeTrue(attributes, "ignore_mouse_mask_file"))
         return m_noPicture;
-    return ConfinePicture(m_imageFiles.FindCombined(attributes, nameParts, {"_mouse", "_mask"}, m_parser->GetSkinFolder()));
+    return ConfinePicture(m_imageFiles.FindCombined(attributes, nameParts, {"_mouse", "_mask"}, m_parser->GetSkinFolderText()));
 }
 
 void CSkinUIElementsHandler::LoadImageAndMasks(const IConstNamedAttributes& attributes, CNameParts nameParts,
@@ -272,7 +272,7 @@ void CSkinUIElementsHandler::LoadImageAndMasks(const IConstNamedAttributes& attr
 {
     image = nullptr;
     mouseMask = nullptr;
-    const std::string& path = ConfinePicture(m_imageFiles.FindState(attributes, nameParts, m_parser->GetSkinFolder()));
+    const std::string& path = ConfinePicture(m_imageFiles.FindState(attributes, nameParts, m_parser->GetSkinFolderText()));
     const std::string& mask = FindDisplayMaskFile(attributes, nameParts, path);
     if (m_resources == nullptr || path.empty())
         return;

@@ -74,6 +74,12 @@ TEST(FontManagerTest, SharedFontsBorrowOneEntryPerKey)
     EXPECT_NE(a.GetNativeFont(), b.GetNativeFont());
     EXPECT_EQ(manager.GetUseCount(twelve), 1);
     EXPECT_EQ(a.GetNativeFont()->GetTraits() & 2, 2);
+    // A copy follows its own description's changes, and the one it was copied from keeps its font.
+    CSharedFont copy(a);
+    EXPECT_EQ(copy.GetNativeFont(), a.GetNativeFont());
+    copy.GetDescription().SetWeight(400);
+    EXPECT_EQ(copy.GetNativeFont(), b.GetNativeFont());
+    EXPECT_EQ(a.GetNativeFont()->GetTraits() & 2, 2);
     manager.ReleaseFont(Describe("Nothing Held", 3, kFontSizeInPoints));
 }
 

@@ -94,6 +94,29 @@ TEST_F(GraphicResourcesManagerTest, ReleasingKeepsWhatOthersHold)
     EXPECT_EQ(m_manager.reads["mask.png"], 1);
 }
 
+// Resources of a picture share its name with the manager; each still finds its picture by that
+// name (a copy for another screen scale) once the manager has let go of the unused names, or of
+// everything, and the other resources of the name are gone (the pictures loaded again).
+TEST_F(GraphicResourcesManagerTest, ResourcesFindTheirPictureByNameAfterTheCachesLetGo)
+{
+    std::unique_ptr<ISharedImageResource> kept(m_manager.CreateImageResource("knob.png", 1.0));
+    std::unique_ptr<ISharedImageResource> keptMask(m_manager.CreateMaskResource("knob.png", 1.0));
+    ASSERT_TRUE(kept && keptMask);
+    for (const bool all : {false, true}) {
+        std::unique_ptr<ISharedImageResource> other(m_manager.CreateImageResource("knob.png", 1.0));
+        other.reset();
+        m_manager.ReleaseResources(all);
+        other.reset(m_manager.CreateImageResource("knob.png", 1.0));
+        std::unique_ptr<ISharedImageResource> otherMask(m_manager.CreateMaskResource("knob.png", 1.0));
+        ASSERT_TRUE(other && otherMask) << all;
+        for (ISharedImageResource* resource : {kept.get(), keptMask.get()}) {
+            std::unique_ptr<ISharedBitmap> scaled(resource->CreateScaledBitmap(2.0));
+            ASSERT_TRUE(scaled) << all;
+            EXPECT_EQ(scaled->GetSize().width, 8) << all;
+        }
+    }
+}
+
 TEST_F(GraphicResourcesManagerTest, ResourceFactories)
 {
     std::unique_ptr<ISharedImageResource> svg(m_manager.CreateImageResource("shape.svg", 2.0));

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,5 +154,27 @@ TEST(SkinImageFileFinder, TheSameTextIsResolvedInEachSkinFolder)
             EXPECT_EQ(finder.FindCombined(attributes, {"image"}, {"_mouse", "_mask"}, folder.Sub(skin)), expected)
                 << skin << ", pass " << pass;
         }
+    }
+}
+
+// Parts are remembered by where their texts are, but a text changed in place is a search of its
+// own: each answer is that of the parts as they read at the call.
+TEST(SkinImageFileFinder, PartsRewrittenInPlaceAreSearchedAsTheyNowRead)
+{
+    TestSupport::CTempFolder folder;
+    for (const char* file : {"knob.png", "knob_hover.png", "knob_focus_mask.png"})
+        folder.WriteFile(file);
+    Containers::CNamedAttributes attributes;
+    attributes.SetValue("image", "knob.png");
+    AppEngine::CSkinImageFileFinder finder;
+    char state[] = "_hover";
+    const std::vector<const char*> parts = {"image", state};
+    for (int pass = 0; pass < 2; ++pass) {
+        std::copy_n("_hover", sizeof(state), state);
+        EXPECT_EQ(finder.FindState(attributes, parts, folder.GetPath()), folder.Sub("knob_hover.png")) << pass;
+        EXPECT_EQ(finder.FindCombined(attributes, parts, {"_mask"}, folder.GetPath()), "") << pass;
+        std::copy_n("_focus", sizeof(state), state);
+        EXPECT_EQ(finder.FindState(attributes, parts, folder.GetPath()), folder.Sub("knob.png")) << pass;
+        EXPECT_EQ(finder.FindCombined(attributes, parts, {"_mask"}, folder.GetPath()), folder.Sub("knob_focus_mask.png")) << pass;
     }
 }
