@@ -179,11 +179,13 @@ void CBrickwallLimiter::FollowGains(const float* const* in, int32_t offset, int3
 
 namespace {
 
-// The frame driver's write of one sample: the product in double, tiny results as +0, then the
-// float with zero and subnormal floats as +0.
+// The frame driver's write of one sample: FlushSubnormalFloat(float(FlushTinyDouble(product))).
+// A tiny double (below 2^-1021) becomes a float zero of either sign, which the float flush
+// turns into +0 just as it would the double flush's +0: the double flush changes nothing and is
+// left out, so that the loops vectorise.
 inline float LimitedSample(float sample, double gain)
 {
-    return FlushSubnormalFloat(static_cast<float>(FlushTinyDouble(static_cast<double>(sample) * gain)));
+    return FlushSubnormalFloat(static_cast<float>(static_cast<double>(sample) * gain));
 }
 
 void ApplyGains(const float* in, float* out, const double* gains, int32_t n)
