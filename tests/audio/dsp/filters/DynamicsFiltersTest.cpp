@@ -164,6 +164,17 @@ TEST(BrickwallLimiterTest, OutputNeverExceedsFullScaleForRandomLoudInput)
     }
 }
 
+// One block of n samples over two given input and two given output streams.
+void ProcessStereo(IFilter& filter, CAudioStream (&in)[2], CAudioStream (&out)[2], int n)
+{
+    CAudioStreams inputs(in, 2), outputs(out, 2);
+    CProcessData data;
+    data.inputs = &inputs;
+    data.outputs = &outputs;
+    data.samplesCount = n;
+    filter.Process(data);
+}
+
 // The limiter runs a plain block by block and any other frame by frame; both must give the same
 // bits and leave the same envelope. The reference reads and writes interleaved streams, which
 // only the frame loop takes. "crossed" writes each output over the other channel's input: by
@@ -192,12 +203,7 @@ TEST(BrickwallLimiterTest, EveryStreamLayoutGivesTheSamplesOfTheFrameLoop)
                 }
                 CAudioStream frameIn[2] = {{interleaved.data(), n, 0, 2}, {interleaved.data(), n, 1, 2}};
                 CAudioStream frameOut[2] = {{limited.data(), n, 0, 2}, {limited.data(), n, 1, 2}};
-                CAudioStreams frameInputs(frameIn, 2), frameOutputs(frameOut, 2);
-                CProcessData frameData;
-                frameData.inputs = &frameInputs;
-                frameData.outputs = &frameOutputs;
-                frameData.samplesCount = n;
-                reference.Process(frameData);
+                ProcessStereo(reference, frameIn, frameOut, n);
 
                 std::vector<float> outLeft(static_cast<size_t>(n)), outRight(static_cast<size_t>(n));
                 float* inBuffers[2] = {left.data(), right.data()};
@@ -211,12 +217,7 @@ TEST(BrickwallLimiterTest, EveryStreamLayoutGivesTheSamplesOfTheFrameLoop)
                 }
                 CAudioStream in[2] = {{inBuffers[0], n}, {inBuffers[1], n}};
                 CAudioStream out[2] = {{outBuffers[0], n}, {outBuffers[1], n}};
-                CAudioStreams inputs(in, 2), outputs(out, 2);
-                CProcessData data;
-                data.inputs = &inputs;
-                data.outputs = &outputs;
-                data.samplesCount = n;
-                limiter.Process(data);
+                ProcessStereo(limiter, in, out, n);
 
                 for (int k = 0; k < n; ++k)
                     for (int c = 0; c < 2; ++c)
