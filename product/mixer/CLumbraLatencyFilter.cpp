@@ -131,17 +131,20 @@ void CLumbraLatencyFilter::ProcessAudio(const CProcessData& data) noexcept
 {
     const int32_t inputs = GetInputsCount();
     const int32_t outputs = GetOutputsCount();
-    if (!PrepareBlockStreams(*this, m_work, data, inputs, outputs))
+    if (!PrepareBlockParameters(*this, m_work, data, inputs, outputs))
         return;
     const int32_t n = std::max(data.samplesCount, 0);
     Ring* rings = m_rings.data();
     const int32_t ringsCount = static_cast<int32_t>(m_rings.size());
     const int32_t perBus = m_channelsPerBus;
+    // By channel the streams are asked for their buffers there; only the frame loop needs the
+    // cursors.
     if (inputs == m_totalInputs && outputs == perBus && ringsCount == inputs - perBus && CanRunByChannel(data, inputs, outputs)) {
         SumByChannel(data, n);
         FinishBlock(*this, data);
         return;
     }
+    BindChannelCursors(m_work, data, inputs, outputs);
     const int32_t delay = m_delay;
     RunFrames(m_work, inputs, outputs, n, [rings, ringsCount, perBus, delay, inputs](float* frame, auto) {
         for (int32_t j = 0; j < ringsCount; ++j) {

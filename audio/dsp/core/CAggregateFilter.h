@@ -91,8 +91,10 @@ public:
 
         IFilter* GetFilter() const { return filter.Get(); }
 
-        int32_t bypassParam = -1;
+        // The two members every block reads come first, on one cache line.
+        Core::TOwnership<IFilter> filter;
         std::unique_ptr<CFilterBypassManager> bypassManager;
+        int32_t bypassParam = -1;
         std::vector<CFilterParamMapper> paramMappers;
         std::vector<CFilterParamMapper> privateParamMappers;
         std::vector<int32_t> customPropertySources;
@@ -104,7 +106,6 @@ public:
         int32_t inputsCount = 0;
         int32_t outputsCount = 0;
         CFilterProperties fixedValues;
-        Core::TOwnership<IFilter> filter;
         const IIOConfiguration* currentIOConfiguration = nullptr;
 
     private:

@@ -121,12 +121,11 @@ CFilterBypassManagerBase::CFilterBypassManagerBase(CStreamCollection* wetStreams
 }
 
 CFilterBypassManagerBase::CFilterBypassManagerBase(const CFilterBypassManagerBase& other, CStreamCollection* wetStreams)
-    : m_seenAudio(other.m_seenAudio), m_wetStreams(wetStreams), m_ownWetStreams(wetStreams), m_sampleRate(other.m_sampleRate),
-      m_steady(other.m_steady), m_gain(other.m_gain), m_step(other.m_step), m_fadeTime(other.m_fadeTime),
-      m_engaged(other.m_engaged), m_filter(other.m_filter), m_routingOnly(other.m_routingOnly),
-      m_silentInputs(other.m_silentInputs), m_delayLines(other.m_delayLines), m_dryMap(other.m_dryMap),
-      m_latency(other.m_latency), m_forceSpillover(other.m_forceSpillover), m_silentWhenBypassed(other.m_silentWhenBypassed),
-      m_filterRan(other.m_filterRan)
+    : m_seenAudio(other.m_seenAudio), m_filterRan(other.m_filterRan), m_latency(other.m_latency), m_filter(other.m_filter),
+      m_wetStreams(wetStreams), m_ownWetStreams(wetStreams), m_sampleRate(other.m_sampleRate), m_steady(other.m_steady),
+      m_gain(other.m_gain), m_step(other.m_step), m_fadeTime(other.m_fadeTime), m_engaged(other.m_engaged),
+      m_routingOnly(other.m_routingOnly), m_silentInputs(other.m_silentInputs), m_delayLines(other.m_delayLines),
+      m_dryMap(other.m_dryMap), m_forceSpillover(other.m_forceSpillover), m_silentWhenBypassed(other.m_silentWhenBypassed)
 {
     UpdateBlockFlags();
 }

@@ -140,7 +140,16 @@ private:
     // Mixes the filter's output (in the wet streams) with the dry signal while a crossfade runs.
     void MixCrossfade(const CProcessData& data, IAudioStreams* dry, bool spillover);
 
+    // What an engaged, steady block reads and writes comes first, on the object's first cache
+    // line.
     bool m_seenAudio = false;
+    // Derived by UpdateBlockFlags: read once per block instead of the four (two) values behind
+    // them.
+    bool m_plainlyEngaged = false;
+    bool m_feedsDelayLines = false;
+    bool m_filterRan = false;
+    int32_t m_latency = 0;
+    IFilter* m_filter = nullptr;
     // The streams in use: the derived class's own, or an owner's shared ones.
     CStreamCollection* m_wetStreams;
     CStreamCollection* m_ownWetStreams;
@@ -150,20 +159,13 @@ private:
     float m_step = 0.0f;
     double m_fadeTime = 0.0;
     bool m_engaged = true;
-    IFilter* m_filter = nullptr;
     // The filter's IsRoutingOnly (a trait of its kind), read when it is bound.
     bool m_routingOnly = false;
     CEmptyStreams m_silentInputs{1, 1};
     CStreamCollection m_delayLines;
     Containers::TVectorMapper<IAudioStream, IAudioStreams> m_dryMap;
-    int32_t m_latency = 0;
     bool m_forceSpillover = false;
     bool m_silentWhenBypassed = false;
-    bool m_filterRan = false;
-    // Derived by UpdateBlockFlags: read once per block instead of the four (two) values behind
-    // them.
-    bool m_plainlyEngaged = false;
-    bool m_feedsDelayLines = false;
     CNoMIDIEvents m_noMIDIEvents;
     CDummyMidiTarget m_dummyMIDITarget;
 };

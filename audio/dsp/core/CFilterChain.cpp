@@ -209,11 +209,13 @@ int32_t CFilterChain::MapThenScratch(StreamMap& map, IAudioStreams* source)
     // map simply ends early.
     const int32_t count = std::min(m_widest, own + m_scratch.GetCount());
     map.SetCount(count);
+    // Mapped again for every block, and neither the caller's streams nor the scratch streams
+    // move during one: the children's reads go straight to the streams.
     for (int32_t j = 0; j < count; ++j) {
         if (j < own)
-            map.SetItem(j, source, j);
+            map.SetResolvedItem(j, source, j);
         else
-            map.SetItem(j, &m_scratch, j - own);
+            map.SetResolvedItem(j, &m_scratch, j - own);
     }
     return count;
 }

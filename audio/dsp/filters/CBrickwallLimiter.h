@@ -41,6 +41,11 @@ public:
 
     int32_t GetReleaseLength() const { return m_releaseLength; }
 
+    // Audio thread: no allocation, no lock. A block without ramps on plain streams, each output
+    // in place on its own input or apart from every input, runs by block (ProcessSteadyBlock);
+    // any other block runs frame by frame. Both give the same samples and end in the same state.
+    void ProcessAudio(const CProcessData& data) noexcept override;
+
     // The sample-frame steps (used by the frame driver).
     void SetStepRecord(int order, const Containers::IConstValueVector<double>& increments);
     void AdvanceRamp(int orders);
@@ -48,6 +53,30 @@ public:
     void ProcessFrame(double* frame);
 
 private:
+    // The most channels the block path takes; wider set-ups run frame by frame.
+    static constexpr int32_t kBlockChannels = 8;
+    // Frames whose gains the block path takes at a time.
+    static constexpr int32_t kGainsRun = 64;
+
+    // The block's plain sample pointers, or false when the block cannot run by block.
+    bool BindPlainChannels(const CProcessData& data, const float** in, float** out) const noexcept;
+    void ProcessSteadyBlock(const float* const* in, float* const* out, int32_t n) noexcept;
+    // Follows the envelopes over n frames (n <= kGainsRun) and writes each frame's gain. kChannels
+    // is the channel count, or 0 for the set-up's count (known at compile time, the envelopes stay
+    // in registers).
+    template <int32_t kChannels>
+    void FollowGains(const float* const* in, int32_t offset, int32_t n, double* gains) noexcept;
+    // The gain law: the soft knee from m_threshold up to 2 - m_threshold, 1 / envelope above.
+    double GainFor(double f) const noexcept
+    {
+        const double t = m_threshold;
+        if (f > 2.0 - t)
+            return 1.0 / f;
+        if (f > t)
+            return (f + (f - t) * (f - t) / (4.0 * t - 4.0)) / f;
+        return 1.0;
+    }
+
     CRampEntry m_ramp[3];
 };
 

@@ -1,9 +1,13 @@
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "audio/dsp/core/CAudioStream.h"
+#include "audio/dsp/core/CAudioStreams.h"
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/filters/CBrickwallLimiter.h"
 #include "audio/dsp/filters/CSimpleCompressor.h"
@@ -158,6 +162,71 @@ TEST(BrickwallLimiterTest, OutputNeverExceedsFullScaleForRandomLoudInput)
                     ASSERT_LE(std::fabs(s), 1.0f) << "trial " << trial;
         }
     }
+}
+
+// One block of n samples over two given input and two given output streams.
+void ProcessStereo(IFilter& filter, CAudioStream (&in)[2], CAudioStream (&out)[2], int n)
+{
+    CAudioStreams inputs(in, 2), outputs(out, 2);
+    CProcessData data;
+    data.inputs = &inputs;
+    data.outputs = &outputs;
+    data.samplesCount = n;
+    filter.Process(data);
+}
+
+// The limiter runs a plain block by block and any other frame by frame; both must give the same
+// bits and leave the same envelope. The reference reads and writes interleaved streams, which
+// only the frame loop takes. "crossed" writes each output over the other channel's input: by
+// block that would read samples already limited, so it must run frame by frame too.
+TEST(BrickwallLimiterTest, EveryStreamLayoutGivesTheSamplesOfTheFrameLoop)
+{
+    enum Layout { kApart, kInPlace, kCrossed };
+    const int lengths[] = {1, 63, 64, 65, 200, 7, 129};
+    const float specials[] = {-0.0f, 1e-40f, -3.5f, 0.97f, 1.2f, -1e-39f, 6.0f};
+    for (const double knee : {0.0, 6.0})
+        for (const Layout layout : {kApart, kInPlace, kCrossed}) {
+            CBrickwallLimiter reference = MakeLimiter(30.0, knee);
+            CBrickwallLimiter limiter = MakeLimiter(30.0, knee);
+            std::mt19937 random(7);
+            std::normal_distribution<float> level(0.0f, 0.8f);
+            for (const int n : lengths) {
+                std::vector<float> left(static_cast<size_t>(n)), right(static_cast<size_t>(n));
+                for (int k = 0; k < n; ++k) {
+                    left[k] = k % 11 == 3 ? specials[k % 7] : level(random);
+                    right[k] = k % 13 == 5 ? specials[(k + 3) % 7] : level(random) * 0.5f;
+                }
+                std::vector<float> interleaved(static_cast<size_t>(2 * n)), limited(static_cast<size_t>(2 * n));
+                for (int k = 0; k < n; ++k) {
+                    interleaved[2 * k] = left[k];
+                    interleaved[2 * k + 1] = right[k];
+                }
+                CAudioStream frameIn[2] = {{interleaved.data(), n, 0, 2}, {interleaved.data(), n, 1, 2}};
+                CAudioStream frameOut[2] = {{limited.data(), n, 0, 2}, {limited.data(), n, 1, 2}};
+                ProcessStereo(reference, frameIn, frameOut, n);
+
+                std::vector<float> outLeft(static_cast<size_t>(n)), outRight(static_cast<size_t>(n));
+                float* inBuffers[2] = {left.data(), right.data()};
+                float* outBuffers[2] = {outLeft.data(), outRight.data()};
+                if (layout == kInPlace) {
+                    outBuffers[0] = left.data();
+                    outBuffers[1] = right.data();
+                } else if (layout == kCrossed) {
+                    outBuffers[0] = right.data();
+                    outBuffers[1] = left.data();
+                }
+                CAudioStream in[2] = {{inBuffers[0], n}, {inBuffers[1], n}};
+                CAudioStream out[2] = {{outBuffers[0], n}, {outBuffers[1], n}};
+                ProcessStereo(limiter, in, out, n);
+
+                for (int k = 0; k < n; ++k)
+                    for (int c = 0; c < 2; ++c)
+                        ASSERT_EQ(std::bit_cast<uint32_t>(outBuffers[c][k]), std::bit_cast<uint32_t>(limited[2 * k + c]))
+                            << "knee " << knee << " layout " << layout << " block " << n << " sample " << k << " channel " << c;
+                ASSERT_EQ(std::bit_cast<uint64_t>(limiter.GetGain()), std::bit_cast<uint64_t>(reference.GetGain()));
+            }
+            EXPECT_LT(reference.GetGain(), 1.0);
+        }
 }
 
 CSimpleCompressor MakeCompressor(double threshold, double ratio, double attack, double release, int channels = 2)
