@@ -6,6 +6,7 @@
 #include "apps/standalone/CPluginApplication.h"
 #include "apps/standalone/CRunMonitor.h"
 #include "audio/pluginhost/common/PluginsScanExec.h"
+#include "framework/appengine/xmlreader/CXmlReaderPreload.h"
 #include "framework/core/system/NamedEntries.h"
 #include "framework/gui/application/CApplication.h"
 #include "framework/gui/native/CBackendWindows.h"
@@ -54,6 +55,8 @@ int DispatchProgram(int argc, char** argv, ApplicationRunFunction runApplication
 
 int RunStandaloneApplication(int argc, char** argv)
 {
+    // The skin's XML reader loads beside the back end's and the core's start, which load no library.
+    const Vesk::AppEngine::CXmlReaderPreload xmlReader;
     std::unique_ptr<Vesk::GUI::Native::INativeBackend> backend = Vesk::GUI::Native::OpenNativeBackend("Lumbra");
     Vesk::GUI::Native::CBackendWindows windows(*backend, Vesk::GUI::Native::CNativeLoop::Main());
     return Vesk::GUI::RunApplication(&CreateApplication, &DeleteApplication, argc, argv);
