@@ -171,8 +171,14 @@ void CAudioPluginSkinGUI::StartPreParseAhead()
     std::string path = ChooseStateSkinFile(values, GetStateFolders(), GetGlobalOrDefaultSkinFile(), &foreign);
     if (foreign || !FileExists(path))
         return;
-    // The widget of the pass takes the inputs the first load's pass will have.
+    // Only the product's own skins: any other skin loads as it always did.
     auto widget = std::make_unique<AppEngine::CGUISkinWidget>();
+    ApplySkinFolders(*widget);
+    if (!widget->IsTrustedSkinFile(path.c_str()))
+        return;
+    // The widget of the pass takes the inputs the first load's pass will have. The pass stops at a
+    // build-time script, which only the first load runs.
+    widget->GetParser().SetRunsBuildTimeScripts(false);
     AppEngine::CSkinUIElementsHandler& handler = widget->GetUIFactory().GetElementsHandler();
     AppEngine::CSkinUIElementsHandler& own = m_skinWidget.GetUIFactory().GetElementsHandler();
     SetHostZoomDefine();
@@ -181,7 +187,6 @@ void CAudioPluginSkinGUI::StartPreParseAhead()
     model.GetCustomActionFactories().CopyActionFactoriesFor(own.GetModelFactory().GetCustomActionFactories(), model,
                                                             model.GetMessageLog());
     handler.ShareCustomWidgetTypes(own);
-    ApplySkinFolders(*widget);
     // The system font is made here, before the pass's thread asks for it.
     (void)Graphics::GetDefaultFontDescription();
     m_preParseAhead = std::make_unique<CSkinPreParseAhead>(std::move(widget), std::move(path));

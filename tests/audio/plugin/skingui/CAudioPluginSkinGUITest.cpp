@@ -260,9 +260,10 @@ TEST_F(SkinGUIEditor, ABrokenFactoryDefaultSkinEndsTheLoadWithTheReinstallMessag
     EXPECT_FALSE(m_editor.HasView());
 }
 
-// The first open whose pre-parse ran ahead on a thread of its own takes that pass's result when
-// nothing it read changed, and parses again otherwise; either way it shows, asks and builds what
-// an open without it does, and no box comes from the pass that ran ahead.
+// The first open whose pre-parse ran ahead on a thread of its own (for one of the product's own
+// skins) takes that pass's result when nothing it read changed, and parses again otherwise; either
+// way it shows, asks and builds what an open without it does, and no box comes from the pass that
+// ran ahead.
 TEST_F(SkinGUIEditor, AFirstOpenWhosePreParseRanAheadShowsAndBuildsWhatAnOpenWithoutItDoes)
 {
     m_folder.WriteFile("Skins/malformed.xml", R"(<SKIN><MODEL><PARAM id="gain" max="1"/></MODEL>)");
@@ -275,16 +276,18 @@ TEST_F(SkinGUIEditor, AFirstOpenWhosePreParseRanAheadShowsAndBuildsWhatAnOpenWit
         ETaken taken;
     };
     const SCase cases[] = {
-        {"an unchanged skin", "default.xml", nullptr, kTaken},
+        {"an unchanged skin", "Skins/default.xml", nullptr, kTaken},
         // The last load is the default skin's, after the box and the file panel.
-        {"a skin that fails to build", "broken.xml", nullptr, kParsed},
-        {"a skin that fails to read", "malformed.xml", nullptr, kParsed},
-        {"a skin rewritten while the pass runs", "changing.xml", kZoomSkin, kEither},
+        {"a skin that fails to build", "Skins/broken.xml", nullptr, kParsed},
+        {"a skin that fails to read", "Skins/malformed.xml", nullptr, kParsed},
+        // Not one of the product's own skins: nothing runs ahead.
+        {"a user's skin", "User/Skins/mine.xml", nullptr, kParsed},
+        {"a skin rewritten while the pass runs", "Skins/changing.xml", kZoomSkin, kEither},
     };
     // What an open showed: its result and skin, the boxes, the file panels and the objects made.
     const auto open = [this](const SCase& c, bool ahead, bool& taken) {
         m_folder.WriteFile("Skins/changing.xml", ahead || c.rewritten == nullptr ? kOtherSkin : c.rewritten);
-        m_settings->SetSkinFile(Skin(c.global).c_str());
+        m_settings->SetSkinFile(m_folder.Sub(c.global).c_str());
         const std::size_t boxes = m_boxes.GetBoxes().size();
         const int panels = m_panels.filePanels;
         CAudioPluginSkinGUI editor;
@@ -293,7 +296,7 @@ TEST_F(SkinGUIEditor, AFirstOpenWhosePreParseRanAheadShowsAndBuildsWhatAnOpenWit
             editor.StartPreParseAhead();
         if (ahead && c.rewritten != nullptr) {
             ::usleep(20000);
-            m_folder.WriteFile(std::string("Skins/") + c.global, c.rewritten);
+            m_folder.WriteFile(c.global, c.rewritten);
         }
         std::string seen = editor.Open(&m_content) ? "opened " : "failed ";
         seen += editor.GetLoadedSkinFile() + "\n";
