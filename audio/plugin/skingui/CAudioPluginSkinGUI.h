@@ -293,6 +293,11 @@ private:
     void StoreAsGlobalSkin();
     void ApplyDefines();
     void SetHostZoomDefine();
+    // The file the first load will choose; empty when none is there.
+    [[nodiscard]] std::string GetFirstLoadFile() const;
+    // A skin widget whose pre-parse of path has the first load's inputs; null for a skin that is
+    // not one of the product's own.
+    [[nodiscard]] std::unique_ptr<AppEngine::CGUISkinWidget> MakePreParseWidget(const std::string& path);
     void ApplyDefinesTo(AppEngine::CSkinModelFactory& factory) const;
     void KeepLastStateAndSave(const Containers::IConstNamedAttributes* context = nullptr);
     void ApplyStoredSkinStates();

@@ -163,33 +163,45 @@ void CAudioPluginSkinGUI::StartPreParseAhead()
 {
     if (m_preParseAhead || m_loadCount > 0 || !m_connected)
         return;
-    // The file ChooseFileToLoad will choose; a skin of another product's state is left to it.
+    std::string path = GetFirstLoadFile();
+    std::unique_ptr<AppEngine::CGUISkinWidget> widget = path.empty() ? nullptr : MakePreParseWidget(path);
+    if (!widget)
+        return;
+    // The system font is made here, before the pass's thread asks for it.
+    (void)Graphics::GetDefaultFontDescription();
+    m_preParseAhead = std::make_unique<CSkinPreParseAhead>(std::move(widget), std::move(path));
+}
+
+std::string CAudioPluginSkinGUI::GetFirstLoadFile() const
+{
+    // As ChooseFileToLoad chooses; a skin of another product's state is left to it.
     CSkinStateValues values;
     values.useDefault = m_useDefault;
     values.skinFile = m_skinFile;
     bool foreign = false;
     std::string path = ChooseStateSkinFile(values, GetStateFolders(), GetGlobalOrDefaultSkinFile(), &foreign);
-    if (foreign || !FileExists(path))
-        return;
+    return !foreign && FileExists(path) ? path : std::string();
+}
+
+std::unique_ptr<AppEngine::CGUISkinWidget> CAudioPluginSkinGUI::MakePreParseWidget(const std::string& path)
+{
     // Only the product's own skins: any other skin loads as it always did.
     auto widget = std::make_unique<AppEngine::CGUISkinWidget>();
     ApplySkinFolders(*widget);
     if (!widget->IsTrustedSkinFile(path.c_str()))
-        return;
-    // The widget of the pass takes the inputs the first load's pass will have. The pass stops at a
-    // build-time script, which only the first load runs.
+        return nullptr;
+    // The inputs the first load's pass will have. The pass stops at a build-time script, which only
+    // the first load runs.
     widget->GetParser().SetRunsBuildTimeScripts(false);
     AppEngine::CSkinUIElementsHandler& handler = widget->GetUIFactory().GetElementsHandler();
     AppEngine::CSkinUIElementsHandler& own = m_skinWidget.GetUIFactory().GetElementsHandler();
-    SetHostZoomDefine();
-    ApplyDefinesTo(handler.GetModelFactory());
     AppEngine::CSkinModelFactory& model = handler.GetModelFactory();
+    SetHostZoomDefine();
+    ApplyDefinesTo(model);
     model.GetCustomActionFactories().CopyActionFactoriesFor(own.GetModelFactory().GetCustomActionFactories(), model,
                                                             model.GetMessageLog());
     handler.ShareCustomWidgetTypes(own);
-    // The system font is made here, before the pass's thread asks for it.
-    (void)Graphics::GetDefaultFontDescription();
-    m_preParseAhead = std::make_unique<CSkinPreParseAhead>(std::move(widget), std::move(path));
+    return widget;
 }
 
 void CAudioPluginSkinGUI::SetHostZoomDefine()
