@@ -5,6 +5,7 @@
 
 #include "apps/standalone/CPluginApplication.h"
 #include "apps/standalone/CRunMonitor.h"
+#include "apps/standalone/CStartPreloads.h"
 #include "audio/pluginhost/common/PluginsScanExec.h"
 #include "framework/core/system/NamedEntries.h"
 #include "framework/gui/application/CApplication.h"
@@ -54,6 +55,8 @@ int DispatchProgram(int argc, char** argv, ApplicationRunFunction runApplication
 
 int RunStandaloneApplication(int argc, char** argv)
 {
+    // The system font and the skin's XML reader load beside the back end's and the core's start.
+    const CStartPreloads preloads;
     std::unique_ptr<Vesk::GUI::Native::INativeBackend> backend = Vesk::GUI::Native::OpenNativeBackend("Lumbra");
     Vesk::GUI::Native::CBackendWindows windows(*backend, Vesk::GUI::Native::CNativeLoop::Main());
     return Vesk::GUI::RunApplication(&CreateApplication, &DeleteApplication, argc, argv);

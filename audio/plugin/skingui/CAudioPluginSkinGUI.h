@@ -17,6 +17,7 @@
 #include "audio/plugin/CGUIConnections.h"
 #include "audio/plugin/ICustomPluginGUI.h"
 #include "audio/plugin/midicontrol/CConstMIDICCMessageTimerProxy.h"
+#include "audio/plugin/skingui/CSkinPreParseAhead.h"
 #include "audio/plugin/skingui/CSkinStateDocument.h"
 #include "audio/plugin/skingui/IPresetMenuTarget.h"
 #include "audio/plugin/skingui/SSettingsDialogRequest.h"
@@ -30,6 +31,7 @@
 #include "framework/datamodel/objects/CAction.h"
 
 namespace Vesk::AppEngine {
+class CSkinModelFactory;
 class ICustomActionFactory;
 class ICustomAppModel;
 class ICustomWidgetFactory;
@@ -97,6 +99,11 @@ public:
     // A run that nobody attends: a skin that fails to load falls back to the global or default
     // skin at once, without offering a file dialog. Main thread.
     void SetAsksNothing(bool asksNothing) { m_asksNothing = asksNothing; }
+    // Starts the pre-parse of the skin the first load would choose on a thread of its own, so that
+    // the first load takes its result instead of parsing the file itself (CSkinPreParseAhead).
+    // Nothing once a skin was loaded, before the connections, or while one runs. Main thread, with
+    // the extensions registered; nothing else changes this editor's skin engine until that load.
+    void StartPreParseAhead();
 
     // The invoker faces (the IThreadInvoker base forwards here). Any thread. Invoke must not be
     // called from a foreign thread while that thread holds the state lock (checked in debug).
@@ -257,7 +264,7 @@ private:
     class CSaveCurrentState;
     [[nodiscard]] CSkinStateValues GetStateValues() const;
     [[nodiscard]] CSkinStateFolders GetStateFolders() const;
-    void ApplySkinFolders();
+    void ApplySkinFolders(AppEngine::CGUISkinWidget& widget) const;
     void SaveCurrentState(const Containers::IConstNamedAttributes* context);
     void ApplyTempState(CTempState& temp);
 
@@ -285,6 +292,13 @@ private:
     [[nodiscard]] std::string GetGlobalSkinFile() const;
     void StoreAsGlobalSkin();
     void ApplyDefines();
+    void SetHostZoomDefine();
+    // The file the first load will choose; empty when none is there.
+    [[nodiscard]] std::string GetFirstLoadFile() const;
+    // A skin widget whose pre-parse of path has the first load's inputs; null for a skin that is
+    // not one of the product's own.
+    [[nodiscard]] std::unique_ptr<AppEngine::CGUISkinWidget> MakePreParseWidget(const std::string& path);
+    void ApplyDefinesTo(AppEngine::CSkinModelFactory& factory) const;
     void KeepLastStateAndSave(const Containers::IConstNamedAttributes* context = nullptr);
     void ApplyStoredSkinStates();
     void RunStateHooks();
@@ -461,6 +475,8 @@ private:
         CAudioPluginSkinGUI& m_owner;
     };
     CPresetMenuTarget m_presetMenuTarget{*this};
+    // The first load's pre-parse running ahead; it goes (waited for) before every other member.
+    std::unique_ptr<CSkinPreParseAhead> m_preParseAhead;
 };
 
 } // namespace Vesk::Audio::Plugin

@@ -13,6 +13,7 @@
 #include "framework/appengine/model/CSkinModelFactory.h"
 #include "framework/core/core/CCharString.h"
 #include "framework/core/system/Paths.h"
+#include "framework/graphics/Fonts.h"
 #include "framework/gui/dialogs/CFileOpenDialog.h"
 #include "framework/gui/native/MessageBox.h"
 
@@ -158,14 +159,68 @@ bool CAudioPluginSkinGUI::ChooseSkinFile()
 
 // Loading --------------------------------------------------------------------------------------
 
-void CAudioPluginSkinGUI::ApplyDefines()
+void CAudioPluginSkinGUI::StartPreParseAhead()
+{
+    if (m_preParseAhead || m_loadCount > 0 || !m_connected)
+        return;
+    std::string path = GetFirstLoadFile();
+    std::unique_ptr<AppEngine::CGUISkinWidget> widget = path.empty() ? nullptr : MakePreParseWidget(path);
+    if (!widget)
+        return;
+    // The system font is made here, before the pass's thread asks for it.
+    (void)Graphics::GetDefaultFontDescription();
+    m_preParseAhead = std::make_unique<CSkinPreParseAhead>(std::move(widget), std::move(path));
+}
+
+std::string CAudioPluginSkinGUI::GetFirstLoadFile() const
+{
+    // As ChooseFileToLoad chooses; a skin of another product's state is left to it.
+    CSkinStateValues values;
+    values.useDefault = m_useDefault;
+    values.skinFile = m_skinFile;
+    bool foreign = false;
+    std::string path = ChooseStateSkinFile(values, GetStateFolders(), GetGlobalOrDefaultSkinFile(), &foreign);
+    return !foreign && FileExists(path) ? path : std::string();
+}
+
+std::unique_ptr<AppEngine::CGUISkinWidget> CAudioPluginSkinGUI::MakePreParseWidget(const std::string& path)
+{
+    // Only the product's own skins: any other skin loads as it always did.
+    auto widget = std::make_unique<AppEngine::CGUISkinWidget>();
+    ApplySkinFolders(*widget);
+    if (!widget->IsTrustedSkinFile(path.c_str()))
+        return nullptr;
+    // The inputs the first load's pass will have. The pass stops at a build-time script, which only
+    // the first load runs.
+    widget->GetParser().SetRunsBuildTimeScripts(false);
+    AppEngine::CSkinUIElementsHandler& handler = widget->GetUIFactory().GetElementsHandler();
+    AppEngine::CSkinUIElementsHandler& own = m_skinWidget.GetUIFactory().GetElementsHandler();
+    AppEngine::CSkinModelFactory& model = handler.GetModelFactory();
+    SetHostZoomDefine();
+    ApplyDefinesTo(model);
+    model.GetCustomActionFactories().CopyActionFactoriesFor(own.GetModelFactory().GetCustomActionFactories(), model,
+                                                            model.GetMessageLog());
+    handler.ShareCustomWidgetTypes(own);
+    return widget;
+}
+
+void CAudioPluginSkinGUI::SetHostZoomDefine()
 {
     const bool hostZoom = m_hostZoomReceived.load() && !m_hostZoomForced;
     SetDefine(kHostZoomDefine, hostZoom ? "1" : "0");
+}
+
+void CAudioPluginSkinGUI::ApplyDefines()
+{
+    SetHostZoomDefine();
+    ApplyDefinesTo(m_skinWidget.GetUIFactory().GetElementsHandler().GetModelFactory());
+}
+
+void CAudioPluginSkinGUI::ApplyDefinesTo(AppEngine::CSkinModelFactory& factory) const
+{
     // The model factory hands them to the parser before each of its passes: the parser forgets its
     // own defines at the end of every parse, so a define given to it here would not reach the full
     // parse that follows the pre-parse.
-    AppEngine::CSkinModelFactory& factory = m_skinWidget.GetUIFactory().GetElementsHandler().GetModelFactory();
     for (const auto& [name, value] : GetPluginConstants(m_connections))
         factory.SetDefine(name.c_str(), value.c_str());
     for (const auto& define : m_defines)
@@ -232,16 +287,16 @@ bool CAudioPluginSkinGUI::LoadSkinFileSteps(bool keepState)
 
 // The product's own skins are the trusted ones (their scripts may run commands and use files);
 // skins of the product's and the user's skins folders may name each other's files.
-void CAudioPluginSkinGUI::ApplySkinFolders()
+void CAudioPluginSkinGUI::ApplySkinFolders(AppEngine::CGUISkinWidget& widget) const
 {
     const CSkinStateFolders folders = GetStateFolders();
-    m_skinWidget.SetTrustedSkinsFolder(folders.factorySkins.c_str());
+    widget.SetTrustedSkinsFolder(folders.factorySkins.c_str());
     std::vector<std::string> shared;
     for (const std::string& folder : {folders.factorySkins, folders.userSkins}) {
         if (!folder.empty())
             shared.push_back(folder);
     }
-    m_skinWidget.SetSharedSkinFolders(std::move(shared));
+    widget.SetSharedSkinFolders(std::move(shared));
 }
 
 bool CAudioPluginSkinGUI::LoadFreshSkin(bool keepState, double zoom)
@@ -252,8 +307,13 @@ bool CAudioPluginSkinGUI::LoadFreshSkin(bool keepState, double zoom)
     m_skinWidget.UnloadSkin();
     m_perSkinObjects.clear();
     ApplyDefines();
-    ApplySkinFolders();
+    ApplySkinFolders(m_skinWidget);
+    // A pre-parse that ran ahead has shared its result, which this pass then takes when its file
+    // and inputs are the same.
+    if (m_preParseAhead)
+        m_preParseAhead->Wait();
     const AppEngine::ISkinModelExposure* request = m_skinWidget.PreParseSkinFile(m_loadFile.c_str());
+    m_preParseAhead.reset();
     if (request == nullptr)
         return false;
     PublishObjects(*request);

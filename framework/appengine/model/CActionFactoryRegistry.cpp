@@ -47,6 +47,19 @@ void CActionFactoryRegistry::CopyActionFactories(const CActionFactoryRegistry& s
     }
 }
 
+void CActionFactoryRegistry::CopyActionFactoriesFor(const CActionFactoryRegistry& source, CSkinModelFactory& creatingFactory,
+                                                    Core::IMessageLog* log)
+{
+    for (const auto& [name, entry] : source.m_entries) {
+        if (entry->factory.Get() == nullptr)
+            continue;
+        ICustomActionFactory* clone = entry->factory->Clone();
+        if (clone != nullptr)
+            clone->SetMessageLog(log);
+        AddActionFactory(name.c_str(), clone, true, &creatingFactory);
+    }
+}
+
 std::string CActionFactoryRegistry::DescribeTypes() const
 {
     std::vector<std::string> lines;

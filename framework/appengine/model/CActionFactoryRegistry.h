@@ -37,6 +37,9 @@ public:
     bool RemoveActionFactory(const char* name);
     // Adds a clone of every factory of the source (owned, without creating factory).
     void CopyActionFactories(const CActionFactoryRegistry& source);
+    // The same, each clone made by creatingFactory and logging to log, as factories registered
+    // with that model factory are.
+    void CopyActionFactoriesFor(const CActionFactoryRegistry& source, CSkinModelFactory& creatingFactory, Core::IMessageLog* log);
     // Registers every factory with the target as a custom type, not owned.
     void ExportCustomActionFactories(ICustomAppModel& target) const;
     // Tells every factory that a pass begins.

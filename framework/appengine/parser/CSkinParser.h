@@ -109,6 +109,10 @@ public:
     // (the first file, then every INCLUDE, in order) and whether it ran a build-time script.
     [[nodiscard]] const std::vector<std::string>& GetDocumentsRead() const { return m_documentsRead; }
     [[nodiscard]] bool HasRunBuildTimeScripts() const { return m_ranScripts; }
+    // Whether a parse may run build-time scripts (it may unless told otherwise). One that may not
+    // stops, failed, where its first script would run: a pass run only to learn what a later one
+    // will find must not run what that one runs.
+    void SetRunsBuildTimeScripts(bool runs) { m_runsBuildTimeScripts = runs; }
     // The defines the next parse starts with (those set since the last one).
     [[nodiscard]] const Containers::CNamedAttributes& GetPendingDefines() const { return m_context.m_defines; }
     bool ParseDocumentText(const char* text);
@@ -315,6 +319,7 @@ private:
     std::vector<std::string> m_openFiles;
     std::vector<std::string> m_documentsRead;
     bool m_ranScripts = false;
+    bool m_runsBuildTimeScripts = true;
     int m_documentDepth = 0;
     int m_openElements = 0;
     int m_refusedOpen = 0;

@@ -349,6 +349,10 @@ const Math::IConstant* CSkinParser::GetFormula(const char* text)
 template <class Work>
 bool CSkinParser::RunBuildTimeScript(const std::string& file, Work work)
 {
+    if (!m_runsBuildTimeScripts) {
+        StopDocument();
+        return false;
+    }
     const std::chrono::milliseconds left = m_budget->TakeScriptTime(m_log);
     if (left.count() <= 0) {
         m_success = false;

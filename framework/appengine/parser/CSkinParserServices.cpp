@@ -60,6 +60,7 @@ void CSkinParser::FollowParseOf(const CSkinParser& enclosing)
 {
     m_budget = enclosing.m_budget;
     m_fileAccess = enclosing.GetScriptFileAccess();
+    m_runsBuildTimeScripts = enclosing.m_runsBuildTimeScripts;
 }
 
 bool CSkinParser::FileExists(const char* path)

@@ -446,6 +446,8 @@ public:
     bool AddCustomWidgetType(const char* name, const ICustomWidgetFactory* factory, bool owned);
     // Every custom widget type's name and its factory's type, one a line, in registration order.
     [[nodiscard]] std::string DescribeCustomWidgetTypes() const;
+    // The custom widget types of source as well (their factories shared), after this handler's own.
+    void ShareCustomWidgetTypes(const CSkinUIElementsHandler& source);
     // Whether a pre-parse pass since the last ForgetSubSkinPreParses pre-parsed a sub-skin (whose
     // documents its own parser read).
     [[nodiscard]] bool HasPreParsedSubSkins() const { return m_preParsedSubSkins; }

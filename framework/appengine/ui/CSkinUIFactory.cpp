@@ -136,6 +136,7 @@ std::string CSkinUIFactory::PreParseInputs(const char* path)
 
 bool CSkinUIFactory::PreParseOrTakeShared(const char* path)
 {
+    m_tookSharedPreParse = false;
     CSkinModelFactory& model = m_handler.GetModelFactory();
     auto* log = dynamic_cast<CoreUtilities::CMemMessageLog*>(m_log);
     auto* required = dynamic_cast<CSkinModelExposure*>(&model.GetRequiredSet());
@@ -149,6 +150,7 @@ bool CSkinUIFactory::PreParseOrTakeShared(const char* path)
         *exposed = shared->exposed;
         model.GetSkinModel().SetName(shared->modelName.c_str());
         m_sharedPreParse = std::move(shared);
+        m_tookSharedPreParse = true;
         return true;
     }
     const int32_t messages = log->CountMessages();

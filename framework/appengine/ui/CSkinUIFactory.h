@@ -50,6 +50,9 @@ public:
 
     [[nodiscard]] CSkinUIElementsHandler& GetElementsHandler() { return m_handler; }
     [[nodiscard]] bool IsPreParsed() const { return m_preParsed; }
+    // Whether the last pre-parse of a file took what an earlier pass found (CSharedPreParses)
+    // instead of parsing the file.
+    [[nodiscard]] bool TookSharedPreParse() const { return m_tookSharedPreParse; }
 
     // The SKIN element's handlers (registered by the passes).
     bool OnSkinPreParseStart(const Containers::IConstNamedAttributes& attributes);
@@ -88,6 +91,7 @@ private:
     CSkinUIElementsHandler m_handler;
     // The last pre-parse result shared (held so that it lives while this factory may load again).
     std::shared_ptr<const CSharedPreParses::SResult> m_sharedPreParse;
+    bool m_tookSharedPreParse = false;
     // The opacity of the SKIN element (the default of "window.opacity").
     double m_windowOpacity = 1.0;
     Layout::ILayoutCell* m_rootCell = nullptr;

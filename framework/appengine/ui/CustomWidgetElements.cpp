@@ -176,6 +176,11 @@ std::string CSkinUIElementsHandler::DescribeCustomWidgetTypes() const
     return text;
 }
 
+void CSkinUIElementsHandler::ShareCustomWidgetTypes(const CSkinUIElementsHandler& source)
+{
+    m_customWidgetTypes.insert(m_customWidgetTypes.end(), source.m_customWidgetTypes.begin(), source.m_customWidgetTypes.end());
+}
+
 void CSkinUIElementsHandler::RegisterCustomWidgetTypes(bool preParse)
 {
     for (const CCustomWidgetParser& type : m_customWidgetTypes)

@@ -28,4 +28,13 @@ IXmlReaderLibrary* LoadXmlReaderLibrary(std::string& failure)
     return loaded.library;
 }
 
+void SetUpXmlReaderLibrary()
+{
+    std::string failure;
+    IXmlReaderLibrary* library = LoadXmlReaderLibrary(failure);
+    // A session that reads nothing.
+    if (IXmlReaderSession* session = library != nullptr ? library->CreateSession(SXmlReaderLimits{1u << 20, 0}) : nullptr)
+        session->Destroy();
+}
+
 } // namespace Vesk::AppEngine

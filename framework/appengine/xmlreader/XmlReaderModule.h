@@ -15,5 +15,8 @@ namespace Vesk::AppEngine {
 // image that holds this code that exists, and kept until the process ends. Null when it cannot be
 // loaded or does not speak this interface; failure then says why. Any thread.
 [[nodiscard]] IXmlReaderLibrary* LoadXmlReaderLibrary(std::string& failure);
+// Loads the module and sets its library up (as its first session does), so that a later parse
+// finds both done; what fails is reported again by that parse. Any thread.
+void SetUpXmlReaderLibrary();
 
 } // namespace Vesk::AppEngine

@@ -4,6 +4,7 @@
 #include "audio/plugin/skingui/CAudioPluginSkinGUI.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -17,6 +18,7 @@
 #include "audio/plugin/presets/CPresetsVector.h"
 #include "audio/plugin/presets/IPresetsManager.h"
 #include "framework/appengine/model/GetTypedObject.h"
+#include "framework/appengine/ui/CSharedPreParses.h"
 #include "framework/core/containers/Folder.h"
 #include "framework/core/serialization/CIncrementalHistoryManager.h"
 #include "framework/core/serialization/CMemDataObject.h"
@@ -256,6 +258,71 @@ TEST_F(SkinGUIEditor, ABrokenFactoryDefaultSkinEndsTheLoadWithTheReinstallMessag
     EXPECT_EQ(EditorBoxes()[1].messageText, "Error");
     EXPECT_EQ(EditorBoxes()[1].informativeText, "Could not load factory default skin. Please reinstall the software.");
     EXPECT_FALSE(m_editor.HasView());
+}
+
+// The first open whose pre-parse ran ahead on a thread of its own (for one of the product's own
+// skins) takes that pass's result when nothing it read changed, and parses again otherwise; either
+// way it shows, asks and builds what an open without it does, and no box comes from the pass that
+// ran ahead.
+TEST_F(SkinGUIEditor, AFirstOpenWhosePreParseRanAheadShowsAndBuildsWhatAnOpenWithoutItDoes)
+{
+    m_folder.WriteFile("Skins/malformed.xml", R"(<SKIN><MODEL><PARAM id="gain" max="1"/></MODEL>)");
+    enum ETaken { kParsed, kTaken, kEither };
+    struct SCase {
+        const char* what;
+        const char* global;
+        // The global skin's text once the pass is under way; null: unchanged.
+        const char* rewritten;
+        ETaken taken;
+    };
+    const SCase cases[] = {
+        {"an unchanged skin", "Skins/default.xml", nullptr, kTaken},
+        // The last load is the default skin's, after the box and the file panel.
+        {"a skin that fails to build", "Skins/broken.xml", nullptr, kParsed},
+        {"a skin that fails to read", "Skins/malformed.xml", nullptr, kParsed},
+        // Not one of the product's own skins: nothing runs ahead.
+        {"a user's skin", "User/Skins/mine.xml", nullptr, kParsed},
+        {"a skin rewritten while the pass runs", "Skins/changing.xml", kZoomSkin, kEither},
+    };
+    // What an open showed: its result and skin, the boxes, the file panels and the objects made.
+    const auto open = [this](const SCase& c, bool ahead, bool& taken) {
+        m_folder.WriteFile("Skins/changing.xml", ahead || c.rewritten == nullptr ? kOtherSkin : c.rewritten);
+        m_settings->SetSkinFile(m_folder.Sub(c.global).c_str());
+        const std::size_t boxes = m_boxes.GetBoxes().size();
+        const int panels = m_panels.filePanels;
+        CAudioPluginSkinGUI editor;
+        editor.SetConnections(&m_connections);
+        if (ahead)
+            editor.StartPreParseAhead();
+        if (ahead && c.rewritten != nullptr) {
+            ::usleep(20000);
+            m_folder.WriteFile(c.global, c.rewritten);
+        }
+        std::string seen = editor.Open(&m_content) ? "opened " : "failed ";
+        seen += editor.GetLoadedSkinFile() + "\n";
+        for (std::size_t box = boxes; box < m_boxes.GetBoxes().size(); ++box)
+            seen += m_boxes.GetBoxes()[box].messageText + ": " + m_boxes.GetBoxes()[box].informativeText + "\n";
+        seen += "panels " + std::to_string(m_panels.filePanels - panels);
+        for (const char* id : {"gain", "other", "probe"})
+            if (AppEngine::GetTypedObject<DataModel::IConstCaptureParam>(
+                    editor.GetSkinWidget().GetSkinUI().GetModel().GetObjects(), id, false) != nullptr)
+                seen += std::string(" ") + id;
+        taken = editor.GetSkinWidget().GetUIFactory().TookSharedPreParse();
+        editor.Close();
+        editor.SetConnections(nullptr);
+        return seen;
+    };
+    for (const SCase& c : cases) {
+        bool taken = false;
+        const std::string without = open(c, false, taken);
+        EXPECT_FALSE(taken) << c.what;
+        EXPECT_EQ(open(c, true, taken), without) << c.what;
+        if (c.taken != kEither) {
+            EXPECT_EQ(taken, c.taken == kTaken) << c.what;
+        }
+        // The pass's result went with the editor.
+        EXPECT_EQ(AppEngine::CSharedPreParses::GetLiveCount(), 0u) << c.what;
+    }
 }
 
 TEST_F(SkinGUIEditor, CloseAndOpenWithTheSameSkinAndZoomRestoreTheSkinWithoutReloading)

@@ -221,6 +221,25 @@ TEST(ParseBudgets, BuildTimeScriptsShareOneBudget)
     EXPECT_EQ(log.CountMessages(), 0);
 }
 
+// A parse run only to learn what a later one will find (a pre-parse ahead of the editor's) may not
+// run build-time scripts, whose effects the later parse has: it stops, failed, where the first one
+// would run, and runs none.
+TEST(ParseBudgets, AParseThatMayNotRunBuildTimeScriptsStopsAtTheFirstAndRunsNone)
+{
+    const char* const skin = R"(<SKIN><VARIABLE id="s" script='return "x";'/><E v="$s$"/></SKIN>)";
+    CoreUtilities::CMemMessageLog log;
+    CRecordingSkinParser parser(&log);
+    parser.SetRunsBuildTimeScripts(false);
+    EXPECT_FALSE(parser.ParseString(skin));
+    EXPECT_FALSE(parser.HasRunBuildTimeScripts());
+    EXPECT_THAT(parser.m_trace, ::testing::Not(Contains("+E v=x")));
+    // The same parser runs it once it may.
+    parser.SetRunsBuildTimeScripts(true);
+    EXPECT_TRUE(parser.ParseString(skin));
+    EXPECT_TRUE(parser.HasRunBuildTimeScripts());
+    EXPECT_THAT(parser.m_trace, Contains("+E v=x"));
+}
+
 // A 300-byte skin asking for a million widgets took minutes and gigabytes to build, a REPEAT of
 // INCLUDEs made a reader each, a document of many small elements (included again and again) passed
 // any replay limit: the elements handed to the handlers, the documents and the elements read stop
