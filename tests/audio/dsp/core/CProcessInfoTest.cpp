@@ -164,6 +164,29 @@ TEST(ProcessInfoTest, StandardSets)
     }
 }
 
+// Every filter of a kind asks for the same standard set: they hold one list, and a record that
+// is given another layout leaves the others theirs.
+TEST(ProcessInfoTest, HoldersOfOneStandardSetShareItsList)
+{
+    CProcessInfo first = CProcessInfo::CreateForChannels(3);
+    const CProcessInfo second = CProcessInfo::CreateForChannels(3);
+    const CProcessInfo copy(first);
+    const CProcessInfo wider = CProcessInfo::CreateForChannels(4);
+    const CProcessInfo inputs = CProcessInfo::CreateForInputs(3);
+    EXPECT_EQ(&first.GetIOConfigurations(), &second.GetIOConfigurations());
+    EXPECT_EQ(&first.GetIOConfigurations(), &copy.GetIOConfigurations());
+    EXPECT_NE(&first.GetIOConfigurations(), &wider.GetIOConfigurations());
+    EXPECT_NE(&first.GetIOConfigurations(), &inputs.GetIOConfigurations());
+    // The main configuration stays each record's own.
+    EXPECT_NE(&first.GetInputs(), &second.GetInputs());
+
+    first = CProcessInfo(1, 2);
+    EXPECT_EQ(first.GetIOConfigurations().GetCount(), 0);
+    EXPECT_EQ(ListShape(second), (Shapes{{1, 1}, {2, 2}, {3, 3}}));
+    EXPECT_EQ(ListShape(copy), (Shapes{{1, 1}, {2, 2}, {3, 3}}));
+    EXPECT_EQ(ListShape(wider), (Shapes{{1, 1}, {2, 2}, {3, 3}, {4, 4}}));
+}
+
 TEST(ProcessInfoTest, Constructors)
 {
     const CProcessInfo empty;
