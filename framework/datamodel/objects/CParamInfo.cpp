@@ -9,9 +9,23 @@ namespace Vesk::DataModel::Objects {
 
 namespace {
 
-const char* DefaultFormat(std::uint32_t valueType)
+bool IsWhole(std::uint32_t valueType)
 {
-    return valueType == kParamBoolean || valueType == kParamInteger || valueType == kParamTrigger ? "%.0f" : "%.2f";
+    return valueType == kParamBoolean || valueType == kParamInteger || valueType == kParamTrigger;
+}
+
+// The converters of records made without one, one per default format. Their settings are never
+// changed (only their maker could, through the concrete type), so any thread may read them.
+CParamValueToText& DefaultConverter(bool whole)
+{
+    static CParamValueToText wholeNumbers("%.0f", false, "{value}");
+    static CParamValueToText decimals("%.2f", false, "{value}");
+    return whole ? wholeNumbers : decimals;
+}
+
+bool IsDefaultConverter(const IParamValueToText* converter)
+{
+    return converter != nullptr && (converter == &DefaultConverter(true) || converter == &DefaultConverter(false));
 }
 
 // Setters of the range notify on a change, and always when either side is NaN.
@@ -31,7 +45,7 @@ CParamInfo::CParamInfo(std::uint32_t valueType, const char* name, const char* un
     if (valueToText != nullptr)
         m_valueToText.Set(valueToText, true);
     else
-        m_valueToText.Set(new CParamValueToText(DefaultFormat(valueType), false, "{value}"), true);
+        m_valueToText.Set(&DefaultConverter(IsWhole(valueType)), false);
     if (positionMapper != nullptr)
         m_positionMapper.Set(positionMapper, true);
     else
@@ -43,8 +57,7 @@ CParamInfo::CParamInfo(const CParamInfo& other)
       m_valueType(other.m_valueType), m_unit(other.m_unit), m_min(other.m_min), m_max(other.m_max), m_default(other.m_default),
       m_linearMapper(other.m_linearMapper)
 {
-    m_valueToText.Set(other.GetValueToText() ? other.GetValueToText()->Clone() : nullptr, true);
-    m_positionMapper.Set(other.GetPositionMapper() ? other.GetPositionMapper()->Clone() : nullptr, true);
+    TakeConverters(other);
 }
 
 CParamInfo::CParamInfo(const IConstParamInfo& other)
@@ -52,8 +65,7 @@ CParamInfo::CParamInfo(const IConstParamInfo& other)
       m_min(other.GetMin()), m_max(other.GetMax()), m_default(other.GetDefault()),
       m_linearMapper(other.GetValueType(), other.GetMin(), other.GetMax())
 {
-    m_valueToText.Set(other.GetValueToText() ? other.GetValueToText()->Clone() : nullptr, true);
-    m_positionMapper.Set(other.GetPositionMapper() ? other.GetPositionMapper()->Clone() : nullptr, true);
+    TakeConverters(other);
 }
 
 CParamInfo& CParamInfo::operator=(const CParamInfo& other)
@@ -131,7 +143,8 @@ void CParamInfo::SetMax(double value)
 
 void CParamInfo::SetValueToText(IParamValueToText* converter, bool owned)
 {
-    m_valueToText.Set(converter, owned);
+    // Nobody owns a shared default converter, even when the held one is handed back as owned.
+    m_valueToText.Set(converter, owned && !IsDefaultConverter(converter));
     NotifyChange();
 }
 
@@ -152,9 +165,16 @@ void CParamInfo::CopyParamValues(const IConstParamInfo& other)
     m_linearMapper.SetValueType(m_valueType);
     // Assign copies a text of its own as well: other may be this very record.
     m_unit.Assign(other.GetUnit());
-    IParamValueToText* converter = other.GetValueToText() ? other.GetValueToText()->Clone() : nullptr;
+    TakeConverters(other);
+}
+
+void CParamInfo::TakeConverters(const IConstParamInfo& other)
+{
+    IParamValueToText* source = other.GetValueToText();
+    const bool shared = IsDefaultConverter(source);
+    IParamValueToText* converter = shared || source == nullptr ? source : source->Clone();
     IParamPositionMapper* mapper = other.GetPositionMapper() ? other.GetPositionMapper()->Clone() : nullptr;
-    m_valueToText.Set(converter, true);
+    m_valueToText.Set(converter, !shared);
     m_positionMapper.Set(mapper, true);
 }
 

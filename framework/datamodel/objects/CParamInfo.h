@@ -15,9 +15,11 @@ namespace Vesk::DataModel::Objects {
 // range and the default together: clamping belongs to the parameter objects. Not locked.
 class CParamInfo : public CObjectInfo, public virtual IParamInfo {
 public:
-    // A null converter makes an owned default one ("%.0f" for value types 0, 1 and 3, "%.2f"
-    // otherwise, template "{value}"); a null mapper uses the embedded linear mapper, which follows
-    // the value type and the range. Given converter and mapper are taken over (owned).
+    // A null converter gives the default one ("%.0f" for value types 0, 1 and 3, "%.2f"
+    // otherwise, template "{value}"), which every record made without a converter shares, as their
+    // copies do (nothing can change it); a null mapper uses the embedded linear mapper, which
+    // follows the value type and the range. Given converter and mapper are taken over (owned);
+    // copies clone them.
     explicit CParamInfo(std::uint32_t valueType = kParamContinuous, const char* name = nullptr, const char* unit = nullptr,
                         const char* description = nullptr, IParamValueToText* valueToText = nullptr, double min = 0.0,
                         double max = 0.0, double defaultValue = 0.0, IParamPositionMapper* positionMapper = nullptr,
@@ -53,6 +55,9 @@ protected:
 
 private:
     void CopyParamValues(const IConstParamInfo& other);
+    // other's converter (the shared default one as it is, a clone of any other) and a clone of its
+    // mapper. other may be this very record.
+    void TakeConverters(const IConstParamInfo& other);
 
     std::uint32_t m_valueType;
     // Short, and copied with every copy of the record: kept inside it (see CRecordText).

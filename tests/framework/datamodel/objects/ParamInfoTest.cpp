@@ -39,6 +39,30 @@ TEST(ParamInfoTest, DefaultConverterFollowsTheValueType)
     EXPECT_STREQ(CParamInfo().GetName(), "");
 }
 
+// An instance holds thousands of records made without a converter: they and their copies share
+// the default one, which none of them deletes; a converter of a record's own is cloned by copies.
+TEST(ParamInfoTest, RecordsWithoutAConverterShareTheDefaultOne)
+{
+    auto first = std::make_unique<CParamInfo>(kParamContinuous);
+    const CParamInfo second(kParamContinuous);
+    const CParamInfo copy(*first);
+    CParamInfo assigned(kParamInteger, nullptr, nullptr, nullptr, new CParamValueToText("%.3f", false, "{value} s"));
+    assigned.CopyFrom(second);
+    EXPECT_EQ(first->GetValueToText(), second.GetValueToText());
+    EXPECT_EQ(copy.GetValueToText(), second.GetValueToText());
+    EXPECT_EQ(assigned.GetValueToText(), second.GetValueToText());
+    EXPECT_NE(CParamInfo(kParamInteger).GetValueToText(), second.GetValueToText());
+    // Handing the held default back as owned does not make it the record's to delete.
+    first->SetValueToText(first->GetValueToText(), true);
+    first.reset();
+    EXPECT_EQ(Text(second, 0.25), "0.25");
+
+    const CParamInfo own(kParamContinuous, nullptr, nullptr, nullptr, new CParamValueToText("%.3f", false, "{value} s"));
+    const CParamInfo ownCopy(own);
+    EXPECT_NE(ownCopy.GetValueToText(), own.GetValueToText());
+    EXPECT_EQ(Text(ownCopy, 0.25), "0.250 s");
+}
+
 TEST(ParamInfoTest, SettersNotifyByTheirRules)
 {
     CParamInfo info(kParamContinuous, "Gain", "Hz", nullptr, nullptr, 0, 1, 0);
