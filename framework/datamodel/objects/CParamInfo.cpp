@@ -28,6 +28,19 @@ bool IsDefaultConverter(const IParamValueToText* converter)
     return converter != nullptr && (converter == &DefaultConverter(true) || converter == &DefaultConverter(false));
 }
 
+// A holder that neither owns nor counts: the converter belongs to someone else.
+std::shared_ptr<IParamValueToText> NotOwned(IParamValueToText* converter)
+{
+    return std::shared_ptr<IParamValueToText>(std::shared_ptr<void>(), converter);
+}
+
+std::shared_ptr<IParamValueToText> Held(IParamValueToText* converter, bool owned)
+{
+    if (owned && converter != nullptr && !IsDefaultConverter(converter))
+        return std::shared_ptr<IParamValueToText>(converter);
+    return NotOwned(converter);
+}
+
 // Setters of the range notify on a change, and always when either side is NaN.
 bool Differs(double a, double b)
 {
@@ -42,10 +55,7 @@ CParamInfo::CParamInfo(std::uint32_t valueType, const char* name, const char* un
     : CObjectInfo(name, description, metadata), m_valueType(valueType), m_unit(unit), m_min(min), m_max(max),
       m_default(defaultValue), m_linearMapper(valueType, min, max)
 {
-    if (valueToText != nullptr)
-        m_valueToText.Set(valueToText, true);
-    else
-        m_valueToText.Set(&DefaultConverter(IsWhole(valueType)), false);
+    m_valueToText = valueToText != nullptr ? Held(valueToText, true) : NotOwned(&DefaultConverter(IsWhole(valueType)));
     if (positionMapper != nullptr)
         m_positionMapper.Set(positionMapper, true);
     else
@@ -86,7 +96,7 @@ CParamInfo::~CParamInfo()
 {
     // The holders delete what they own: the mapper first, then the converter.
     m_positionMapper.Set(nullptr, false);
-    m_valueToText.Set(nullptr, false);
+    m_valueToText.reset();
 }
 
 void CParamInfo::NotifyChange()
@@ -143,8 +153,10 @@ void CParamInfo::SetMax(double value)
 
 void CParamInfo::SetValueToText(IParamValueToText* converter, bool owned)
 {
-    // Nobody owns a shared default converter, even when the held one is handed back as owned.
-    m_valueToText.Set(converter, owned && !IsDefaultConverter(converter));
+    // The held converter handed back stays as it is held (copies may share it) unless it is only
+    // now given as owned; nobody owns a shared default converter.
+    if (converter != m_valueToText.get() || (owned && m_valueToText.use_count() == 0))
+        m_valueToText = Held(converter, owned);
     NotifyChange();
 }
 
@@ -171,10 +183,14 @@ void CParamInfo::CopyParamValues(const IConstParamInfo& other)
 void CParamInfo::TakeConverters(const IConstParamInfo& other)
 {
     IParamValueToText* source = other.GetValueToText();
-    const bool shared = IsDefaultConverter(source);
-    IParamValueToText* converter = shared || source == nullptr ? source : source->Clone();
     IParamPositionMapper* mapper = other.GetPositionMapper() ? other.GetPositionMapper()->Clone() : nullptr;
-    m_valueToText.Set(converter, !shared);
+    const auto* record = dynamic_cast<const CParamInfo*>(&other);
+    if (record != nullptr && record->m_valueToText.use_count() > 0)
+        m_valueToText = record->m_valueToText;
+    else if (source == nullptr || IsDefaultConverter(source))
+        m_valueToText = NotOwned(source);
+    else
+        m_valueToText = Held(source->Clone(), true);
     m_positionMapper.Set(mapper, true);
 }
 

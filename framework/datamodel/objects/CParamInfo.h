@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "framework/core/core/TOwnership.h"
 #include "framework/core/datamodel/CObjectInfo.h"
@@ -16,10 +17,11 @@ namespace Vesk::DataModel::Objects {
 class CParamInfo : public CObjectInfo, public virtual IParamInfo {
 public:
     // A null converter gives the default one ("%.0f" for value types 0, 1 and 3, "%.2f"
-    // otherwise, template "{value}"), which every record made without a converter shares, as their
-    // copies do (nothing can change it); a null mapper uses the embedded linear mapper, which
-    // follows the value type and the range. Given converter and mapper are taken over (owned);
-    // copies clone them.
+    // otherwise, template "{value}"), which every record made without a converter shares (nothing
+    // can change it); a null mapper uses the embedded linear mapper, which follows the value type
+    // and the range. Given converter and mapper are taken over (owned). A copy shares an owned
+    // converter (a converter is read only through its interface, which changes nothing; the last
+    // record that holds it deletes it) and clones one that is not owned; it clones the mapper.
     explicit CParamInfo(std::uint32_t valueType = kParamContinuous, const char* name = nullptr, const char* unit = nullptr,
                         const char* description = nullptr, IParamValueToText* valueToText = nullptr, double min = 0.0,
                         double max = 0.0, double defaultValue = 0.0, IParamPositionMapper* positionMapper = nullptr,
@@ -32,7 +34,7 @@ public:
 
     std::uint32_t GetValueType() const override { return m_valueType; }
     const char* GetUnit() const override;
-    IParamValueToText* GetValueToText() const override { return m_valueToText.Get(); }
+    IParamValueToText* GetValueToText() const override { return m_valueToText.get(); }
     IParamPositionMapper* GetPositionMapper() const override { return m_positionMapper.Get(); }
     double GetMin() const override { return m_min; }
     double GetDefault() const override { return m_default; }
@@ -55,8 +57,8 @@ protected:
 
 private:
     void CopyParamValues(const IConstParamInfo& other);
-    // other's converter (the shared default one as it is, a clone of any other) and a clone of its
-    // mapper. other may be this very record.
+    // other's converter (an owned one and the shared default one as they are, a clone of any
+    // other) and a clone of its mapper. other may be this very record.
     void TakeConverters(const IConstParamInfo& other);
 
     std::uint32_t m_valueType;
@@ -66,7 +68,8 @@ private:
     double m_max;
     double m_default;
     CLinearPositionMapper m_linearMapper;
-    Core::TOwnership<IParamValueToText> m_valueToText;
+    // Owned (shared with copies) when it counts its holders; else a converter owned elsewhere.
+    std::shared_ptr<IParamValueToText> m_valueToText;
     Core::TOwnership<IParamPositionMapper> m_positionMapper;
 };
 

@@ -39,9 +39,10 @@ TEST(ParamInfoTest, DefaultConverterFollowsTheValueType)
     EXPECT_STREQ(CParamInfo().GetName(), "");
 }
 
-// An instance holds thousands of records made without a converter: they and their copies share
-// the default one, which none of them deletes; a converter of a record's own is cloned by copies.
-TEST(ParamInfoTest, RecordsWithoutAConverterShareTheDefaultOne)
+// An instance holds thousands of records and copies of records: those made without a converter
+// share the default one, which none of them deletes; copies share an owned converter, which the
+// last holder deletes, and clone one that belongs to someone else (it may change or go).
+TEST(ParamInfoTest, CopiesShareOwnedConvertersAndCloneTheOthers)
 {
     auto first = std::make_unique<CParamInfo>(kParamContinuous);
     const CParamInfo second(kParamContinuous);
@@ -57,10 +58,25 @@ TEST(ParamInfoTest, RecordsWithoutAConverterShareTheDefaultOne)
     first.reset();
     EXPECT_EQ(Text(second, 0.25), "0.25");
 
-    const CParamInfo own(kParamContinuous, nullptr, nullptr, nullptr, new CParamValueToText("%.3f", false, "{value} s"));
-    const CParamInfo ownCopy(own);
-    EXPECT_NE(ownCopy.GetValueToText(), own.GetValueToText());
+    auto own = std::make_unique<CParamInfo>(kParamContinuous, nullptr, nullptr, nullptr,
+                                            new CParamValueToText("%.3f", false, "{value} s"));
+    const CParamInfo ownCopy(*own);
+    CParamInfo ownAssigned;
+    ownAssigned = *own;
+    EXPECT_EQ(ownCopy.GetValueToText(), own->GetValueToText());
+    EXPECT_EQ(ownAssigned.GetValueToText(), own->GetValueToText());
+    own->SetValueToText(own->GetValueToText(), true);
+    own.reset();
     EXPECT_EQ(Text(ownCopy, 0.25), "0.250 s");
+    EXPECT_EQ(Text(ownAssigned, 0.25), "0.250 s");
+
+    CParamValueToText lent("%.1f", false, "{value} Hz");
+    auto borrower = std::make_unique<CParamInfo>(kParamContinuous);
+    borrower->SetValueToText(&lent, false);
+    const CParamInfo borrowerCopy(*borrower);
+    EXPECT_NE(borrowerCopy.GetValueToText(), &lent);
+    borrower.reset();
+    EXPECT_EQ(Text(borrowerCopy, 0.25), "0.2 Hz");
 }
 
 TEST(ParamInfoTest, SettersNotifyByTheirRules)
