@@ -134,7 +134,7 @@ CProcessInfo CProcessInfo::CreateForChannels(int32_t channels)
 {
     CProcessInfo info(channels, channels);
     if (channels > 0)
-        info.m_configurations = SharedSet(ESet::Channels, channels, channels, 1);
+        info.TakeSet(SharedSet(ESet::Channels, channels, channels, 1));
     return info;
 }
 
@@ -142,7 +142,7 @@ CProcessInfo CProcessInfo::CreateInSteps(int32_t inputs, int32_t outputs, int32_
 {
     CProcessInfo info(inputs, outputs);
     if (inputs > 0 && outputs > 0 && step > 0 && inputs / step > 0 && outputs / step > 0)
-        info.m_configurations = SharedSet(ESet::Steps, inputs, outputs, step);
+        info.TakeSet(SharedSet(ESet::Steps, inputs, outputs, step));
     return info;
 }
 
@@ -150,8 +150,21 @@ CProcessInfo CProcessInfo::CreateForInputs(int32_t inputs)
 {
     CProcessInfo info(inputs, 0);
     if (inputs > 0)
-        info.m_configurations = SharedSet(ESet::Inputs, inputs, 0, 1);
+        info.TakeSet(SharedSet(ESet::Inputs, inputs, 0, 1));
     return info;
+}
+
+void CProcessInfo::TakeSet(SharedConfigurations list)
+{
+    m_configurations = std::move(list);
+    // The widest entry of a standard set has the main configuration's channels and busses: the
+    // main one shares its records.
+    const auto& items = m_configurations->GetVector();
+    if (items.GetCount() == 0)
+        return;
+    const CIOConfiguration& widest = items[items.GetCount() - 1];
+    if (widest.GetInputs().GetCount() == GetInputs().GetCount() && widest.GetOutputs().GetCount() == GetOutputs().GetCount())
+        ShareRecords(widest);
 }
 
 void CProcessInfo::TakeWidestChannels()
@@ -198,9 +211,9 @@ void CProcessInfo::TakeWidestBusses()
         }
     }
     if (outputPick >= 0)
-        CopyBusses(m_outputBusses, items[outputPick].GetOutputBusses());
+        CopyBusses(Writable().outputBusses, items[outputPick].GetOutputBusses());
     if (inputPick >= 0)
-        CopyBusses(m_inputBusses, items[inputPick].GetInputBusses());
+        CopyBusses(Writable().inputBusses, items[inputPick].GetInputBusses());
 }
 
 } // namespace Vesk::Audio::DSP

@@ -61,6 +61,8 @@ private:
     static SharedConfigurations SharedSet(ESet set, int32_t inputs, int32_t outputs, int32_t step);
     static SharedConfigurations MakeSet(ESet set, int32_t inputs, int32_t outputs, int32_t step);
     static const SharedConfigurations& EmptyList();
+    // Holds a standard set; the main configuration shares the records of its widest entry.
+    void TakeSet(SharedConfigurations list);
 
     // Never null.
     SharedConfigurations m_configurations;

@@ -164,9 +164,10 @@ TEST(ProcessInfoTest, StandardSets)
     }
 }
 
-// Every filter of a kind asks for the same standard set: they hold one list, and a record that
-// is given another layout leaves the others theirs.
-TEST(ProcessInfoTest, HoldersOfOneStandardSetShareItsList)
+// Every filter of a kind asks for the same standard set: they hold one list, and their main
+// configurations one set of channel and bus records (each keeps its name). A record that is
+// given another layout, or changes its own, leaves the others theirs.
+TEST(ProcessInfoTest, HoldersOfOneStandardSetShareItsListAndRecords)
 {
     CProcessInfo first = CProcessInfo::CreateForChannels(3);
     const CProcessInfo second = CProcessInfo::CreateForChannels(3);
@@ -177,14 +178,28 @@ TEST(ProcessInfoTest, HoldersOfOneStandardSetShareItsList)
     EXPECT_EQ(&first.GetIOConfigurations(), &copy.GetIOConfigurations());
     EXPECT_NE(&first.GetIOConfigurations(), &wider.GetIOConfigurations());
     EXPECT_NE(&first.GetIOConfigurations(), &inputs.GetIOConfigurations());
-    // The main configuration stays each record's own.
-    EXPECT_NE(&first.GetInputs(), &second.GetInputs());
+    EXPECT_EQ(&first.GetInputs(), &second.GetInputs());
+    EXPECT_EQ(&first.GetOutputBusses(), &copy.GetOutputBusses());
+    EXPECT_STREQ(second.GetName(), "Main");
+    EXPECT_EQ(Shape(second.GetOutputBusses()), (std::vector<BusShape>{{"Output", 0, 3}}));
 
     first = CProcessInfo(1, 2);
     EXPECT_EQ(first.GetIOConfigurations().GetCount(), 0);
+    EXPECT_EQ(first.GetInputs().GetCount(), 1);
+    EXPECT_EQ(second.GetInputs().GetCount(), 3);
     EXPECT_EQ(ListShape(second), (Shapes{{1, 1}, {2, 2}, {3, 3}}));
     EXPECT_EQ(ListShape(copy), (Shapes{{1, 1}, {2, 2}, {3, 3}}));
     EXPECT_EQ(ListShape(wider), (Shapes{{1, 1}, {2, 2}, {3, 3}, {4, 4}}));
+
+    // A copy that takes the widest busses changes its own records only.
+    const CIOConfiguration entries[] = {CIOConfiguration(4, 2, "Quad in"), CIOConfiguration(2, 6, "Aux out")};
+    const CProcessInfo listed(2, entries, 1);
+    CProcessInfo taken(listed);
+    taken.TakeWidestBusses();
+    EXPECT_EQ(Shape(taken.GetOutputBusses()), (std::vector<BusShape>{{"Output", 0, 6}}));
+    EXPECT_EQ(listed.GetOutputBusses().GetCount(), 0);
+    EXPECT_EQ(listed.GetInputBusses().GetCount(), 0);
+    EXPECT_EQ(taken.GetInputs().GetCount(), 4);
 }
 
 TEST(ProcessInfoTest, Constructors)
