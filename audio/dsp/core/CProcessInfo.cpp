@@ -130,12 +130,17 @@ CProcessInfo& CProcessInfo::operator=(const CProcessInfo& other)
     return *this;
 }
 
+CProcessInfo::CProcessInfo(SharedConfigurations set) : CIOConfiguration(0, 0, MainName), m_configurations(std::move(set))
+{
+    const auto& items = m_configurations->GetVector();
+    ShareRecords(items[items.GetCount() - 1]);
+}
+
 CProcessInfo CProcessInfo::CreateForChannels(int32_t channels)
 {
-    CProcessInfo info(channels, channels);
-    if (channels > 0)
-        info.TakeSet(SharedSet(ESet::Channels, channels, channels, 1));
-    return info;
+    if (channels <= 0)
+        return CProcessInfo(channels, channels);
+    return CProcessInfo(SharedSet(ESet::Channels, channels, channels, 1));
 }
 
 CProcessInfo CProcessInfo::CreateInSteps(int32_t inputs, int32_t outputs, int32_t step)
@@ -148,10 +153,9 @@ CProcessInfo CProcessInfo::CreateInSteps(int32_t inputs, int32_t outputs, int32_
 
 CProcessInfo CProcessInfo::CreateForInputs(int32_t inputs)
 {
-    CProcessInfo info(inputs, 0);
-    if (inputs > 0)
-        info.TakeSet(SharedSet(ESet::Inputs, inputs, 0, 1));
-    return info;
+    if (inputs <= 0)
+        return CProcessInfo(inputs, 0);
+    return CProcessInfo(SharedSet(ESet::Inputs, inputs, 0, 1));
 }
 
 void CProcessInfo::TakeSet(SharedConfigurations list)

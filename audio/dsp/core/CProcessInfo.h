@@ -61,6 +61,9 @@ private:
     static SharedConfigurations SharedSet(ESet set, int32_t inputs, int32_t outputs, int32_t step);
     static SharedConfigurations MakeSet(ESet set, int32_t inputs, int32_t outputs, int32_t step);
     static const SharedConfigurations& EmptyList();
+    // "Main" with the channels and busses of the set's last (widest) entry, whose records it
+    // shares, and the set; the set is not empty.
+    explicit CProcessInfo(SharedConfigurations set);
     // Holds a standard set; the main configuration shares the records of its widest entry.
     void TakeSet(SharedConfigurations list);
 
