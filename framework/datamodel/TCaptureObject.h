@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "framework/core/events/CEventProvider.h"
+#include "framework/core/events/TLazyEventProvider.h"
 #include "framework/core/system/COptionalLockGuard.h"
 #include "framework/core/system/ILock.h"
 #include "framework/datamodel/TCaptureObjectKind.h"
@@ -115,8 +116,9 @@ public:
     // objects: until the reading thread reads this object again).
     virtual T GetCurrentValue() const { return m_value.Get(); }
 
-    // Notified after every set through SetValueAndNotifyChange, changed or not.
-    Core::IEventProvider& GetSetNotificationEventProvider() const { return m_setNotificationProvider; }
+    // Notified after every set through SetValueAndNotifyChange, changed or not. The provider is
+    // made when first asked for (few objects have a listener for it).
+    Core::IEventProvider& GetSetNotificationEventProvider() const { return m_setNotificationProvider.Get(); }
     // The concrete record, for creators that configure it.
     CInfo& GetInfoRecord() { return m_info; }
     Core::ILock* GetLock() const { return m_lock; }
@@ -130,7 +132,7 @@ protected:
     CInfo m_info;
     Holder m_value;
     mutable E m_valueChangedProvider;
-    mutable E m_setNotificationProvider;
+    Core::TLazyEventProvider<E> m_setNotificationProvider;
     mutable E m_captureProvider;
     mutable E m_releaseProvider;
     std::atomic<bool> m_capturing{false};

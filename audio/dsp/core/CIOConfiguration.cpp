@@ -33,52 +33,64 @@ void SetSingleBus(CIOConfiguration::Busses& busses, int32_t count, const char* n
 
 CIOConfiguration::CIOConfiguration(int32_t inputs, int32_t outputs, const char* name, const CInputInfo* inputInfos,
                                    const COutputInfo* outputInfos)
-    : DataModel::CObjectInfo(name)
+    : DataModel::CObjectInfo(name), m_records(std::make_shared<SRecords>())
 {
-    FillChannels(m_inputs, inputs, inputInfos);
-    FillChannels(m_outputs, outputs, outputInfos);
-    SetSingleBus(m_inputBusses, inputs, InputBusName);
-    SetSingleBus(m_outputBusses, outputs, OutputBusName);
+    FillChannels(m_records->inputs, inputs, inputInfos);
+    FillChannels(m_records->outputs, outputs, outputInfos);
+    SetSingleBus(m_records->inputBusses, inputs, InputBusName);
+    SetSingleBus(m_records->outputBusses, outputs, OutputBusName);
 }
 
 CIOConfiguration::CIOConfiguration(int32_t inputs, int32_t outputs, const char* name, const CInputInfo* inputInfos,
                                    const COutputInfo* outputInfos, int32_t inputBusses, int32_t outputBusses,
                                    const CBusInfo* inputBusInfos, const CBusInfo* outputBusInfos)
-    : DataModel::CObjectInfo(name)
+    : DataModel::CObjectInfo(name), m_records(std::make_shared<SRecords>())
 {
-    FillChannels(m_inputs, inputs, inputInfos);
-    FillChannels(m_outputs, outputs, outputInfos);
-    FillBusses(m_inputBusses, inputBusses, inputBusInfos, inputs, InputBusName);
-    FillBusses(m_outputBusses, outputBusses, outputBusInfos, outputs, OutputBusName);
+    FillChannels(m_records->inputs, inputs, inputInfos);
+    FillChannels(m_records->outputs, outputs, outputInfos);
+    FillBusses(m_records->inputBusses, inputBusses, inputBusInfos, inputs, InputBusName);
+    FillBusses(m_records->outputBusses, outputBusses, outputBusInfos, outputs, OutputBusName);
 }
 
 CIOConfiguration::CIOConfiguration(const IIOConfiguration& other) : DataModel::CObjectInfo(other)
 {
+    if (const auto* layout = dynamic_cast<const CIOConfiguration*>(&other)) {
+        m_records = layout->m_records;
+        return;
+    }
+    m_records = std::make_shared<SRecords>();
     CopyCollections(other);
 }
 
 CIOConfiguration::CIOConfiguration(const CIOConfiguration& other)
-    : DataModel::IConstObjectInfo(), IIOConfiguration(), DataModel::CObjectInfo(other)
+    : DataModel::IConstObjectInfo(), IIOConfiguration(), DataModel::CObjectInfo(other), m_records(other.m_records)
 {
-    CopyCollections(other);
+}
+
+CIOConfiguration::SRecords& CIOConfiguration::Writable()
+{
+    if (m_records.use_count() != 1)
+        m_records = std::make_shared<SRecords>(*m_records);
+    return *m_records;
 }
 
 void CIOConfiguration::CopyCollections(const IIOConfiguration& other)
 {
+    SRecords& records = *m_records;
     const auto& inputs = other.GetInputs();
-    auto& ownInputs = m_inputs.GetVector();
+    auto& ownInputs = records.inputs.GetVector();
     ownInputs.SetCount(inputs.GetCount(), true);
     for (int32_t k = 0; k < inputs.GetCount(); ++k)
         ownInputs[k].CopyValues(inputs.GetAt(k));
 
     const auto& outputs = other.GetOutputs();
-    auto& ownOutputs = m_outputs.GetVector();
+    auto& ownOutputs = records.outputs.GetVector();
     ownOutputs.SetCount(outputs.GetCount(), true);
     for (int32_t k = 0; k < outputs.GetCount(); ++k)
         ownOutputs[k].CopyValues(outputs.GetAt(k));
 
-    CopyBusses(m_inputBusses, other.GetInputBusses());
-    CopyBusses(m_outputBusses, other.GetOutputBusses());
+    CopyBusses(records.inputBusses, other.GetInputBusses());
+    CopyBusses(records.outputBusses, other.GetOutputBusses());
 }
 
 void CIOConfiguration::FillBusses(Busses& busses, int32_t count, const CBusInfo* records, int32_t channels,
@@ -117,10 +129,7 @@ CIOConfiguration& CIOConfiguration::Assign(const CIOConfiguration& other)
     if (this == &other)
         return *this;
     DataModel::CObjectInfo::operator=(other);
-    m_inputs.GetVector() = other.m_inputs.GetVector();
-    m_outputs.GetVector() = other.m_outputs.GetVector();
-    m_inputBusses.GetVector() = other.m_inputBusses.GetVector();
-    m_outputBusses.GetVector() = other.m_outputBusses.GetVector();
+    m_records = other.m_records;
     return *this;
 }
 
@@ -129,16 +138,15 @@ CIOConfiguration& CIOConfiguration::Adopt(CIOConfiguration&& other)
     if (this == &other)
         return *this;
     DataModel::CObjectInfo::operator=(other);
-    m_inputs.GetVector() = std::move(other.m_inputs.GetVector());
-    m_outputs.GetVector() = std::move(other.m_outputs.GetVector());
-    m_inputBusses.GetVector() = std::move(other.m_inputBusses.GetVector());
-    m_outputBusses.GetVector() = std::move(other.m_outputBusses.GetVector());
+    m_records = std::exchange(other.m_records, std::make_shared<SRecords>());
     return *this;
 }
 
 void CIOConfiguration::SetInputsCount(int32_t count)
 {
-    auto& items = m_inputs.GetVector();
+    if (count == GetInputs().GetCount())
+        return;
+    auto& items = Writable().inputs.GetVector();
     const int32_t old = items.GetCount();
     items.SetCount(count, false);
     // Records above the old count may be left over from an earlier, larger count.
@@ -148,7 +156,9 @@ void CIOConfiguration::SetInputsCount(int32_t count)
 
 void CIOConfiguration::SetOutputsCount(int32_t count)
 {
-    auto& items = m_outputs.GetVector();
+    if (count == GetOutputs().GetCount())
+        return;
+    auto& items = Writable().outputs.GetVector();
     const int32_t old = items.GetCount();
     items.SetCount(count, false);
     for (int32_t k = old; k < items.GetCount(); ++k)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "audio/dsp/core/CBusInfo.h"
 #include "audio/dsp/core/CInputInfo.h"
@@ -13,7 +14,9 @@ namespace Vesk::Audio::DSP {
 
 // A channel layout: one record per input and output channel, and the input and output busses.
 // Busses of one side cover its channels in order (each bus starts where the previous ended); the
-// constructors establish that. Copies are deep.
+// constructors establish that. The channel and bus records are never changed through the
+// interface, so copies share them until one of them changes its own (copy on write); each copy
+// has its own name and description.
 class CIOConfiguration : public DataModel::CObjectInfo, public virtual IIOConfiguration {
 public:
     using Inputs = CoreUtilities::TDynamicCollection<CInputInfo, IInputInfo>;
@@ -48,10 +51,10 @@ public:
     // this layout had are gone, so nothing may point at them.
     CIOConfiguration& Adopt(CIOConfiguration&& other);
 
-    const Containers::IVector<IInputInfo>& GetInputs() const override { return m_inputs; }
-    const Containers::IVector<IOutputInfo>& GetOutputs() const override { return m_outputs; }
-    const Containers::IVector<IBusInfo>& GetInputBusses() const override { return m_inputBusses; }
-    const Containers::IVector<IBusInfo>& GetOutputBusses() const override { return m_outputBusses; }
+    const Containers::IVector<IInputInfo>& GetInputs() const override { return m_records->inputs; }
+    const Containers::IVector<IOutputInfo>& GetOutputs() const override { return m_records->outputs; }
+    const Containers::IVector<IBusInfo>& GetInputBusses() const override { return m_records->inputBusses; }
+    const Containers::IVector<IBusInfo>& GetOutputBusses() const override { return m_records->outputBusses; }
 
 protected:
     // Sets the channel count of one side; records kept up to the new count, new ones default.
@@ -60,12 +63,22 @@ protected:
     // Replaces one side's bus list by copies of source (names, descriptions, both counts).
     static void CopyBusses(Busses& target, const Containers::IVector<IBusInfo>& source);
 
-    Inputs m_inputs;
-    Outputs m_outputs;
-    Busses m_inputBusses;
-    Busses m_outputBusses;
+    struct SRecords {
+        Inputs inputs;
+        Outputs outputs;
+        Busses inputBusses;
+        Busses outputBusses;
+    };
+    // Takes other's channel and bus records (shared); the name stays.
+    void ShareRecords(const CIOConfiguration& other) { m_records = other.m_records; }
+    // The records to change: this layout's own, copied first when another layout shares them.
+    // Not while another thread copies this layout (as for any change).
+    SRecords& Writable();
 
 private:
+    // Never null; shared with copies.
+    std::shared_ptr<SRecords> m_records;
+
     // count busses copied from records (default busses without records), their first channels
     // recomputed as running sums; the single default bus when the list ends up empty.
     static void FillBusses(Busses& busses, int32_t count, const CBusInfo* records, int32_t channels, const char* defaultName);

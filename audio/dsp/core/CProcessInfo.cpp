@@ -1,35 +1,117 @@
 #include "audio/dsp/core/CProcessInfo.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 namespace Vesk::Audio::DSP {
 
-CProcessInfo::CProcessInfo() = default;
+namespace {
+
+// The standard sets alive, by their kind and counts: a filter kind that is built many times (each
+// strip and bus has its own) holds one list for all, whose records are never written.
+struct SSetKey {
+    int32_t set = 0;
+    int32_t inputs = 0;
+    int32_t outputs = 0;
+    int32_t step = 0;
+    bool operator<(const SSetKey& other) const
+    {
+        return std::tie(set, inputs, outputs, step) < std::tie(other.set, other.inputs, other.outputs, other.step);
+    }
+};
+
+} // namespace
+
+const CProcessInfo::SharedConfigurations& CProcessInfo::EmptyList()
+{
+    static const SharedConfigurations empty = std::make_shared<const Configurations>();
+    return empty;
+}
+
+CProcessInfo::SharedConfigurations CProcessInfo::MakeSet(ESet set, int32_t inputs, int32_t outputs, int32_t step)
+{
+    auto list = std::make_shared<Configurations>();
+    auto& items = list->GetVector();
+    switch (set) {
+    case ESet::Channels:
+        items.SetCount(inputs, true);
+        for (int32_t k = 1; k <= inputs; ++k)
+            items[k - 1].Adopt(CIOConfiguration(k, k));
+        break;
+    case ESet::Steps: {
+        const int32_t inputSteps = inputs / step;
+        const int32_t outputSteps = outputs / step;
+        items.SetCount(inputSteps * outputSteps, true);
+        for (int32_t m = 1; m <= outputSteps; ++m)
+            for (int32_t k = 1; k <= inputSteps; ++k)
+                items[(m - 1) * inputSteps + (k - 1)].Adopt(CIOConfiguration(k * step, m * step));
+        break;
+    }
+    case ESet::Inputs:
+        items.SetCount(inputs, true);
+        for (int32_t k = 1; k <= inputs; ++k)
+            items[k - 1].Adopt(CIOConfiguration(k, 0));
+        break;
+    }
+    return list;
+}
+
+CProcessInfo::SharedConfigurations CProcessInfo::SharedSet(ESet set, int32_t inputs, int32_t outputs, int32_t step)
+{
+    static std::mutex lock;
+    static std::map<SSetKey, std::weak_ptr<const Configurations>> alive;
+    const SSetKey key{static_cast<int32_t>(set), inputs, outputs, step};
+    std::lock_guard<std::mutex> guard(lock);
+    if (SharedConfigurations list = alive[key].lock())
+        return list;
+    // Sets nobody holds any more are forgotten before a new one is kept.
+    std::erase_if(alive, [](const auto& entry) { return entry.second.expired(); });
+    SharedConfigurations list = MakeSet(set, inputs, outputs, step);
+    alive[key] = list;
+    return list;
+}
+
+CProcessInfo::CProcessInfo() : m_configurations(EmptyList()) {}
 
 CProcessInfo::CProcessInfo(int32_t inputs, int32_t outputs, const CInputInfo* inputInfos, const COutputInfo* outputInfos)
-    : CIOConfiguration(inputs, outputs, MainName, inputInfos, outputInfos)
+    : CIOConfiguration(inputs, outputs, MainName, inputInfos, outputInfos), m_configurations(EmptyList())
 {
 }
 
 CProcessInfo::CProcessInfo(int32_t count, const CIOConfiguration* configurations, int32_t defaultIndex)
-    : CIOConfiguration(0, 0, MainName), m_defaultIndex(defaultIndex)
+    : CIOConfiguration(0, 0, MainName), m_configurations(EmptyList()), m_defaultIndex(defaultIndex)
 {
-    auto& items = m_configurations.GetVector();
-    items.SetCount(configurations != nullptr ? count : 0, true);
-    for (int32_t k = 0; k < items.GetCount(); ++k)
-        items[k] = configurations[k];
+    if (configurations != nullptr && count > 0) {
+        auto list = std::make_shared<Configurations>();
+        auto& items = list->GetVector();
+        items.SetCount(count, true);
+        for (int32_t k = 0; k < count; ++k)
+            items[k] = configurations[k];
+        m_configurations = std::move(list);
+    }
     // The main configuration is as wide as the widest entries, with no busses.
     TakeWidestChannels();
 }
 
 CProcessInfo::CProcessInfo(const IProcessInfo& other)
-    : CIOConfiguration(static_cast<const IIOConfiguration&>(other)), m_defaultIndex(other.GetDefaultIOConfigurationIndex())
+    : CIOConfiguration(static_cast<const IIOConfiguration&>(other)), m_configurations(EmptyList()),
+      m_defaultIndex(other.GetDefaultIOConfigurationIndex())
 {
-    const auto& list = other.GetIOConfigurations();
-    auto& items = m_configurations.GetVector();
-    items.SetCount(list.GetCount(), true);
-    for (int32_t k = 0; k < list.GetCount(); ++k)
-        items[k].Adopt(CIOConfiguration(list.GetAt(k)));
+    if (const auto* record = dynamic_cast<const CProcessInfo*>(&other)) {
+        m_configurations = record->m_configurations;
+        return;
+    }
+    const auto& source = other.GetIOConfigurations();
+    if (source.GetCount() == 0)
+        return;
+    auto list = std::make_shared<Configurations>();
+    auto& items = list->GetVector();
+    items.SetCount(source.GetCount(), true);
+    for (int32_t k = 0; k < source.GetCount(); ++k)
+        items[k].Adopt(CIOConfiguration(source.GetAt(k)));
+    m_configurations = std::move(list);
 }
 
 CProcessInfo::CProcessInfo(const CProcessInfo& other)
@@ -42,56 +124,58 @@ CProcessInfo& CProcessInfo::operator=(const CProcessInfo& other)
 {
     if (this != &other) {
         CIOConfiguration::Assign(other);
-        m_configurations.GetVector() = other.m_configurations.GetVector();
+        m_configurations = other.m_configurations;
         m_defaultIndex = other.m_defaultIndex;
     }
     return *this;
 }
 
+CProcessInfo::CProcessInfo(SharedConfigurations set) : CIOConfiguration(0, 0, MainName), m_configurations(std::move(set))
+{
+    const auto& items = m_configurations->GetVector();
+    ShareRecords(items[items.GetCount() - 1]);
+}
+
 CProcessInfo CProcessInfo::CreateForChannels(int32_t channels)
 {
-    CProcessInfo info(channels, channels);
-    if (channels > 0) {
-        auto& items = info.m_configurations.GetVector();
-        items.SetCount(channels, true);
-        for (int32_t k = 1; k <= channels; ++k)
-            items[k - 1].Adopt(CIOConfiguration(k, k));
-    }
-    return info;
+    if (channels <= 0)
+        return CProcessInfo(channels, channels);
+    return CProcessInfo(SharedSet(ESet::Channels, channels, channels, 1));
 }
 
 CProcessInfo CProcessInfo::CreateInSteps(int32_t inputs, int32_t outputs, int32_t step)
 {
     CProcessInfo info(inputs, outputs);
-    if (inputs > 0 && outputs > 0 && step > 0) {
-        const int32_t inputSteps = inputs / step;
-        const int32_t outputSteps = outputs / step;
-        auto& items = info.m_configurations.GetVector();
-        items.SetCount(inputSteps * outputSteps, true);
-        for (int32_t m = 1; m <= outputSteps; ++m)
-            for (int32_t k = 1; k <= inputSteps; ++k)
-                items[(m - 1) * inputSteps + (k - 1)].Adopt(CIOConfiguration(k * step, m * step));
-    }
+    if (inputs > 0 && outputs > 0 && step > 0 && inputs / step > 0 && outputs / step > 0)
+        info.TakeSet(SharedSet(ESet::Steps, inputs, outputs, step));
     return info;
 }
 
 CProcessInfo CProcessInfo::CreateForInputs(int32_t inputs)
 {
-    CProcessInfo info(inputs, 0);
-    if (inputs > 0) {
-        auto& items = info.m_configurations.GetVector();
-        items.SetCount(inputs, true);
-        for (int32_t k = 1; k <= inputs; ++k)
-            items[k - 1].Adopt(CIOConfiguration(k, 0));
-    }
-    return info;
+    if (inputs <= 0)
+        return CProcessInfo(inputs, 0);
+    return CProcessInfo(SharedSet(ESet::Inputs, inputs, 0, 1));
+}
+
+void CProcessInfo::TakeSet(SharedConfigurations list)
+{
+    m_configurations = std::move(list);
+    // The widest entry of a standard set has the main configuration's channels and busses: the
+    // main one shares its records.
+    const auto& items = m_configurations->GetVector();
+    if (items.GetCount() == 0)
+        return;
+    const CIOConfiguration& widest = items[items.GetCount() - 1];
+    if (widest.GetInputs().GetCount() == GetInputs().GetCount() && widest.GetOutputs().GetCount() == GetOutputs().GetCount())
+        ShareRecords(widest);
 }
 
 void CProcessInfo::TakeWidestChannels()
 {
     int32_t inputs = 0;
     int32_t outputs = 0;
-    const auto& items = m_configurations.GetVector();
+    const auto& items = m_configurations->GetVector();
     for (int32_t k = 0; k < items.GetCount(); ++k) {
         inputs = std::max(inputs, items[k].GetInputs().GetCount());
         outputs = std::max(outputs, items[k].GetOutputs().GetCount());
@@ -102,7 +186,7 @@ void CProcessInfo::TakeWidestChannels()
 
 void CProcessInfo::TakeWidestBusses()
 {
-    const auto& items = m_configurations.GetVector();
+    const auto& items = m_configurations->GetVector();
     if (items.GetCount() == 0)
         return;
 
@@ -131,9 +215,9 @@ void CProcessInfo::TakeWidestBusses()
         }
     }
     if (outputPick >= 0)
-        CopyBusses(m_outputBusses, items[outputPick].GetOutputBusses());
+        CopyBusses(Writable().outputBusses, items[outputPick].GetOutputBusses());
     if (inputPick >= 0)
-        CopyBusses(m_inputBusses, items[inputPick].GetInputBusses());
+        CopyBusses(Writable().inputBusses, items[inputPick].GetInputBusses());
 }
 
 } // namespace Vesk::Audio::DSP

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "audio/dsp/core/CIOConfiguration.h"
 #include "audio/dsp/core/IIOConfiguration.h"
@@ -10,7 +11,9 @@ namespace Vesk::Audio::DSP {
 // A filter's process information. As a CIOConfiguration it is the main configuration; it adds
 // the supported configurations and the default index. A filter runs on list entry k when its
 // set-up chose an index k within the list, else on the main configuration, so a record with an
-// empty list always runs on its main configuration.
+// empty list always runs on its main configuration. The list is never changed once it is made,
+// so copies share it, and the standard sets (Create...) are made once for all the filters alive
+// that ask for the same one (the main configuration stays each record's own).
 class CProcessInfo : public CIOConfiguration, public virtual IProcessInfo {
 public:
     using Configurations = CoreUtilities::TDynamicCollection<CIOConfiguration, IIOConfiguration>;
@@ -38,7 +41,7 @@ public:
     // "Main" inputs x 0 and the list 1x0, ..., inputs x 0.
     static CProcessInfo CreateForInputs(int32_t inputs);
 
-    const Containers::IVector<IIOConfiguration>& GetIOConfigurations() const override { return m_configurations; }
+    const Containers::IVector<IIOConfiguration>& GetIOConfigurations() const override { return *m_configurations; }
     int32_t GetDefaultIOConfigurationIndex() const override { return m_defaultIndex; }
 
     // Widens the main configuration's channels to the largest counts of the list (0 x 0 for an
@@ -50,7 +53,22 @@ public:
     void TakeWidestBusses();
 
 private:
-    Configurations m_configurations;
+    using SharedConfigurations = std::shared_ptr<const Configurations>;
+    enum class ESet { Channels, Steps, Inputs };
+
+    // The list of a standard set, shared with every record alive that holds the same set.
+    // Any thread (the sets are guarded by a lock of their own).
+    static SharedConfigurations SharedSet(ESet set, int32_t inputs, int32_t outputs, int32_t step);
+    static SharedConfigurations MakeSet(ESet set, int32_t inputs, int32_t outputs, int32_t step);
+    static const SharedConfigurations& EmptyList();
+    // "Main" with the channels and busses of the set's last (widest) entry, whose records it
+    // shares, and the set; the set is not empty.
+    explicit CProcessInfo(SharedConfigurations set);
+    // Holds a standard set; the main configuration shares the records of its widest entry.
+    void TakeSet(SharedConfigurations list);
+
+    // Never null.
+    SharedConfigurations m_configurations;
     int32_t m_defaultIndex = -1;
 };
 

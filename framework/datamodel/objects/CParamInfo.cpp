@@ -9,9 +9,36 @@ namespace Vesk::DataModel::Objects {
 
 namespace {
 
-const char* DefaultFormat(std::uint32_t valueType)
+bool IsWhole(std::uint32_t valueType)
 {
-    return valueType == kParamBoolean || valueType == kParamInteger || valueType == kParamTrigger ? "%.0f" : "%.2f";
+    return valueType == kParamBoolean || valueType == kParamInteger || valueType == kParamTrigger;
+}
+
+// The converters of records made without one, one per default format. Their settings are never
+// changed (only their maker could, through the concrete type), so any thread may read them.
+CParamValueToText& DefaultConverter(bool whole)
+{
+    static CParamValueToText wholeNumbers("%.0f", false, "{value}");
+    static CParamValueToText decimals("%.2f", false, "{value}");
+    return whole ? wholeNumbers : decimals;
+}
+
+bool IsDefaultConverter(const IParamValueToText* converter)
+{
+    return converter != nullptr && (converter == &DefaultConverter(true) || converter == &DefaultConverter(false));
+}
+
+// A holder that neither owns nor counts: the converter belongs to someone else.
+std::shared_ptr<IParamValueToText> NotOwned(IParamValueToText* converter)
+{
+    return std::shared_ptr<IParamValueToText>(std::shared_ptr<void>(), converter);
+}
+
+std::shared_ptr<IParamValueToText> Held(IParamValueToText* converter, bool owned)
+{
+    if (owned && converter != nullptr && !IsDefaultConverter(converter))
+        return std::shared_ptr<IParamValueToText>(converter);
+    return NotOwned(converter);
 }
 
 // Setters of the range notify on a change, and always when either side is NaN.
@@ -28,10 +55,7 @@ CParamInfo::CParamInfo(std::uint32_t valueType, const char* name, const char* un
     : CObjectInfo(name, description, metadata), m_valueType(valueType), m_unit(unit), m_min(min), m_max(max),
       m_default(defaultValue), m_linearMapper(valueType, min, max)
 {
-    if (valueToText != nullptr)
-        m_valueToText.Set(valueToText, true);
-    else
-        m_valueToText.Set(new CParamValueToText(DefaultFormat(valueType), false, "{value}"), true);
+    m_valueToText = valueToText != nullptr ? Held(valueToText, true) : NotOwned(&DefaultConverter(IsWhole(valueType)));
     if (positionMapper != nullptr)
         m_positionMapper.Set(positionMapper, true);
     else
@@ -43,8 +67,7 @@ CParamInfo::CParamInfo(const CParamInfo& other)
       m_valueType(other.m_valueType), m_unit(other.m_unit), m_min(other.m_min), m_max(other.m_max), m_default(other.m_default),
       m_linearMapper(other.m_linearMapper)
 {
-    m_valueToText.Set(other.GetValueToText() ? other.GetValueToText()->Clone() : nullptr, true);
-    m_positionMapper.Set(other.GetPositionMapper() ? other.GetPositionMapper()->Clone() : nullptr, true);
+    TakeConverters(other);
 }
 
 CParamInfo::CParamInfo(const IConstParamInfo& other)
@@ -52,8 +75,7 @@ CParamInfo::CParamInfo(const IConstParamInfo& other)
       m_min(other.GetMin()), m_max(other.GetMax()), m_default(other.GetDefault()),
       m_linearMapper(other.GetValueType(), other.GetMin(), other.GetMax())
 {
-    m_valueToText.Set(other.GetValueToText() ? other.GetValueToText()->Clone() : nullptr, true);
-    m_positionMapper.Set(other.GetPositionMapper() ? other.GetPositionMapper()->Clone() : nullptr, true);
+    TakeConverters(other);
 }
 
 CParamInfo& CParamInfo::operator=(const CParamInfo& other)
@@ -74,7 +96,7 @@ CParamInfo::~CParamInfo()
 {
     // The holders delete what they own: the mapper first, then the converter.
     m_positionMapper.Set(nullptr, false);
-    m_valueToText.Set(nullptr, false);
+    m_valueToText.reset();
 }
 
 void CParamInfo::NotifyChange()
@@ -131,7 +153,10 @@ void CParamInfo::SetMax(double value)
 
 void CParamInfo::SetValueToText(IParamValueToText* converter, bool owned)
 {
-    m_valueToText.Set(converter, owned);
+    // The held converter handed back stays as it is held (copies may share it) unless it is only
+    // now given as owned; nobody owns a shared default converter.
+    if (converter != m_valueToText.get() || (owned && m_valueToText.use_count() == 0))
+        m_valueToText = Held(converter, owned);
     NotifyChange();
 }
 
@@ -152,9 +177,20 @@ void CParamInfo::CopyParamValues(const IConstParamInfo& other)
     m_linearMapper.SetValueType(m_valueType);
     // Assign copies a text of its own as well: other may be this very record.
     m_unit.Assign(other.GetUnit());
-    IParamValueToText* converter = other.GetValueToText() ? other.GetValueToText()->Clone() : nullptr;
+    TakeConverters(other);
+}
+
+void CParamInfo::TakeConverters(const IConstParamInfo& other)
+{
+    IParamValueToText* source = other.GetValueToText();
     IParamPositionMapper* mapper = other.GetPositionMapper() ? other.GetPositionMapper()->Clone() : nullptr;
-    m_valueToText.Set(converter, true);
+    const auto* record = dynamic_cast<const CParamInfo*>(&other);
+    if (record != nullptr && record->m_valueToText.use_count() > 0)
+        m_valueToText = record->m_valueToText;
+    else if (source == nullptr || IsDefaultConverter(source))
+        m_valueToText = NotOwned(source);
+    else
+        m_valueToText = Held(source->Clone(), true);
     m_positionMapper.Set(mapper, true);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "framework/core/core/TOwnership.h"
 #include "framework/core/datamodel/CObjectInfo.h"
@@ -15,9 +16,12 @@ namespace Vesk::DataModel::Objects {
 // range and the default together: clamping belongs to the parameter objects. Not locked.
 class CParamInfo : public CObjectInfo, public virtual IParamInfo {
 public:
-    // A null converter makes an owned default one ("%.0f" for value types 0, 1 and 3, "%.2f"
-    // otherwise, template "{value}"); a null mapper uses the embedded linear mapper, which follows
-    // the value type and the range. Given converter and mapper are taken over (owned).
+    // A null converter gives the default one ("%.0f" for value types 0, 1 and 3, "%.2f"
+    // otherwise, template "{value}"), which every record made without a converter shares (nothing
+    // can change it); a null mapper uses the embedded linear mapper, which follows the value type
+    // and the range. Given converter and mapper are taken over (owned). A copy shares an owned
+    // converter (a converter is read only through its interface, which changes nothing; the last
+    // record that holds it deletes it) and clones one that is not owned; it clones the mapper.
     explicit CParamInfo(std::uint32_t valueType = kParamContinuous, const char* name = nullptr, const char* unit = nullptr,
                         const char* description = nullptr, IParamValueToText* valueToText = nullptr, double min = 0.0,
                         double max = 0.0, double defaultValue = 0.0, IParamPositionMapper* positionMapper = nullptr,
@@ -30,7 +34,7 @@ public:
 
     std::uint32_t GetValueType() const override { return m_valueType; }
     const char* GetUnit() const override;
-    IParamValueToText* GetValueToText() const override { return m_valueToText.Get(); }
+    IParamValueToText* GetValueToText() const override { return m_valueToText.get(); }
     IParamPositionMapper* GetPositionMapper() const override { return m_positionMapper.Get(); }
     double GetMin() const override { return m_min; }
     double GetDefault() const override { return m_default; }
@@ -53,6 +57,9 @@ protected:
 
 private:
     void CopyParamValues(const IConstParamInfo& other);
+    // other's converter (an owned one and the shared default one as they are, a clone of any
+    // other) and a clone of its mapper. other may be this very record.
+    void TakeConverters(const IConstParamInfo& other);
 
     std::uint32_t m_valueType;
     // Short, and copied with every copy of the record: kept inside it (see CRecordText).
@@ -61,7 +68,8 @@ private:
     double m_max;
     double m_default;
     CLinearPositionMapper m_linearMapper;
-    Core::TOwnership<IParamValueToText> m_valueToText;
+    // Owned (shared with copies) when it counts its holders; else a converter owned elsewhere.
+    std::shared_ptr<IParamValueToText> m_valueToText;
     Core::TOwnership<IParamPositionMapper> m_positionMapper;
 };
 

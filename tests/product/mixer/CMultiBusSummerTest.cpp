@@ -26,6 +26,13 @@ namespace {
 constexpr int kSamples = 32;
 
 // The mixer's strips section: 2 channels per bus, 8 inputs, 2 busses, groups 0 and 1.
+// What a parameter's converter makes of a value.
+std::string ParamText(const Vesk::DataModel::Objects::IConstParamInfo& info, double value)
+{
+    const std::unique_ptr<char[]> text(info.GetValueToText()->ValueToText(value));
+    return text ? text.get() : "";
+}
+
 std::unique_ptr<CMultiBusSummer> StripsSummer(int outputs = -1)
 {
     auto summer = std::make_unique<CMultiBusSummer>(2, 8, 2, 1, true);
@@ -241,7 +248,8 @@ TEST(MultiBusSummer, ACloneCarriesRoutesGroupsAndTheBaseStateAndStartsAtInputZer
     EXPECT_EQ(clone.GetGroup(3), 1);
     EXPECT_FALSE(clone.IsRouted(5, 1));
     EXPECT_TRUE(clone.IsRouted(5, 0));
-    // The base half: rate, channel counts, block size and deep copies of the descriptions.
+    // The base half: rate, channel counts, block size and copies of the descriptions (names of
+    // their own; the converters, which nothing changes, are shared and outlive the original).
     EXPECT_EQ(clone.GetSampleRate(), 48000.0);
     EXPECT_EQ(clone.GetOutputsCount(), 8);
     EXPECT_EQ(clone.GetMaxBlockSize(), kSamples);
@@ -251,8 +259,13 @@ TEST(MultiBusSummer, ACloneCarriesRoutesGroupsAndTheBaseStateAndStartsAtInputZer
     for (int i = 0; i < a.GetCount(); ++i) {
         EXPECT_STREQ(a.GetAt(i).GetName(), b.GetAt(i).GetName());
         EXPECT_NE(a.GetAt(i).GetName(), b.GetAt(i).GetName()) << "names are copied, not shared";
-        EXPECT_NE(a.GetAt(i).GetValueToText(), b.GetAt(i).GetValueToText());
     }
+    std::vector<std::string> texts;
+    for (int i = 0; i < a.GetCount(); ++i)
+        texts.push_back(ParamText(a.GetAt(i), a.GetAt(i).GetDefault()));
+    summer.reset();
+    for (int i = 0; i < b.GetCount(); ++i)
+        EXPECT_EQ(ParamText(b.GetAt(i), b.GetAt(i).GetDefault()), texts[static_cast<size_t>(i)]) << b.GetAt(i).GetName();
     // Without a new set-up the clone sums as the original does.
     Block cloneOut(0, 8, kSamples);
     const std::vector<float> got = RunBlock(clone, cloneOut);

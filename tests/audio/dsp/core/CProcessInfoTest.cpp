@@ -164,6 +164,44 @@ TEST(ProcessInfoTest, StandardSets)
     }
 }
 
+// Every filter of a kind asks for the same standard set: they hold one list, and their main
+// configurations one set of channel and bus records (each keeps its name). A record that is
+// given another layout, or changes its own, leaves the others theirs.
+TEST(ProcessInfoTest, HoldersOfOneStandardSetShareItsListAndRecords)
+{
+    CProcessInfo first = CProcessInfo::CreateForChannels(3);
+    const CProcessInfo second = CProcessInfo::CreateForChannels(3);
+    const CProcessInfo copy(first);
+    const CProcessInfo wider = CProcessInfo::CreateForChannels(4);
+    const CProcessInfo inputs = CProcessInfo::CreateForInputs(3);
+    EXPECT_EQ(&first.GetIOConfigurations(), &second.GetIOConfigurations());
+    EXPECT_EQ(&first.GetIOConfigurations(), &copy.GetIOConfigurations());
+    EXPECT_NE(&first.GetIOConfigurations(), &wider.GetIOConfigurations());
+    EXPECT_NE(&first.GetIOConfigurations(), &inputs.GetIOConfigurations());
+    EXPECT_EQ(&first.GetInputs(), &second.GetInputs());
+    EXPECT_EQ(&first.GetOutputBusses(), &copy.GetOutputBusses());
+    EXPECT_STREQ(second.GetName(), "Main");
+    EXPECT_EQ(Shape(second.GetOutputBusses()), (std::vector<BusShape>{{"Output", 0, 3}}));
+
+    first = CProcessInfo(1, 2);
+    EXPECT_EQ(first.GetIOConfigurations().GetCount(), 0);
+    EXPECT_EQ(first.GetInputs().GetCount(), 1);
+    EXPECT_EQ(second.GetInputs().GetCount(), 3);
+    EXPECT_EQ(ListShape(second), (Shapes{{1, 1}, {2, 2}, {3, 3}}));
+    EXPECT_EQ(ListShape(copy), (Shapes{{1, 1}, {2, 2}, {3, 3}}));
+    EXPECT_EQ(ListShape(wider), (Shapes{{1, 1}, {2, 2}, {3, 3}, {4, 4}}));
+
+    // A copy that takes the widest busses changes its own records only.
+    const CIOConfiguration entries[] = {CIOConfiguration(4, 2, "Quad in"), CIOConfiguration(2, 6, "Aux out")};
+    const CProcessInfo listed(2, entries, 1);
+    CProcessInfo taken(listed);
+    taken.TakeWidestBusses();
+    EXPECT_EQ(Shape(taken.GetOutputBusses()), (std::vector<BusShape>{{"Output", 0, 6}}));
+    EXPECT_EQ(listed.GetOutputBusses().GetCount(), 0);
+    EXPECT_EQ(listed.GetInputBusses().GetCount(), 0);
+    EXPECT_EQ(taken.GetInputs().GetCount(), 4);
+}
+
 TEST(ProcessInfoTest, Constructors)
 {
     const CProcessInfo empty;

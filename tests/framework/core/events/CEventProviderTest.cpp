@@ -2,13 +2,16 @@
 // while a pass runs. Run under ASan: a pass that touched a removed entry would be reported.
 #include "framework/core/events/CEventProvider.h"
 #include "framework/core/events/TArgEventProvider.h"
+#include "framework/core/events/TLazyEventProvider.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace Vesk::Core {
 namespace {
@@ -333,6 +336,40 @@ TEST(CEventProvider, DestructionLeavesCommandsAlone)
         arg.AddListenerRef(command);
     }
     EXPECT_EQ(destroyed, 0);
+}
+
+// A provider made on first use: nothing runs before anyone asked for it, and two threads asking
+// first at once end up with one provider, whose listeners a Notify runs once.
+TEST(TLazyEventProvider, FirstGetsAgreeOnOneProvider)
+{
+    int destroyed = 0, runs = 0;
+    CCountedCommand command(destroyed, runs);
+    TLazyEventProvider<CEventProvider> lazy;
+    lazy.Notify();
+    for (int round = 0; round < 50; ++round) {
+        TLazyEventProvider<CEventProvider> shared;
+        std::atomic<bool> go{false};
+        CEventProvider* seen[2] = {nullptr, nullptr};
+        std::thread a([&] {
+            while (!go.load()) {
+            }
+            seen[0] = &shared.Get();
+        });
+        std::thread b([&] {
+            while (!go.load()) {
+            }
+            seen[1] = &shared.Get();
+        });
+        go.store(true);
+        a.join();
+        b.join();
+        ASSERT_EQ(seen[0], seen[1]);
+        ASSERT_EQ(seen[0], &shared.Get());
+    }
+    lazy.Get().AddListenerRef(command);
+    lazy.Notify();
+    EXPECT_EQ(runs, 1);
+    lazy.Get().RemoveListenerRef(command);
 }
 
 } // namespace

@@ -39,6 +39,46 @@ TEST(ParamInfoTest, DefaultConverterFollowsTheValueType)
     EXPECT_STREQ(CParamInfo().GetName(), "");
 }
 
+// An instance holds thousands of records and copies of records: those made without a converter
+// share the default one, which none of them deletes; copies share an owned converter, which the
+// last holder deletes, and clone one that belongs to someone else (it may change or go).
+TEST(ParamInfoTest, CopiesShareOwnedConvertersAndCloneTheOthers)
+{
+    auto first = std::make_unique<CParamInfo>(kParamContinuous);
+    const CParamInfo second(kParamContinuous);
+    const CParamInfo copy(*first);
+    CParamInfo assigned(kParamInteger, nullptr, nullptr, nullptr, new CParamValueToText("%.3f", false, "{value} s"));
+    assigned.CopyFrom(second);
+    EXPECT_EQ(first->GetValueToText(), second.GetValueToText());
+    EXPECT_EQ(copy.GetValueToText(), second.GetValueToText());
+    EXPECT_EQ(assigned.GetValueToText(), second.GetValueToText());
+    EXPECT_NE(CParamInfo(kParamInteger).GetValueToText(), second.GetValueToText());
+    // Handing the held default back as owned does not make it the record's to delete.
+    first->SetValueToText(first->GetValueToText(), true);
+    first.reset();
+    EXPECT_EQ(Text(second, 0.25), "0.25");
+
+    auto own = std::make_unique<CParamInfo>(kParamContinuous, nullptr, nullptr, nullptr,
+                                            new CParamValueToText("%.3f", false, "{value} s"));
+    const CParamInfo ownCopy(*own);
+    CParamInfo ownAssigned;
+    ownAssigned = *own;
+    EXPECT_EQ(ownCopy.GetValueToText(), own->GetValueToText());
+    EXPECT_EQ(ownAssigned.GetValueToText(), own->GetValueToText());
+    own->SetValueToText(own->GetValueToText(), true);
+    own.reset();
+    EXPECT_EQ(Text(ownCopy, 0.25), "0.250 s");
+    EXPECT_EQ(Text(ownAssigned, 0.25), "0.250 s");
+
+    CParamValueToText lent("%.1f", false, "{value} Hz");
+    auto borrower = std::make_unique<CParamInfo>(kParamContinuous);
+    borrower->SetValueToText(&lent, false);
+    const CParamInfo borrowerCopy(*borrower);
+    EXPECT_NE(borrowerCopy.GetValueToText(), &lent);
+    borrower.reset();
+    EXPECT_EQ(Text(borrowerCopy, 0.25), "0.2 Hz");
+}
+
 TEST(ParamInfoTest, SettersNotifyByTheirRules)
 {
     CParamInfo info(kParamContinuous, "Gain", "Hz", nullptr, nullptr, 0, 1, 0);
