@@ -449,3 +449,44 @@ TEST_F(ContinuousPlayout, ALateBlockIsCoveredAndTheBacklogDroppedWithoutSilenceO
         ASSERT_TRUE(Period());
     EXPECT_TRUE(m_midi.Take().empty());
 }
+
+// A stream whose first arrivals were late by most of a period (a sender's slow first blocks)
+// starts a block later than one that came on time; once its blocks come on time the decisions
+// drop that block again, so that both end at one latency (the least the arrivals allow with the
+// margin). The block needless at the end was kept before: a drop had to exceed a whole block by
+// half the tolerance.
+TEST_F(ContinuousPlayout, AStartLateByABlockComesBackOnceTheArrivalsAreOnTime)
+{
+    const double period = kBlock / 48000.0;
+    // Steady blocks come this part of a period before the read; a late one this part after it.
+    constexpr double kAhead = 0.45;
+    constexpr double kLateAfter = 0.3;
+    const auto finalLag = [&](bool slowStart) {
+        m_state.Reset(48000.0);
+        m_next = 0;
+        int64_t lag = -1;
+        const int learning = int(2 * AudioReceiveState::kLearnSeconds / period);
+        const int periods = int(20.0 / period);
+        const double base = g_playoutNow + period;
+        for (int k = 0; k < periods; ++k) {
+            const double read = base + k * period;
+            const bool late = slowStart && k < learning && k % 2 == 1;
+            if (!late) {
+                g_playoutNow = read - kAhead * period;
+                WriteRamp(kBlock);
+            }
+            g_playoutNow = read;
+            if (Read(kBlock) && k > learning)
+                lag = m_next - int64_t(m_out[0][kBlock - 1]) - 1;
+            if (late) {
+                g_playoutNow = read + kLateAfter * period;
+                WriteRamp(kBlock);
+            }
+        }
+        EXPECT_EQ(m_state.GetDropoutCount(), 0);
+        return lag;
+    };
+    const int64_t onTime = finalLag(false);
+    ASSERT_GE(onTime, 0) << "never played";
+    EXPECT_EQ(finalLag(true), onTime);
+}
