@@ -34,9 +34,10 @@ using TestSupport::Standalone::CProgramRun;
 using TestSupport::Standalone::CSignalWatch;
 
 constexpr double kLocalMachine = 1.0;
-// The link settles this long after the signal first came back; an xrun explains what happens
-// within kXRunReach of it.
-constexpr double kSettleSeconds = 5.0;
+// The link settles this long after the signal first came back: the receiver's window of arrivals
+// (8 s) no longer holds the sender's first blocks, and a decision came after it. An xrun explains
+// what happens within kXRunReach of it.
+constexpr double kSettleSeconds = 10.0;
 constexpr double kXRunReach = 1.0;
 // Events this close together are one incident.
 constexpr double kIncidentGap = 0.25;
@@ -48,10 +49,32 @@ int RunSeconds()
     return seconds > 0 ? seconds : 30;
 }
 
-std::string Program()
+const char* OtherProgram()
 {
     const char* other = std::getenv("LUMBRA_LINK_PROGRAM");
-    return other != nullptr && *other != '\0' ? other : LUMBRA_PROGRAM;
+    return other != nullptr && *other != '\0' ? other : nullptr;
+}
+
+std::string Program()
+{
+    return OtherProgram() != nullptr ? OtherProgram() : LUMBRA_PROGRAM;
+}
+
+// The server's period. The two programs and the watch take their blocks one after another in
+// each period, and the sender's block must reach the receiver 2 ms (its margin) before the
+// receiver's next block. Unoptimised and sanitized, each program spends about a millisecond
+// of a 256-frame period (5.3 ms) on its block, so whether that margin holds at one block or
+// takes a second depends on the machine's load, and the link may start at either and move
+// between them as the load changes. Those builds run the server at four times the period;
+// the optimised program, which users run (and the soak), at 256.
+int PeriodFrames()
+{
+#ifdef NDEBUG
+    constexpr bool kOptimised = true;
+#else
+    constexpr bool kOptimised = false;
+#endif
+    return kOptimised || OtherProgram() != nullptr ? CJackServer::kPeriodFrames : 4 * CJackServer::kPeriodFrames;
 }
 
 // What happened to the signal at one moment: the events of one run (each within kIncidentGap of
@@ -94,7 +117,7 @@ std::vector<CIncident> Incidents(const std::vector<CSignalWatch::CEvent>& events
 TEST(TwoProgramsLink, PlaysWithoutAGapNoXRunExplainsAndEndsAtTheLatencyItBeganWith)
 {
     const int seconds = RunSeconds();
-    CJackServer server;
+    CJackServer server(PeriodFrames());
     ASSERT_TRUE(server.Start());
     CSignalWatch watch;
     ASSERT_TRUE(TestSupport::WaitFor([&] { return watch.Open("LumbraLinkWatch", seconds + 120); }, std::chrono::seconds(20)));
@@ -159,8 +182,8 @@ TEST(TwoProgramsLink, PlaysWithoutAGapNoXRunExplainsAndEndsAtTheLatencyItBeganWi
                 "gaps: %ld an xrun explains, %ld none does; moves of the lag: %ld an xrun explains, %ld none does\n",
                 seconds, static_cast<long long>(watch.GetLeastLag(first)), static_cast<long long>(watch.GetLeastLag(last)),
                 static_cast<long long>(most), static_cast<long long>(watch.GetSilentSamples()), static_cast<long>(xruns),
-                static_cast<long>(count(true, true)), static_cast<long>(count(true, false)), static_cast<long>(count(false, true)),
-                static_cast<long>(count(false, false)));
+                static_cast<long>(count(true, true)), static_cast<long>(count(true, false)),
+                static_cast<long>(count(false, true)), static_cast<long>(count(false, false)));
     for (size_t i = 0; i < incidents.size() && i < 40; ++i)
         std::printf("  at %.3f s after the signal came back, %.1f ms: %s, lag %lld after it%s\n",
                     double(incidents[i].first - watch.GetFirstHeard()) / rate,

@@ -42,7 +42,8 @@ bool CJackServer::StartOnName(std::chrono::steady_clock::time_point deadline)
     Stop();
     if (Answers(m_name))
         return false; // another test's server
-    const char* argv[] = {"jackd", "--no-realtime", "-n", m_name.c_str(), "-d", "dummy", "-r", "48000", "-p", "256", nullptr};
+    const char* argv[] = {"jackd", "--no-realtime", "-n", m_name.c_str(),   "-d",   "dummy",
+                          "-r",    "48000",         "-p", m_period.c_str(), nullptr};
     const pid_t parent = getpid();
     m_pid = fork();
     if (m_pid == 0) {

@@ -1,6 +1,6 @@
 #pragma once
 // A private JACK server for device tests: `jackd --no-realtime -n <name> -d dummy -r 48000
-// -p 256`, reachable by clients through JACK_DEFAULT_SERVER (set here, with JACK_NO_START_SERVER
+// -p 256` (or another period), reachable by clients through JACK_DEFAULT_SERVER (set here, with JACK_NO_START_SERVER
 // so that no client starts a server of its own). The destructor ends it with SIGTERM and, when it
 // has not gone within five seconds, SIGKILL; a test that aborts takes its server with it (the
 // server would otherwise hold the test's output open and keep CTest waiting until its time-out).
@@ -25,8 +25,12 @@ namespace Vesk::TestSupport::Standalone {
 class CJackServer {
 public:
     static constexpr int kNames = 16;
+    static constexpr int kPeriodFrames = 256;
 
-    CJackServer() : m_name(PoolName(0)) { UseThisServer(m_name); }
+    explicit CJackServer(int periodFrames = kPeriodFrames) : m_name(PoolName(0)), m_period(std::to_string(periodFrames))
+    {
+        UseThisServer(m_name);
+    }
     ~CJackServer() { Stop(); }
     CJackServer(const CJackServer&) = delete;
     CJackServer& operator=(const CJackServer&) = delete;
@@ -52,6 +56,7 @@ private:
     bool StartOnName(std::chrono::steady_clock::time_point deadline);
 
     std::string m_name;
+    std::string m_period;
     pid_t m_pid = -1;
 };
 
