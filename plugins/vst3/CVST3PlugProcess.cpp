@@ -259,11 +259,23 @@ void CVST3Plug::BindOutputs(ProcessData& data, int start, int length) noexcept
             if (samples != nullptr)
                 m_outputStreams[slot].SetSamples(samples, length, start, 1);
             else
-                m_outputStreams[slot].SetSamples(m_scratch[slot].data(), length, 0, 1);
+                BindScratch(m_outputStreams[slot], m_scratch[slot], length);
         }
     }
     for (; slot < m_outputStreams.size(); ++slot)
-        m_outputStreams[slot].SetSamples(m_scratch[slot].data(), length, 0, 1);
+        BindScratch(m_outputStreams[slot], m_scratch[slot], length);
+}
+
+void CVST3Plug::BindScratch(DSP::CAudioStream& stream, std::vector<float>& scratch, int length) noexcept
+{
+    // A view of the whole scratch that is still flagged silent holds zeros (every write through
+    // the stream drops the flag): it is left as it is, so that block after block at rest the
+    // core's clearing of it finds nothing to do.
+    float* samples = scratch.data();
+    if (stream.GetBuffer() == samples && stream.GetOffset() == 0 && stream.GetSamplesCount() == length &&
+        stream.GetStride() == 1 && stream.IsSilent())
+        return;
+    stream.SetSamples(samples, length, 0, 1);
 }
 
 void CVST3Plug::FinishOutputs(ProcessData& data) noexcept
