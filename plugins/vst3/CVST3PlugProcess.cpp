@@ -238,8 +238,9 @@ void CVST3Plug::BindSilence(DSP::CAudioStream& stream, int length) noexcept
 {
     // One zero sample read with stride 0, flagged silent so that the core can skip it. A stream
     // that already reads it for this length is left as it is (inactive buses, block after block).
-    if (stream.GetSamples() == &m_zeroSample && stream.GetSamplesCount() == length && stream.GetStride() == 0 &&
-        stream.IsSilent())
+    // The plug's own streams are asked without a virtual call.
+    if (stream.GetBuffer() == &m_zeroSample && stream.GetOffset() == 0 && stream.CAudioStream::GetSamplesCount() == length &&
+        stream.CAudioStream::GetStride() == 0 && stream.CAudioStream::IsSilent())
         return;
     stream.SetSamples(&m_zeroSample, length, 0, 0);
     stream.SetSilent(true);
@@ -272,8 +273,8 @@ void CVST3Plug::BindScratch(DSP::CAudioStream& stream, std::vector<float>& scrat
     // the stream drops the flag): it is left as it is, so that block after block at rest the
     // core's clearing of it finds nothing to do.
     float* samples = scratch.data();
-    if (stream.GetBuffer() == samples && stream.GetOffset() == 0 && stream.GetSamplesCount() == length &&
-        stream.GetStride() == 1 && stream.IsSilent())
+    if (stream.GetBuffer() == samples && stream.GetOffset() == 0 && stream.CAudioStream::GetSamplesCount() == length &&
+        stream.CAudioStream::GetStride() == 1 && stream.CAudioStream::IsSilent())
         return;
     stream.SetSamples(samples, length, 0, 1);
 }
