@@ -26,6 +26,19 @@ struct CReceived {
     double time;
 };
 
+// A process call of n samples over one input bus and one output bus.
+ProcessData OneBusEach(AudioBusBuffers& inputs, AudioBusBuffers& outputs, int32 n)
+{
+    ProcessData data{};
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = n;
+    data.numInputs = 1;
+    data.numOutputs = 1;
+    data.inputs = &inputs;
+    data.outputs = &outputs;
+    return data;
+}
+
 std::vector<CReceived> Received(const CPlugFixture& fixture)
 {
     std::vector<CReceived> events;
@@ -138,13 +151,7 @@ TEST(CVST3PlugProcessTest, HostChannelsBeyondTheCoreComeBackSilent)
     float* outPointers[3] = {out[0].data(), out[1].data(), out[2].data()};
     AudioBusBuffers inputs{2, 0, {inPointers}};
     AudioBusBuffers outputs{3, 0, {outPointers}};
-    ProcessData data{};
-    data.symbolicSampleSize = kSample32;
-    data.numSamples = 32;
-    data.numInputs = 1;
-    data.numOutputs = 1;
-    data.inputs = &inputs;
-    data.outputs = &outputs;
+    ProcessData data = OneBusEach(inputs, outputs, 32);
     ASSERT_EQ(fixture.plug->process(data), kResultOk);
     EXPECT_FLOAT_EQ(out[0][31], 0.5f);
     EXPECT_FLOAT_EQ(out[1][0], 0.5f);
@@ -162,13 +169,7 @@ TEST(CVST3PlugProcessTest, AnOutputTheHostLeavesOutComesBackSilentAtRestAndAudib
     float* outPointers[1] = {out.data()};
     AudioBusBuffers inputs{2, 0, {inPointers}};
     AudioBusBuffers outputs{1, 0, {outPointers}};
-    ProcessData data{};
-    data.symbolicSampleSize = kSample32;
-    data.numSamples = 32;
-    data.numInputs = 1;
-    data.numOutputs = 1;
-    data.inputs = &inputs;
-    data.outputs = &outputs;
+    ProcessData data = OneBusEach(inputs, outputs, 32);
     const auto& scratch = fixture.core->outputsAtStart[1];
     const float levels[] = {0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.25f, 0.0f, 0.0f, 0.0f, 0.0f};
     for (size_t b = 0; b < std::size(levels); ++b) {
