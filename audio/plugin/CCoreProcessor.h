@@ -136,20 +136,11 @@ private:
         const int count = std::min(m_inputsMap.GetCount(), inputs);
         if (count <= 0)
             return true;
-        if (IsAudibleAtStart(data.inputs->GetAt(0)))
-            return false;
         return AreInputsSilent(data, count);
     }
-    // Whether the stream's first sample is above the silence threshold.
-    [[nodiscard]] static bool IsAudibleAtStart(const DSP::IAudioStream& stream) noexcept
-    {
-        if (stream.IsSilent() || stream.GetSamplesCount() <= 0)
-            return false;
-        const float* samples = stream.GetSamples();
-        return samples != nullptr && std::fabs(samples[0]) > kSilenceThreshold;
-    }
-    // The first count inputs, the first of them already found quiet at its start.
-    [[nodiscard]] bool AreInputsSilent(const DSP::CProcessData& data, int count) const noexcept;
+    // The first count inputs, each asked for its first sample before the rest (sound is found
+    // there).
+    [[nodiscard]] static bool AreInputsSilent(const DSP::CProcessData& data, int count) noexcept;
     void MapInputs(const DSP::CProcessData& data, int count) noexcept;
     void MapOutputs(const DSP::CProcessData& data, int count) noexcept;
     void EmitMIDI(MIDI::IMIDITarget& target, CMIDIControl& control) noexcept;

@@ -111,14 +111,21 @@ void CCoreProcessor::ApplyMIDIControl(const DSP::CProcessData& block, CMIDIContr
         m_internals.Wake();
 }
 
-bool CCoreProcessor::AreInputsSilent(const DSP::CProcessData& data, int count) const noexcept
+bool CCoreProcessor::AreInputsSilent(const DSP::CProcessData& data, int count) noexcept
 {
     for (int i = 0; i < count; ++i) {
         const DSP::IAudioStream& stream = data.inputs->GetAt(i);
-        if (i > 0 && IsAudibleAtStart(stream))
+        if (stream.IsSilent())
+            continue;
+        const int32_t samples = stream.GetSamplesCount();
+        // A plain buffer, the usual layout, is read in one call; others as any stream.
+        const float* plain = samples > 0 ? stream.GetPlainSamples(samples) : nullptr;
+        if (plain == nullptr) {
+            if (!DSP::IsStreamSilent(stream, kSilenceThreshold))
+                return false;
+        } else if (std::fabs(plain[0]) > kSilenceThreshold || !DSP::AreSamplesSilent(plain, samples, kSilenceThreshold)) {
             return false;
-        if (!DSP::IsStreamSilent(stream, kSilenceThreshold))
-            return false;
+        }
     }
     return true;
 }

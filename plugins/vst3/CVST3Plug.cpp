@@ -406,7 +406,8 @@ void CVST3Plug::MarkDirty()
 
 void CVST3Plug::OnDSPChanged(int samples)
 {
-    const int32 latency = GetCoreProcessor().GetLatency();
+    // The latency the block's frame read from the core as it ended: no second walk of the core.
+    const int32 latency = GetInternals().GetLatency();
     m_tailCountdown -= samples;
     if (m_tailCountdown <= 0) {
         m_tailCountdown = kTailRefreshSamples;

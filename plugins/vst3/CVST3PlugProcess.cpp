@@ -37,6 +37,29 @@ int Clamp(int value, int low, int high)
     return value < low ? low : (value > high ? high : value);
 }
 
+// The host's channel pointers of bus i, with their count, when the bus is active and the host
+// brought them; nullptr otherwise.
+template <typename Records>
+float* const* HostChannels(const AudioBusBuffers* buffers, int i, const Records& records, int& channels) noexcept
+{
+    const AudioBusBuffers* host = buffers != nullptr ? &buffers[i] : nullptr;
+    if (host == nullptr || host->channelBuffers32 == nullptr || static_cast<size_t>(i) >= records.size() ||
+        !records[static_cast<size_t>(i)].active)
+        return nullptr;
+    channels = host->numChannels;
+    return host->channelBuffers32;
+}
+
+// Points one of the plug's streams at a host buffer. One that already views it and is not
+// flagged silent is left as it is: re-pointing it would write the same fields.
+void BindHost(DSP::CAudioStream& stream, float* samples, int start, int length) noexcept
+{
+    if (stream.GetBuffer() == samples && stream.GetOffset() == start && stream.CAudioStream::GetSamplesCount() == length &&
+        stream.CAudioStream::GetStride() == 1 && !stream.CAudioStream::IsSilent() && !stream.OwnsSamples())
+        return;
+    stream.SetSamples(samples, length, start, 1);
+}
+
 } // namespace
 
 void CVST3Plug::AppendEvent(const MIDI::CMIDIEvent& event) noexcept
@@ -215,31 +238,33 @@ void CVST3Plug::ProcessSlice(ProcessData& data, int start, int length, const DSP
 
 void CVST3Plug::BindInputs(ProcessData& data, int start, int length) noexcept
 {
+    DSP::CAudioStream* streams = m_inputStreams.data();
+    const size_t count = m_inputStreams.size();
     const int buses = std::min(static_cast<int>(m_inputBusChannels.size()), std::max(0, data.numInputs));
     size_t slot = 0;
-    for (int i = 0; i < buses; ++i) {
+    for (int i = 0; i < buses && slot < count; ++i) {
         const int channels = m_inputBusChannels[static_cast<size_t>(i)];
-        const AudioBusBuffers* host = data.inputs != nullptr ? &data.inputs[i] : nullptr;
-        const bool usable = static_cast<size_t>(i) < m_inputBuses.size() && m_inputBuses[static_cast<size_t>(i)].active &&
-                            host != nullptr && host->channelBuffers32 != nullptr;
-        for (int k = 0; k < channels && slot < m_inputStreams.size(); ++k, ++slot) {
-            float* samples = usable && k < host->numChannels ? host->channelBuffers32[k] : nullptr;
+        int hostChannels = 0;
+        float* const* host = HostChannels(data.inputs, i, m_inputBuses, hostChannels);
+        for (int k = 0; k < channels && slot < count; ++k, ++slot) {
+            float* samples = k < hostChannels ? host[k] : nullptr;
             if (samples != nullptr)
-                m_inputStreams[slot].SetSamples(samples, length, start, 1);
+                BindHost(streams[slot], samples, start, length);
             else
-                BindSilence(m_inputStreams[slot], length);
+                BindSilence(streams[slot], length);
         }
     }
-    for (; slot < m_inputStreams.size(); ++slot)
-        BindSilence(m_inputStreams[slot], length);
+    for (; slot < count; ++slot)
+        BindSilence(streams[slot], length);
 }
 
 void CVST3Plug::BindSilence(DSP::CAudioStream& stream, int length) noexcept
 {
     // One zero sample read with stride 0, flagged silent so that the core can skip it. A stream
     // that already reads it for this length is left as it is (inactive buses, block after block).
-    if (stream.GetSamples() == &m_zeroSample && stream.GetSamplesCount() == length && stream.GetStride() == 0 &&
-        stream.IsSilent())
+    // The plug's own streams are asked without a virtual call.
+    if (stream.GetBuffer() == &m_zeroSample && stream.GetOffset() == 0 && stream.CAudioStream::GetSamplesCount() == length &&
+        stream.CAudioStream::GetStride() == 0 && stream.CAudioStream::IsSilent())
         return;
     stream.SetSamples(&m_zeroSample, length, 0, 0);
     stream.SetSilent(true);
@@ -247,23 +272,36 @@ void CVST3Plug::BindSilence(DSP::CAudioStream& stream, int length) noexcept
 
 void CVST3Plug::BindOutputs(ProcessData& data, int start, int length) noexcept
 {
+    DSP::CAudioStream* streams = m_outputStreams.data();
+    const size_t count = m_outputStreams.size();
     const int buses = std::min(static_cast<int>(m_outputBusChannels.size()), std::max(0, data.numOutputs));
     size_t slot = 0;
-    for (int i = 0; i < buses; ++i) {
+    for (int i = 0; i < buses && slot < count; ++i) {
         const int channels = m_outputBusChannels[static_cast<size_t>(i)];
-        const AudioBusBuffers* host = data.outputs != nullptr ? &data.outputs[i] : nullptr;
-        const bool usable = static_cast<size_t>(i) < m_outputBuses.size() && m_outputBuses[static_cast<size_t>(i)].active &&
-                            host != nullptr && host->channelBuffers32 != nullptr;
-        for (int k = 0; k < channels && slot < m_outputStreams.size(); ++k, ++slot) {
-            float* samples = usable && k < host->numChannels ? host->channelBuffers32[k] : nullptr;
+        int hostChannels = 0;
+        float* const* host = HostChannels(data.outputs, i, m_outputBuses, hostChannels);
+        for (int k = 0; k < channels && slot < count; ++k, ++slot) {
+            float* samples = k < hostChannels ? host[k] : nullptr;
             if (samples != nullptr)
-                m_outputStreams[slot].SetSamples(samples, length, start, 1);
+                BindHost(streams[slot], samples, start, length);
             else
-                m_outputStreams[slot].SetSamples(m_scratch[slot].data(), length, 0, 1);
+                BindScratch(streams[slot], m_scratch[slot], length);
         }
     }
-    for (; slot < m_outputStreams.size(); ++slot)
-        m_outputStreams[slot].SetSamples(m_scratch[slot].data(), length, 0, 1);
+    for (; slot < count; ++slot)
+        BindScratch(streams[slot], m_scratch[slot], length);
+}
+
+void CVST3Plug::BindScratch(DSP::CAudioStream& stream, std::vector<float>& scratch, int length) noexcept
+{
+    // A view of the whole scratch that is still flagged silent holds zeros (every write through
+    // the stream drops the flag): it is left as it is, so that block after block at rest the
+    // core's clearing of it finds nothing to do.
+    float* samples = scratch.data();
+    if (stream.GetBuffer() == samples && stream.GetOffset() == 0 && stream.CAudioStream::GetSamplesCount() == length &&
+        stream.CAudioStream::GetStride() == 1 && stream.CAudioStream::IsSilent())
+        return;
+    stream.SetSamples(samples, length, 0, 1);
 }
 
 void CVST3Plug::FinishOutputs(ProcessData& data) noexcept

@@ -341,6 +341,8 @@ void CNetworkServerFilter::CopyChannelNames()
         CopyName(m_storedNames[size_t(index)], name);
         count = index + 1;
     });
+    if (count > 0 || taken)
+        ++m_nameChanges;
     if (!taken)
         return;
     m_storedNameCount = size_t(count);
@@ -352,6 +354,7 @@ void CNetworkServerFilter::ClearReceivedChannels()
 {
     m_receivedChannels.store(0);
     m_storedNameCount = 0;
+    ++m_nameChanges;
     MoveStateRevision();
 }
 
@@ -380,6 +383,7 @@ void CNetworkServerFilter::SetChannelDefaultName(int32_t channel, const char* na
         m_outputStringFlags.GetAt(index).SetDirty();
     }
     info.SetDefault(name ? name : "");
+    ++m_nameChanges;
 }
 
 bool CNetworkServerFilter::UpdateOutputParams()
@@ -422,14 +426,31 @@ bool CNetworkServerFilter::UpdateOutputData()
             set(0, kNotConnected);
     }
     CopyChannelNames();
-    for (int32_t j = 0; j < m_channels; ++j) {
-        const char* fallback = m_outputStrings.GetAt(j + 2).GetDefault();
-        const bool own = size_t(j) < m_storedNameCount && m_storedNames[size_t(j)][0] != '\0';
-        set(j + 2, own ? m_storedNames[size_t(j)].data() : fallback);
-    }
+    changed = ShowChannelNames() || changed;
     std::unique_lock<System::CCriticalSection> ip(m_ipLock, std::try_to_lock);
     if (ip.owns_lock())
         set(1, m_externalIP.c_str());
+    return changed;
+}
+
+bool CNetworkServerFilter::ShowChannelNames()
+{
+    // The names shown follow only the stored and the default names: while neither changed they
+    // stand as shown, and no name is compared again.
+    if (m_namesShownAt == m_nameChanges)
+        return false;
+    m_namesShownAt = m_nameChanges;
+    bool changed = false;
+    for (int32_t j = 0; j < m_channels; ++j) {
+        const char* fallback = m_outputStrings.GetAt(j + 2).GetDefault();
+        const bool own = size_t(j) < m_storedNameCount && m_storedNames[size_t(j)][0] != '\0';
+        const char* text = own ? m_storedNames[size_t(j)].data() : fallback;
+        if (!m_outputStringValues.Holds(j + 2, text)) {
+            m_outputStringValues.SetAt(j + 2, text);
+            m_outputStringFlags.GetAt(j + 2).SetDirty();
+            changed = true;
+        }
+    }
     return changed;
 }
 
@@ -464,6 +485,7 @@ void CNetworkServerFilter::ApplyPersistentState()
     m_storedNameCount = std::min(m_state.items.size(), size_t(m_channels));
     for (size_t i = 0; i < m_storedNameCount; ++i)
         m_storedNames[i] = m_state.items[i].name;
+    ++m_nameChanges;
     m_namesPending = true;
     MoveStateRevision();
 }

@@ -215,6 +215,8 @@ private:
                          bool thru) noexcept;
     // The sender's channel names, once it streams; never waits nor allocates.
     void CopyChannelNames();
+    // The channels' shown names: each stored name, or its channel's default; true when one changed.
+    bool ShowChannelNames();
     void PassThru(const CProcessData& data, MIDI::IMIDITarget* output) noexcept;
     void PublishLinkLag(IO::TCPIO::AudioReceiveState& state) noexcept;
     void LeaveTimeline() noexcept;
@@ -304,6 +306,11 @@ private:
     std::vector<std::array<char, kNameRoom>> m_storedNames;
     size_t m_storedNameCount = 0;
     bool m_namesPending = false;
+    // Counts the changes of what the channels' shown names come from (the stored names and the
+    // default names); m_namesShownAt is the count they were last shown for (none yet: one below).
+    // Both are written and read where the stored names are.
+    uint32_t m_nameChanges = 1;
+    uint32_t m_namesShownAt = 0;
     MIDI::CBufferMIDITarget m_midi;
     bool m_midiOverride = false;
     MIDI::IMIDITarget* m_midiOverrideTarget = nullptr;

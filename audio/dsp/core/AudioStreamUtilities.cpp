@@ -292,13 +292,23 @@ bool IsAnyAbove(const float* p, int32_t count, float threshold) noexcept
 
 } // namespace
 
+bool AreSamplesSilent(const float* samples, int32_t count, float threshold) noexcept
+{
+    return !IsAnyAbove(samples, count, threshold);
+}
+
 bool IsStreamSilent(const IAudioStream& stream, float threshold)
 {
     if (stream.IsSilent())
         return true;
-    const float* p = stream.GetSamples();
     const int32_t count = stream.GetSamplesCount();
-    if (!p || count <= 0)
+    if (count <= 0)
+        return true;
+    // A plain buffer, the usual layout, is asked for in one call.
+    if (const float* plain = stream.GetPlainSamples(count))
+        return !IsAnyAbove(plain, count, threshold);
+    const float* p = stream.GetSamples();
+    if (!p)
         return true;
     const int32_t stride = stream.GetStride();
     if (stride == 0)

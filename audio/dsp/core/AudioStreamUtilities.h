@@ -41,6 +41,8 @@ void SanitizeStreams(IAudioStreams& streams);
 // Silent when flagged, or when no sample's magnitude is above the threshold (a stride-0 stream
 // only when its value is strictly below it).
 bool IsStreamSilent(const IAudioStream& stream, float threshold);
+// The same for count plain samples (stride 1).
+bool AreSamplesSilent(const float* samples, int32_t count, float threshold) noexcept;
 bool AreStreamsSilent(const IAudioStreams& streams, float threshold);
 // Samples up to and including the last one above the threshold.
 int32_t GetAudibleLength(const IAudioStream& stream, float threshold);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "audio/pluginhost/vst3/CVST3MIDITarget.h"
@@ -23,6 +25,19 @@ struct CReceived {
     std::vector<unsigned char> bytes;
     double time;
 };
+
+// A process call of n samples over one input bus and one output bus.
+ProcessData OneBusEach(AudioBusBuffers& inputs, AudioBusBuffers& outputs, int32 n)
+{
+    ProcessData data{};
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = n;
+    data.numInputs = 1;
+    data.numOutputs = 1;
+    data.inputs = &inputs;
+    data.outputs = &outputs;
+    return data;
+}
 
 std::vector<CReceived> Received(const CPlugFixture& fixture)
 {
@@ -136,18 +151,42 @@ TEST(CVST3PlugProcessTest, HostChannelsBeyondTheCoreComeBackSilent)
     float* outPointers[3] = {out[0].data(), out[1].data(), out[2].data()};
     AudioBusBuffers inputs{2, 0, {inPointers}};
     AudioBusBuffers outputs{3, 0, {outPointers}};
-    ProcessData data{};
-    data.symbolicSampleSize = kSample32;
-    data.numSamples = 32;
-    data.numInputs = 1;
-    data.numOutputs = 1;
-    data.inputs = &inputs;
-    data.outputs = &outputs;
+    ProcessData data = OneBusEach(inputs, outputs, 32);
     ASSERT_EQ(fixture.plug->process(data), kResultOk);
     EXPECT_FLOAT_EQ(out[0][31], 0.5f);
     EXPECT_FLOAT_EQ(out[1][0], 0.5f);
     EXPECT_FLOAT_EQ(out[2][0], 0.0f);
     EXPECT_EQ(outputs.silenceFlags, 0x4u);
+}
+
+TEST(CVST3PlugProcessTest, AnOutputTheHostLeavesOutComesBackSilentAtRestAndAudibleOnceTheCoreWroteIt)
+{
+    // The host takes one output channel: the core's second output runs on the plug's scratch.
+    CPlugFixture fixture;
+    fixture.Start();
+    std::vector<float> in(32, 0.0f), out(32, -9.0f);
+    float* inPointers[2] = {in.data(), in.data()};
+    float* outPointers[1] = {out.data()};
+    AudioBusBuffers inputs{2, 0, {inPointers}};
+    AudioBusBuffers outputs{1, 0, {outPointers}};
+    ProcessData data = OneBusEach(inputs, outputs, 32);
+    const auto& scratch = fixture.core->outputsAtStart[1];
+    const float levels[] = {0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.25f, 0.0f, 0.0f, 0.0f, 0.0f};
+    for (size_t b = 0; b < std::size(levels); ++b) {
+        std::fill(in.begin(), in.end(), levels[b]);
+        ASSERT_EQ(fixture.plug->process(data), kResultOk);
+        EXPECT_FLOAT_EQ(out[31], levels[b]) << b;
+        // A silent flag always comes with zeros.
+        EXPECT_TRUE(!scratch.silent || scratch.zeros) << b;
+        // Right after a block that wrote into it the core gets it back to write again; the last
+        // silent blocks hand it back as the core left it, cleared.
+        if (b > 0 && levels[b - 1] != 0.0f) {
+            EXPECT_FALSE(scratch.silent) << b;
+        }
+        if (b == 4 || b == 9) {
+            EXPECT_TRUE(scratch.silent) << b;
+        }
+    }
 }
 
 } // namespace

@@ -108,6 +108,40 @@ TEST(CNetworkServerFilter, ChannelNamesRoundTripThroughThePersistentState)
     EXPECT_EQ(stateless.GetPersistentState(), nullptr);
 }
 
+TEST(CNetworkServerFilter, ShownChannelNamesFollowEveryChangeOfTheStoredAndTheDefaultNames)
+{
+    CNetworkServerFilter filter(3, "Lumbra test", true);
+    auto* state = dynamic_cast<CNetworkServerFilter::CPersistentState*>(filter.GetPersistentState());
+    ASSERT_NE(state, nullptr);
+    const auto apply = [&](std::initializer_list<const char*> names) {
+        state->items.clear();
+        for (const char* name : names) {
+            state->items.emplace_back();
+            state->items.back().SetName(name);
+        }
+        filter.ApplyPersistentState();
+    };
+    const auto shown = [&] { return OutputString(filter, 2) + "|" + OutputString(filter, 3) + "|" + OutputString(filter, 4); };
+    EXPECT_EQ(shown(), "||");
+    filter.SetChannelDefaultName(1, "IN 2");
+    EXPECT_EQ(shown(), "|IN 2|");
+    apply({"Kick", "", "Hat"});
+    EXPECT_EQ(shown(), "Kick|IN 2|Hat");
+    // Asked again with nothing changed, the names stand.
+    EXPECT_EQ(shown(), "Kick|IN 2|Hat");
+    // A default renamed under a stored name shows once the stored name goes.
+    filter.SetChannelDefaultName(0, "IN 1");
+    EXPECT_EQ(shown(), "Kick|IN 2|Hat");
+    apply({"", "Snare"});
+    EXPECT_EQ(shown(), "IN 1|Snare|");
+    apply({});
+    EXPECT_EQ(shown(), "IN 1|IN 2|");
+    // A copy shows what its source shows.
+    std::unique_ptr<Vesk::Audio::DSP::IFilter> copy(filter.Clone());
+    auto& copied = dynamic_cast<CNetworkServerFilter&>(*copy);
+    EXPECT_EQ(OutputString(copied, 2) + "|" + OutputString(copied, 3), "IN 1|IN 2");
+}
+
 struct PortCase {
     const char* label;
     int scope;
