@@ -561,9 +561,10 @@ void CFilterParallelizer::MixOutputs(const CFilterProcessCommand& command, int32
     const int32_t sums = m_sumStreams.GetCount();
     if (n < 1 || sources == 0 || sums == 0)
         return;
+    const int32_t owned = command.outputs != nullptr ? command.outputs->GetCount() : 0;
     for (int32_t j = 0; j < sources; ++j) {
         const StreamMap::Item& item = command.outputMap.GetItem(j);
-        if (item.source != command.outputs || item.index != j) {
+        if (j >= owned || item.source != command.outputs || item.index != j) {
             MixStreams(&command.outputMap, &m_sumStreams, n);
             return;
         }
