@@ -8,13 +8,16 @@
 // caller and the eight threads each keep a processor of their own (two spinning realtime threads on one processor would leave one
 // of them waiting until the scheduler moved it). The sub-mixer runs repeat and report medians: the machine may be shared.
 // Each sub-mixer clocks its own runs: "idle" is the share of the eight lanes' time spent not running a sub-mixer (waiting,
-// spinning, dispatching, or done before the slowest), "critical" the share of the block the slowest sub-mixer took.
+// spinning, dispatching, or done before the slowest), "critical" the share of the block the slowest sub-mixer took; the phases
+// of a block (µs, means): "firstStart" and "lastStart", when the first and the last sub-mixer started after the block did,
+// "tail", how long the block went on after the last sub-mixer ended, "slowest" the slowest sub-mixer's run, "mean" a run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <pthread.h>
@@ -134,8 +137,11 @@ public:
         return CLumbraSubMixer::ProcessIfNeeded(data);
     }
 
-    // The length of the last block's run, and of all runs; read by the caller between blocks.
+    // The last block's run: its length, start and end; and the length of all runs. Read by the
+    // caller between blocks.
     [[nodiscard]] double GetLastRun() const { return m_lastRun; }
+    [[nodiscard]] std::chrono::steady_clock::time_point GetLastStart() const { return m_lastStart; }
+    [[nodiscard]] std::chrono::steady_clock::time_point GetLastEnd() const { return m_lastEnd; }
     [[nodiscard]] double GetAllRuns() const { return m_allRuns; }
 
 private:
@@ -146,14 +152,15 @@ private:
         {
             if (m_outer) {
                 m_mixer.m_running = true;
-                m_start = std::chrono::steady_clock::now();
+                m_mixer.m_lastStart = std::chrono::steady_clock::now();
             }
         }
         ~CRunClock()
         {
             if (!m_outer)
                 return;
-            const double run = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+            m_mixer.m_lastEnd = std::chrono::steady_clock::now();
+            const double run = std::chrono::duration<double>(m_mixer.m_lastEnd - m_mixer.m_lastStart).count();
             m_mixer.m_lastRun = run;
             m_mixer.m_allRuns += run;
             m_mixer.m_running = false;
@@ -164,10 +171,11 @@ private:
     private:
         CTimedSubMixer& m_mixer;
         const bool m_outer;
-        std::chrono::steady_clock::time_point m_start;
     };
 
     alignas(64) bool m_running = false;
+    std::chrono::steady_clock::time_point m_lastStart{};
+    std::chrono::steady_clock::time_point m_lastEnd{};
     double m_lastRun = 0.0;
     double m_allRuns = 0.0;
 };
@@ -175,30 +183,59 @@ private:
 // What the eight sub-mixers' lanes did in a timed stretch of blocks.
 class CLaneTally {
 public:
-    // After each block: its length, as the caller saw it, and the longest run of the block.
-    void AddBlock(const std::vector<CTimedSubMixer*>& mixers)
+    using Clock = std::chrono::steady_clock;
+
+    // After each block, with the moments the caller started and got back the block: the longest
+    // run of the block, and the block's phases (when the first and the last sub-mixer started,
+    // and how long the block went on after the last sub-mixer ended).
+    void AddBlock(const std::vector<CTimedSubMixer*>& mixers, Clock::time_point blockStart, Clock::time_point blockEnd)
     {
         double longest = 0.0;
-        for (const CTimedSubMixer* mixer : mixers)
+        Clock::time_point firstStart = Clock::time_point::max();
+        Clock::time_point lastStart = Clock::time_point::min();
+        Clock::time_point lastEnd = Clock::time_point::min();
+        for (const CTimedSubMixer* mixer : mixers) {
             longest = std::max(longest, mixer->GetLastRun());
+            firstStart = std::min(firstStart, mixer->GetLastStart());
+            lastStart = std::max(lastStart, mixer->GetLastStart());
+            lastEnd = std::max(lastEnd, mixer->GetLastEnd());
+        }
         m_longest += longest;
+        m_firstStart += Seconds(firstStart - blockStart);
+        m_lastStart += Seconds(lastStart - blockStart);
+        m_tail += Seconds(blockEnd - lastEnd);
+        ++m_blocks;
     }
     // "idle": the share of the eight lanes' time spent not running a sub-mixer (waiting for the
     // block, spinning, dispatching, or done before the slowest); "critical": the share of the
     // block the slowest sub-mixer of each block took. Both of the whole time the blocks took.
+    // "firstStart", "lastStart", "tail" (µs, means per block): the phases AddBlock measures;
+    // "slowest" and "mean" (µs): the slowest sub-mixer's run per block and a sub-mixer's run.
     void Report(benchmark::State& state, const std::vector<CTimedSubMixer*>& mixers, double elapsed) const
     {
-        if (elapsed <= 0.0 || mixers.empty())
+        if (elapsed <= 0.0 || mixers.empty() || m_blocks == 0)
             return;
         double work = 0.0;
         for (const CTimedSubMixer* mixer : mixers)
             work += mixer->GetAllRuns();
+        const double blocks = static_cast<double>(m_blocks);
         state.counters["idle"] = 1.0 - work / (static_cast<double>(mixers.size()) * elapsed);
         state.counters["critical"] = m_longest / elapsed;
+        state.counters["firstStart"] = 1e6 * m_firstStart / blocks;
+        state.counters["lastStart"] = 1e6 * m_lastStart / blocks;
+        state.counters["tail"] = 1e6 * m_tail / blocks;
+        state.counters["slowest"] = 1e6 * m_longest / blocks;
+        state.counters["mean"] = 1e6 * work / (blocks * static_cast<double>(mixers.size()));
     }
 
 private:
+    static double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
     double m_longest = 0.0;
+    double m_firstStart = 0.0;
+    double m_lastStart = 0.0;
+    double m_tail = 0.0;
+    int64_t m_blocks = 0;
 };
 // One channel of a peak meter's ballistics, as the mixer's meters follow them sample by sample.
 struct CMeterFloor {
@@ -379,9 +416,10 @@ void SubMixers(benchmark::State& state, bool multiCore)
     CLaneTally tally;
     const auto started = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        const auto blockStart = CLaneTally::Clock::now();
         group.Process(block.data);
         benchmark::DoNotOptimize(block.out[0].data());
-        tally.AddBlock(mixers);
+        tally.AddBlock(mixers, blockStart, CLaneTally::Clock::now());
     }
     tally.Report(state, mixers, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     ReportShare(state);
@@ -461,6 +499,7 @@ void SubMixersDedicatedThreadsReference(benchmark::State& state)
     CLaneTally tally;
     const auto started = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        const auto blockStart = CLaneTally::Clock::now();
         int target = 0;
         for (const auto& mixer : mixers)
             target = std::max(target, mixer->GetLatency());
@@ -476,7 +515,7 @@ void SubMixersDedicatedThreadsReference(benchmark::State& state)
                     sum[c][k] += blocks[m]->out[c][k];
         }
         benchmark::DoNotOptimize(sum[0].data());
-        tally.AddBlock(timed);
+        tally.AddBlock(timed, blockStart, CLaneTally::Clock::now());
     }
     tally.Report(state, timed, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     stop.store(true, std::memory_order_release);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "audio/dsp/core/CDynamicAudioStream.h"
 #include "framework/math/IBaseFunction.h"
 
 namespace Vesk::Audio::DSP {
@@ -165,6 +166,44 @@ void AddStream(const IAudioStream& source, IAudioStream& destination, int32_t n)
     }
     for (int32_t k = 0; k < m; ++k)
         dst[At(k, dstStride)] += in.Get(k);
+}
+
+void AddOwnedStream(const CDynamicAudioStream& source, CDynamicAudioStream& destination, int32_t n)
+{
+    // AddStream's steps (CopyStream's into a silent destination) for two stride-1 streams; the
+    // qualified calls need no table. Overlapping buffers take the plain loop, as there.
+    using S = CDynamicAudioStream;
+    if (n < 1 || source.S::IsSilent())
+        return;
+    const float* src = source.S::GetSamples();
+    const int32_t count = src != nullptr ? source.S::GetSamplesCount() : 0;
+    const bool into = destination.S::IsSilent();
+    if (into && src != nullptr && src == destination.S::GetSamples())
+        return;
+    const int32_t m = std::min(n, destination.S::GetSamplesCount());
+    float* dst = m > 0 ? destination.S::GetSamplesForWriting() : nullptr;
+    if (!dst)
+        return;
+    const bool dense = src != nullptr && count >= m;
+    if (into) {
+        if (dense) {
+            std::memmove(dst, src, static_cast<size_t>(m) * sizeof(float));
+            return;
+        }
+        for (int32_t k = 0; k < m; ++k)
+            dst[k] = k < count ? src[k] : 0.0f;
+        return;
+    }
+    const bool overlap = &source == &destination || (src != nullptr && src < dst + m && dst < src + count);
+    if (dense && !overlap) {
+        const float* __restrict s = src;
+        float* __restrict d = dst;
+        for (int32_t k = 0; k < m; ++k)
+            d[k] += s[k];
+        return;
+    }
+    for (int32_t k = 0; k < m; ++k)
+        dst[k] += k < count ? src[k] : 0.0f;
 }
 
 namespace {

@@ -11,6 +11,7 @@ class IBaseFunction;
 
 namespace Vesk::Audio::DSP {
 
+class CDynamicAudioStream;
 using IAudioStreams = Containers::IVector<IAudioStream>;
 
 // The silence threshold of the per-block input test (the float nearest to 1e-10).
@@ -28,6 +29,10 @@ void SetStreamsSilent(IAudioStreams& streams);
 void CopyStream(const IAudioStream& source, IAudioStream& destination, int32_t n);
 // destination += source; into a silent destination the source is copied instead.
 void AddStream(const IAudioStream& source, IAudioStream& destination, int32_t n);
+// The same for two streams that own their buffers, sample for sample the same result, without a
+// call through the stream interface (a parallelizer adds every child's outputs this way, on the
+// thread that waits for the children).
+void AddOwnedStream(const CDynamicAudioStream& source, CDynamicAudioStream& destination, int32_t n);
 // Stream i to stream i; destinations beyond the sources receive the last source.
 void CopyStreams(const IAudioStreams* sources, IAudioStreams* destinations, int32_t n);
 void MixStreams(const IAudioStreams* sources, IAudioStreams* destinations, int32_t n);

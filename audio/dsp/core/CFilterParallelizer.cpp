@@ -536,7 +536,7 @@ bool CFilterParallelizer::MixChild(int32_t index, CFilterProcessCommand& command
     const CFilterItem& item = GetItem(index);
     const bool running = !item.bypassManager || !item.bypassManager->IsBypassed();
     if (m_summingIndex < 0)
-        MixStreams(&command.outputMap, &m_sumStreams, enabled ? data.samplesCount : 0);
+        MixOutputs(command, enabled ? data.samplesCount : 0);
     else
         CallSummingChild(index, data, enabled, false);
     return enabled && running;
@@ -547,12 +547,33 @@ void CFilterParallelizer::MixChildIfProcessed(int32_t index, CFilterProcessComma
     const bool enabled = IsChildEnabled(index);
     if (m_summingIndex < 0) {
         if (enabled && command.processed)
-            MixStreams(&command.outputMap, &m_sumStreams, data.samplesCount);
+            MixOutputs(command, data.samplesCount);
     } else {
         CallSummingChild(index, data, enabled, true);
     }
     if (command.processed)
         SetProcessed(true);
+}
+
+void CFilterParallelizer::MixOutputs(const CFilterProcessCommand& command, int32_t n) noexcept
+{
+    const int32_t sources = command.outputMap.GetCount();
+    const int32_t sums = m_sumStreams.GetCount();
+    if (n < 1 || sources == 0 || sums == 0)
+        return;
+    const int32_t owned = command.outputs != nullptr ? command.outputs->GetCount() : 0;
+    for (int32_t j = 0; j < sources; ++j) {
+        const StreamMap::Item& item = command.outputMap.GetItem(j);
+        if (j >= owned || item.source != command.outputs || item.index != j) {
+            MixStreams(&command.outputMap, &m_sumStreams, n);
+            return;
+        }
+    }
+    // As MixStreams: sums beyond the child's outputs receive its last one.
+    const auto& outputs = command.outputs->GetVector();
+    auto& sum = m_sumStreams.GetVector();
+    for (int32_t i = 0; i < sums; ++i)
+        AddOwnedStream(outputs[std::min(i, sources - 1)], sum[i], n);
 }
 
 void CFilterParallelizer::MixIdlePassThrough(const CProcessData& data, int32_t producing) noexcept

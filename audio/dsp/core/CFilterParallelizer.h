@@ -158,6 +158,9 @@ private:
     // True when the child is enabled and not bypassed (it produces sound).
     bool MixChild(int32_t index, CFilterProcessCommand& command, const CProcessData& data) noexcept;
     void MixChildIfProcessed(int32_t index, CFilterProcessCommand& command, const CProcessData& data) noexcept;
+    // Adds a child's outputs into the sum (MixStreams of its output map), buffer to buffer while
+    // the map holds the command's own streams one for one, as MapStreams leaves it.
+    void MixOutputs(const CFilterProcessCommand& command, int32_t n) noexcept;
     void MixIdlePassThrough(const CProcessData& data, int32_t producing) noexcept;
 
     int32_t m_summingIndex = -1;

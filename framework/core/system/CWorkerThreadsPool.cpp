@@ -348,6 +348,11 @@ bool CWorkerThreadsPool::IsShortOfWorkers() const
     const int started = m_threadCount.load(std::memory_order_relaxed);
     if (started >= m_threads.allocated)
         return false;
+    // A worker per task is all a start could reach (StartWantedWorker starts none beyond the
+    // tasks): an owner that started one for each of its tasks is not short, and its workers
+    // read none of the states below, which each of them writes as it takes its run.
+    if (started >= m_taskCount.load(std::memory_order_relaxed))
+        return false;
     // A worker counted as a sleeper is away or about to look (never busy): one load of a line
     // that changes only as workers sleep and wake, before the states, which every worker writes
     // as it takes a run (at a block's start, each a miss for the workers taking theirs).

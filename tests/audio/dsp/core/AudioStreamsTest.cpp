@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -203,6 +204,52 @@ TEST(StreamUtilitiesTest, CopyAndAdd)
     CAudioStream constantStream(&constant, 4, 0, 0);
     CopyStream(constantStream, monoStream, 4);
     EXPECT_EQ(mono, std::vector<float>(4, 0.5f));
+}
+
+// The add on owned buffers answers AddStream's result bit for bit (a parallelizer's sum must not
+// depend on which of the two mixed a child): shorter and longer sources, silent sides, short
+// blocks, signed zeros, and a stream added onto itself.
+TEST(StreamUtilitiesTest, OwnedStreamAddMatchesTheStreamInterfaceBitForBit)
+{
+    struct Case {
+        int sourceLength;
+        bool sourceSilent;
+        int destinationLength;
+        bool destinationSilent;
+        int n;
+    };
+    const Case cases[] = {{8, false, 8, false, 8}, {8, false, 8, true, 8},  {8, true, 8, false, 8},  {3, false, 8, false, 8},
+                          {3, false, 8, true, 8},  {8, false, 5, false, 8}, {8, false, 8, false, 0}, {8, false, 8, true, 5},
+                          {0, false, 8, false, 8}, {0, false, 8, true, 8}};
+    const auto fill = [](CDynamicAudioStream& stream, int length, bool silent, float start) {
+        stream.Resize(length, true);
+        float* p = stream.GetSamplesForWriting();
+        for (int k = 0; k < length; ++k)
+            p[k] = k % 3 == 0 ? -0.0f : start / static_cast<float>(k + 1);
+        if (silent)
+            stream.SetSilent(true);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.sourceLength << (c.sourceSilent ? " silent" : "") << " into "
+                                          << c.destinationLength << (c.destinationSilent ? " silent" : "") << ", n " << c.n);
+        CDynamicAudioStream source, viaInterface, owned;
+        fill(source, c.sourceLength, c.sourceSilent, 0.3f);
+        fill(viaInterface, c.destinationLength, c.destinationSilent, 7.1f);
+        fill(owned, c.destinationLength, c.destinationSilent, 7.1f);
+        AddStream(static_cast<const IAudioStream&>(source), static_cast<IAudioStream&>(viaInterface), c.n);
+        AddOwnedStream(source, owned, c.n);
+        EXPECT_EQ(owned.IsSilent(), viaInterface.IsSilent());
+        ASSERT_EQ(owned.GetSamplesCount(), viaInterface.GetSamplesCount());
+        EXPECT_EQ(std::memcmp(owned.GetSamples(), viaInterface.GetSamples(),
+                              sizeof(float) * static_cast<size_t>(owned.GetSamplesCount())),
+                  0);
+    }
+    CDynamicAudioStream viaInterface, owned;
+    fill(viaInterface, 8, false, 1.7f);
+    fill(owned, 8, false, 1.7f);
+    AddStream(static_cast<const IAudioStream&>(viaInterface), static_cast<IAudioStream&>(viaInterface), 8);
+    AddOwnedStream(owned, owned, 8);
+    EXPECT_EQ(std::memcmp(owned.GetSamples(), viaInterface.GetSamples(), sizeof(float) * 8), 0);
 }
 
 TEST(StreamUtilitiesTest, CollectionsReuseTheLastSourceOrClear)
