@@ -36,8 +36,10 @@ CNetMixer::CNetMixer(bool standalone, int32_t ioChannels, int32_t stripChannels)
 {
     CNetMixerBuilder(*this).Build();
     // "Multicore" starts off: no section holds the room for workers until it is switched on.
-    for (Section* section : GetSections())
+    for (Section* section : GetSections()) {
         section->multiCore = false;
+        section->SetLatencyRoomAgent(&m_latencyRoomAsk);
+    }
     m_roomTask.reset(Vesk::System::CWorkerThreadsPool::GetSharedDefaultPool()->NewTask(&m_roomCommand, false));
 }
 

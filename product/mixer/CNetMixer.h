@@ -197,6 +197,10 @@ private:
     // block is offline (then the delays are fitted again at once).
     // Audio thread: no allocation, no lock (offline: allocates).
     void AskTimingRoom(int32_t samples, int32_t tolerance) noexcept;
+    // A section's latency alignment wants longer rings: made on a worker, or here when the block
+    // is offline (the section then takes them over at once).
+    // The thread running a section's child: no allocation, no lock (offline: allocates).
+    void AskLatencyRoom() noexcept;
     // Every section that can run multi-core: strips, busses, output and each bus's sub-mixer.
     using SectionList = std::array<Section*, 3 + kBusses>;
     SectionList GetSections() const noexcept;
@@ -327,6 +331,7 @@ private:
     std::atomic<bool> m_multiCoreRoomWanted{false};
     // Some timing delay wants more room.
     std::atomic<bool> m_timingRoomWanted{false};
+    std::atomic<bool> m_latencyRoomWanted{false};
     // The block being processed is an offline one.
     bool m_offlineBlock = false;
     bool m_latencyOnChange = true;
@@ -344,6 +349,8 @@ private:
     bool m_timingFitPending = false;
     // Gives the room asked for, on a worker of the shared default pool.
     Vesk::Core::TCommand<CNetMixer> m_roomCommand{this, &CNetMixer::GiveRoom};
+    // Every section's latency room agent.
+    Vesk::Core::TCommand<CNetMixer> m_latencyRoomAsk{this, &CNetMixer::AskLatencyRoom};
     std::unique_ptr<Vesk::System::IPoolWorkerTask> m_roomTask;
 };
 
