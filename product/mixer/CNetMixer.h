@@ -34,6 +34,7 @@ class CFileRecorder;
 class CLumbraLatencyFilter;
 class CNetworkClientFilter;
 class CNetworkServerFilter;
+class CPluginsChainFilter;
 class CBypassFilter;
 template <class T>
 class CircularBufferFilter;
@@ -201,6 +202,9 @@ private:
     // is offline (the section then takes them over at once).
     // The thread running a section's child: no allocation, no lock (offline: allocates).
     void AskLatencyRoom() noexcept;
+    // The rings every section's alignment and every slot chain's delays asked for.
+    // Any thread but the audio thread (offline: the block's).
+    void PrepareLatencyRooms();
     // Every section that can run multi-core: strips, busses, output and each bus's sub-mixer.
     using SectionList = std::array<Section*, 3 + kBusses>;
     SectionList GetSections() const noexcept;
@@ -284,6 +288,8 @@ private:
     Vesk::Audio::IO::TCPIO::CLinkTimeline m_linkTimeline;
     std::array<Vesk::Audio::DSP::Filters::CNetworkClientFilter*, kBusses> m_senders{};
     std::array<Vesk::Audio::DSP::Filters::CircularBufferFilter<float>*, kStrips> m_stripDelays{};
+    // The mixer's own slot chains (the sub-mixers hold their strips').
+    std::vector<Vesk::Audio::DSP::Filters::CPluginsChainFilter*> m_pluginChains;
     std::array<Vesk::Audio::DSP::Filters::CCustomLumbraFilterChain*, kBusses> m_busChains{};
     Vesk::Audio::DSP::Filters::CLumbraLatencyFilter* m_selfLatency = nullptr;
     Vesk::Audio::DSP::Filters::CBypassFilter* m_networkLatency = nullptr;

@@ -4,6 +4,7 @@
 // thread before it takes effect.
 #include "audio/dsp/filters/CircularBufferFilter.h"
 #include "audio/midi/CMIDIRouter.h"
+#include "audio/pluginhost/common/CPluginsChainFilter.h"
 #include "product/mixer/CCustomLumbraFilterChain.h"
 #include "product/mixer/CLumbraSubMixer.h"
 #include "product/mixer/CNetMixer.h"
@@ -11,6 +12,7 @@
 namespace PluginsFilters {
 
 using Vesk::Audio::DSP::Filters::CircularBufferFilter;
+using Vesk::Audio::DSP::Filters::CPluginsChainFilter;
 
 CNetMixer::SectionList CNetMixer::GetSections() const noexcept
 {
@@ -32,10 +34,8 @@ void CNetMixer::GiveRoom()
             if (delay != nullptr)
                 delay->PrepareRoom();
     }
-    if (m_latencyRoomWanted.exchange(false, std::memory_order_acq_rel)) {
-        for (Section* section : GetSections())
-            section->PrepareLatencyRoom();
-    }
+    if (m_latencyRoomWanted.exchange(false, std::memory_order_acq_rel))
+        PrepareLatencyRooms();
     if (m_multiCoreRoomWanted.load(std::memory_order_acquire)) {
         for (Section* section : GetSections())
             section->PrepareMultiCoreRoom();
@@ -63,8 +63,15 @@ void CNetMixer::AskLatencyRoom() noexcept
         return;
     }
     // Offline the block may wait.
+    PrepareLatencyRooms();
+}
+
+void CNetMixer::PrepareLatencyRooms()
+{
     for (Section* section : GetSections())
         section->PrepareLatencyRoom();
+    for (CPluginsChainFilter* chain : m_pluginChains)
+        chain->PrepareLatencyRoom();
 }
 
 void CNetMixer::AskTimingRoom(int32_t samples, int32_t tolerance) noexcept

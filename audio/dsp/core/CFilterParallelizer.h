@@ -151,11 +151,11 @@ public:
     // workers at once. Without an agent the alignment waits for a set-up or for the owner's
     // PrepareLatencyRoom. Not owned; not copied by Clone.
     // Main thread, not while processing.
-    void SetLatencyRoomAgent(Core::ICommand* agent);
+    virtual void SetLatencyRoomAgent(Core::ICommand* agent);
     // Makes the rings the children's alignment asked for; they are taken over at the children's
     // next runs.
     // Any thread but those running the children; serialised with set-up.
-    void PrepareLatencyRoom();
+    virtual void PrepareLatencyRoom();
     // Some child's alignment waits for rings.
     // Any thread but those running the children.
     [[nodiscard]] bool WantsLatencyRoom();
