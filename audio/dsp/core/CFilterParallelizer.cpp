@@ -312,10 +312,10 @@ void CFilterParallelizer::Setup(const CProcessSetup& setup, double sampleRate)
             continue;
         const IFilter* child = GetItem(i).GetFilter();
         const int32_t longest = child != nullptr && OutputsOf(child) > 0 ? std::max(targetLatency - child->GetLatency(), 0) : 0;
+        // Fresh channels: no delay kept from before may exceed the new rings.
+        InitDelayLines(command->latencyDelay, ownOutputs);
         if (longest > 0)
-            SetupDelayLines(command->latencyDelay, longest, ownOutputs);
-        else
-            InitDelayLines(command->latencyDelay, ownOutputs);
+            SetupDelayLines(command->latencyDelay, longest, -1);
         command->latencyRoom.SetChannels(ownOutputs);
         command->roomAgent = m_roomAgent;
         command->ResetAlignment();
