@@ -131,6 +131,10 @@ public:
     const Vesk::Audio::DSP::Filters::CBypassFilter* GetNetworkLatencyStage() const { return m_networkLatency; }
     Section* GetStripsSection() const { return m_stripsSection; }
     Section* GetBussesSection() const { return m_bussesSection; }
+    // The rings every section's alignment and every slot chain's delays asked for (what the
+    // room task makes when a block asks).
+    // Any thread but the audio thread (offline: the block's).
+    void PrepareLatencyRooms();
     int32_t GetActiveStrips() const { return m_activeStrips; }
     int32_t GetActiveBusses() const { return m_activeBusses; }
     bool IsAnySynced() const { return m_anySynced; }
@@ -202,9 +206,6 @@ private:
     // is offline (the section then takes them over at once).
     // The thread running a section's child: no allocation, no lock (offline: allocates).
     void AskLatencyRoom() noexcept;
-    // The rings every section's alignment and every slot chain's delays asked for.
-    // Any thread but the audio thread (offline: the block's).
-    void PrepareLatencyRooms();
     // Every section that can run multi-core: strips, busses, output and each bus's sub-mixer.
     using SectionList = std::array<Section*, 3 + kBusses>;
     SectionList GetSections() const noexcept;

@@ -101,6 +101,17 @@ bool CDelayLinesRoom::FitDelayLines(CDelayLines& line, int32_t delay, bool* aske
     return false;
 }
 
+bool CDelayLinesRoom::FitDelayLinesOrAsk(CDelayLines& line, int32_t delay, Core::ICommand* agent) noexcept
+{
+    bool asked = false;
+    if (FitDelayLines(line, delay, &asked))
+        return true;
+    if (!asked || agent == nullptr)
+        return false;
+    agent->Execute();
+    return FitDelayLines(line, delay, nullptr);
+}
+
 void CDelayLinesRoom::Retire(CStorage* storage) noexcept
 {
     // Linked before it is published: Prepare may free the chain as soon as it is.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/dsp/core/CDelayLines.h"
+#include "framework/core/events/ICommand.h"
 
 namespace Vesk::Audio::DSP {
 
@@ -46,6 +47,10 @@ public:
     // without, asked for (true in *asked when this call made the wish). True when every ring
     // holds the delay; the channels' delays are not changed.
     bool FitDelayLines(CDelayLines& line, int32_t delay, bool* asked) noexcept;
+    // FitDelayLines, telling agent (may be null) of a new wish: Execute runs on this thread and
+    // must neither block nor allocate, unless it makes the room at once (an offline owner), in
+    // which case the rings are taken over in this call.
+    bool FitDelayLinesOrAsk(CDelayLines& line, int32_t delay, Core::ICommand* agent) noexcept;
 
 private:
     struct CStorage {

@@ -93,24 +93,12 @@ void CFilterParallelizer::CFilterProcessCommand::AlignLatency(const IFilter* fil
     // Only the channels the child writes are delayed: the others are never run.
     const int32_t delayed = std::min(GetDelayLinesCount(latencyDelay), OutputsOf(filter));
     const int32_t delay = delayed > 0 ? std::max(targetLatency - own, 0) : 0;
-    if (!FitLatencyDelay(delay))
+    if (!latencyRoom.FitDelayLinesOrAsk(latencyDelay, delay, roomAgent))
         return;
     m_alignedOwn = own;
     m_alignedTarget = targetLatency;
     for (int32_t c = 0; c < GetDelayLinesCount(latencyDelay); ++c)
         SetDelayLineDelay(latencyDelay, c, c < delayed ? delay : 0);
-}
-
-bool CFilterParallelizer::CFilterProcessCommand::FitLatencyDelay(int32_t delay) noexcept
-{
-    bool asked = false;
-    if (latencyRoom.FitDelayLines(latencyDelay, delay, &asked))
-        return true;
-    if (!asked || roomAgent == nullptr)
-        return false;
-    // An offline owner makes the room at once.
-    roomAgent->Execute();
-    return latencyRoom.FitDelayLines(latencyDelay, delay, nullptr);
 }
 
 bool CFilterParallelizer::CFilterProcessCommand::RunChild(const CProcessData& data, bool changed)

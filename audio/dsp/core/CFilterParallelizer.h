@@ -105,7 +105,6 @@ public:
         // The delays change only once their rings hold them: until then they stay as they were
         // and are tried again at the next run.
         void AlignLatency(const IFilter* filter);
-        [[nodiscard]] bool FitLatencyDelay(int32_t delay) noexcept;
         [[nodiscard]] bool RunChild(const CProcessData& data, bool changed);
 
         CEmptyStreams m_silence{1, 0};

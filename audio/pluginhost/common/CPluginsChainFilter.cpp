@@ -241,15 +241,8 @@ void CPluginsChainFilter::AlignOutputs(int32_t latency) noexcept
     int32_t longest = 0;
     for (int32_t c = 0; c < count; ++c)
         longest = std::max(longest, delayOf(c));
-    bool asked = false;
-    if (!m_delayRoom.FitDelayLines(m_delayLines, longest, &asked)) {
-        if (!asked || m_roomAgent == nullptr)
-            return;
-        // An offline owner makes the room at once.
-        m_roomAgent->Execute();
-        if (!m_delayRoom.FitDelayLines(m_delayLines, longest, nullptr))
-            return;
-    }
+    if (!m_delayRoom.FitDelayLinesOrAsk(m_delayLines, longest, m_roomAgent))
+        return;
     for (int32_t c = 0; c < count; ++c)
         SetDelayLineDelay(m_delayLines, c, delayOf(c));
 }
