@@ -5,7 +5,9 @@
 // and dispatcher in the same steps.
 //
 // - BM_InstanceCost: the resident memory and the threads that the first instance adds (at its
-//   creation and at its activation), and the mean that each of the 2nd to 8th instances adds.
+//   creation and at its activation), the mean that each of the 2nd to 8th instances adds, and
+//   the mean that each instance adds when the host then saves every instance's state
+//   (saved_MB_each).
 // - BM_FirstInstance: loading the module, creating and initialising the first instance
 //   (counter create_ms) and setting it up and activating it (prepare_ms); the time is the sum.
 //   The host's own bus buffers and parameter and event lists are made between the two clocks,
@@ -37,6 +39,7 @@
 
 #include "audio/pluginhost/vst2/VSTModule.h"
 #include "audio/pluginhost/vst3/CVST3HostApplication.h"
+#include "audio/pluginhost/vst3/CVST3MemoryStream.h"
 #include "audio/pluginhost/vst3/CVST3Module.h"
 #include "audio/pluginhost/vst3/CVST3ProcessLists.h"
 #include "platform/vst2/Vst2Interface.h"
@@ -109,6 +112,9 @@ public:
     virtual void MakeHostBuffers() = 0;
     // Set-up, activation and a few silent blocks on the main buses.
     virtual bool Activate() = 0;
+    // The state a host saves with its session (the processor's and the controller's); false
+    // when the plug-in gave none.
+    virtual bool SaveState() = 0;
 };
 
 // A loaded module and the instances of its first audio class.
@@ -190,6 +196,17 @@ public:
         for (int b = 0; b < kSilentBlocks; ++b)
             ProcessSilence();
         return true;
+    }
+
+    bool SaveState() override
+    {
+        auto* component = new Vesk::Audio::VST3Host::CVST3MemoryStream();
+        auto* controller = new Vesk::Audio::VST3Host::CVST3MemoryStream();
+        const bool saved = m_component->getState(component) == kResultOk;
+        (void)m_controller->getState(controller);
+        component->release();
+        controller->release();
+        return saved;
     }
 
 private:
@@ -369,6 +386,12 @@ public:
         return true;
     }
 
+    bool SaveState() override
+    {
+        void* chunk = nullptr;
+        return m_effect->dispatcher(m_effect, Vesk::Platform::Vst2::effGetChunk, 0, 0, &chunk, 0.0f) > 0 && chunk != nullptr;
+    }
+
 private:
     Vesk::Platform::Vst2::VstIntPtr Dispatch(int32_t opcode, int32_t index, Vesk::Platform::Vst2::VstIntPtr value,
                                              float option = 0.0f)
@@ -471,6 +494,11 @@ std::vector<double> MeasureCost(const SPlugin& plugin)
             return {};
     }
     numbers.insert(numbers.end(), {ResidentMB(), static_cast<double>(Threads())});
+    // A host saving its session asks every instance for its state.
+    for (const auto& instance : instances)
+        if (!instance->SaveState())
+            return {};
+    numbers.push_back(ResidentMB());
     return numbers;
 }
 
@@ -478,7 +506,7 @@ void BM_InstanceCost(benchmark::State& state, const SPlugin& plugin)
 {
     for (auto _ : state) {
         const std::vector<double> n = InChild([&] { return MeasureCost(plugin); });
-        if (n.size() != 8) {
+        if (n.size() != 9) {
             state.SkipWithError((plugin.bundle + " could not be measured").c_str());
             return;
         }
@@ -488,6 +516,7 @@ void BM_InstanceCost(benchmark::State& state, const SPlugin& plugin)
         state.counters["first_threads"] = n[5] - n[1];
         state.counters["next_MB_each"] = (n[6] - n[4]) / (kInstances - 1);
         state.counters["next_threads_each"] = (n[7] - n[5]) / (kInstances - 1);
+        state.counters["saved_MB_each"] = (n[8] - n[6]) / kInstances;
     }
 }
 

@@ -88,6 +88,7 @@ void CLumbraSubMixer::AdoptStrip(int32_t k)
         return;
     m_recorders[static_cast<size_t>(k)] = dynamic_cast<CFileRecorder*>(strip->GetItem(kRecorderItem).GetFilter());
     auto* chain = dynamic_cast<CPluginsChainFilter*>(strip->GetItem(kSlotsItem).GetFilter());
+    m_chains[static_cast<size_t>(k)] = chain;
     if (!chain)
         return;
     const int32_t used = m_slots.GetCount();
@@ -95,6 +96,22 @@ void CLumbraSubMixer::AdoptStrip(int32_t k)
     m_slots.Resize(used + chain->GetSlotsCount());
     for (int32_t i = 0; i < chain->GetSlotsCount(); ++i)
         m_slots[used + i] = chain->GetSlot(i);
+}
+
+void CLumbraSubMixer::SetLatencyRoomAgent(Core::ICommand* agent)
+{
+    CMultiCoreFilterParallelizer::SetLatencyRoomAgent(agent);
+    for (CPluginsChainFilter* chain : m_chains)
+        if (chain != nullptr)
+            chain->SetLatencyRoomAgent(agent);
+}
+
+void CLumbraSubMixer::PrepareLatencyRoom()
+{
+    CMultiCoreFilterParallelizer::PrepareLatencyRoom();
+    for (CPluginsChainFilter* chain : m_chains)
+        if (chain != nullptr)
+            chain->PrepareLatencyRoom();
 }
 
 CLumbraSubMixer::~CLumbraSubMixer()
@@ -129,8 +146,10 @@ IFilter* CLumbraSubMixer::BuildStrip(int32_t k, int32_t channels, const Core::CC
                                                                   prefix + "File", &parts.persistent));
 
     const CProcessInfo slotsInfo(channels, channels);
-    strip->AddFilter(
-        CreatePluginsChain(m_slots, slotsInfo, m_nodes[static_cast<size_t>(k)].get(), kSlotsPerStrip, true, m_firstSlot), true);
+    CPluginsChainFilter* chain =
+        CreatePluginsChain(m_slots, slotsInfo, m_nodes[static_cast<size_t>(k)].get(), kSlotsPerStrip, true, m_firstSlot);
+    m_chains[static_cast<size_t>(k)] = chain;
+    strip->AddFilter(chain, true);
     strip->ExposeAllLastFilterProperties(p);
 
     strip->AddFilter(new CSimplePan(), true);

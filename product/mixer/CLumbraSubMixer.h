@@ -16,6 +16,7 @@ class CMIDIRouterClient;
 namespace Vesk::Audio::DSP::Filters {
 
 class CFileRecorder;
+class CPluginsChainFilter;
 
 // The eight input strips that feed one bus of the mixer, run side by side on the worker pool and
 // summed. Strip k takes channels k*C .. k*C + C - 1 of the input and runs channel pick, "Trim",
@@ -64,6 +65,11 @@ public:
     // The recorder of strip k, so that the owner can give it the latency offsets.
     CFileRecorder* GetRecorder(int32_t strip) const { return m_recorders[static_cast<size_t>(strip)]; }
 
+    // The strips' slot chains share the sub-mixer's latency room agent and are given their
+    // room with its own.
+    void SetLatencyRoomAgent(Core::ICommand* agent) override;
+    void PrepareLatencyRoom() override;
+
 private:
     struct CStripParts;
 
@@ -75,6 +81,7 @@ private:
     MIDI::CMIDIRouter* m_router;
     std::array<std::unique_ptr<MIDI::CMIDIRouterClient>, kStrips> m_nodes;
     std::array<CFileRecorder*, kStrips> m_recorders{};
+    std::array<CPluginsChainFilter*, kStrips> m_chains{};
     int32_t m_muteIndex = -1;
     int32_t m_paramsPerStrip = 0;
     int32_t m_bussesIndex = -1;

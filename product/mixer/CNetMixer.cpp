@@ -13,6 +13,7 @@
 #include "audio/midi/CMIDIRouter.h"
 #include "audio/midi/CMIDIRouterClient.h"
 #include "audio/midi/CMIDIRoutingTable.h"
+#include "audio/pluginhost/common/CPluginsChainFilter.h"
 #include "audio/pluginhost/common/HostedPluginSlot.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
 #include "framework/datamodel/objects/CCustomPropertyInfo.h"
@@ -36,8 +37,12 @@ CNetMixer::CNetMixer(bool standalone, int32_t ioChannels, int32_t stripChannels)
 {
     CNetMixerBuilder(*this).Build();
     // "Multicore" starts off: no section holds the room for workers until it is switched on.
-    for (Section* section : GetSections())
+    for (Section* section : GetSections()) {
         section->multiCore = false;
+        section->SetLatencyRoomAgent(&m_latencyRoomAsk);
+    }
+    for (CPluginsChainFilter* chain : m_pluginChains)
+        chain->SetLatencyRoomAgent(&m_latencyRoomAsk);
     m_roomTask.reset(Vesk::System::CWorkerThreadsPool::GetSharedDefaultPool()->NewTask(&m_roomCommand, false));
 }
 

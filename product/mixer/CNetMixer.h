@@ -34,6 +34,7 @@ class CFileRecorder;
 class CLumbraLatencyFilter;
 class CNetworkClientFilter;
 class CNetworkServerFilter;
+class CPluginsChainFilter;
 class CBypassFilter;
 template <class T>
 class CircularBufferFilter;
@@ -130,6 +131,10 @@ public:
     const Vesk::Audio::DSP::Filters::CBypassFilter* GetNetworkLatencyStage() const { return m_networkLatency; }
     Section* GetStripsSection() const { return m_stripsSection; }
     Section* GetBussesSection() const { return m_bussesSection; }
+    // The rings every section's alignment and every slot chain's delays asked for (what the
+    // room task makes when a block asks).
+    // Any thread but the audio thread (offline: the block's).
+    void PrepareLatencyRooms();
     int32_t GetActiveStrips() const { return m_activeStrips; }
     int32_t GetActiveBusses() const { return m_activeBusses; }
     bool IsAnySynced() const { return m_anySynced; }
@@ -197,6 +202,10 @@ private:
     // block is offline (then the delays are fitted again at once).
     // Audio thread: no allocation, no lock (offline: allocates).
     void AskTimingRoom(int32_t samples, int32_t tolerance) noexcept;
+    // A section's latency alignment wants longer rings: made on a worker, or here when the block
+    // is offline (the section then takes them over at once).
+    // The thread running a section's child: no allocation, no lock (offline: allocates).
+    void AskLatencyRoom() noexcept;
     // Every section that can run multi-core: strips, busses, output and each bus's sub-mixer.
     using SectionList = std::array<Section*, 3 + kBusses>;
     SectionList GetSections() const noexcept;
@@ -280,6 +289,8 @@ private:
     Vesk::Audio::IO::TCPIO::CLinkTimeline m_linkTimeline;
     std::array<Vesk::Audio::DSP::Filters::CNetworkClientFilter*, kBusses> m_senders{};
     std::array<Vesk::Audio::DSP::Filters::CircularBufferFilter<float>*, kStrips> m_stripDelays{};
+    // The mixer's own slot chains (the sub-mixers hold their strips').
+    std::vector<Vesk::Audio::DSP::Filters::CPluginsChainFilter*> m_pluginChains;
     std::array<Vesk::Audio::DSP::Filters::CCustomLumbraFilterChain*, kBusses> m_busChains{};
     Vesk::Audio::DSP::Filters::CLumbraLatencyFilter* m_selfLatency = nullptr;
     Vesk::Audio::DSP::Filters::CBypassFilter* m_networkLatency = nullptr;
@@ -327,6 +338,7 @@ private:
     std::atomic<bool> m_multiCoreRoomWanted{false};
     // Some timing delay wants more room.
     std::atomic<bool> m_timingRoomWanted{false};
+    std::atomic<bool> m_latencyRoomWanted{false};
     // The block being processed is an offline one.
     bool m_offlineBlock = false;
     bool m_latencyOnChange = true;
@@ -344,6 +356,8 @@ private:
     bool m_timingFitPending = false;
     // Gives the room asked for, on a worker of the shared default pool.
     Vesk::Core::TCommand<CNetMixer> m_roomCommand{this, &CNetMixer::GiveRoom};
+    // Every section's latency room agent.
+    Vesk::Core::TCommand<CNetMixer> m_latencyRoomAsk{this, &CNetMixer::AskLatencyRoom};
     std::unique_ptr<Vesk::System::IPoolWorkerTask> m_roomTask;
 };
 

@@ -329,8 +329,10 @@ void CNetMixerBuilder::AddRecorder(Chain& chain, const std::string& name, int32_
 void CNetMixerBuilder::AddSlots(Chain& chain, const std::string& prefix, int32_t endpoint)
 {
     const CProcessInfo info(m_mixer.m_channels, m_mixer.m_channels);
-    chain.AddFilter(
-        CreatePluginsChain(m_mixer.m_slots, info, m_mixer.m_endpoints[static_cast<size_t>(endpoint)].get(), 4, true, 0), true);
+    CPluginsChainFilter* slots =
+        CreatePluginsChain(m_mixer.m_slots, info, m_mixer.m_endpoints[static_cast<size_t>(endpoint)].get(), 4, true, 0);
+    m_mixer.m_pluginChains.push_back(slots);
+    chain.AddFilter(slots, true);
     chain.ExposeAllLastFilterProperties(prefix.c_str());
 }
 

@@ -1,8 +1,10 @@
-// The room that only some features of the mixer need, given when they are switched on: made by a
-// task of the shared default pool while the audio thread goes on without the feature, and taken
-// over on the audio thread before the feature takes effect.
+// The room that only some features of the mixer need, given when they are switched on (and the
+// longer alignment rings a section needs when a latency grows while it runs): made by a task of
+// the shared default pool while the audio thread goes on without it, and taken over on the audio
+// thread before it takes effect.
 #include "audio/dsp/filters/CircularBufferFilter.h"
 #include "audio/midi/CMIDIRouter.h"
+#include "audio/pluginhost/common/CPluginsChainFilter.h"
 #include "product/mixer/CCustomLumbraFilterChain.h"
 #include "product/mixer/CLumbraSubMixer.h"
 #include "product/mixer/CNetMixer.h"
@@ -10,6 +12,7 @@
 namespace PluginsFilters {
 
 using Vesk::Audio::DSP::Filters::CircularBufferFilter;
+using Vesk::Audio::DSP::Filters::CPluginsChainFilter;
 
 CNetMixer::SectionList CNetMixer::GetSections() const noexcept
 {
@@ -31,6 +34,8 @@ void CNetMixer::GiveRoom()
             if (delay != nullptr)
                 delay->PrepareRoom();
     }
+    if (m_latencyRoomWanted.exchange(false, std::memory_order_acq_rel))
+        PrepareLatencyRooms();
     if (m_multiCoreRoomWanted.load(std::memory_order_acquire)) {
         for (Section* section : GetSections())
             section->PrepareMultiCoreRoom();
@@ -48,6 +53,25 @@ bool CNetMixer::AdoptMultiCoreRooms() noexcept
     if (!all && !m_multiCoreRoomWanted.exchange(true, std::memory_order_acq_rel) && m_roomTask)
         m_roomTask->Trigger();
     return all;
+}
+
+void CNetMixer::AskLatencyRoom() noexcept
+{
+    if (!m_offlineBlock) {
+        if (!m_latencyRoomWanted.exchange(true, std::memory_order_acq_rel) && m_roomTask)
+            m_roomTask->Trigger();
+        return;
+    }
+    // Offline the block may wait.
+    PrepareLatencyRooms();
+}
+
+void CNetMixer::PrepareLatencyRooms()
+{
+    for (Section* section : GetSections())
+        section->PrepareLatencyRoom();
+    for (CPluginsChainFilter* chain : m_pluginChains)
+        chain->PrepareLatencyRoom();
 }
 
 void CNetMixer::AskTimingRoom(int32_t samples, int32_t tolerance) noexcept

@@ -11,7 +11,8 @@ namespace Vesk::Audio::DSP {
 
 // A set of per-channel ring buffers that delay audio by whole samples: latency compensation of
 // hosted plug-ins, plug-in chains and parallel branches. Storage is allocated only by
-// SetupDelayLines and SetDelayLinesDelay; the processing functions never allocate.
+// SetupDelayLines and SetDelayLinesDelay (or made off the audio thread by a CDelayLinesRoom);
+// the processing functions never allocate.
 struct CDelayLines {
     // One channel: its ring, the delay it applies and whether the ring is known to hold
     // nothing but zeros (so that a channel at delay 0 clears its ring only once).

@@ -12,8 +12,6 @@ namespace Vesk::Audio::DSP {
 namespace {
 
 constexpr int32_t kDefaultBlockCapacity = 256;
-// Room every latency delay has before it must grow.
-constexpr int32_t kReservedDelay = 512;
 
 int32_t InputsOf(const IFilter* filter)
 {
@@ -92,12 +90,15 @@ void CFilterParallelizer::CFilterProcessCommand::AlignLatency(const IFilter* fil
     const int32_t own = filter->GetLatency();
     if (own == m_alignedOwn && targetLatency == m_alignedTarget)
         return;
+    // Only the channels the child writes are delayed: the others are never run.
+    const int32_t delayed = std::min(GetDelayLinesCount(latencyDelay), OutputsOf(filter));
+    const int32_t delay = delayed > 0 ? std::max(targetLatency - own, 0) : 0;
+    if (!latencyRoom.FitDelayLinesOrAsk(latencyDelay, delay, roomAgent))
+        return;
     m_alignedOwn = own;
     m_alignedTarget = targetLatency;
-    SetDelayLinesDelay(latencyDelay, targetLatency);
-    const int32_t delayed = std::min(GetDelayLinesCount(latencyDelay), OutputsOf(filter));
-    for (int32_t c = 0; c < delayed; ++c)
-        SetDelayLineDelay(latencyDelay, c, std::max(targetLatency - own, 0));
+    for (int32_t c = 0; c < GetDelayLinesCount(latencyDelay); ++c)
+        SetDelayLineDelay(latencyDelay, c, c < delayed ? delay : 0);
 }
 
 bool CFilterParallelizer::CFilterProcessCommand::RunChild(const CProcessData& data, bool changed)
@@ -281,6 +282,7 @@ void CFilterParallelizer::Setup(const CProcessSetup& setup, double sampleRate)
     }
     m_streamMap.SetCount(scratch);
 
+    std::unique_lock<std::mutex> roomGuard(m_roomLock);
     if (static_cast<int32_t>(m_commands.size()) != children) {
         m_commands.clear();
         m_commands.resize(static_cast<size_t>(children));
@@ -288,15 +290,25 @@ void CFilterParallelizer::Setup(const CProcessSetup& setup, double sampleRate)
             if (i != m_summingIndex)
                 m_commands[static_cast<size_t>(i)].reset(CreateChildProcessCommand(i));
     }
-    // The children are set up, so their latencies are known: size the latency delays for them
-    // now, or the first block would grow them on the audio thread.
+    // The children are set up, so their latencies are known: each delay gets the rings its
+    // child's alignment needs now (none at the target latency), or the first block would wait
+    // for them.
     const int32_t targetLatency = ComputeTargetLatency();
-    for (auto& command : m_commands) {
-        if (command) {
-            SetupDelayLines(command->latencyDelay, kReservedDelay, ownOutputs);
-            SetDelayLinesDelay(command->latencyDelay, targetLatency);
-        }
+    for (int32_t i = 0; i < children; ++i) {
+        CFilterProcessCommand* command = m_commands[static_cast<size_t>(i)].get();
+        if (command == nullptr)
+            continue;
+        const IFilter* child = GetItem(i).GetFilter();
+        const int32_t longest = child != nullptr && OutputsOf(child) > 0 ? std::max(targetLatency - child->GetLatency(), 0) : 0;
+        // Fresh channels: no delay kept from before may exceed the new rings.
+        InitDelayLines(command->latencyDelay, ownOutputs);
+        if (longest > 0)
+            SetupDelayLines(command->latencyDelay, longest, -1);
+        command->latencyRoom.SetChannels(ownOutputs);
+        command->roomAgent = m_roomAgent;
+        command->ResetAlignment();
     }
+    roomGuard.unlock();
 
     if (m_idlePassThrough) {
         auto passThrough = std::make_unique<Filters::CIOBypassFilter>(ownInputs, ownOutputs);
@@ -312,6 +324,30 @@ void CFilterParallelizer::Setup(const CProcessSetup& setup, double sampleRate)
     SetProcessed(false);
     m_latencyDirty = true;
     m_targetStale = true;
+}
+
+void CFilterParallelizer::SetLatencyRoomAgent(Core::ICommand* agent)
+{
+    std::lock_guard<std::mutex> guard(m_roomLock);
+    m_roomAgent = agent;
+    for (auto& command : m_commands)
+        if (command)
+            command->roomAgent = agent;
+}
+
+void CFilterParallelizer::PrepareLatencyRoom()
+{
+    std::lock_guard<std::mutex> guard(m_roomLock);
+    for (auto& command : m_commands)
+        if (command)
+            command->latencyRoom.Prepare();
+}
+
+bool CFilterParallelizer::WantsLatencyRoom()
+{
+    std::lock_guard<std::mutex> guard(m_roomLock);
+    return std::any_of(m_commands.begin(), m_commands.end(),
+                       [](const auto& command) { return command && command->latencyRoom.IsWanted(); });
 }
 
 int32_t CFilterParallelizer::ComputeTargetLatency() const

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "audio/dsp/core/CAggregateFilter.h"
 #include "audio/dsp/core/CDelayLines.h"
+#include "audio/dsp/core/CDelayLinesRoom.h"
 #include "audio/dsp/core/CDynamicAudioStream.h"
 #include "audio/dsp/core/CEmptyStreams.h"
 #include "audio/dsp/core/CFilterBypassManager.h"
@@ -32,6 +34,12 @@ class CIOBypassFilter;
 // whose RunChildren answers true runs the children's commands on workers (a multi-core
 // scheduler) and the audio thread waits for them before it sums, so a command's streams and MIDI
 // belong to one worker for the length of a block. Nothing on the block path allocates or locks.
+//
+// The delays that align the children hold rings only as long as the latencies at set-up need
+// (none while every child has the same latency). A child whose latency changes while it runs
+// may need longer rings: they are made off the audio thread (PrepareLatencyRoom, which the
+// latency room agent has run), and until they are taken over the children keep the alignment
+// they had.
 class CFilterParallelizer : public CAggregateFilter {
 public:
     using StreamCollection = CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream>;
@@ -79,10 +87,23 @@ public:
         alignas(64) int32_t childLatency = 0;
         bool processed = false;
 
+        // Set-up: the alignment is chosen again at the next run.
+        void ResetAlignment() noexcept
+        {
+            m_alignedTarget = -1;
+            m_alignedOwn = -1;
+        }
+
+        // Longer rings for latencyDelay, and who is told when they are wanted (may be null).
+        CDelayLinesRoom latencyRoom;
+        Core::ICommand* roomAgent = nullptr;
+
     private:
         // The steps of Execute for an active child, in this order; RunChild answers whether the
         // child produced output.
         void MapStreams(const CProcessData& data, const IFilter* filter);
+        // The delays change only once their rings hold them: until then they stay as they were
+        // and are tried again at the next run.
         void AlignLatency(const IFilter* filter);
         [[nodiscard]] bool RunChild(const CProcessData& data, bool changed);
 
@@ -122,6 +143,21 @@ public:
     // Resets the children that leave the active range.
     void SetActiveCount(int32_t count);
     int32_t GetChildLatency(int32_t index) const;
+
+    // Who has PrepareLatencyRoom run when a child's alignment needs longer rings than it has:
+    // Execute is called on the thread running the child (the audio thread or a worker) and must
+    // neither block nor allocate, except for an offline block; it may be called from several
+    // workers at once. Without an agent the alignment waits for a set-up or for the owner's
+    // PrepareLatencyRoom. Not owned; not copied by Clone.
+    // Main thread, not while processing.
+    virtual void SetLatencyRoomAgent(Core::ICommand* agent);
+    // Makes the rings the children's alignment asked for; they are taken over at the children's
+    // next runs.
+    // Any thread but those running the children; serialised with set-up.
+    virtual void PrepareLatencyRoom();
+    // Some child's alignment waits for rings.
+    // Any thread but those running the children.
+    [[nodiscard]] bool WantsLatencyRoom();
 
 protected:
     CFilterParallelizer(const CFilterParallelizer& other);
@@ -165,6 +201,9 @@ private:
 
     int32_t m_summingIndex = -1;
     std::vector<std::unique_ptr<CFilterProcessCommand>> m_commands;
+    Core::ICommand* m_roomAgent = nullptr;
+    // Serialises PrepareLatencyRoom with the set-up, which makes and drops commands.
+    std::mutex m_roomLock;
     StreamCollection m_scratchStreams;
     StreamCollection m_sumStreams;
     // Stands in for the sum while a disabled child meets the summing child.

@@ -26,8 +26,6 @@ using PluginHost::HostedPluginSlot;
 
 namespace {
 
-// The delay lines start with room for this many samples.
-constexpr int32_t kInitialDelayCapacity = 512;
 // Stream size when the set-up gives no maximum block size.
 constexpr int32_t kDefaultBlockSize = 256;
 
@@ -146,7 +144,9 @@ void CPluginsChainFilter::PrepareBuffers()
     const int32_t channels = std::max(m_ins, m_outs);
     const int32_t blockSize = m_maxBlockSize > 0 ? m_maxBlockSize : kDefaultBlockSize;
 
-    SetupDelayLines(m_delayLines, kInitialDelayCapacity, m_blockOutputs);
+    // No channel is delayed before a block has run the slots.
+    InitDelayLines(m_delayLines, m_blockOutputs);
+    m_delayRoom.SetChannels(m_blockOutputs);
 
     m_intermediateStreams.GetVector().SetCount(channels, false);
     for (CDynamicAudioStream& stream : m_intermediateStreams.GetVector())
@@ -231,6 +231,22 @@ void CPluginsChainFilter::RefreshLatency() noexcept
     m_latency.store(Saturate(latency), std::memory_order_relaxed);
 }
 
+void CPluginsChainFilter::AlignOutputs(int32_t latency) noexcept
+{
+    // Every channel leaves with the chain's whole latency: each is delayed by what its slots
+    // did not already delay it by.
+    const int32_t count = GetDelayLinesCount(m_delayLines);
+    const int32_t known = std::min(count, m_latencies.GetCount());
+    auto delayOf = [&](int32_t c) { return std::max(c < known ? latency - m_latencies[c] : latency, int32_t(0)); };
+    int32_t longest = 0;
+    for (int32_t c = 0; c < count; ++c)
+        longest = std::max(longest, delayOf(c));
+    if (!m_delayRoom.FitDelayLinesOrAsk(m_delayLines, longest, m_roomAgent))
+        return;
+    for (int32_t c = 0; c < count; ++c)
+        SetDelayLineDelay(m_delayLines, c, delayOf(c));
+}
+
 void CPluginsChainFilter::OnProcessSkipped(int32_t) noexcept
 {
     RefreshLatency();
@@ -310,12 +326,7 @@ void CPluginsChainFilter::ProcessAudio(const CProcessData& data) noexcept
                 ClearStreams(*outputs, n);
         }
 
-        // Every channel leaves with the chain's whole latency: each is delayed by what its
-        // slots did not already delay it by.
-        SetDelayLinesDelay(m_delayLines, latency);
-        const int32_t channels = std::min(GetDelayLinesCount(m_delayLines), m_latencies.GetCount());
-        for (int32_t c = 0; c < channels; ++c)
-            SetDelayLineDelay(m_delayLines, c, latency - m_latencies[c]);
+        AlignOutputs(latency);
         ProcessDelayLines(m_delayLines, outputs, outputs, n);
     }
 

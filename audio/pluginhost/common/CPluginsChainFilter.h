@@ -7,6 +7,7 @@
 #include "audio/dsp/core/CAutoAudioIOMapper.h"
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/CDelayLines.h"
+#include "audio/dsp/core/CDelayLinesRoom.h"
 #include "audio/dsp/core/CDynamicAudioStream.h"
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/CProcessInfo.h"
@@ -27,6 +28,10 @@ namespace Vesk::Runtime {
 class IClonableNamedObjectsFactory;
 }
 
+namespace Vesk::Core {
+class ICommand;
+}
+
 namespace Vesk::Audio::DSP::Filters {
 
 // A fixed number of hosted plug-in slots run in series. Each slot's plug-in arrives as the value
@@ -35,6 +40,10 @@ namespace Vesk::Audio::DSP::Filters {
 // that all of them leave with exactly that latency, whichever slots processed them.
 // Takes no lock: set-up, property changes and processing come from the owner's processing
 // context, and slots are attached only from SetInputProperties.
+//
+// The delay lines hold rings only while some channel needs a delay: the longer rings a block
+// asks for are made off the audio thread (PrepareLatencyRoom, which the latency room agent has
+// run), and until they are taken over the channels keep the delays they had.
 class CPluginsChainFilter : public CBaseCoreDSPFilter {
 public:
     struct Config {
@@ -97,6 +106,15 @@ public:
     // The owner's handle on one slot (for its slot list); lives as long as the chain.
     PluginHost::HostedPluginSlot* GetSlot(int32_t index) { return &m_slots[index]; }
 
+    // Who has PrepareLatencyRoom run when the delay lines need longer rings: Execute is called on
+    // the audio thread and must neither block nor allocate, except for an offline block. Without
+    // one the delays wait for the owner's PrepareLatencyRoom. Not owned; not copied.
+    // Main thread, not while processing.
+    void SetLatencyRoomAgent(Core::ICommand* agent) { m_roomAgent = agent; }
+    // Makes the rings the last block asked for; the next block takes them over.
+    // Any thread but the audio thread.
+    void PrepareLatencyRoom() { m_delayRoom.Prepare(); }
+
 private:
     using Streams = CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream>;
 
@@ -106,6 +124,9 @@ private:
     // Audio thread (or set-up): every slot's latency (written only when it changed) and their
     // sum, kept for GetLatency.
     void RefreshLatency() noexcept;
+    // Audio thread: every output channel delayed by what its slots did not already delay it by,
+    // once the lines' rings hold that (until then the delays stay as they were).
+    void AlignOutputs(int32_t latency) noexcept;
 
     Core::Array<PluginHost::HostedPluginSlot> m_slots;
     std::atomic<int32_t> m_latency{0};
@@ -114,6 +135,8 @@ private:
     Streams m_extraOutputs;
     Containers::TVectorMapper<IAudioStream> m_outputMap;
     CDelayLines m_delayLines;
+    CDelayLinesRoom m_delayRoom;
+    Core::ICommand* m_roomAgent = nullptr;
     Core::Array<int32_t> m_latencies;
     MIDI::CMIDIRouterClient* m_midiRouter = nullptr;
     int32_t m_firstSlotIndex = 0;

@@ -261,9 +261,11 @@ void* CMTSharedMetadata::CreateItemObject(const char* name, const char* interfac
     if (!UsesOwnWritableItems()) {
         if (!m_sharedWritable || m_sharedWritable->items.Find(name) == nullptr)
             return nullptr;
-        if (reading)
-            return CNamedObjectsMTProxyFactory(m_sharedWritable->items, m_sharedWritable->invoker)
-                .CreateNamedObject(name, interfaceId, context);
+        const CNamedObjectsMTProxyFactory shared(m_sharedWritable->items, m_sharedWritable->invoker);
+        void* object = shared.CreateNamedObject(name, interfaceId, context);
+        if (object == nullptr || reading)
+            return object; // a face the item lacks takes nothing
+        shared.DestroyNamedObject(object, interfaceId);
         TakeOwnWritableItems();
     }
     return m_own ? CNamedObjectsMTProxyFactory(m_own->items, m_own->invoker).CreateNamedObject(name, interfaceId, context)
@@ -315,11 +317,18 @@ CMTSharedMetadata::SItems& CMTSharedMetadata::OwnItems(std::shared_ptr<SItems>& 
     return *set;
 }
 
+bool CMTSharedMetadata::IsWritableItem(const char* name) const
+{
+    if (name == nullptr)
+        return false;
+    if (UsesOwnWritableItems())
+        return m_own->items.Find(name) != nullptr;
+    return m_sharedWritable && m_sharedWritable->items.Find(name) != nullptr;
+}
+
 bool CMTSharedMetadata::HasItem(const char* name) const
 {
-    const bool writable = UsesOwnWritableItems() ? m_own->items.Find(name) != nullptr
-                                                 : (m_sharedWritable && m_sharedWritable->items.Find(name) != nullptr);
-    return writable || (m_readOnly && m_readOnly->items.Find(name) != nullptr);
+    return IsWritableItem(name) || (m_readOnly && m_readOnly->items.Find(name) != nullptr);
 }
 
 void CMTSharedMetadata::TakeOwnWritableItems() const

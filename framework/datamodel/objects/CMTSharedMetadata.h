@@ -52,6 +52,8 @@ public:
     // metadata: on writable items still shared it reads the shared ones rather than making this
     // metadata's own copies first. Any other face is made as CreateNamedObject makes it.
     void* CreateReadingObject(const char* name, const char* interfaceId) const;
+    // Any thread. Whether name is one of the writable items (those a preset stores).
+    bool IsWritableItem(const char* name) const;
     Containers::IConstValueIterator<const char*>* NewNamesIterator() const override;
     Runtime::IClonableNamedObjectsFactory* Clone() const override;
 

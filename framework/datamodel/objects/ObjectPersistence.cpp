@@ -71,6 +71,16 @@ bool AtDefault(const IConstCaptureCustomProperty& property)
     return property.GetValue().Equals(property.GetInfo().GetDefault());
 }
 
+// A parameter item's value is one double, a string item's one text.
+bool WriteItemValue(Serialization::IWriteDataHolder& holder, const IConstCaptureParam& item)
+{
+    return holder.WriteDouble(item.GetValue());
+}
+bool WriteItemValue(Serialization::IWriteDataHolder& holder, const IConstCaptureString& item)
+{
+    return holder.WriteString(item.GetValue());
+}
+
 // Serves a writable parameter or string item of a metadata that offers no value serializer of its
 // own: the value is one double or one text; an absent value takes the item's default unless the
 // store is incremental.
@@ -79,13 +89,7 @@ class CItemValueAdapter : public virtual Serialization::IValueSerializable {
 public:
     explicit CItemValueAdapter(Item* item) : m_item(item) {}
 
-    bool Serialize(Serialization::IWriteDataHolder& holder) const override
-    {
-        if constexpr (std::is_same_v<Item, ICaptureParam>)
-            return holder.WriteDouble(m_item->GetValue());
-        else
-            return holder.WriteString(m_item->GetValue());
-    }
+    bool Serialize(Serialization::IWriteDataHolder& holder) const override { return WriteItemValue(holder, *m_item); }
 
     bool DeSerialize(const Serialization::IReadDataHolder& holder) override
     {
@@ -107,6 +111,18 @@ public:
             m_item->SetValue(m_item->GetInfo().GetDefault());
         return false;
     }
+
+private:
+    std::unique_ptr<Item> m_item;
+};
+
+// Writes a parameter or string item's value as CItemValueAdapter does, through its read-only face.
+template <class Item>
+class CItemValueWriter : public virtual Serialization::IValueSerialize {
+public:
+    explicit CItemValueWriter(Item* item) : m_item(item) {}
+
+    bool Serialize(Serialization::IWriteDataHolder& holder) const override { return WriteItemValue(holder, *m_item); }
 
 private:
     std::unique_ptr<Item> m_item;
@@ -249,6 +265,15 @@ namespace Detail {
 
 Serialization::IValueSerialize* NewItemSerializer(const Runtime::IClonableNamedObjectsFactory& metadata, const char* item)
 {
+    // A writable item is written through a read-only face: saving a state does not make a
+    // metadata that shares its items take copies of them.
+    const auto* shared = dynamic_cast<const CMTSharedMetadata*>(&metadata);
+    if (shared == nullptr || !shared->IsWritableItem(item))
+        return NewItemSerializable(metadata, item);
+    if (auto param = NewItem<IConstCaptureParam>(metadata, item))
+        return new CItemValueWriter<IConstCaptureParam>(param.release());
+    if (auto string = NewItem<IConstCaptureString>(metadata, item))
+        return new CItemValueWriter<IConstCaptureString>(string.release());
     return NewItemSerializable(metadata, item);
 }
 

@@ -119,11 +119,12 @@ public:
         mixer.Process(block.data);
         return true;
     }
-    // The room a timing delay asks for is made by a task of the shared pool, whenever that task
-    // runs; made here before each block, it waits for both mixers from the same block on, so
-    // that they differ only in what they do with it.
+    // The room a timing delay or a section's alignment asks for is made by a task of the shared
+    // pool, whenever that task runs; made here before each block, it waits for both mixers from
+    // the same block on, so that they differ only in what they do with it.
     void GiveTimingRoom()
     {
+        mixer.PrepareLatencyRooms();
         for (int k = 0; k < CNetMixer::kStrips; ++k)
             if (auto* delay = mixer.GetStripDelay(k); delay != nullptr && delay->WantsRoom())
                 delay->PrepareRoom();

@@ -488,7 +488,8 @@ TEST_F(NetMixerControl, ActiveStripsTimingDelaysAreSizedBeforeEachBlock)
 
 // A strip whose plug-in brings latency beyond the timing delays' room: the blocks go on within
 // the room while a worker makes more, which the next blocks take over; the delays then fit the
-// latency, and no block allocates. An offline block grows them at once.
+// latency, and no block allocates. So do the strips section's alignment rings. An offline block
+// grows them at once.
 TEST_F(NetMixerControl, TimingDelaysGrowOffTheAudioThreadForALongerLatency)
 {
     Set("Inputs", 2);
@@ -510,6 +511,7 @@ TEST_F(NetMixerControl, TimingDelaysGrowOffTheAudioThreadForALongerLatency)
     };
     mixer.Setup(StripFilterTest::MakeSetup(64), 48000.0);
     load(Vesk::TestSupport::CFakeSlotValue(plugin).NewItem());
+    // The plug-in sizes its own delay in its first block.
     mixer.Process(block.data);
     ASSERT_EQ(mixer.GetStripsSection()->GetLatency(), 6000);
     EXPECT_LT(mixer.GetStripDelay(1)->GetRings()[0].GetCapacity(), 4096);
@@ -520,12 +522,16 @@ TEST_F(NetMixerControl, TimingDelaysGrowOffTheAudioThreadForALongerLatency)
                 return false;
         return true;
     };
+    // The strips section aligns the other strips to IN2 once a worker has made their rings.
+    auto& strips = *mixer.GetStripsSection();
     std::size_t allocations = 0;
     EXPECT_TRUE(Vesk::TestSupport::WaitFor([&] {
-        Vesk::TestSupport::CAllocationCounter counter;
-        mixer.Process(block.data);
-        allocations += counter.GetCount() + counter.GetFreeCount();
-        return grown(wanted);
+        {
+            Vesk::TestSupport::CAllocationCounter counter;
+            mixer.Process(block.data);
+            allocations += counter.GetCount() + counter.GetFreeCount();
+        }
+        return grown(wanted) && !strips.WantsLatencyRoom();
     }));
     EXPECT_GT(mixer.GetStripDelay(1)->GetRings()[0].GetCapacity(), first);
     EXPECT_EQ(allocations, 0u);
@@ -537,6 +543,8 @@ TEST_F(NetMixerControl, TimingDelaysGrowOffTheAudioThreadForALongerLatency)
     mixer.Process(offline);
     mixer.Process(offline); // the first block reports the plug-in's new latency
     EXPECT_TRUE(grown(Vesk::Core::TCircularBuffer<float>::RoundSize(20000 + 64)));
+    mixer.Process(offline); // the section's new target reaches its strips
+    EXPECT_FALSE(strips.WantsLatencyRoom());
     load(nullptr);
 }
 

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "audio/dsp/core/CAudioStream.h"
 #include "audio/dsp/core/CAudioStreams.h"
+#include "audio/dsp/core/CDelayLinesRoom.h"
 
 using namespace Vesk::Audio::DSP;
 
@@ -360,4 +364,88 @@ TEST(CDelayLinesTest, ProcessingBeforeSetupIsSilent)
     Channels tail(2, 16);
     EXPECT_FALSE(ProcessDelayLinesTail(line, &tail.streams, 16));
     EXPECT_TRUE(tail.views[0].IsSilent());
+}
+
+// The room for longer rings: a delay the rings hold is taken at once; a longer one is asked for
+// once (the lines keep their rings) and taken at the first fit after Prepare, from silence; a
+// room made for a shorter wish than the latest is not taken; beyond the largest delay nothing is
+// asked.
+TEST(CDelayLinesRoomTest, LongerRingsAreAskedForOnceAndTakenOverOnceMade)
+{
+    CDelayLines line;
+    InitDelayLines(line, 2);
+    SetupDelayLines(line, 64, -1);
+    CDelayLinesRoom room;
+    room.SetChannels(2);
+    bool asked = true;
+    EXPECT_TRUE(room.FitDelayLines(line, 64, &asked));
+    EXPECT_FALSE(asked);
+
+    EXPECT_FALSE(room.FitDelayLines(line, 100, &asked));
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(room.FitDelayLines(line, 100, &asked));
+    EXPECT_FALSE(asked) << "asked once";
+    EXPECT_EQ(line.channels[0].GetSize(), 64);
+    EXPECT_TRUE(room.IsWanted());
+
+    room.Prepare();
+    EXPECT_FALSE(room.IsWanted());
+    // A longer wish than the room made: the room is set aside and the new wish asked for.
+    EXPECT_FALSE(room.FitDelayLines(line, 300, &asked));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(line.channels[1].GetSize(), 64);
+    room.Prepare();
+    line.channels[0].Write(5.0f);
+    line.channels[0].clear = false;
+    EXPECT_TRUE(room.FitDelayLines(line, 300, &asked));
+    for (const CDelayLines::CChannel& channel : line.channels) {
+        EXPECT_EQ(channel.GetSize(), 512);
+        EXPECT_TRUE(channel.clear);
+        EXPECT_EQ(std::count(channel.GetData(), channel.GetData() + 512, 0.0f), 512);
+    }
+    EXPECT_TRUE(room.FitDelayLines(line, 0, &asked));
+
+    EXPECT_FALSE(room.FitDelayLines(line, CDelayLinesRoom::kMaxDelay + 1, &asked));
+    EXPECT_FALSE(asked);
+    EXPECT_FALSE(room.IsWanted());
+}
+
+// One thread fits the lines to delays that move up and down while another makes room as it is
+// asked for, with set-ups between: no delay ever exceeds its ring, and every storage given back
+// is freed once (the sanitizer builds check the memory).
+TEST(CDelayLinesRoomTest, FitsAndPreparationsOnTwoThreads)
+{
+    CDelayLines line;
+    InitDelayLines(line, 2);
+    CDelayLinesRoom room;
+    room.SetChannels(2);
+    std::atomic<bool> done{false};
+    std::thread maker([&] {
+        while (!done.load())
+            room.Prepare();
+    });
+    Channels in(2, 32, 1.0f), out(2, 32);
+    for (int i = 0; i < 5000; ++i) {
+        if (i % 13 == 0) {
+            // A set-up between blocks starts over without rings.
+            InitDelayLines(line, 2);
+            room.SetChannels(2);
+        }
+        const int delay = 1 << (1 + i % 13);
+        if (!room.FitDelayLines(line, delay, nullptr)) {
+            // Blocks go on with the rings they have until the room is made.
+            while (room.IsWanted()) {
+                ProcessDelayLines(line, &in.streams, &out.streams, 32);
+                std::this_thread::yield();
+            }
+            ASSERT_TRUE(room.FitDelayLines(line, delay, nullptr)) << "at " << i;
+        }
+        for (int c = 0; c < 2; ++c)
+            SetDelayLineDelay(line, c, delay);
+        ProcessDelayLines(line, &in.streams, &out.streams, 32);
+        for (const CDelayLines::CChannel& channel : line.channels)
+            ASSERT_LE(channel.delay, channel.GetSize());
+    }
+    done = true;
+    maker.join();
 }

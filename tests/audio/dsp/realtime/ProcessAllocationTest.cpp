@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -66,6 +67,7 @@
 #include "tests/support/allocation/CAllocationCounter.h"
 #include "tests/support/dsp/CGatedFileRecorder.h"
 #include "tests/support/dsp/CMovingParamsBlocks.h"
+#include "tests/support/dsp/CTestGainFilter.h"
 #include "tests/support/dsp/CTestGeneratorFilter.h"
 #include "tests/support/dsp/CTestLatencyFilter.h"
 #include "tests/support/dsp/CTestStreams.h"
@@ -320,6 +322,74 @@ TEST(ProcessAllocation, ParallelBranchesWithLongLatencyAllocateNothing)
         EXPECT_EQ(parallelizer->GetLatency(), 2000);
         EXPECT_FLOAT_EQ(atLatency, 2.0f);
         EXPECT_FLOAT_EQ(after, 0.0f);
+    }
+}
+
+// A branch whose latency grows while the parallelizer runs, beyond what the set-up gave its
+// neighbour's alignment rings for: the blocks allocate nothing and keep the alignment they had
+// (the neighbour stays undelayed, as before the change) while the agent, told once, has the rings
+// made off the audio thread; the next block takes them over and the branches are aligned again.
+TEST(ProcessAllocation, ALatencyGrowingWhileRunningIsAlignedOnceItsRingsAreMadeOffTheAudioThread)
+{
+    struct CAgent : Vesk::Core::ICommand {
+        void Execute() override { ++calls; }
+        std::atomic<int> calls{0};
+    } agent;
+    CFilterParallelizer single(2);
+    CMultiCoreFilterParallelizer multi(2, &Pool());
+    for (CFilterParallelizer* parallelizer : {&single, static_cast<CFilterParallelizer*>(&multi)}) {
+        SCOPED_TRACE(parallelizer == &single ? "one thread" : "multi-core");
+        agent.calls = 0;
+        auto* growing = new Vesk::TestSupport::CTestGainFilter(2);
+        parallelizer->AddFilter(new Vesk::TestSupport::CTestGainFilter(2), true);
+        parallelizer->AddFilter(growing, true);
+        parallelizer->SetLatencyRoomAgent(&agent);
+        parallelizer->Setup(StripFilterTest::MakeSetup(kMaxBlock), 48000.0);
+        Block block(2, 2, kMaxBlock);
+        block.in[0].assign(kMaxBlock, 0.0f);
+        parallelizer->Process(block.data);
+        // The test filter reports the latency without delaying: its impulse leaves at once.
+        growing->SetLatencyValue(2000);
+
+        std::vector<float> waiting;
+        waiting.reserve(4 * kMaxBlock);
+        std::size_t allocations = 0;
+        {
+            CAllocationCounter counter;
+            for (int b = 0; b < 4; ++b) {
+                block.in[0][0] = b == 1 ? 1.0f : 0.0f;
+                parallelizer->Process(block.data);
+                waiting.insert(waiting.end(), block.out[0].begin(), block.out[0].end());
+            }
+            allocations = counter.GetCount();
+        }
+        EXPECT_EQ(allocations, 0u);
+        EXPECT_EQ(agent.calls.load(), 1);
+        EXPECT_TRUE(parallelizer->WantsLatencyRoom());
+        EXPECT_EQ(parallelizer->GetLatency(), 2000);
+        // Both branches as before the change: the impulse leaves both at once.
+        EXPECT_FLOAT_EQ(waiting[kMaxBlock], 2.0f);
+        EXPECT_EQ(std::count(waiting.begin(), waiting.end(), 0.0f), static_cast<long>(waiting.size()) - 1);
+
+        std::thread([parallelizer] { parallelizer->PrepareLatencyRoom(); }).join();
+        EXPECT_FALSE(parallelizer->WantsLatencyRoom());
+        std::vector<float> aligned;
+        aligned.reserve(10 * kMaxBlock);
+        {
+            CAllocationCounter counter;
+            for (int b = 0; b < 10; ++b) {
+                block.in[0][0] = b == 0 ? 1.0f : 0.0f;
+                parallelizer->Process(block.data);
+                aligned.insert(aligned.end(), block.out[0].begin(), block.out[0].end());
+            }
+            allocations = counter.GetCount();
+        }
+        EXPECT_EQ(allocations, 0u);
+        EXPECT_EQ(agent.calls.load(), 1);
+        // The steady branch now leaves 2000 samples after the growing one.
+        EXPECT_FLOAT_EQ(aligned[0], 1.0f);
+        EXPECT_FLOAT_EQ(aligned[2000], 1.0f);
+        EXPECT_EQ(std::count(aligned.begin(), aligned.end(), 0.0f), static_cast<long>(aligned.size()) - 2);
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "audio/dsp/core/CAutoAudioIOMapper.h"
@@ -16,10 +18,12 @@
 #include "audio/pluginhost/common/PluginFileLoaders.h"
 #include "audio/pluginhost/vst2/CVSTPluginPropertyLoader.h"
 #include "audio/pluginhost/vst3/CVST3PluginPropertyLoader.h"
+#include "framework/core/events/ICommand.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
 #include "framework/datamodel/objects/IConstCustomPropertyInfo.h"
 #include "framework/datamodel/objects/IParamValueToText.h"
 #include "tests/audio/dsp/filters/FilterTestBlock.h"
+#include "tests/support/allocation/CAllocationCounter.h"
 #include "tests/support/plugin/CFakeHostedPlugin.h"
 
 namespace {
@@ -52,11 +56,19 @@ CPluginsChainFilter::Config Slots(int count, bool bypass = true)
     return config;
 }
 
+// The room agent of an offline owner: the rings are made at once.
+struct CRoomAtOnce : Core::ICommand {
+    explicit CRoomAtOnce(CPluginsChainFilter* chain_) : chain(chain_) {}
+    void Execute() override { chain->PrepareLatencyRoom(); }
+    CPluginsChainFilter* chain;
+};
+
 // A chain of the given shape and the property set its owner would keep for it.
 struct Chain {
     Chain(int inputs, int outputs, const CPluginsChainFilter::Config& config = Slots(4), bool setUp = true)
         : filter(CProcessInfo(inputs, outputs), config)
     {
+        filter.SetLatencyRoomAgent(&roomAtOnce);
         properties.InitFromFilterDefaults(filter);
         properties.ClearDirtyFlags();
         if (setUp)
@@ -89,6 +101,7 @@ struct Chain {
     }
 
     CPluginsChainFilter filter;
+    CRoomAtOnce roomAtOnce{&filter};
     CFilterProperties properties;
 };
 
@@ -250,6 +263,39 @@ TEST(CPluginsChainFilterTest, EveryChannelLeavesWithTheWholeChainLatency)
                 ASSERT_EQ(out[ch][i], i == 192 ? first * second : 0.0f) << "case " << c.channels << "/" << c.firstWidth << "/"
                                                                         << c.secondWidth << " channel " << ch << " sample " << i;
         }
+    }
+}
+
+// A plug-in of 2000 samples on two of three channels, loaded while the chain runs: the third
+// channel needs a longer ring than it has. Until the rings are made off the audio thread it stays
+// undelayed (as before the load) and the blocks allocate nothing; the block after the rings are
+// made takes them over and every channel leaves with the whole latency.
+TEST(CPluginsChainFilterTest, ALongerDelayWaitsForItsRingsWithoutAllocating)
+{
+    Chain chain(3, 3);
+    chain.filter.SetLatencyRoomAgent(nullptr);
+    chain.Load(0, CFakeSlotValue(Plugin(2, 2, 1.0f, 2000)));
+    ASSERT_EQ(chain.filter.GetLatency(), 2000);
+    std::vector<std::vector<float>> waiting;
+    std::size_t allocations = 0;
+    {
+        CFilterTestBlock block(3, 3, kBlock);
+        chain.filter.Process(block.data);
+        // The third channel, which the plug-in does not process, takes the impulse.
+        block.in[2][0] = 1.0f;
+        TestSupport::CAllocationCounter counter;
+        chain.filter.Process(block.data);
+        allocations = counter.GetCount() + counter.GetFreeCount();
+        waiting = block.out;
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(waiting[2][0], 1.0f);
+
+    std::thread([&chain] { chain.filter.PrepareLatencyRoom(); }).join();
+    const auto out = ImpulseResponse(chain.filter, 3, 3, 2000 / kBlock + 2);
+    for (int ch = 0; ch < 3; ++ch) {
+        EXPECT_EQ(out[ch][2000], 1.0f) << "channel " << ch;
+        EXPECT_EQ(std::count(out[ch].begin(), out[ch].end(), 0.0f), static_cast<long>(out[ch].size()) - 1) << "channel " << ch;
     }
 }
 
