@@ -202,10 +202,16 @@ private:
     // block is offline (then the delays are fitted again at once).
     // Audio thread: no allocation, no lock (offline: allocates).
     void AskTimingRoom(int32_t samples, int32_t tolerance) noexcept;
-    // A section's latency alignment wants longer rings: made on a worker, or here when the block
-    // is offline (the section then takes them over at once).
+    // A section's latency alignment wants longer rings: made on a worker once the block ends
+    // (TriggerAskedLatencyRoom), or here when the block is offline (the section then takes them
+    // over at once).
     // The thread running a section's child: no allocation, no lock (offline: allocates).
     void AskLatencyRoom() noexcept;
+    // The end of a block: the worker is asked for the latency room this block wished for, so
+    // that rings made for a wish are taken over from the next block on, never by a later
+    // section of the same block (whether the worker came first would depend on its timing).
+    // Audio thread: no allocation, no lock.
+    void TriggerAskedLatencyRoom() noexcept;
     // Every section that can run multi-core: strips, busses, output and each bus's sub-mixer.
     using SectionList = std::array<Section*, 3 + kBusses>;
     SectionList GetSections() const noexcept;
@@ -339,6 +345,9 @@ private:
     // Some timing delay wants more room.
     std::atomic<bool> m_timingRoomWanted{false};
     std::atomic<bool> m_latencyRoomWanted{false};
+    // A latency room was wished for in the block being processed (sections' children may run on
+    // workers).
+    std::atomic<bool> m_latencyRoomAsked{false};
     // The block being processed is an offline one.
     bool m_offlineBlock = false;
     bool m_latencyOnChange = true;

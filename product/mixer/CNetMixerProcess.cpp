@@ -98,6 +98,7 @@ void CNetMixer::Process(const CProcessData& data) noexcept
     PlanMultiCore();
     m_linkTimeline.BeginBlock(data.samplesCount);
     CFilterChain::Process(data);
+    TriggerAskedLatencyRoom();
     DeliverMIDI(data);
 }
 
@@ -115,6 +116,7 @@ bool CNetMixer::ProcessIfNeeded(const CProcessData& data) noexcept
     PlanMultiCore();
     m_linkTimeline.BeginBlock(data.samplesCount);
     const bool processed = CFilterChain::ProcessIfNeeded(data);
+    TriggerAskedLatencyRoom();
     m_restedLastBlock = !processed;
     m_restAwakenings = GetAwakenings();
     // Only a filter that runs writes to the ports (a router client, a receiver's clock): in a

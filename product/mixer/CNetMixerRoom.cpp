@@ -58,12 +58,18 @@ bool CNetMixer::AdoptMultiCoreRooms() noexcept
 void CNetMixer::AskLatencyRoom() noexcept
 {
     if (!m_offlineBlock) {
-        if (!m_latencyRoomWanted.exchange(true, std::memory_order_acq_rel) && m_roomTask)
-            m_roomTask->Trigger();
+        if (!m_latencyRoomWanted.exchange(true, std::memory_order_acq_rel))
+            m_latencyRoomAsked.store(true, std::memory_order_release);
         return;
     }
     // Offline the block may wait.
     PrepareLatencyRooms();
+}
+
+void CNetMixer::TriggerAskedLatencyRoom() noexcept
+{
+    if (m_latencyRoomAsked.exchange(false, std::memory_order_acq_rel) && m_roomTask)
+        m_roomTask->Trigger();
 }
 
 void CNetMixer::PrepareLatencyRooms()
