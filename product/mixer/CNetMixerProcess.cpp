@@ -99,6 +99,13 @@ void CNetMixer::Process(const CProcessData& data) noexcept
     m_linkTimeline.BeginBlock(data.samplesCount);
     CFilterChain::Process(data);
     DeliverMIDI(data);
+    AdvanceBlockClock(data.samplesCount);
+}
+
+void CNetMixer::AdvanceBlockClock(int32_t samples) noexcept
+{
+    if (samples > 0)
+        m_blockClock.store(m_blockClock.load(std::memory_order_relaxed) + samples, std::memory_order_relaxed);
 }
 
 bool CNetMixer::ProcessIfNeeded(const CProcessData& data) noexcept
@@ -121,6 +128,7 @@ bool CNetMixer::ProcessIfNeeded(const CProcessData& data) noexcept
     // block in which none ran, they are as the last clearing left them, with nothing to deliver.
     if (processed || !m_portsCleared)
         DeliverMIDI(data);
+    AdvanceBlockClock(data.samplesCount);
     return processed;
 }
 
