@@ -117,11 +117,13 @@ bool CNetMixer::ProcessIfNeeded(const CProcessData& data) noexcept
         ApplyProperties(data.variations->GetEndProperties());
     }
     TrackTransport(data.transport);
-    if (!SleepsThroughWithItsLatencies(data))
+    // Asleep with its latencies as they were, the mixer has asked its children already.
+    const bool sleeps = SleepsThroughWithItsLatencies(data);
+    if (!sleeps)
         DistributeLatencyIfChanged();
     PlanMultiCore();
     m_linkTimeline.BeginBlock(data.samplesCount);
-    const bool processed = CFilterChain::ProcessIfNeeded(data);
+    const bool processed = sleeps ? AnswerBlockNoChildNeeds(data) : CFilterChain::ProcessIfNeeded(data);
     m_restedLastBlock = !processed;
     m_restAwakenings = GetAwakenings();
     // Only a filter that runs writes to the ports (a router client, a receiver's clock): in a
