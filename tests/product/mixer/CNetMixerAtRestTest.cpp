@@ -468,7 +468,7 @@ TEST(NetMixerAtRest, SilentBlocksAllocateNothing)
 // mixer awake: a mixer that rests while the take records its silence writes the same file, byte
 // for byte, as one that processes every block, through a tone, seconds of silence and a tone
 // again; and it rests through that silence but for a block each half second (the recorder's
-// worker writes the silence as it goes).
+// worker writes the silence as it goes), allocating nothing.
 TEST(NetMixerAtRest, TheMasterTakeRecordsTheSilenceTheMixerRestsThrough)
 {
     // The meters and limiters run out first; the last 4000 blocks are 5.3 s: 11 half seconds.
@@ -476,6 +476,7 @@ TEST(NetMixerAtRest, TheMasterTakeRecordsTheSilenceTheMixerRestsThrough)
     constexpr int kSilentBlocks = kBlocksToRest + kLastBlocks;
     std::vector<std::vector<uint8_t>> takes;
     int blocksRun = 0;
+    size_t allocations = 0;
     for (const bool skips : {true, false}) {
         Vesk::TestSupport::CTempFolder folder;
         {
@@ -495,7 +496,12 @@ TEST(NetMixerAtRest, TheMasterTakeRecordsTheSilenceTheMixerRestsThrough)
             run(false, 2);
             ASSERT_TRUE(Vesk::TestSupport::WaitFor([&] { return m.mixer.GetRecorder(16)->IsFileOpen(); }));
             run(true, 20);
-            run(false, kSilentBlocks);
+            {
+                Vesk::TestSupport::CAllocationCounter counter;
+                run(false, kSilentBlocks);
+                if (skips)
+                    allocations = counter.GetCount() + counter.GetFreeCount();
+            }
             run(true, 20);
             run(false, 50);
         }
@@ -508,6 +514,7 @@ TEST(NetMixerAtRest, TheMasterTakeRecordsTheSilenceTheMixerRestsThrough)
         takes.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     EXPECT_LE(blocksRun, 12) << "the mixer rests while its master take records silence";
+    EXPECT_EQ(allocations, 0u) << "its blocks allocate nothing";
     ASSERT_GT(takes[1].size(), static_cast<size_t>(kSilentBlocks + 90) * kBlock * 2 * 4);
     EXPECT_TRUE(takes[0] == takes[1]) << "the take reads back byte for byte";
 }
