@@ -4,8 +4,9 @@
 // it settled. Three ways: headless (no display: the windows run offscreen), shown (its main
 // window with the mixer's default skin on a private Xvfb server) and minimised (that window
 // unmapped, as a window manager does when it minimises it). The iteration time is the CPU time
-// the process used per second of the window (1 s = one whole core), from /proc; the counters give
-// it in per cent of a core and the process's thread wake-ups per second.
+// the process used per second of the window (1 s = one whole core), from its CPU-time clock (to
+// the nanosecond, the same for every side); the counters give it in per cent of a core and the
+// process's thread wake-ups per second (/proc).
 //
 // A shared machine's speed can drift several-fold within the hour, so whatever the program is
 // compared with runs in the same 30 s window, each on a JACK server (and display) of its own:
@@ -38,6 +39,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -73,25 +75,16 @@ std::string ReadText(const std::string& path)
     return text.str();
 }
 
-// CPU time of a process and all its threads, those ended included (clock ticks of /proc).
+// CPU time of a process and all its threads, those ended included, from the process's CPU-time
+// clock: to the nanosecond, where /proc's utime and stime come in clock ticks (10 ms, a step of
+// 0.033 % of a core over the window, as large as a tenth of the bare client's whole figure).
 double ProcessCpuSeconds(pid_t pid)
 {
-    const std::string stat = ReadText("/proc/" + std::to_string(pid) + "/stat");
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos)
+    clockid_t clock = 0;
+    timespec time{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &time) != 0)
         return 0.0;
-    std::istringstream fields(stat.substr(close + 2));
-    std::string field;
-    unsigned long long utime = 0;
-    unsigned long long stime = 0;
-    // After the name: state is field 3, utime 14 and stime 15.
-    for (int index = 3; index <= 15 && fields >> field; ++index) {
-        if (index == 14)
-            utime = std::stoull(field);
-        else if (index == 15)
-            stime = std::stoull(field);
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
 }
 
 // Context switches of the live threads: each is a wake-up of a thread that slept or was preempted.

@@ -14,7 +14,14 @@ constexpr double kFallSeconds = 6.0;
 void CPluginCpuMeter::AddBlock(double processingSeconds, double blockSeconds) noexcept
 {
     const double load = processingSeconds / blockSeconds;
-    const double smoothing = std::exp(-std::log(10.0) * blockSeconds / kSmoothingSeconds);
+    if (blockSeconds != m_factorsBlockSeconds) {
+        m_factorsBlockSeconds = blockSeconds;
+        m_smoothing = std::exp(-std::log(10.0) * blockSeconds / kSmoothingSeconds);
+        m_holdBlocks = static_cast<int>(kHoldSeconds / blockSeconds);
+        const int decades = static_cast<int>(kFallSeconds / blockSeconds);
+        m_fall = decades == 0 ? 1.0 : std::pow(10.0, -decades);
+    }
+    const double smoothing = m_smoothing;
     const double smoothed = m_smoothed.load(std::memory_order_relaxed);
     m_smoothed.store((smoothed - load) * smoothing + load, std::memory_order_relaxed);
 
@@ -23,12 +30,10 @@ void CPluginCpuMeter::AddBlock(double processingSeconds, double blockSeconds) no
     if (magnitude > max) {
         max = magnitude;
         m_holdCounter = 0;
-    } else if (m_holdCounter < static_cast<int>(kHoldSeconds / blockSeconds)) {
+    } else if (m_holdCounter < m_holdBlocks) {
         ++m_holdCounter;
     } else {
-        const int decades = static_cast<int>(kFallSeconds / blockSeconds);
-        const double fall = decades == 0 ? 1.0 : std::pow(10.0, -decades);
-        max = (max - magnitude) * fall + magnitude;
+        max = (max - magnitude) * m_fall + magnitude;
     }
     if (magnitude > 1.0)
         m_overload.store(true, std::memory_order_relaxed);

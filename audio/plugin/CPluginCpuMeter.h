@@ -26,6 +26,12 @@ private:
     std::atomic<bool> m_overload{false};
     // Audio thread only.
     int m_holdCounter = 0;
+    // The factors of the last block duration seen (blocks keep theirs): the smoothing, the
+    // blocks the maximum is held for and the fall of the maximum per block.
+    double m_factorsBlockSeconds = 0.0;
+    double m_smoothing = 0.0;
+    int m_holdBlocks = 0;
+    double m_fall = 1.0;
 };
 
 } // namespace Vesk::Audio::Plugin

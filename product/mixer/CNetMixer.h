@@ -255,6 +255,8 @@ private:
     // Whether a block of ProcessIfNeeded finds the mixer asleep as the last one left it, so that
     // the latencies need not be read again. Audio thread: no allocation, no lock.
     bool SleepsThroughWithItsLatencies(const Vesk::Audio::DSP::CProcessData& data) const noexcept;
+    // The block count moves on at the end of each block, once every filter of it is done.
+    void AdvanceBlockClock(int32_t samples) noexcept;
     void DistributeLatency() noexcept;
     // Sizes the active strips' timing delays for `samples` of history.
     void FitTimingDelays(int32_t samples) noexcept;
@@ -357,6 +359,10 @@ private:
     // Whether the last block left the mixer asleep, and its count of awakenings then.
     bool m_restedLastBlock = false;
     uint32_t m_restAwakenings = 0;
+    // The samples of the blocks the mixer finished, asleep or not: its recorders account the
+    // steady silence they were skipped through by it. Written by the audio thread between
+    // blocks, read by the recorders within them.
+    std::atomic<int64_t> m_blockClock{0};
     // Whether the router's ports were cleared at the end of the last block that wrote to them.
     bool m_portsCleared = false;
     // Whether the sections may hold a multi-core plan (true until a single-core block cleared it).

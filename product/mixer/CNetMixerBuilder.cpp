@@ -312,6 +312,7 @@ void CNetMixerBuilder::AddRecorder(Chain& chain, const std::string& name, int32_
     auto* recorder =
         new CFileRecorder(CFileRecorder::Create{m_mixer.m_channels, name.c_str(), m_mixer.m_recordings, kTakeStampRoom});
     m_mixer.m_recorders[static_cast<size_t>(slot)] = recorder;
+    recorder->SetBlockClock(&m_mixer.m_blockClock);
     chain.AddFilter(recorder, true);
     if (!exposeArm)
         return;

@@ -100,6 +100,13 @@ void CNetMixer::Process(const CProcessData& data) noexcept
     CFilterChain::Process(data);
     TriggerAskedLatencyRoom();
     DeliverMIDI(data);
+    AdvanceBlockClock(data.samplesCount);
+}
+
+void CNetMixer::AdvanceBlockClock(int32_t samples) noexcept
+{
+    if (samples > 0)
+        m_blockClock.store(m_blockClock.load(std::memory_order_relaxed) + samples, std::memory_order_relaxed);
 }
 
 bool CNetMixer::ProcessIfNeeded(const CProcessData& data) noexcept
@@ -111,11 +118,13 @@ bool CNetMixer::ProcessIfNeeded(const CProcessData& data) noexcept
         ApplyProperties(data.variations->GetEndProperties());
     }
     TrackTransport(data.transport);
-    if (!SleepsThroughWithItsLatencies(data))
+    // Asleep with its latencies as they were, the mixer has asked its children already.
+    const bool sleeps = SleepsThroughWithItsLatencies(data);
+    if (!sleeps)
         DistributeLatencyIfChanged();
     PlanMultiCore();
     m_linkTimeline.BeginBlock(data.samplesCount);
-    const bool processed = CFilterChain::ProcessIfNeeded(data);
+    const bool processed = sleeps ? AnswerBlockNoChildNeeds(data) : CFilterChain::ProcessIfNeeded(data);
     TriggerAskedLatencyRoom();
     m_restedLastBlock = !processed;
     m_restAwakenings = GetAwakenings();
@@ -123,6 +132,7 @@ bool CNetMixer::ProcessIfNeeded(const CProcessData& data) noexcept
     // block in which none ran, they are as the last clearing left them, with nothing to deliver.
     if (processed || !m_portsCleared)
         DeliverMIDI(data);
+    AdvanceBlockClock(data.samplesCount);
     return processed;
 }
 

@@ -536,6 +536,23 @@ bool CFilterChain::RunChildIfNeeded(const CProcessData& data, int32_t i, int32_t
     return ran && cout > 0 && !AreFirstStreamsSilent(*childData.outputs, cout);
 }
 
+bool CFilterChain::AnswerBlockNoChildNeeds(const CProcessData& data) noexcept
+{
+    if (data.variations) {
+        SetInputProperties(data.variations->GetStartProperties());
+        SetInputProperties(data.variations->GetEndProperties());
+    }
+    if (data.outputs)
+        ClearStreams(*data.outputs, data.samplesCount);
+    // The children did not run, so nobody read their latencies in this block. A chain that
+    // slept through asking none of them, with nothing reaching it since they were read
+    // (properties, set-up, reset, a wake), keeps what it read.
+    m_latencyHeldAtRest = SleepsAskingNoChild() && GetAwakenings() == m_latencyAwakenings;
+    if (!m_latencyHeldAtRest)
+        m_latencyDirty = true;
+    return IsProcessed();
+}
+
 bool CFilterChain::ProcessIfNeeded(const CProcessData& data) noexcept
 {
     const int32_t n = data.samplesCount;
@@ -543,21 +560,8 @@ bool CFilterChain::ProcessIfNeeded(const CProcessData& data) noexcept
     // absent inputs): asked as absent, they let a sleeping chain answer with one check.
     CProcessData silent = data;
     silent.inputs = nullptr;
-    if (!NeedsProcessing(silent)) {
-        if (data.variations) {
-            SetInputProperties(data.variations->GetStartProperties());
-            SetInputProperties(data.variations->GetEndProperties());
-        }
-        if (data.outputs)
-            ClearStreams(*data.outputs, n);
-        // The children did not run, so nobody read their latencies in this block. A chain that
-        // slept through asking none of them, with nothing reaching it since they were read
-        // (properties, set-up, reset, a wake), keeps what it read.
-        m_latencyHeldAtRest = SleepsAskingNoChild() && GetAwakenings() == m_latencyAwakenings;
-        if (!m_latencyHeldAtRest)
-            m_latencyDirty = true;
-        return IsProcessed();
-    }
+    if (!NeedsProcessing(silent))
+        return AnswerBlockNoChildNeeds(data);
 
     m_variationsUnchanged = data.variations && CarriesNoChange(*data.variations);
     PrepareScratch(n);

@@ -59,6 +59,9 @@ public:
 
 protected:
     void DeclareBeforeChildProcess() { m_hasChildHook = true; }
+    // A silent block for which NeedsProcessing (asked with the inputs absent) just answered
+    // false: what ProcessIfNeeded does then, without asking again. Audio thread.
+    bool AnswerBlockNoChildNeeds(const CProcessData& data) noexcept;
 
 private:
     using StreamMap = Containers::TVectorMapper<IAudioStream, IAudioStreams>;

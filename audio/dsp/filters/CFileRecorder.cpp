@@ -189,6 +189,9 @@ void CFileRecorder::SetTakeFolder(const char* text)
 
 void CFileRecorder::OnSetupChanged(const CProcessSetup& setup, bool changed, double newRate, double)
 {
+    // The silence skipped so far belongs to the take the set-up may close.
+    CatchUpSkippedSilence();
+    m_steadySilence = false;
     if (changed) {
         m_buffer.ReleaseWorkerTask();
         DrainOpenTake();
@@ -242,6 +245,8 @@ void CFileRecorder::OnSetupChanged(const CProcessSetup& setup, bool changed, dou
 
 void CFileRecorder::OnReset()
 {
+    CatchUpSkippedSilence();
+    m_steadySilence = false;
     // Audio still waiting for the worker is dropped, but its span stays in the take as silence.
     std::lock_guard<System::CCriticalSection> guard(m_buffer.GetLock());
     const int64_t buffered = m_buffer.GetAudioBlock().samplesCount;
@@ -253,6 +258,8 @@ void CFileRecorder::OnReset()
 
 bool CFileRecorder::NeedsProcessing(const CProcessData& data) const noexcept
 {
+    if (SkipsSteadySilence(data))
+        return false;
     const bool playing = data.transport != nullptr && data.transport->IsPlaying();
     const bool held = m_held.load(std::memory_order_relaxed) || m_writeFailure.load(std::memory_order_relaxed) != 0;
     if (IsWanted(AppliedMode(), m_playing) || (!held && IsWanted(m_mode, playing)) || held != m_heldSeen ||
@@ -261,8 +268,64 @@ bool CFileRecorder::NeedsProcessing(const CProcessData& data) const noexcept
     return TFilterShell<CFileRecorder>::NeedsProcessing(data);
 }
 
+bool CFileRecorder::SkipsSteadySilence(const CProcessData& data) const noexcept
+{
+    if (m_blockClock == nullptr || !m_steadySilence || m_offline || data.offline || data.variations != nullptr)
+        return false;
+    const bool playing = data.transport != nullptr ? data.transport->IsPlaying() : m_playing;
+    const bool held = m_held.load(std::memory_order_relaxed) || m_writeFailure.load(std::memory_order_relaxed) != 0;
+    if (playing != m_playing || held != m_heldSeen || !IsWanted(AppliedMode(), m_playing) ||
+        !m_fileOpen.load(std::memory_order_acquire))
+        return false;
+    const int64_t uncounted = BlockClock() + data.samplesCount - m_accountedTo;
+    return m_silenceSinceWake + uncounted < m_silenceBatchSamples;
+}
+
+void CFileRecorder::CatchUpSkippedSilence() noexcept
+{
+    if (m_blockClock == nullptr)
+        return;
+    const int64_t now = BlockClock();
+    const int64_t skipped = now - m_accountedTo;
+    m_accountedTo = now;
+    if (skipped <= 0 || !m_steadySilence)
+        return;
+    {
+        std::lock_guard<System::CCriticalSection> guard(m_buffer.GetLock());
+        m_silentLead += skipped;
+    }
+    m_silenceSinceWake += skipped;
+    // As for any skipped span: the transport moved on unseen.
+    if (m_playing)
+        m_nextBlockPosition = -1;
+}
+
+void CFileRecorder::NoteBlockAccounted(int32_t samples, bool steadySilence) noexcept
+{
+    if (m_blockClock == nullptr)
+        return;
+    m_accountedTo = BlockClock() + std::max(samples, 0);
+    m_steadySilence = steadySilence;
+}
+
 void CFileRecorder::OnProcessSkipped(int32_t samples) noexcept
 {
+    CatchUpSkippedSilence();
+    if (m_steadySilence && samples > 0) {
+        // Skipped as steady silence (SkipsSteadySilence): counted as a silent block would be.
+        {
+            std::lock_guard<System::CCriticalSection> guard(m_buffer.GetLock());
+            m_silentLead += samples;
+        }
+        m_silenceSinceWake += samples;
+        if (m_playing)
+            m_nextBlockPosition = -1;
+        NoteBlockAccounted(samples, true);
+        if (m_silenceSinceWake >= m_silenceBatchSamples)
+            Wake();
+        return;
+    }
+    NoteBlockAccounted(samples, false);
     // A transport that moved on while the recorder was skipped leaves no position to start from:
     // a take started now takes the next run's.
     if (m_playing)
@@ -292,6 +355,9 @@ void CFileRecorder::OnProcessSkipped(int32_t samples) noexcept
 
 void CFileRecorder::SetInputProperties(const IConstFilterProperties& properties) noexcept
 {
+    // What was skipped came before the change; the next block runs.
+    CatchUpSkippedSilence();
+    m_steadySilence = false;
     const bool wasRecording = IsWanted(AppliedMode(), m_playing);
     const auto& values = properties.GetParamsValues();
     if (values.GetCount() > 0)
@@ -325,14 +391,18 @@ void CFileRecorder::ProcessAudio(const CProcessData& data) noexcept
             m_buffer.StartWorkerTask(m_command);
         }
     }
-    if (data.inputs == nullptr)
+    CatchUpSkippedSilence();
+    if (data.inputs == nullptr) {
+        NoteBlockAccounted(data.samplesCount, false);
         return;
+    }
     const int oldMode = AppliedMode();
     const bool wasRecording = IsWanted(oldMode, m_playing);
     if (data.transport)
         m_playing = data.transport->IsPlaying();
     SeeHold();
     bool changed = false;
+    bool counted = false;
     {
         std::lock_guard<System::CCriticalSection> guard(m_buffer.GetLock());
         m_workerPlaying = m_playing;
@@ -370,9 +440,11 @@ void CFileRecorder::ProcessAudio(const CProcessData& data) noexcept
         const bool fileOpen = m_fileOpen.load(std::memory_order_acquire);
         const bool steady = wanted && !started && fileOpen && !m_offline;
         bool pushed = false;
-        if (steady && CountSilenceLocked(data))
-            changed = changed || m_silentLead >= m_silenceBatchSamples;
-        else if (wanted || wasRecording || fileOpen)
+        if (steady && CountSilenceLocked(data)) {
+            counted = true;
+            m_silenceSinceWake += data.samplesCount;
+            changed = changed || m_silentLead >= m_silenceBatchSamples || m_silenceSinceWake >= m_silenceBatchSamples;
+        } else if (wanted || wasRecording || fileOpen)
             pushed = PushLocked(data);
         if (stopped && !stoppedByTransport)
             MarkTakeStopLocked();
@@ -382,6 +454,7 @@ void CFileRecorder::ProcessAudio(const CProcessData& data) noexcept
         changed = changed || (pushed && (atOnce || m_buffer.GetAudioBlock().samplesCount >= m_batchSamples));
     }
     m_nextBlockPosition = data.transport ? data.transport->GetSamplePosition() + data.samplesCount : -1;
+    NoteBlockAccounted(data.samplesCount, counted);
     if (changed)
         Wake();
 }
@@ -476,6 +549,7 @@ void CFileRecorder::AccountRefusedLocked(int64_t samples)
 
 void CFileRecorder::Wake()
 {
+    m_silenceSinceWake = 0;
     if (m_offline) {
         // Offline processing waits for the worker: run its body here, in turn with any run
         // already on a worker thread.

@@ -34,6 +34,13 @@ namespace Vesk::Audio::DSP::Filters {
 // second of it, writes it ahead of what follows. Audio still buffered when the set-up changes or the
 // recorder goes is written before the file closes.
 //
+// Inside a mixer that counts its blocks (SetBlockClock), a running take's steady silence does not
+// keep the sections above awake: the recorder lets such blocks be skipped, and the sections may
+// sleep without asking it to run, while it accounts the samples the mixer's count moved on by as
+// silence the next time it runs or is asked. Once the silence since the worker's last wake makes
+// its batch, the recorder asks for one block, which wakes the worker. The take is written as it
+// would be if every block ran.
+//
 // When the worker falls behind, the audio it could not take is written as silence so the take's
 // time line stays true; drops, open and write failures show in "Status". A recorder that is off
 // holds no hand-over room: arming it wakes the worker, which gives the room off the audio thread,
@@ -64,7 +71,8 @@ public:
     bool NeedsProcessing(const CProcessData& data) const noexcept override;
     // The transport starts a take of the mode that records while playing (its writer's changes
     // wake the owners).
-    bool MayWakeOnItsOwn() const noexcept override { return m_mode == 1; }
+    // With a block count, a take that records at once asks for its worker's wakes too.
+    bool MayWakeOnItsOwn() const noexcept override { return m_mode == 1 || (m_blockClock != nullptr && m_mode == 2); }
     // The writer's texts change outside the blocks, but each change raises the owners' publish
     // flag (PublishToOwners), so the sleeping owners need not ask at every sync.
     bool MayPublishOnItsOwn() const noexcept override { return false; }
@@ -83,6 +91,10 @@ public:
     // positionOffset is added to the transport position to form the time reference.
     void SetRecordingOffsets(int32_t latencyOffset, int32_t positionOffset);
     void SetTakeFolder(const char* text);
+    // The owner's count of the samples of the blocks it finished (read on the audio thread and
+    // the threads the owner runs its blocks on; it moves only between blocks), or nullptr: every
+    // block of a running take then runs. Set-up only, before processing; a copy has none.
+    void SetBlockClock(const std::atomic<int64_t>* clock) noexcept { m_blockClock = clock; }
     // The current local time as "%Y-%m-%d %H-%M-%S" (19 characters).
     static void FormatRecordingTimestamp(Core::CCharString& text);
 
@@ -131,6 +143,20 @@ private:
     // Under the buffer lock: counts a block of a running take that is silent (every byte of it
     // zero) while nothing is buffered, instead of pushing it; false when the block is pushed.
     bool CountSilenceLocked(const CProcessData& data);
+    // The block count's samples before the current block (0 without a count).
+    [[nodiscard]] int64_t BlockClock() const noexcept
+    {
+        return m_blockClock != nullptr ? m_blockClock->load(std::memory_order_relaxed) : 0;
+    }
+    // Whether the block may be skipped: the take runs steadily on silence, the block changes
+    // nothing of it, and the silence since the worker's last wake does not make its batch yet.
+    [[nodiscard]] bool SkipsSteadySilence(const CProcessData& data) const noexcept;
+    // Audio thread: the samples the block count moved on by since the recorder last ran or was
+    // skipped, each block of them skipped while the take ran steadily on silence, counted as
+    // that silence.
+    void CatchUpSkippedSilence() noexcept;
+    // Audio thread: the take's time is accounted up to the end of the current block.
+    void NoteBlockAccounted(int32_t samples, bool steadySilence) noexcept;
     void AccountDropLocked(int64_t samples);
     // Under the buffer lock: a block the hand-over refused while it had no room yet.
     void AccountRefusedLocked(int64_t samples);
@@ -182,6 +208,13 @@ private:
     bool m_offline = false;
     // Song position of the next block (from the last transport), -1 when unknown.
     int64_t m_nextBlockPosition = -1;
+    // Audio thread, with a block count: the count's position the take's time is accounted up
+    // to, whether the last block accounted was counted as steady silence, and the silence
+    // counted since the worker was last woken.
+    const std::atomic<int64_t>* m_blockClock = nullptr;
+    int64_t m_accountedTo = 0;
+    bool m_steadySilence = false;
+    int64_t m_silenceSinceWake = 0;
     // A take started between blocks before any transport was seen: the next block's transport
     // gives its time reference.
     bool m_startNeedsPosition = false;

@@ -150,8 +150,10 @@ int RunApplication(ApplicationCreateFunction create, ApplicationDeleteFunction d
         application.reset();
         return exitCode != 0 ? exitCode : kStartFailed;
     }
+    // The loop sleeps until input, a posted command or one of its timers wakes it (Quit is
+    // called on the loop thread, from one of those): no pass of its own at rest.
     while (!application->IsStopped())
-        (void)loop.RunOnce(std::chrono::milliseconds(100));
+        (void)loop.RunOnce(std::chrono::minutes(1));
     application->RemoveQuitListeners();
     const int exitCode = handler->OnQuit();
     application.reset();

@@ -14,7 +14,10 @@
 
 #include <array>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -35,6 +38,7 @@
 #include "tests/support/allocation/CAllocationCounter.h"
 #include "tests/support/dsp/CGatedFileRecorder.h"
 #include "tests/support/dsp/CTestFilter.h"
+#include "tests/support/dsp/CTestTransport.h"
 #include "tests/support/dsp/TGatedWorker.h"
 #include "tests/support/plugin/CFakeHostedPlugin.h"
 
@@ -459,6 +463,61 @@ TEST(NetMixerAtRest, SilentBlocksAllocateNothing)
         EXPECT_EQ(counter.GetFreeCount(), 0u) << toneBlocks << " blocks of tone first";
         EXPECT_EQ(slept, toneBlocks == 0) << "the mixer slept only without a tone";
     }
+}
+
+// The program's master take runs all the time its transport plays. Its silence does not keep the
+// mixer awake: a mixer that rests while the take records its silence writes the same file, byte
+// for byte, as one that processes every block, through a tone, seconds of silence and a tone
+// again; and it rests through that silence but for a block each half second (the recorder's
+// worker writes the silence as it goes), allocating nothing.
+TEST(NetMixerAtRest, TheMasterTakeRecordsTheSilenceTheMixerRestsThrough)
+{
+    // The meters and limiters run out first; the last 4000 blocks are 5.3 s: 11 half seconds.
+    constexpr int kLastBlocks = 4000;
+    constexpr int kSilentBlocks = kBlocksToRest + kLastBlocks;
+    std::vector<std::vector<uint8_t>> takes;
+    int blocksRun = 0;
+    size_t allocations = 0;
+    for (const bool skips : {true, false}) {
+        Vesk::TestSupport::CTempFolder folder;
+        {
+            Vesk::TestSupport::CScopedEnvironment documents("XDG_DOCUMENTS_DIR", folder.GetPath().c_str());
+            CDrivenMixer m(skips);
+            Vesk::TestSupport::CTestTransport transport;
+            m.block.data.transport = &transport;
+            int index = 0;
+            const auto run = [&](bool tone, int blocks) {
+                for (int b = 0; b < blocks; ++b, ++index) {
+                    const bool ran = m.Run(tone, index);
+                    if (skips && !tone && blocks == kSilentBlocks && b >= kSilentBlocks - kLastBlocks)
+                        blocksRun += ran ? 1 : 0;
+                    transport.position += kBlock;
+                }
+            };
+            run(false, 2);
+            ASSERT_TRUE(Vesk::TestSupport::WaitFor([&] { return m.mixer.GetRecorder(16)->IsFileOpen(); }));
+            run(true, 20);
+            {
+                Vesk::TestSupport::CAllocationCounter counter;
+                run(false, kSilentBlocks);
+                if (skips)
+                    allocations = counter.GetCount() + counter.GetFreeCount();
+            }
+            run(true, 20);
+            run(false, 50);
+        }
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.GetPath()))
+            if (entry.is_regular_file() && entry.path().extension() == ".wav")
+                files.push_back(entry.path().string());
+        ASSERT_EQ(files.size(), 1u) << "the master take alone";
+        std::ifstream in(files[0], std::ios::binary);
+        takes.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_LE(blocksRun, 12) << "the mixer rests while its master take records silence";
+    EXPECT_EQ(allocations, 0u) << "its blocks allocate nothing";
+    ASSERT_GT(takes[1].size(), static_cast<size_t>(kSilentBlocks + 90) * kBlock * 2 * 4);
+    EXPECT_TRUE(takes[0] == takes[1]) << "the take reads back byte for byte";
 }
 
 // A section of one filter whose worker publishes outside the blocks: what the worker publishes

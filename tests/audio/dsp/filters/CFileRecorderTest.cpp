@@ -557,6 +557,76 @@ TEST_F(FileRecorderTest, SilenceInARunningTakeWakesTheWorkerTwiceASecond)
     EXPECT_EQ(std::memcmp(b.data() + 94, expected.data(), expected.size() * 4), 0) << "the take reads back byte for byte";
 }
 
+// Inside a mixer that counts its blocks, a take's steady silence lets the blocks skip the
+// recorder, as a sleeping section skips it (asking it only whether it needs the block): the
+// recorder still wakes its worker for each half second of that silence, asks for no block
+// between those wakes, and the take reads back as if every block had run, the silence before a
+// sound that follows included.
+TEST_F(FileRecorderTest, SteadySilenceSkippedOnABlockCountReadsBackAsIfEveryBlockRan)
+{
+    constexpr int32_t kFrames = 256;
+    constexpr int kSilentBlocks = 282; // 1.5 s
+    CTestStreams zeros(2, kFrames);
+    CTestStreams outputs(2, kFrames);
+    CTestStreams sound(2, kFrames);
+    sound.Channel(0)[3] = 0.75f;
+    std::vector<float> expected;
+    int silentRuns = 0;
+    int blocksRun = 0;
+    {
+        std::atomic<int64_t> clock{0};
+        CCountingFileRecorder recorder(Record());
+        recorder.SetBlockClock(&clock);
+        SetUpFilter(recorder, false, kFrames);
+        SetProperties(recorder, 2.0);
+        const auto account = [&](const CTestStreams* inputs) {
+            for (int32_t k = 0; k < kFrames; ++k)
+                for (int32_t c = 0; c < 2; ++c)
+                    expected.push_back(inputs != nullptr ? inputs->Read(c)[k] : 0.0f);
+            clock.fetch_add(kFrames);
+        };
+        const auto process = [&](CTestStreams& inputs) {
+            CProcessData data;
+            data.inputs = &inputs;
+            data.outputs = &outputs;
+            data.samplesCount = kFrames;
+            recorder.Process(data);
+            account(&inputs);
+        };
+        process(zeros);
+        ASSERT_TRUE(WaitFor([&] { return recorder.IsFileOpen(); }));
+        process(zeros); // the first silent block of the open take runs
+        const int runsBefore = recorder.runs.load();
+        const auto period = std::chrono::microseconds(kFrames * 1000000 / static_cast<int>(kRate));
+        auto next = std::chrono::steady_clock::now();
+        for (int b = 0; b < kSilentBlocks; ++b) {
+            next += period;
+            std::this_thread::sleep_until(next);
+            CProcessData silent;
+            silent.outputs = &outputs;
+            silent.samplesCount = kFrames;
+            if (recorder.NeedsProcessing(silent)) {
+                ++blocksRun;
+                (void)recorder.ProcessIfNeeded(silent);
+            }
+            account(nullptr);
+        }
+        ASSERT_TRUE(WaitFor([&] { return recorder.runs.load() - runsBefore >= 2; }));
+        silentRuns = recorder.runs.load() - runsBefore;
+        process(sound);
+        for (int b = 0; b < 10; ++b)
+            process(zeros);
+    }
+    // 1.5 s of silence: a block and a wake for each half second.
+    EXPECT_LE(blocksRun, 3);
+    EXPECT_LE(silentRuns, 5);
+    const std::vector<std::string> files = Recordings();
+    ASSERT_EQ(files.size(), 1u);
+    const std::vector<uint8_t> b = Bytes(files[0]);
+    ASSERT_EQ(b.size(), 94u + expected.size() * 4);
+    EXPECT_EQ(std::memcmp(b.data() + 94, expected.data(), expected.size() * 4), 0) << "the take reads back byte for byte";
+}
+
 // The audio thread's copy of the texts never waits for the worker: while the worker holds the
 // results the texts stay as they are, and the next call takes what changed meanwhile.
 TEST_F(FileRecorderTest, OutputTextsNeverWaitForTheWorker)
