@@ -171,7 +171,11 @@ void CCustomLumbraFilterChain::SetSourceDelay(int32_t source, int32_t samples) n
 
 void CCustomLumbraFilterChain::EnsureBypassManager(int32_t index)
 {
-    AddChildBypassManager(index);
+    if (index < 0 || index >= GetChildrenCount())
+        return;
+    CFilterItem& item = GetItem(index);
+    if (!item.bypassManager)
+        item.bypassManager = std::make_unique<CFilterBypassManager>();
 }
 
 void CCustomLumbraFilterChain::SetItemBypassed(int32_t index, bool bypassed) noexcept
@@ -180,8 +184,8 @@ void CCustomLumbraFilterChain::SetItemBypassed(int32_t index, bool bypassed) noe
         return;
     CFilterItem& item = GetItem(index);
     item.bypassState = bypassed;
-    if (item.GetBypassManager())
-        item.GetBypassManager()->SetBypassed(bypassed);
+    if (item.bypassManager)
+        item.bypassManager->SetBypassed(bypassed);
 }
 
 void CCustomLumbraFilterChain::ApplySendParams(const IConstFilterProperties& values) noexcept

@@ -385,7 +385,7 @@ CNetMixer::Chain* CNetMixerBuilder::BuildInputStrip(int32_t n)
     delay->SetReservedDelay(CNetMixer::kMinTimingDelay);
     m_mixer.m_stripDelays[static_cast<size_t>(n - 1)] = delay;
     m_mixer.m_stripDelayItem = strip->AddFilter(delay, true);
-    strip->AddChildBypassManager(m_mixer.m_stripDelayItem);
+    strip->GetItem(m_mixer.m_stripDelayItem).bypassManager = std::make_unique<CFilterBypassManager>();
     m_mixer.m_stripChains[static_cast<size_t>(n - 1)] = strip;
     if (n == 1) {
         m_mixer.m_indices.stripMute = mute;

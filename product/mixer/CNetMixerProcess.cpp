@@ -284,7 +284,7 @@ void CNetMixer::ApplyTiming(const Vesk::Containers::IConstValueVector<double>& v
         auto& delay = m_stripChains[static_cast<size_t>(k)]->GetItem(m_stripDelayItem);
         const bool bypassed = !others || !m_multiChannelSend;
         delay.bypassState = bypassed;
-        delay.GetBypassManager()->SetBypassed(bypassed);
+        delay.bypassManager->SetBypassed(bypassed);
     }
 }
 

@@ -40,7 +40,7 @@ template <class Items, class Visit>
 void ForEachChild(const Items& items, Visit visit)
 {
     for (const auto& item : items) {
-        if (IFilter* child = item->GetFilter())
+        if (IFilter* child = item->filter.Get())
             visit(*child);
     }
 }

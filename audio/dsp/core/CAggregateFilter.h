@@ -70,17 +70,17 @@ public:
         int32_t index = -1;
     };
 
-    // One child with its mappers, its fixed values and its optional bypass manager. The child
-    // and its manager are put in through the aggregate alone (AddFilter, AddBypassParam,
-    // AddChildBypassManager), which counts every change of them (GetChildrenRevision).
+    // One child with its mappers, its fixed values and its optional bypass manager.
     class CFilterItem {
     public:
         CFilterItem() = default;
         // Deep copy: the child is cloned, the bypass manager copied.
         CFilterItem(const CFilterItem& other) { *this = other; }
+        CFilterItem& operator=(const CFilterItem& other);
         // Deletes the bypass manager, then the child when owned.
         ~CFilterItem();
 
+        void SetFilter(IFilter* filter, bool owned);
         // Writes the child's input values into target; true when any of them is marked changed.
         bool UpdateChildProperties(const IConstFilterProperties& source, CFilterProperties& target);
         // The same for the property changes of a block; true when the child must be given target.
@@ -90,15 +90,10 @@ public:
         int32_t GetLatency() const;
 
         IFilter* GetFilter() const { return filter.Get(); }
-        // The child's bypass manager, or nullptr.
-        CFilterBypassManager* GetBypassManager() const { return bypassManager.get(); }
 
-    private:
         // The two members every block reads come first, on one cache line.
         Core::TOwnership<IFilter> filter;
         std::unique_ptr<CFilterBypassManager> bypassManager;
-
-    public:
         int32_t bypassParam = -1;
         std::vector<CFilterParamMapper> paramMappers;
         std::vector<CFilterParamMapper> privateParamMappers;
@@ -115,9 +110,6 @@ public:
 
     private:
         friend class CAggregateFilter;
-
-        CFilterItem& operator=(const CFilterItem& other);
-        void SetFilter(IFilter* filter, bool owned);
 
         // No forced update and no mapper whose changed flag is set.
         bool HasNoPendingMark() const;
@@ -272,13 +264,6 @@ public:
     void SetLastFilterInitConfig(IAudioInitConfig* config);
     IFilter* GetChildFilter(int32_t index) const;
     int32_t GetChildrenCount() const { return static_cast<int32_t>(m_items.size()); }
-    // Gives the child at index a bypass manager when it has none. Set-up only (not while
-    // processing).
-    void AddChildBypassManager(int32_t index);
-    // Moves on every child added and every bypass manager put in: a record of the children taken
-    // at one value still describes every child while the value has not moved. Any thread that
-    // may set up the aggregate.
-    uint32_t GetChildrenRevision() const noexcept { return m_childrenRevision; }
     void ReserveParams(int32_t count);
 
     int32_t MapParam(int32_t item, int32_t childParam, const DataModel::Objects::IConstParamInfo* record = nullptr);
@@ -601,8 +586,6 @@ private:
     };
 
     std::vector<std::unique_ptr<CFilterItem>> m_items;
-    // GetChildrenRevision.
-    uint32_t m_childrenRevision = 0;
     // One record per child from the last Setup (none after a child was added since).
     std::vector<CChildSleep> m_childSleep;
     // The children a sleeping aggregate asks, sized at Setup.

@@ -47,7 +47,6 @@ int32_t CAggregateFilter::AddFilter(IFilter* filter, bool owned)
 {
     m_items.push_back(std::make_unique<CFilterItem>());
     m_items.back()->SetFilter(filter, owned);
-    ++m_childrenRevision;
     // Not asleep until the next Setup has read the new child.
     m_childSleep.clear();
     m_publishesOnItsOwn = true;
@@ -64,7 +63,8 @@ int32_t CAggregateFilter::AddBypassParam(const char* name, bool onByDefault, con
     CFilterItem* item = GetLastItem();
     if (!item || item->bypassParam != -1)
         return -1;
-    AddChildBypassManager(GetChildrenCount() - 1);
+    if (!item->bypassManager)
+        item->bypassManager = std::make_unique<CFilterBypassManager>();
     auto record = std::make_unique<CParamInfo>();
     record->SetName(name);
     record->SetMin(0.0);
@@ -86,18 +86,8 @@ void CAggregateFilter::BindBypassParam(int32_t inputParamIndex, BypassTest test)
         return;
     item->bypassParam = inputParamIndex;
     item->bypassTest = test;
-    AddChildBypassManager(GetChildrenCount() - 1);
-}
-
-void CAggregateFilter::AddChildBypassManager(int32_t index)
-{
-    if (index < 0 || index >= GetChildrenCount())
-        return;
-    CFilterItem& item = *m_items[static_cast<size_t>(index)];
-    if (item.bypassManager)
-        return;
-    item.bypassManager = std::make_unique<CFilterBypassManager>();
-    ++m_childrenRevision;
+    if (!item->bypassManager)
+        item->bypassManager = std::make_unique<CFilterBypassManager>();
 }
 
 void CAggregateFilter::SetLastFilterInitConfig(IAudioInitConfig* config)

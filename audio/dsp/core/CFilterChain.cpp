@@ -24,7 +24,7 @@ CFilterChain::CFilterChain(const CFilterChain& other)
 void CFilterChain::ShareBypassWetStreams()
 {
     for (int32_t i = 0; i < GetChildrenCount(); ++i)
-        if (CFilterBypassManager* manager = GetItem(i).GetBypassManager())
+        if (CFilterBypassManager* manager = GetItem(i).bypassManager.get())
             manager->ShareWetStreams(&m_bypassWetStreams);
 }
 
@@ -141,7 +141,7 @@ void CFilterChain::ReadChildWalks()
         CChildWalk& walk = m_childWalks[static_cast<size_t>(i)];
         walk.item = &item;
         walk.filter = item.GetFilter();
-        walk.bypassManager = item.GetBypassManager();
+        walk.bypassManager = item.bypassManager.get();
         auto* leaf = dynamic_cast<CBaseCoreDSPFilter*>(item.GetFilter());
         // A bypass manager hands its child other streams and has a latency of its own.
         if (leaf == nullptr || walk.bypassManager != nullptr)
@@ -154,7 +154,6 @@ void CFilterChain::ReadChildWalks()
         if (walk.readsPointers && walk.processAudioOnly)
             walk.plainBlock = leaf->GetPlainBlock();
     }
-    m_recordedRevision = GetChildrenRevision();
     m_walksDirectly = CanWalkDirectly();
     m_runsPlainBlocks = m_walksDirectly && std::all_of(m_childWalks.begin(), m_childWalks.end(), [](const CChildWalk& walk) {
                             return walk.filter == nullptr || walk.plainBlock != nullptr;
@@ -409,10 +408,12 @@ int32_t CFilterChain::WalkCallersStreams(const CProcessData& data, int32_t first
 
 int32_t CFilterChain::RunPlainBlocks() noexcept
 {
-    const int32_t recorded = static_cast<int32_t>(m_childWalks.size());
+    const int32_t recorded = std::min(GetChildrenCount(), static_cast<int32_t>(m_childWalks.size()));
     for (int32_t i = 0; i < recorded; ++i) {
         const CChildWalk& walk = m_childWalks[static_cast<size_t>(i)];
-        // An item without a child.
+        if (!Describes(walk, GetItem(i)))
+            return i;
+        // An item without a child (the record says so, and Describes saw it still has none).
         if (walk.leaf == nullptr)
             continue;
         if (!walk.leaf->RunPlainBlock(walk.plainBlock, i == 0 ? m_firstChannels : m_laterChannels))
@@ -427,9 +428,7 @@ int32_t CFilterChain::WalkDirectly(const CProcessData& data) noexcept
         return WalkCallersStreams(data, 0);
     const int32_t children = GetChildrenCount();
     int32_t first = 0;
-    // No child was added nor given a bypass manager since Setup read the records: each still
-    // describes its child.
-    if (data.variations == nullptr && m_runsPlainBlocks && GetChildrenRevision() == m_recordedRevision) {
+    if (data.variations == nullptr && m_runsPlainBlocks) {
         first = RunPlainBlocks();
         if (first == children)
             return 0;
@@ -509,7 +508,7 @@ void CFilterChain::AddChildLatency(const CFilterItem& item, int64_t& shift, int3
     // Read right after the child ran, by the thread that ran it: a latency the child changed
     // in this block (a hosted plug-in's new latency) is in the sum the chain reports.
     const int32_t own = item.GetFilter()->GetLatency();
-    shift += item.GetBypassManager() ? item.GetBypassManager()->GetLatency() : own;
+    shift += item.bypassManager ? item.bypassManager->GetLatency() : own;
     sum += own;
 }
 

@@ -112,16 +112,15 @@ private:
     // buffer of the block's length) the walk takes every step. Answers the latencies' sum.
     int32_t WalkDirectly(const CProcessData& data) noexcept;
     // The first part of WalkDirectly for a block that brings no property change to a chain of
-    // plain blocks alone whose children are those the records describe (the children's revision
-    // has not moved since Setup): each child's plain block, in order, on the pointers resolved
-    // for the block, with nothing asked per child. Answers the number of children it walked: it
-    // stops at a child whose block declined (that child has not run), for WalkDirectly to take
-    // on from there.
+    // plain blocks alone: each child's plain block, in order, on the pointers resolved for the
+    // block, with nothing else asked per child. Answers the number of children it walked: it
+    // stops at a child whose record no longer describes it or whose block declined (that child
+    // has not run), for WalkDirectly to take on from there.
     int32_t RunPlainBlocks() noexcept;
     // Whether the record still describes this item and its child.
     [[nodiscard]] static bool Describes(const CChildWalk& walk, const CFilterItem& item) noexcept
     {
-        return walk.item == &item && item.GetFilter() == walk.filter && item.GetBypassManager() == walk.bypassManager;
+        return walk.item == &item && item.GetFilter() == walk.filter && item.bypassManager.get() == walk.bypassManager;
     }
     // Walks the children from first on on the caller's streams (those before it ran directly);
     // answers the sum of their latencies.
@@ -161,8 +160,6 @@ private:
     bool m_walksDirectly = false;
     // Walked directly, and every child has a plain block (read at Setup).
     bool m_runsPlainBlocks = false;
-    // GetChildrenRevision when Setup read the records.
-    uint32_t m_recordedRevision = 0;
     mutable int32_t m_cachedLatency = 0;
     mutable bool m_latencyDirty = true;
     // The awakenings count when GetLatency last read the children (a block's own reading moves

@@ -238,7 +238,7 @@ int32_t CFilterParallelizer::GetChildLatency(int32_t index) const
 bool CFilterParallelizer::IsChildEnabled(int32_t index) const
 {
     const CFilterItem& item = GetItem(index);
-    return !(item.GetBypassManager() && item.GetBypassManager()->IsIdle());
+    return !(item.bypassManager && item.bypassManager->IsIdle());
 }
 
 bool CFilterParallelizer::RunChildren()
@@ -257,8 +257,8 @@ void CFilterParallelizer::Setup(const CProcessSetup& setup, double sampleRate)
     // sets the managers up, so that they size no dry path.
     for (int32_t i = 0; i < GetChildrenCount(); ++i) {
         CFilterItem& item = GetItem(i);
-        if (i != m_summingIndex && item.GetBypassManager())
-            item.GetBypassManager()->SetSilentWhenBypassed(true);
+        if (i != m_summingIndex && item.bypassManager)
+            item.bypassManager->SetSilentWhenBypassed(true);
     }
     CAggregateFilter::Setup(setup, sampleRate);
     const int32_t ownInputs = GetCurrentIOConfiguration().GetInputs().GetCount();
@@ -405,14 +405,13 @@ bool CFilterParallelizer::IsSpilloverEnabled() const
         const CFilterItem& item = GetItem(i);
         if (item.GetFilter() == nullptr)
             continue;
-        if (item.GetBypassManager() ? item.GetBypassManager()->IsSpilloverEnabled() : item.GetFilter()->IsSpilloverEnabled())
+        if (item.bypassManager ? item.bypassManager->IsSpilloverEnabled() : item.GetFilter()->IsSpilloverEnabled())
             return true;
     }
     if (m_summingIndex >= limit) {
         const CFilterItem& item = GetItem(m_summingIndex);
         if (item.GetFilter() != nullptr)
-            return item.GetBypassManager() ? item.GetBypassManager()->IsSpilloverEnabled()
-                                           : item.GetFilter()->IsSpilloverEnabled();
+            return item.bypassManager ? item.bypassManager->IsSpilloverEnabled() : item.GetFilter()->IsSpilloverEnabled();
     }
     return false;
 }
@@ -535,7 +534,7 @@ bool CFilterParallelizer::MixChild(int32_t index, CFilterProcessCommand& command
 {
     const bool enabled = IsChildEnabled(index);
     const CFilterItem& item = GetItem(index);
-    const bool running = !item.GetBypassManager() || !item.GetBypassManager()->IsBypassed();
+    const bool running = !item.bypassManager || !item.bypassManager->IsBypassed();
     if (m_summingIndex < 0)
         MixStreams(&command.outputMap, &m_sumStreams, enabled ? data.samplesCount : 0);
     else

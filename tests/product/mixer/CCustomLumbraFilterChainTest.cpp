@@ -65,7 +65,7 @@ protected:
         chain.SetInputProperties(values);
         values.ClearDirtyFlags();
     }
-    bool Bypassed(int index) { return chain.GetItem(index).GetBypassManager()->IsBypassed(); }
+    bool Bypassed(int index) { return chain.GetItem(index).bypassManager->IsBypassed(); }
 
     CCustomLumbraFilterChain chain;
     CLumbraLatencyFilter* summer = nullptr;
@@ -222,7 +222,7 @@ TEST(BusChainStrips, SubMixerFollowsTheReceivedStream)
     const int index = chain.AddSubMixer(mixer, true);
     chain.SetReceiveFilter(&receiver);
     chain.Setup(StripFilterTest::MakeSetup(kBlock), 48000.0);
-    EXPECT_TRUE(chain.GetItem(index).GetBypassManager()->IsBypassed());
+    EXPECT_TRUE(chain.GetItem(index).bypassManager->IsBypassed());
 
     ASSERT_TRUE(WaitFor([&] {
         tx.Process();
@@ -231,14 +231,14 @@ TEST(BusChainStrips, SubMixerFollowsTheReceivedStream)
     }));
     chain.BeforeChildProcess(index);
     EXPECT_EQ(mixer->GetActiveCount(), 3);
-    EXPECT_FALSE(chain.GetItem(index).GetBypassManager()->IsBypassed());
+    EXPECT_FALSE(chain.GetItem(index).bypassManager->IsBypassed());
 
     ASSERT_TRUE(WaitFor([&] {
         rx.Process();
         return !receiver.DidLastReadSucceed();
     }));
     chain.BeforeChildProcess(index);
-    EXPECT_TRUE(chain.GetItem(index).GetBypassManager()->IsBypassed());
+    EXPECT_TRUE(chain.GetItem(index).bypassManager->IsBypassed());
 }
 
 } // namespace

@@ -241,9 +241,9 @@ TEST(AggregateFilter, BlocksWithoutChangesPassOnlyBypassMapperChangesAndRamps)
     auto inputs = Inputs(chain);
     SetParam(*inputs, bypass, 0.0);
     chain.SetInputProperties(*inputs);
-    EXPECT_TRUE(chain.GetItem(1).GetBypassManager()->IsBypassed());
+    EXPECT_TRUE(chain.GetItem(1).bypassManager->IsBypassed());
     chain.Process(data);
-    EXPECT_FALSE(chain.GetItem(1).GetBypassManager()->IsBypassed());
+    EXPECT_FALSE(chain.GetItem(1).bypassManager->IsBypassed());
     EXPECT_FALSE(chain.GetItem(1).bypassState);
     EXPECT_FALSE(second->lastHadVariations);
 
@@ -283,7 +283,7 @@ TEST(AggregateFilter, BypassParameterSwitchesAtOneHalf)
         SetParam(*inputs, bypass, c.value);
         chain.SetInputProperties(*inputs);
         EXPECT_EQ(chain.GetItem(0).bypassState, c.bypassed) << c.value;
-        EXPECT_EQ(chain.GetItem(0).GetBypassManager()->IsBypassed(), c.bypassed) << c.value;
+        EXPECT_EQ(chain.GetItem(0).bypassManager->IsBypassed(), c.bypassed) << c.value;
         EXPECT_EQ(Gain(chain, 0).lastBypassed, c.bypassed) << c.value;
     }
 }
@@ -434,7 +434,7 @@ TEST(AggregateFilter, ClonedAggregateRunsIndependentlyOfItsSource)
     EXPECT_EQ(&clone.GetInputParamsInfo().GetAt(0), &Gain(clone, 0).GetInputParamsInfo().GetAt(0));
     EXPECT_NE(&clone.GetInputParamsInfo().GetAt(1), &source.GetInputParamsInfo().GetAt(1));
     EXPECT_STREQ(clone.GetInputParamsInfo().GetAt(1).GetName(), "Second Gain");
-    ASSERT_TRUE(clone.GetItem(1).GetBypassManager() != nullptr);
+    ASSERT_TRUE(clone.GetItem(1).bypassManager);
 
     SetUpAggregate(clone);
     auto inputs = Inputs(clone);

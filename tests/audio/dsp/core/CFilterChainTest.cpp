@@ -379,8 +379,8 @@ TEST(FilterChain, ChildrenSwitchingInTheSameBlocksMatchManagersOfTheirOwn)
             for (int32_t k = 0; k < kBlock; ++k)
                 ASSERT_EQ(out.Read(c)[k], expected.Read(c)[k]) << "block " << b << " channel " << c << " sample " << k;
     }
-    EXPECT_FALSE(chain.GetItem(0).GetBypassManager()->IsBypassed());
-    EXPECT_TRUE(chain.GetItem(1).GetBypassManager()->IsBypassed());
+    EXPECT_FALSE(chain.GetItem(0).bypassManager->IsBypassed());
+    EXPECT_TRUE(chain.GetItem(1).bypassManager->IsBypassed());
     EXPECT_EQ(allocations, 0u);
 }
 
@@ -636,30 +636,6 @@ TEST(FilterChain, AChildWhosePlainBlockDeclinesRunsOnceAndTheWalkGoesOn)
         }
         EXPECT_EQ(ProcessCalls(*plain), 0);
     }
-}
-
-// A bypass manager put in on a child since Setup (and set up by hand) is honoured from the next
-// block on: the chain's plain blocks do not run that child around its manager.
-TEST(FilterChain, ABypassManagerPutInSinceSetupIsHonoured)
-{
-    constexpr int32_t kBlock = 16;
-    std::unique_ptr<CFilterChain> chain(MakeChain("RR", Access::Plain));
-    CTestStreams in(2, kBlock);
-    CTestStreams out(2, kBlock);
-    for (int32_t j = 0; j < 2; ++j)
-        for (int32_t k = 0; k < kBlock; ++k)
-            in.Channel(j)[k] = static_cast<float>(j * kBlock + k);
-    chain->Process(Block(&in, &out, kBlock));
-    ASSERT_EQ(out.Read(0)[1], 1.5f);
-    chain->AddChildBypassManager(1);
-    CFilterBypassManager& manager = *chain->GetItem(1).GetBypassManager();
-    manager.Setup(chain->GetChildFilter(1), kBlock, kRate);
-    manager.SetBypassed(true);
-    manager.Reset();
-    chain->Process(Block(&in, &out, kBlock));
-    for (int32_t j = 0; j < 2; ++j)
-        for (int32_t k = 0; k < kBlock; ++k)
-            ASSERT_EQ(out.Read(j)[k], static_cast<float>(j * kBlock + k) + 0.25f) << "channel " << j << " sample " << k;
 }
 
 // The pointers are the block's own: a stream whose buffer moved since the last block (grown past
