@@ -155,6 +155,9 @@ void CFilterChain::ReadChildWalks()
             walk.plainBlock = leaf->GetPlainBlock();
     }
     m_walksDirectly = CanWalkDirectly();
+    m_runsPlainBlocks = m_walksDirectly && std::all_of(m_childWalks.begin(), m_childWalks.end(), [](const CChildWalk& walk) {
+                            return walk.filter == nullptr || walk.plainBlock != nullptr;
+                        });
 }
 
 bool CFilterChain::CanWalkDirectly() const noexcept
@@ -403,17 +406,39 @@ int32_t CFilterChain::WalkCallersStreams(const CProcessData& data, int32_t first
     return sum;
 }
 
+int32_t CFilterChain::RunPlainBlocks() noexcept
+{
+    const int32_t recorded = std::min(GetChildrenCount(), static_cast<int32_t>(m_childWalks.size()));
+    for (int32_t i = 0; i < recorded; ++i) {
+        const CChildWalk& walk = m_childWalks[static_cast<size_t>(i)];
+        if (!Describes(walk, GetItem(i)))
+            return i;
+        // An item without a child (the record says so, and Describes saw it still has none).
+        if (walk.leaf == nullptr)
+            continue;
+        if (!walk.leaf->RunPlainBlock(walk.plainBlock, i == 0 ? m_firstChannels : m_laterChannels))
+            return i;
+    }
+    return recorded;
+}
+
 int32_t CFilterChain::WalkDirectly(const CProcessData& data) noexcept
 {
     if (!ResolveCallersChannels(data))
         return WalkCallersStreams(data, 0);
     const int32_t children = GetChildrenCount();
+    int32_t first = 0;
+    if (data.variations == nullptr && m_runsPlainBlocks) {
+        first = RunPlainBlocks();
+        if (first == children)
+            return 0;
+    }
     const int32_t recorded = std::min(children, static_cast<int32_t>(m_childWalks.size()));
     CProcessData childData = data;
     // A child was handed the streams (and may have flagged one silent). Children that ran their
     // plain block touched no flag, and resolving the pointers left every output's flag clear.
     bool streamsHanded = false;
-    for (int32_t i = 0; i < children; ++i) {
+    for (int32_t i = first; i < children; ++i) {
         // A child put in since Setup: the rest of the walk takes every step.
         if (i >= recorded || !Describes(m_childWalks[static_cast<size_t>(i)], GetItem(i)))
             return WalkCallersStreams(data, i);

@@ -114,6 +114,12 @@ private:
     // whose record no longer describes it on (or from the first, when a stream is no plain
     // buffer of the block's length) the walk takes every step. Answers the latencies' sum.
     int32_t WalkDirectly(const CProcessData& data) noexcept;
+    // The first part of WalkDirectly for a block that brings no property change to a chain of
+    // plain blocks alone: each child's plain block, in order, on the pointers resolved for the
+    // block, with nothing else asked per child. Answers the number of children it walked: it
+    // stops at a child whose record no longer describes it or whose block declined (that child
+    // has not run), for WalkDirectly to take on from there.
+    int32_t RunPlainBlocks() noexcept;
     // Whether the record still describes this item and its child.
     [[nodiscard]] static bool Describes(const CChildWalk& walk, const CFilterItem& item) noexcept
     {
@@ -155,6 +161,8 @@ private:
     bool m_hasChildHook = false;
     // CanWalkDirectly, read at Setup.
     bool m_walksDirectly = false;
+    // Walked directly, and every child has a plain block (read at Setup).
+    bool m_runsPlainBlocks = false;
     mutable int32_t m_cachedLatency = 0;
     mutable bool m_latencyDirty = true;
     // The awakenings count when GetLatency last read the children (a block's own reading moves

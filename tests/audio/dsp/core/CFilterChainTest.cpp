@@ -431,11 +431,15 @@ public:
     }
     int pointerBlocks = 0;
     int plainBlocks = 0;
+    // The plain block declines every block (ProcessAudio then runs instead).
+    bool declines = false;
 
 private:
     static bool AddOffset(CBaseCoreDSPFilter& filter, const CChannelPointers& channels) noexcept
     {
         auto& self = static_cast<COffsetFilter&>(filter);
+        if (self.declines)
+            return false;
         ++self.plainBlocks;
         for (int32_t j = 0; j < channels.outputsCount; ++j)
             for (int32_t k = 0; k < channels.samplesCount; ++k)
@@ -595,6 +599,42 @@ TEST(FilterChain, AChildPutInSinceSetupEndsTheDirectWalk)
                     << "channel " << j << " sample " << k;
         EXPECT_EQ(CTestFilter::Read(outDirect.GetAt(1), 0), 2.0f * (0.5f + 0.25f + 0.25f));
         EXPECT_EQ(ProcessCalls(*direct), 1);
+    }
+}
+
+// In a chain of plain blocks alone, a child whose plain block declines runs its ProcessAudio on
+// the same pointers, once, and the children after it run their plain blocks again: the result
+// is the chain's on the streams, wherever the declining child sits.
+TEST(FilterChain, AChildWhosePlainBlockDeclinesRunsOnceAndTheWalkGoesOn)
+{
+    constexpr int32_t kBlock = 16;
+    for (int32_t declining = 0; declining < 3; ++declining) {
+        SCOPED_TRACE("declining child " + std::to_string(declining));
+        std::unique_ptr<CFilterChain> plain(MakeChain("RRR", Access::Plain));
+        std::unique_ptr<CFilterChain> streams(MakeChain("RRR", Access::Streams));
+        dynamic_cast<COffsetFilter&>(*plain->GetChildFilter(declining)).declines = true;
+        CTestStreams in(2, kBlock);
+        for (int32_t k = 0; k < kBlock; ++k) {
+            in.Channel(0)[k] = 0.125f * static_cast<float>(k);
+            in.Channel(1)[k] = -0.5f;
+        }
+        CTestStreams outPlain(2, kBlock);
+        CTestStreams outStreams(2, kBlock);
+        for (int block = 0; block < 2; ++block) {
+            plain->Process(Block(&in, &outPlain, kBlock));
+            streams->Process(Block(&in, &outStreams, kBlock));
+            for (int32_t j = 0; j < 2; ++j)
+                for (int32_t k = 0; k < kBlock; ++k)
+                    ASSERT_EQ(CTestFilter::Read(outPlain.GetAt(j), k), CTestFilter::Read(outStreams.GetAt(j), k))
+                        << "block " << block << " channel " << j << " sample " << k;
+        }
+        EXPECT_EQ(CTestFilter::Read(outPlain.GetAt(1), 0), -0.5f + 3 * 0.25f);
+        for (int32_t i = 0; i < 3; ++i) {
+            const auto& offset = dynamic_cast<COffsetFilter&>(*plain->GetChildFilter(i));
+            EXPECT_EQ(offset.plainBlocks + offset.pointerBlocks, 2) << "child " << i;
+            EXPECT_EQ(offset.pointerBlocks, i == declining ? 2 : 0) << "child " << i;
+        }
+        EXPECT_EQ(ProcessCalls(*plain), 0);
     }
 }
 
