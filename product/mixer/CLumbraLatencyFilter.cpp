@@ -1,6 +1,7 @@
 #include "product/mixer/CLumbraLatencyFilter.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "audio/dsp/core/FilterMakerInfo.h"
 #include "audio/dsp/filters/FrameLoop.h"
@@ -60,6 +61,8 @@ void CLumbraLatencyFilter::OnSetup(const CProcessSetup&, bool, double, double)
 {
     SizeChannelWork(m_work, GetInputsCount(), GetOutputsCount());
     m_rings.resize(static_cast<size_t>(AtLeastZero(GetInputsCount() - m_channelsPerBus)));
+    m_inputSamples.assign(static_cast<size_t>(m_totalInputs), nullptr);
+    m_outputSamples.assign(static_cast<size_t>(m_channelsPerBus), nullptr);
     // Sized for the delay in force, not the minimum: a Setup after a long delay must not leave
     // rings shorter than the delay they serve.
     SizeRings(RequiredRingSize(m_delay));
@@ -113,17 +116,46 @@ void AddDelayed(CLumbraLatencyFilter::Ring& ring, const float* in, float* out, i
 
 } // namespace
 
-void CLumbraLatencyFilter::SumByChannel(const CProcessData& data, int32_t n) noexcept
+bool CLumbraLatencyFilter::ResolvePlainChannels(const CProcessData& data, int32_t n) noexcept
+{
+    const float** in = m_inputSamples.data();
+    float** out = m_outputSamples.data();
+    for (int32_t i = 0; i < m_totalInputs; ++i) {
+        in[i] = data.inputs->GetAt(i).GetPlainSamples(n);
+        if (in[i] == nullptr)
+            return false;
+    }
+    // Asked for writing as the frame loop's cursors would be, so an output turns audible either way.
+    for (int32_t c = 0; c < m_channelsPerBus; ++c) {
+        out[c] = data.outputs->GetAt(c).GetPlainSamplesForWriting(n);
+        if (out[c] == nullptr)
+            return false;
+    }
+    // Each output works in place on its own input or shares none of the block's samples with any
+    // input: then writing a whole channel first changes nothing a later channel reads.
+    const auto at = [](const float* p) { return reinterpret_cast<uintptr_t>(p); };
+    for (int32_t c = 0; c < m_channelsPerBus; ++c) {
+        for (int32_t i = 0; i < m_totalInputs; ++i) {
+            if (i == c && in[i] == out[c])
+                continue;
+            if (at(in[i]) < at(out[c] + n) && at(out[c]) < at(in[i] + n))
+                return false;
+        }
+    }
+    return true;
+}
+
+void CLumbraLatencyFilter::SumByChannel(int32_t n) noexcept
 {
     const int32_t perBus = m_channelsPerBus;
     for (int32_t c = 0; c < perBus; ++c) {
-        const float* first = data.inputs->GetAt(c).GetSamples();
-        float* out = data.outputs->GetAt(c).GetSamplesForWriting();
+        const float* first = m_inputSamples[static_cast<size_t>(c)];
+        float* out = m_outputSamples[static_cast<size_t>(c)];
         if (out != first)
             std::copy(first, first + n, out);
         // The busses in input order, as the frame loop adds them.
         for (int32_t m = perBus + c; m < m_totalInputs; m += perBus)
-            AddDelayed(m_rings[static_cast<size_t>(m - perBus)], data.inputs->GetAt(m).GetSamples(), out, n, m_delay);
+            AddDelayed(m_rings[static_cast<size_t>(m - perBus)], m_inputSamples[static_cast<size_t>(m)], out, n, m_delay);
     }
 }
 
@@ -139,8 +171,10 @@ void CLumbraLatencyFilter::ProcessAudio(const CProcessData& data) noexcept
     const int32_t perBus = m_channelsPerBus;
     // By channel the streams are asked for their buffers there; only the frame loop needs the
     // cursors.
-    if (inputs == m_totalInputs && outputs == perBus && ringsCount == inputs - perBus && CanRunByChannel(data, inputs, outputs)) {
-        SumByChannel(data, n);
+    if (inputs == m_totalInputs && outputs == perBus && ringsCount == inputs - perBus && outputs > 0 &&
+        static_cast<int32_t>(m_inputSamples.size()) == inputs && static_cast<int32_t>(m_outputSamples.size()) == outputs &&
+        ResolvePlainChannels(data, n)) {
+        SumByChannel(n);
         FinishBlock(*this, data);
         return;
     }

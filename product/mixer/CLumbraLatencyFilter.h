@@ -58,10 +58,13 @@ public:
 private:
     // Gives every ring of another size fresh, silent storage of the size; true when any changed.
     bool SizeRings(int32_t size);
-    // The block channel by channel on plain buffers (each output in place on its own input or
-    // apart from every input): the same sums in the same order as the frame loop, without a
-    // frame's gather and scatter.
-    void SumByChannel(const CProcessData& data, int32_t n) noexcept;
+    // The block's plain buffers into m_inputSamples and m_outputSamples, each stream asked once:
+    // false when a stream is no plain buffer of n samples, or an output shares samples of the
+    // block with an input other than its own in place.
+    bool ResolvePlainChannels(const CProcessData& data, int32_t n) noexcept;
+    // The block channel by channel on the buffers ResolvePlainChannels found: the same sums in
+    // the same order as the frame loop, without a frame's gather and scatter.
+    void SumByChannel(int32_t n) noexcept;
 
     TChannelWorkArrays<float> m_work;
     int32_t m_channelsPerBus;
@@ -69,6 +72,9 @@ private:
     CProcessInfo m_processInfo;
     int32_t m_delay = 0;
     std::vector<Ring> m_rings;
+    // Room for one block's buffers, sized at set-up.
+    std::vector<const float*> m_inputSamples;
+    std::vector<float*> m_outputSamples;
 };
 
 } // namespace Vesk::Audio::DSP::Filters

@@ -96,9 +96,58 @@ void SetStreamsSilent(IAudioStreams& streams)
         streams.GetAt(i).SetSilent(true);
 }
 
+namespace {
+
+// CopyStream for two plain buffers of at least n > 0 samples each (nearly every block): each
+// stream asked once for its buffer, the same outcome. False when either is not one.
+bool CopyPlainStream(const IAudioStream& source, IAudioStream& destination, int32_t n)
+{
+    const float* src = source.GetPlainSamples(n);
+    const float* current = src != nullptr ? destination.GetPlainSamples(n) : nullptr;
+    if (current == nullptr)
+        return false;
+    if (src == current)
+        return true;
+    if (source.IsSilent() && n == destination.GetSamplesCount()) {
+        destination.SetSilent(true);
+        return true;
+    }
+    if (float* dst = destination.GetSamplesForWriting())
+        std::memmove(dst, src, static_cast<size_t>(n) * sizeof(float));
+    return true;
+}
+
+// AddStream's sum for an audible source and destination that are plain buffers of at least
+// n > 0 samples each: the same sums, each stream asked once. False when either is not one.
+bool AddPlainStream(const IAudioStream& source, IAudioStream& destination, int32_t n)
+{
+    const float* src = source.GetPlainSamples(n);
+    if (src == nullptr || destination.GetPlainSamples(n) == nullptr)
+        return false;
+    float* dst = destination.GetSamplesForWriting();
+    if (dst == nullptr)
+        return true;
+    const auto at = [](const float* p) { return reinterpret_cast<uintptr_t>(p); };
+    if (at(dst + n) <= at(src) || at(src + n) <= at(dst)) {
+        const float* __restrict s = src;
+        float* __restrict d = dst;
+        for (int32_t k = 0; k < n; ++k)
+            d[k] += s[k];
+        return true;
+    }
+    // Sharing samples: one at a time, in order.
+    for (int32_t k = 0; k < n; ++k)
+        dst[k] += src[k];
+    return true;
+}
+
+} // namespace
+
 void CopyStream(const IAudioStream& source, IAudioStream& destination, int32_t n)
 {
     if (&source == &destination)
+        return;
+    if (n > 0 && CopyPlainStream(source, destination, n))
         return;
     const float* src = source.GetSamples();
     const int32_t srcStride = source.GetStride();
@@ -146,6 +195,8 @@ void AddStream(const IAudioStream& source, IAudioStream& destination, int32_t n)
         CopyStream(source, destination, n);
         return;
     }
+    if (AddPlainStream(source, destination, n))
+        return;
     const int32_t m = std::min(n, destination.GetSamplesCount());
     float* dst = m > 0 ? destination.GetSamplesForWriting() : nullptr;
     if (!dst)

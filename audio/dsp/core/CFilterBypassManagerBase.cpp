@@ -94,16 +94,27 @@ int32_t FirstBusChannels(const Containers::IVector<IBusInfo>& busses, int32_t ch
     return busses.GetCount() > 0 ? busses.GetAt(0).GetChannelsCount() : channels;
 }
 
+} // namespace
+
+CFilterBypassManagerBase::CLayout CFilterBypassManagerBase::ReadLayout(const IIOConfiguration& configuration)
+{
+    CLayout layout;
+    layout.inputs = configuration.GetInputs().GetCount();
+    layout.outputs = configuration.GetOutputs().GetCount();
+    layout.firstInputBus = FirstBusChannels(configuration.GetInputBusses(), layout.inputs);
+    layout.firstOutputBus = FirstBusChannels(configuration.GetOutputBusses(), layout.outputs);
+    return layout;
+}
+
+namespace {
+
 // The input channels BuildDry reads: those of the main layout (the first busses), or channel 0
 // alone when a mono input feeds several outputs.
-int32_t DryChannels(const IIOConfiguration& configuration)
+int32_t DryChannels(int32_t inputs, int32_t firstInputBus, int32_t firstOutputBus)
 {
-    const int32_t inputs = configuration.GetInputs().GetCount();
-    const int32_t b = FirstBusChannels(configuration.GetInputBusses(), inputs);
-    const int32_t c = FirstBusChannels(configuration.GetOutputBusses(), configuration.GetOutputs().GetCount());
-    if (b == 1 && c > 1)
+    if (firstInputBus == 1 && firstOutputBus > 1)
         return std::min(inputs, 1);
-    return std::max(std::min({inputs, b, c}), 0);
+    return std::max(std::min({inputs, firstInputBus, firstOutputBus}), 0);
 }
 
 } // namespace
@@ -124,8 +135,9 @@ CFilterBypassManagerBase::CFilterBypassManagerBase(const CFilterBypassManagerBas
     : m_seenAudio(other.m_seenAudio), m_filterRan(other.m_filterRan), m_latency(other.m_latency), m_filter(other.m_filter),
       m_wetStreams(wetStreams), m_ownWetStreams(wetStreams), m_sampleRate(other.m_sampleRate), m_steady(other.m_steady),
       m_gain(other.m_gain), m_step(other.m_step), m_fadeTime(other.m_fadeTime), m_engaged(other.m_engaged),
-      m_routingOnly(other.m_routingOnly), m_silentInputs(other.m_silentInputs), m_delayLines(other.m_delayLines),
-      m_dryMap(other.m_dryMap), m_forceSpillover(other.m_forceSpillover), m_silentWhenBypassed(other.m_silentWhenBypassed)
+      m_routingOnly(other.m_routingOnly), m_layout(other.m_layout), m_silentInputs(other.m_silentInputs),
+      m_delayLines(other.m_delayLines), m_dryMap(other.m_dryMap), m_forceSpillover(other.m_forceSpillover),
+      m_silentWhenBypassed(other.m_silentWhenBypassed)
 {
     UpdateBlockFlags();
 }
@@ -165,15 +177,10 @@ void CFilterBypassManagerBase::Setup(IFilter* filter, int32_t maxBlockSize, doub
     m_sampleRate = sampleRate;
     m_latency = m_filter ? m_filter->GetLatency() : 0;
 
-    int32_t inputs = 0;
-    int32_t outputs = 0;
-    int32_t dryChannels = 0;
-    if (m_filter) {
-        const IIOConfiguration& configuration = m_filter->GetCurrentIOConfiguration();
-        inputs = configuration.GetInputs().GetCount();
-        outputs = configuration.GetOutputs().GetCount();
-        dryChannels = DryChannels(configuration);
-    }
+    m_layout = m_filter ? ReadLayout(m_filter->GetCurrentIOConfiguration()) : CLayout{};
+    const int32_t inputs = m_layout.inputs;
+    const int32_t outputs = m_layout.outputs;
+    const int32_t dryChannels = DryChannels(inputs, m_layout.firstInputBus, m_layout.firstOutputBus);
     // A router runs as it is: it never needs the wet streams, nor a dry path. A filter whose
     // bypassed output is silence never reads its delay lines, nor does one without latency that
     // can have none before its next set-up.
@@ -308,7 +315,7 @@ void CFilterBypassManagerBase::FeedDelayLines(const IAudioStreams* source, int32
     }
 }
 
-IAudioStreams* CFilterBypassManagerBase::BuildDry(IAudioStreams* source, int32_t n, const IIOConfiguration& configuration)
+IAudioStreams* CFilterBypassManagerBase::BuildDry(IAudioStreams* source, int32_t n)
 {
     IAudioStreams* dry;
     if (m_silentWhenBypassed) {
@@ -323,9 +330,9 @@ IAudioStreams* CFilterBypassManagerBase::BuildDry(IAudioStreams* source, int32_t
     // Fit the dry signal to the filter's main layout (its first busses when it declares busses).
     const int32_t dryCount = dry->GetCount();
     int32_t a = dryCount;
-    const int32_t b = FirstBusChannels(configuration.GetInputBusses(), configuration.GetInputs().GetCount());
+    const int32_t b = m_layout.firstInputBus;
     a = std::min(a, b);
-    const int32_t c = FirstBusChannels(configuration.GetOutputBusses(), configuration.GetOutputs().GetCount());
+    const int32_t c = m_layout.firstOutputBus;
     a = std::min(a, c);
     if (b == 1 && c > 1 && dryCount > 0) {
         // A mono input feeds every output.
@@ -392,16 +399,13 @@ void CFilterBypassManagerBase::MixCrossfade(const CProcessData& data, IAudioStre
 }
 
 IAudioStreams* CFilterBypassManagerBase::PrepareSwitchBlock(const CProcessData& data, IAudioStreams* drySource,
-                                                            CProcessData& filterData, int32_t& inputs, int32_t& outputs)
+                                                            CProcessData& filterData)
 {
     const int32_t n = data.samplesCount;
     PrepareFilterData(data, filterData);
-    const IIOConfiguration& configuration = m_filter->GetCurrentIOConfiguration();
-    inputs = configuration.GetInputs().GetCount();
-    outputs = configuration.GetOutputs().GetCount();
-    m_silentInputs.SetCount(inputs);
+    m_silentInputs.SetCount(m_layout.inputs);
     m_silentInputs.SetSamplesCount(n);
-    return BuildDry(drySource, n, configuration);
+    return BuildDry(drySource, n);
 }
 
 void CFilterBypassManagerBase::ProcessSwitching(const CProcessData& data) noexcept
@@ -428,18 +432,16 @@ void CFilterBypassManagerBase::ProcessSwitching(const CProcessData& data) noexce
     }
     const bool spillover = IsSpilloverEnabled();
     CProcessData filterData;
-    int32_t inputs = 0;
-    int32_t outputs = 0;
-    IAudioStreams* dry = PrepareSwitchBlock(data, data.inputs, filterData, inputs, outputs);
+    IAudioStreams* dry = PrepareSwitchBlock(data, data.inputs, filterData);
 
     if (m_steady != 0) {
-        ProcessBypassed(data, filterData, dry, outputs, spillover);
+        ProcessBypassed(data, filterData, dry, m_layout.outputs, spillover);
         return;
     }
 
     // Crossfading: the filter's input fades with the crossfade (on a copy of the gain, which
     // the output mix below advances), and the filter works in place on the wet streams.
-    SizeWetStreams(std::max(inputs, outputs), n, true);
+    SizeWetStreams(std::max(m_layout.inputs, m_layout.outputs), n, true);
     float gain = m_gain;
     RampChannels(data.inputs, nullptr, *m_wetStreams, n, gain, m_step, [](float in, float, float g) { return in * g; });
     filterData.inputs = m_wetStreams;
@@ -467,17 +469,15 @@ bool CFilterBypassManagerBase::ProcessSwitchingIfNeeded(const CProcessData& data
     }
     const bool spillover = IsSpilloverEnabled();
     CProcessData filterData;
-    int32_t inputs = 0;
-    int32_t outputs = 0;
     // The delay lines take silence: what comes out is the delayed rest of earlier input.
-    IAudioStreams* dry = PrepareSwitchBlock(data, &m_silentInputs, filterData, inputs, outputs);
+    IAudioStreams* dry = PrepareSwitchBlock(data, &m_silentInputs, filterData);
 
     if (m_steady != 0) {
-        ProcessBypassed(data, filterData, dry, outputs, spillover);
+        ProcessBypassed(data, filterData, dry, m_layout.outputs, spillover);
         return m_filterRan;
     }
 
-    SizeWetStreams(outputs, n, false);
+    SizeWetStreams(m_layout.outputs, n, false);
     filterData.outputs = m_wetStreams;
     m_filterRan = m_filter->ProcessIfNeeded(filterData);
     MixCrossfade(data, dry, spillover);

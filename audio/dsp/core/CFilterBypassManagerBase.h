@@ -126,12 +126,21 @@ private:
     }
     // Copies data into filterData, routing MIDI around the filter when it is bypassed and asks so.
     void PrepareFilterData(const CProcessData& data, CProcessData& filterData);
+    // The filter's I/O layout as Setup found it: a filter selects its configuration in its own
+    // Setup, which its owner runs before this one's, so the blocks need not ask again.
+    struct CLayout {
+        int32_t inputs = 0;
+        int32_t outputs = 0;
+        // The channels of the first input and output busses (all channels without busses).
+        int32_t firstInputBus = 0;
+        int32_t firstOutputBus = 0;
+    };
+    static CLayout ReadLayout(const IIOConfiguration& configuration);
     // The dry signal of one block, fitted to the filter's main layout.
-    IAudioStreams* BuildDry(IAudioStreams* source, int32_t n, const IIOConfiguration& configuration);
+    IAudioStreams* BuildDry(IAudioStreams* source, int32_t n);
     // What both processing paths set up while bypassed or switching: the filter's block record,
-    // its channel counts, and the dry signal built from drySource.
-    IAudioStreams* PrepareSwitchBlock(const CProcessData& data, IAudioStreams* drySource, CProcessData& filterData,
-                                      int32_t& inputs, int32_t& outputs);
+    // its silent inputs, and the dry signal built from drySource.
+    IAudioStreams* PrepareSwitchBlock(const CProcessData& data, IAudioStreams* drySource, CProcessData& filterData);
     void FeedDelayLines(const IAudioStreams* source, int32_t n);
     void SizeWetStreams(int32_t count, int32_t n, bool clear);
     // Steady and bypassed: the filter runs on silence, the output is the dry signal (plus the
@@ -161,6 +170,7 @@ private:
     bool m_engaged = true;
     // The filter's IsRoutingOnly (a trait of its kind), read when it is bound.
     bool m_routingOnly = false;
+    CLayout m_layout;
     CEmptyStreams m_silentInputs{1, 1};
     CStreamCollection m_delayLines;
     Containers::TVectorMapper<IAudioStream, IAudioStreams> m_dryMap;

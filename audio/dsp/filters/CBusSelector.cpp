@@ -17,6 +17,11 @@ CBusSelector::CBusSelector(int32_t bussesCount, int32_t channelsPerBus)
                                                bussesCount, 0.0);
 }
 
+void CBusSelector::OnSetup(const CProcessSetup&, bool, double, double)
+{
+    m_channelsPerBus = GetCurrentIOConfiguration().GetOutputs().GetCount();
+}
+
 void CBusSelector::OnInputParamsChanged(const Containers::IConstValueVector<double>& values)
 {
     if (values.GetCount() > 0)
@@ -29,8 +34,7 @@ void CBusSelector::ProcessAudio(const CProcessData& data) noexcept
     if (data.variations)
         SetInputProperties(data.variations->GetStartProperties());
     if (data.inputs && data.outputs) {
-        // The channels per bus are the current configuration's outputs.
-        const int64_t perBus = GetCurrentIOConfiguration().GetOutputs().GetCount();
+        const int64_t perBus = m_channelsPerBus;
         const int32_t available = data.inputs->GetCount();
         const int32_t outputs = data.outputs->GetCount() < m_outputsCount ? data.outputs->GetCount() : m_outputsCount;
         for (int32_t i = 0; i < outputs; ++i) {

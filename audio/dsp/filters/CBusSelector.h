@@ -23,6 +23,8 @@ public:
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     bool IsRoutingOnly() const override { return true; }
 
+    // The channels per bus are the selected configuration's outputs.
+    void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void OnInputParamsChanged(const Containers::IConstValueVector<double>& values) override;
     void ProcessAudio(const CProcessData& data) noexcept override;
 
@@ -31,6 +33,7 @@ public:
 private:
     CProcessInfo m_processInfo;
     int32_t m_selectedBus = 0;
+    int32_t m_channelsPerBus = 0;
 };
 
 } // namespace Vesk::Audio::DSP::Filters

@@ -401,6 +401,10 @@ void CFileRecorder::ProcessAudio(const CProcessData& data) noexcept
     if (data.transport)
         m_playing = data.transport->IsPlaying();
     SeeHold();
+    if (IsIdleBlock(data, wasRecording)) {
+        m_nextBlockPosition = data.transport ? data.transport->GetSamplePosition() + data.samplesCount : -1;
+        return;
+    }
     bool changed = false;
     bool counted = false;
     {
@@ -457,6 +461,15 @@ void CFileRecorder::ProcessAudio(const CProcessData& data) noexcept
     NoteBlockAccounted(data.samplesCount, counted);
     if (changed)
         Wake();
+}
+
+bool CFileRecorder::IsIdleBlock(const CProcessData& data, bool wasRecording) const noexcept
+{
+    // The worker's copies are written by the audio thread alone (and set-up), so reading them
+    // here takes no lock. A file the worker opens after this look is seen by the next block, as
+    // it would be had the block taken the lock before the worker.
+    return data.variations == nullptr && !wasRecording && !m_startNeedsPosition && !IsWanted(AppliedMode(), m_playing) &&
+           m_workerPlaying == m_playing && m_workerHeld == m_heldSeen && !m_fileOpen.load(std::memory_order_acquire);
 }
 
 void CFileRecorder::MarkTakeStartLocked(int64_t startPosition)

@@ -133,6 +133,10 @@ private:
     [[nodiscard]] int AppliedMode() const noexcept { return m_heldSeen ? 0 : m_mode; }
     // Audio thread: takes the hold into account from this block on.
     void SeeHold() noexcept;
+    // Audio thread: a block that changes nothing the worker shares (no take wanted, none ending,
+    // no file open, no property change, the worker's copies of the transport and the hold up to
+    // date), so the block needs neither the buffer lock nor the worker.
+    [[nodiscard]] bool IsIdleBlock(const CProcessData& data, bool wasRecording) const noexcept;
     // Under the buffer lock: the audio buffered so far belongs before the new take.
     void MarkTakeStartLocked(int64_t startPosition);
     // Under the buffer lock: the audio buffered so far belongs to the take, what follows only to

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -204,6 +205,21 @@ TEST(StreamUtilitiesTest, CopyAndAdd)
     CAudioStream constantStream(&constant, 4, 0, 0);
     CopyStream(constantStream, monoStream, 4);
     EXPECT_EQ(mono, std::vector<float>(4, 0.5f));
+
+    // Views of one buffer a sample apart, long enough for a vector loop: a copy moves the samples
+    // as they were, a sum adds sample after sample, each onto the sum before it.
+    constexpr int kShared = 32;
+    std::vector<float> shared = Ramp(kShared + 1);
+    CAudioStream from(shared.data(), kShared), onto(shared.data() + 1, kShared);
+    CopyStream(from, onto, kShared);
+    std::vector<float> moved = Ramp(kShared + 1, 0.0f);
+    moved[0] = 1.0f;
+    EXPECT_EQ(shared, moved);
+    const std::vector<float> ramp = Ramp(kShared + 1);
+    std::copy(ramp.begin(), ramp.end(), shared.begin());
+    AddStream(from, onto, kShared);
+    for (int k = 0; k <= kShared; ++k)
+        EXPECT_EQ(shared[static_cast<size_t>(k)], static_cast<float>((k + 1) * (k + 2) / 2)) << k;
 }
 
 // The add on owned buffers answers AddStream's result bit for bit (a parallelizer's sum must not
