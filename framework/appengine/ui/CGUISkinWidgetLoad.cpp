@@ -3,7 +3,6 @@
 #include "framework/appengine/model/SkinModelObjectFaces.h"
 #include "framework/appengine/parser/SkinLoadReport.h"
 #include "framework/appengine/ui/CGUISkinWidget.h"
-#include "framework/core/events/ListenerEntryBlocks.h"
 #include "framework/core/runtime/CDynamicObject.h"
 #include "framework/core/system/Paths.h"
 #include "framework/graphics/SkinPaths.h"
@@ -81,8 +80,6 @@ void CGUISkinWidget::ReleaseLoadResources()
 
 bool CGUISkinWidget::LoadSkin(const char* source, CModelState* state, bool isFile, bool start, double zoom)
 {
-    // The skin's listener entries take the blocks the last unload let go.
-    const Core::ListenerEntryBlocks::CKeepScope keepEntryBlocks;
     m_preParsedPath.clear();
     m_loadedSource.clear();
     m_loadedZoom = 0.0;
@@ -220,8 +217,6 @@ void CGUISkinWidget::StopSkin()
 
 void CGUISkinWidget::DropSkin()
 {
-    // The blocks of the skin's listener entries are kept for the next load.
-    const Core::ListenerEntryBlocks::CKeepScope keepEntryBlocks;
     m_hasSkin = false;
     m_threadedTimer.SetEnabled(false);
     m_timerSerializer.SetEnabled(false);

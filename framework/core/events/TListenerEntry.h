@@ -1,9 +1,5 @@
 #pragma once
 
-#include <cstddef>
-
-#include "framework/core/events/ListenerEntryBlocks.h"
-
 namespace Vesk::Core {
 
 // One registration in an event provider's listener list. Callers see it only as the opaque result
@@ -18,15 +14,6 @@ struct TListenerEntry {
     bool removed = false;
     TListenerEntry* prev = nullptr;
     TListenerEntry* next = nullptr;
-
-    // Entries live in the blocks of ListenerEntryBlocks, kept and reused inside its scopes.
-    static void* operator new(std::size_t size)
-    {
-        static_assert(sizeof(TListenerEntry) <= ListenerEntryBlocks::kBlockBytes);
-        (void)size;
-        return ListenerEntryBlocks::Take();
-    }
-    static void operator delete(void* block) noexcept { ListenerEntryBlocks::Give(block); }
 };
 
 } // namespace Vesk::Core
