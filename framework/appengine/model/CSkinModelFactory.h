@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "framework/appengine/model/CActionFactoryRegistry.h"
+#include "framework/appengine/model/CFormulaCurves.h"
 #include "framework/appengine/model/CPreParsedFormulas.h"
 #include "framework/appengine/model/CSkinModelExposure.h"
 #include "framework/appengine/model/ConnectCommands.h"
@@ -125,6 +126,8 @@ public:
     [[nodiscard]] CModelElementTable& GetElementTable() { return m_elements; }
     // The formulas the pre-parse pass parsed, for the build pass; emptied by each pass's end and by Clean.
     [[nodiscard]] CPreParsedFormulas& GetPreParsedFormulas() { return m_preParsedFormulas; }
+    // The links' formula curves, kept from one load to the next.
+    [[nodiscard]] CFormulaCurves& GetFormulaCurves() { return m_formulaCurves; }
 
     // The queues own their commands (a null command is ignored).
     void QueuePreLinkCommand(Command* command);
@@ -222,6 +225,7 @@ private:
     int m_collectionImportFlags = 0;
     std::map<std::string, int> m_scriptLoadCounts;
     CPreParsedFormulas m_preParsedFormulas;
+    CFormulaCurves m_formulaCurves;
 };
 
 } // namespace Vesk::AppEngine

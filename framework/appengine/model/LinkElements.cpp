@@ -21,7 +21,6 @@
 #include "framework/datamodel/objects/CMultipleCaptureCurveLink.h"
 #include "framework/datamodel/objects/CMultipleCaptureParamLink.h"
 #include "framework/datamodel/objects/CMultipleCaptureStringLink.h"
-#include "framework/math/CFormulaParser.h"
 #include "framework/math/TFunctionsOperation.h"
 
 namespace Vesk::AppEngine {
@@ -89,7 +88,7 @@ bool ReadResponse(CSkinModelFactory& factory, const IConstNamedAttributes& attri
         return true;
     }
     const char* variable = attributes.GetValue("variable");
-    Math::IFunction* function = Math::CFormulaParser().ParseFunction(formula, variable != nullptr ? variable : "x");
+    Math::IFunction* function = factory.GetFormulaCurves().NewCurve(formula, variable != nullptr ? variable : "x");
     if (function == nullptr) {
         LogError(factory, kInvalidFormula);
         return false;
