@@ -1,6 +1,7 @@
 // The audio path of the plug: one host process call as one or more blocks of the core.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "audio/dsp/core/CAudioStreams.h"
@@ -56,6 +57,31 @@ void BindHost(DSP::CAudioStream& stream, float* samples, int start, int length) 
 {
     if (stream.GetBuffer() == samples && stream.GetOffset() == start && stream.CAudioStream::GetSamplesCount() == length &&
         stream.CAudioStream::GetStride() == 1 && !stream.CAudioStream::IsSilent() && !stream.OwnsSamples())
+        return;
+    stream.SetSamples(samples, length, start, 1);
+}
+
+// Whether every one of the count samples is +0.0, bit for bit (what the core's clearing writes).
+bool HoldsClearedSamples(const float* samples, int count) noexcept
+{
+    uint32_t bits = 0;
+    for (int k = 0; k < count; ++k) {
+        uint32_t word;
+        std::memcpy(&word, samples + k, sizeof word);
+        bits |= word;
+    }
+    return bits == 0;
+}
+
+// Points one of the plug's output streams at a host buffer. One that already views it is left as
+// it is while it is not flagged silent, and also while it is flagged silent and the host left the
+// samples as the core's clearing wrote them: the flag still tells the truth, so a core at rest
+// finds nothing to clear. A host that wrote into its buffer since gets it re-pointed, unflagged.
+void BindHostOutput(DSP::CAudioStream& stream, float* samples, int start, int length) noexcept
+{
+    if (stream.GetBuffer() == samples && stream.GetOffset() == start && stream.CAudioStream::GetSamplesCount() == length &&
+        stream.CAudioStream::GetStride() == 1 && !stream.OwnsSamples() &&
+        (!stream.CAudioStream::IsSilent() || HoldsClearedSamples(samples + start, length)))
         return;
     stream.SetSamples(samples, length, start, 1);
 }
@@ -283,7 +309,7 @@ void CVST3Plug::BindOutputs(ProcessData& data, int start, int length) noexcept
         for (int k = 0; k < channels && slot < count; ++k, ++slot) {
             float* samples = k < hostChannels ? host[k] : nullptr;
             if (samples != nullptr)
-                BindHost(streams[slot], samples, start, length);
+                BindHostOutput(streams[slot], samples, start, length);
             else
                 BindScratch(streams[slot], m_scratch[slot], length);
         }
