@@ -64,8 +64,19 @@ void BindHost(DSP::CAudioStream& stream, float* samples, int start, int length) 
 // Whether every one of the count samples is +0.0, bit for bit (what the core's clearing writes).
 bool HoldsClearedSamples(const float* samples, int count) noexcept
 {
-    uint32_t bits = 0;
-    for (int k = 0; k < count; ++k) {
+    // Four samples at a time as words ORed into one vector, folded once at the end.
+    using V4 = uint32_t __attribute__((vector_size(16)));
+    V4 lanes = {0, 0, 0, 0};
+    int k = 0;
+    for (; k + 16 <= count; k += 16) {
+        for (int j = 0; j < 16; j += 4) {
+            V4 words;
+            std::memcpy(&words, samples + k + j, sizeof words);
+            lanes |= words;
+        }
+    }
+    uint32_t bits = (lanes[0] | lanes[1]) | (lanes[2] | lanes[3]);
+    for (; k < count; ++k) {
         uint32_t word;
         std::memcpy(&word, samples + k, sizeof word);
         bits |= word;
