@@ -51,16 +51,6 @@ float* const* HostChannels(const AudioBusBuffers* buffers, int i, const Records&
     return host->channelBuffers32;
 }
 
-// Points one of the plug's streams at a host buffer. One that already views it and is not
-// flagged silent is left as it is: re-pointing it would write the same fields.
-void BindHost(DSP::CAudioStream& stream, float* samples, int start, int length) noexcept
-{
-    if (stream.GetBuffer() == samples && stream.GetOffset() == start && stream.CAudioStream::GetSamplesCount() == length &&
-        stream.CAudioStream::GetStride() == 1 && !stream.CAudioStream::IsSilent() && !stream.OwnsSamples())
-        return;
-    stream.SetSamples(samples, length, start, 1);
-}
-
 // Whether every one of the count samples is +0.0, bit for bit (what the core's clearing writes).
 bool HoldsClearedSamples(const float* samples, int count) noexcept
 {
@@ -84,15 +74,17 @@ bool HoldsClearedSamples(const float* samples, int count) noexcept
     return bits == 0;
 }
 
-// Points one of the plug's output streams at a host buffer. One that already views it is left as
-// it is while it is not flagged silent, and also while it is flagged silent and the host left the
-// samples as the core's clearing wrote them: the flag still tells the truth, so a core at rest
-// finds nothing to clear. A host that wrote into its buffer since gets it re-pointed, unflagged.
-void BindHostOutput(DSP::CAudioStream& stream, float* samples, int start, int length) noexcept
+// Points one of the plug's streams at a host buffer. One that already views it is left as it is
+// while it is not flagged silent (re-pointing it would write the same fields). An output is also
+// left while it is flagged silent and the host left the samples as the core's clearing wrote
+// them: the flag still tells the truth, so a core at rest finds nothing to clear. An input the
+// core flagged, or an output the host wrote into since, is re-pointed and unflagged.
+template <bool output>
+void BindHost(DSP::CAudioStream& stream, float* samples, int start, int length) noexcept
 {
     if (stream.GetBuffer() == samples && stream.GetOffset() == start && stream.CAudioStream::GetSamplesCount() == length &&
         stream.CAudioStream::GetStride() == 1 && !stream.OwnsSamples() &&
-        (!stream.CAudioStream::IsSilent() || HoldsClearedSamples(samples + start, length)))
+        (!stream.CAudioStream::IsSilent() || (output && HoldsClearedSamples(samples + start, length))))
         return;
     stream.SetSamples(samples, length, start, 1);
 }
@@ -286,7 +278,7 @@ void CVST3Plug::BindInputs(ProcessData& data, int start, int length) noexcept
         for (int k = 0; k < channels && slot < count; ++k, ++slot) {
             float* samples = k < hostChannels ? host[k] : nullptr;
             if (samples != nullptr)
-                BindHost(streams[slot], samples, start, length);
+                BindHost<false>(streams[slot], samples, start, length);
             else
                 BindSilence(streams[slot], length);
         }
@@ -320,7 +312,7 @@ void CVST3Plug::BindOutputs(ProcessData& data, int start, int length) noexcept
         for (int k = 0; k < channels && slot < count; ++k, ++slot) {
             float* samples = k < hostChannels ? host[k] : nullptr;
             if (samples != nullptr)
-                BindHostOutput(streams[slot], samples, start, length);
+                BindHost<true>(streams[slot], samples, start, length);
             else
                 BindScratch(streams[slot], m_scratch[slot], length);
         }
