@@ -1,6 +1,7 @@
 // The audio path of the plug: one host process call as one or more blocks of the core.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "audio/dsp/core/CAudioStreams.h"
@@ -50,12 +51,40 @@ float* const* HostChannels(const AudioBusBuffers* buffers, int i, const Records&
     return host->channelBuffers32;
 }
 
-// Points one of the plug's streams at a host buffer. One that already views it and is not
-// flagged silent is left as it is: re-pointing it would write the same fields.
+// Whether every one of the count samples is +0.0, bit for bit (what the core's clearing writes).
+bool HoldsClearedSamples(const float* samples, int count) noexcept
+{
+    // Four samples at a time as words ORed into one vector, folded once at the end.
+    using V4 = uint32_t __attribute__((vector_size(16)));
+    V4 lanes = {0, 0, 0, 0};
+    int k = 0;
+    for (; k + 16 <= count; k += 16) {
+        for (int j = 0; j < 16; j += 4) {
+            V4 words;
+            std::memcpy(&words, samples + k + j, sizeof words);
+            lanes |= words;
+        }
+    }
+    uint32_t bits = (lanes[0] | lanes[1]) | (lanes[2] | lanes[3]);
+    for (; k < count; ++k) {
+        uint32_t word;
+        std::memcpy(&word, samples + k, sizeof word);
+        bits |= word;
+    }
+    return bits == 0;
+}
+
+// Points one of the plug's streams at a host buffer. One that already views it is left as it is
+// while it is not flagged silent (re-pointing it would write the same fields). An output is also
+// left while it is flagged silent and the host left the samples as the core's clearing wrote
+// them: the flag still tells the truth, so a core at rest finds nothing to clear. An input the
+// core flagged, or an output the host wrote into since, is re-pointed and unflagged.
+template <bool output>
 void BindHost(DSP::CAudioStream& stream, float* samples, int start, int length) noexcept
 {
     if (stream.GetBuffer() == samples && stream.GetOffset() == start && stream.CAudioStream::GetSamplesCount() == length &&
-        stream.CAudioStream::GetStride() == 1 && !stream.CAudioStream::IsSilent() && !stream.OwnsSamples())
+        stream.CAudioStream::GetStride() == 1 && !stream.OwnsSamples() &&
+        (!stream.CAudioStream::IsSilent() || (output && HoldsClearedSamples(samples + start, length))))
         return;
     stream.SetSamples(samples, length, start, 1);
 }
@@ -249,7 +278,7 @@ void CVST3Plug::BindInputs(ProcessData& data, int start, int length) noexcept
         for (int k = 0; k < channels && slot < count; ++k, ++slot) {
             float* samples = k < hostChannels ? host[k] : nullptr;
             if (samples != nullptr)
-                BindHost(streams[slot], samples, start, length);
+                BindHost<false>(streams[slot], samples, start, length);
             else
                 BindSilence(streams[slot], length);
         }
@@ -283,7 +312,7 @@ void CVST3Plug::BindOutputs(ProcessData& data, int start, int length) noexcept
         for (int k = 0; k < channels && slot < count; ++k, ++slot) {
             float* samples = k < hostChannels ? host[k] : nullptr;
             if (samples != nullptr)
-                BindHost(streams[slot], samples, start, length);
+                BindHost<true>(streams[slot], samples, start, length);
             else
                 BindScratch(streams[slot], m_scratch[slot], length);
         }
