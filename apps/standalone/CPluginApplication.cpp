@@ -104,6 +104,18 @@ std::unique_ptr<Audio::PluginHost::CProgramPluginGate> MakePluginGate(System::IT
     return gate;
 }
 
+// The pictures the start shows first: the splash image at its scale, the default skin's pictures.
+std::vector<CPicturesAhead::SPicture> StartPictures(const Audio::Plugin::CPackageInfo& packageInfo)
+{
+    const Audio::Plugin::CAudioPluginDllFilePaths paths(&packageInfo);
+    const std::string data = paths.GetDataFolder() != nullptr ? paths.GetDataFolder() : "";
+    const std::string skins = paths.GetSkinsFolder() != nullptr ? paths.GetSkinsFolder() : "";
+    // As ShowSplash names it.
+    const std::string splash = data.empty() ? std::string() : (std::filesystem::path(data) / kSplashImage).string();
+    const std::string skinPictures = skins.empty() ? std::string() : (std::filesystem::path(skins) / "default").string();
+    return CPicturesAhead::StartPictures(splash, kSplashScale, skinPictures);
+}
+
 } // namespace
 
 CPluginApplication::CPluginApplication() : CPluginApplication(CServices{}) {}
@@ -111,7 +123,7 @@ CPluginApplication::CPluginApplication() : CPluginApplication(CServices{}) {}
 CPluginApplication::CPluginApplication(CServices services)
     : m_pluginGate(MakePluginGate(m_mainThread)),
       m_engine(services.audioSystem, services.midiSystem, services.mainThread != nullptr ? services.mainThread : &m_mainThread),
-      m_packageInfo(ProductEntry::GetPackageInfo()),
+      m_packageInfo(ProductEntry::GetPackageInfo()), m_picturesAhead(StartPictures(m_packageInfo)),
       m_core(std::make_unique<Audio::Plugin::CAudioPluginFromCore>(
           new Audio::Plugin::CAudioPluginInternals(MakeDescription(m_packageInfo, &m_engine), kInstanceName))),
       m_undo(&m_core->GetInternals().GetUndoHistory(), &Serialization::IHistoryManager::Undo,
@@ -185,6 +197,7 @@ bool CPluginApplication::OnStart(GUI::IApplication& application)
         SayStartStep("Loading user interface...");
         LoadUserInterface();
     }
+    m_picturesAhead.Release();
     m_splash.reset();
     // The preferences open once the main window is up, as a window of its own that stays above it;
     // opened before, they came up behind it.

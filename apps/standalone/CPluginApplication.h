@@ -12,6 +12,7 @@
 #include <string>
 
 #include "apps/standalone/CMasterRecording.h"
+#include "apps/standalone/CPicturesAhead.h"
 #include "apps/standalone/CQuitSignals.h"
 #include "apps/standalone/CRunMonitor.h"
 #include "apps/standalone/CScrolledEditor.h"
@@ -152,6 +153,9 @@ private:
     std::unique_ptr<Vesk::Audio::PluginHost::CProgramPluginGate> m_pluginGate;
     CAudioMIDIEngine m_engine;
     Vesk::Audio::Plugin::CPackageInfo m_packageInfo;
+    // The splash image and the default skin's pictures, decoded beside the core's build and held
+    // until the main window is up.
+    CPicturesAhead m_picturesAhead;
     std::unique_ptr<Vesk::Audio::Plugin::CAudioPluginFromCore> m_core;
     Vesk::Audio::PluginHost::CPluginEditorWindow m_editorWindow;
     // The core's editor as the main window shows it: scrolled in a window smaller than it.
