@@ -9,6 +9,7 @@
 #include "audio/dsp/core/ITransportInfo.h"
 #include "audio/pluginhost/vst2/VSTExtension.h"
 #include "audio/pluginhost/vst2/VSTText.h"
+#include "framework/core/system/CWorkerThreadsPool.h"
 
 namespace Vesk::Audio::VSTHost {
 
@@ -74,9 +75,14 @@ CVSTAudioProcessor::CVSTAudioProcessor(AEffect* effect, HostCallback host)
     AllocateChannels();
     m_pluginBypass = CanDo(effect, "bypass");
     m_fillTimeInfo = CanDo(effect, "receiveTimeInfo");
+    m_roomTask.reset(System::CWorkerThreadsPool::GetSharedDefaultPool()->NewTask(&m_roomCommand, false));
 }
 
-CVSTAudioProcessor::~CVSTAudioProcessor() = default;
+CVSTAudioProcessor::~CVSTAudioProcessor()
+{
+    // A room being made ends first.
+    m_roomTask.reset();
+}
 
 int32_t CVSTAudioProcessor::GetTailSize() const
 {
@@ -100,7 +106,28 @@ void CVSTAudioProcessor::AllocateChannels()
     for (auto& stream : m_work)
         stream.Resize(frames);
     m_silence.Resize(frames);
-    DSP::SetupDelayLines(m_delay, std::max(GetLatency(), 0), static_cast<int32_t>(std::min(m_inputs.size(), m_outputs.size())));
+    const auto delayed = static_cast<int32_t>(std::min(m_inputs.size(), m_outputs.size()));
+    DSP::SetupDelayLines(m_delay, std::max(GetLatency(), 0), delayed);
+    m_delayRoom.SetChannels(delayed);
+}
+
+void CVSTAudioProcessor::AlignBypassDelay(bool offline) noexcept
+{
+    const int32_t latency = std::max(GetLatency(), 0);
+    bool asked = false;
+    if (!m_delayRoom.FitDelayLines(m_delay, latency, &asked)) {
+        if (!offline) {
+            if (asked && m_roomTask)
+                m_roomTask->Trigger();
+            return;
+        }
+        // Offline the block may wait.
+        m_delayRoom.Prepare();
+        if (!m_delayRoom.FitDelayLines(m_delay, latency, nullptr))
+            return;
+    }
+    for (int32_t c = 0; c < DSP::GetDelayLinesCount(m_delay); ++c)
+        DSP::SetDelayLineDelay(m_delay, c, latency);
 }
 
 void CVSTAudioProcessor::SetSpeakers(int32_t ins, int32_t outs)
@@ -363,7 +390,7 @@ void CVSTAudioProcessor::Process(const DSP::CProcessData& data) noexcept
         FillTimeInfo(data.transport);
     AttachMIDIOutput(data.midiOutput, true);
     if (!m_pluginBypass)
-        DSP::SetDelayLinesDelay(m_delay, std::max(GetLatency(), 0)); // allocates only when the latency changed
+        AlignBypassDelay(data.offline);
     if (m_bypassed && !m_pluginBypass) {
         // Host-side bypass: the input, delayed by the latency, goes to the output; MIDI straight
         // through.

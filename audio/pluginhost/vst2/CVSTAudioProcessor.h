@@ -1,10 +1,12 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 #include "audio/dsp/core/CDelayLines.h"
+#include "audio/dsp/core/CDelayLinesRoom.h"
 #include "audio/dsp/core/CDynamicAudioStream.h"
 #include "audio/dsp/core/CInputInfo.h"
 #include "audio/dsp/core/COutputInfo.h"
@@ -13,7 +15,9 @@
 #include "audio/plugin/IAudioProcessor.h"
 #include "audio/pluginhost/vst2/CVSTHostParamAdapter.h"
 #include "audio/pluginhost/vst2/CVSTMIDITarget.h"
+#include "framework/core/events/TCommand.h"
 #include "framework/core/system/CMTEventProvider.h"
+#include "framework/core/system/IWorkerTask.h"
 #include "platform/vst2/Vst2Interface.h"
 
 namespace Vesk::Audio::VSTHost {
@@ -22,6 +26,12 @@ namespace Vesk::Audio::VSTHost {
 // slices of 1024 frames when the host gave no block size), converts MIDI both ways, fills the
 // time information the plug-in asks for and bypasses through the plug-in or on the host side.
 // Process and the time information belong to the audio thread; the rest to the slot.
+//
+// The host-side bypass delay follows the plug-in's latency: a latency that outgrows the delay's
+// rings while the plug-in runs has longer rings made by the processor's own task of the shared
+// worker pool (at once for an offline block); until the block that takes them over, the delay
+// stays as it was, and from that block the delay starts afresh (silence, then the input delayed
+// by the new latency).
 class CVSTAudioProcessor : public Plugin::IAudioProcessor {
 public:
     static constexpr int32_t kSliceFrames = 1024;
@@ -56,6 +66,8 @@ public:
     [[nodiscard]] int32_t GetBlockSizeAnswer() const { return m_maxBlockSize > 0 ? m_maxBlockSize : 1024; }
     [[nodiscard]] int32_t GetProcessLevel() const { return m_processLevel.load(std::memory_order_relaxed); }
     void SetExtensionLevel(int32_t level) { m_extensionLevel = level; }
+    // Longer bypass delay rings a block asked for wait to be made. Any thread.
+    [[nodiscard]] bool IsRoomWanted() const noexcept { return m_delayRoom.IsWanted(); }
 
     // Audio thread: the time information from a block's transport (for the plug-in to read).
     void FillTimeInfo(const DSP::ITransportInfo* transport);
@@ -63,6 +75,11 @@ public:
 
 private:
     void AllocateChannels();
+    // Audio thread: the bypass delay set to the plug-in's latency once its rings hold it (asked
+    // of the room task meanwhile; made here for an offline block).
+    void AlignBypassDelay(bool offline) noexcept;
+    // The room task: makes the rings the last block asked for.
+    void PrepareRoom() { m_delayRoom.Prepare(); }
     void AttachMIDIOutput(MIDI::IMIDITarget* target, bool inProcess);
     void MapInputs(const DSP::CProcessData& data);
     void MapOutputs(const DSP::CProcessData& data);
@@ -83,6 +100,7 @@ private:
     // Host-side bypass: the input delayed by the plug-in's latency, fed while the plug-in runs so
     // that switching bypass on is continuous.
     DSP::CDelayLines m_delay;
+    DSP::CDelayLinesRoom m_delayRoom;
     CVSTEventsBlock m_events;
     CVSTMIDITarget m_midiTarget;
     bool m_started = false;
@@ -99,6 +117,9 @@ private:
     bool m_wasPlaying = false;
     bool m_wasRecording = false;
     int32_t m_extensionLevel = 0;
+    Core::TCommand<CVSTAudioProcessor> m_roomCommand{this, &CVSTAudioProcessor::PrepareRoom};
+    // Last: a run making the room ends before the room goes.
+    std::unique_ptr<System::IPoolWorkerTask> m_roomTask;
 };
 
 } // namespace Vesk::Audio::VSTHost

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/midi/CBufferMIDITarget.h"
@@ -96,6 +97,68 @@ TEST(VSTProcessAllocationTest, PreparedBlocksAllocateNothing)
     CTalkingEffect::s_processor = nullptr;
     EXPECT_EQ(effect.m_sysExCount, 3);
     EXPECT_EQ(midiOut.GetEvents().GetCount(), 3);
+}
+
+// A plug-in whose latency grows while it runs: the host-side bypass keeps the delay it had, and
+// the blocks allocate nothing, until the longer rings are made off the audio thread; the block
+// that takes them over starts the line afresh at the new delay.
+TEST(VSTProcessAllocationTest, ALatencyGrowingWhileRunningIsTakenOverOnceItsRingsAreMade)
+{
+    TestSupport::VST2::CTestEffect effect(1, 2);
+    effect.GetEffect()->initialDelay = 2;
+    CVSTAudioProcessor processor(effect.GetEffect(), nullptr);
+    Plugin::ProcessSetup setup;
+    setup.maxBlockSize = 256;
+    setup.inputsCount = 2;
+    setup.outputsCount = 2;
+    processor.Prepare(setup, 48000.0);
+    processor.SetBypass(true);
+    constexpr int32_t kFrames = 256;
+    TestSupport::CTestStreams in(2, kFrames), out(2, kFrames);
+    int64_t position = 0;
+    // Input sample k (from the first block) is k + 1 on the left channel.
+    auto run = [&]() {
+        for (int32_t s = 0; s < kFrames; ++s)
+            in.Channel(0)[s] = static_cast<float>(position + s + 1);
+        DSP::CProcessData data;
+        data.inputs = &in;
+        data.outputs = &out;
+        data.samplesCount = kFrames;
+        TestSupport::CAllocationCounter counter;
+        processor.Process(data);
+        const std::size_t allocations = counter.GetCount();
+        position += kFrames;
+        return allocations;
+    };
+    // What block output sample s holds when the line runs at delay since the sample `from`.
+    auto delayed = [&](int32_t delay, int64_t from) {
+        std::vector<float> expected(kFrames);
+        for (int32_t s = 0; s < kFrames; ++s) {
+            const int64_t k = position - kFrames + s - delay;
+            expected[static_cast<std::size_t>(s)] = k >= from ? static_cast<float>(k + 1) : 0.0f;
+        }
+        return expected;
+    };
+    auto left = [&]() { return std::vector<float>(out.Read(0), out.Read(0) + kFrames); };
+
+    EXPECT_EQ(run(), 0u);
+    EXPECT_EQ(left(), delayed(2, 0));
+    effect.GetEffect()->initialDelay = 300;
+    EXPECT_EQ(run(), 0u) << "the block that asks for the rings";
+    EXPECT_EQ(left(), delayed(2, 0)) << "keeps its delay meanwhile";
+    // The processor's own task makes the rings.
+    for (int spins = 0; processor.IsRoomWanted() && spins < 1000000; ++spins)
+        std::this_thread::yield();
+    ASSERT_FALSE(processor.IsRoomWanted());
+    const int64_t takenOver = position;
+    for (int block = 0; block < 3; ++block) {
+        EXPECT_EQ(run(), 0u) << "block " << block << " after the rings were made";
+        EXPECT_EQ(left(), delayed(300, takenOver)) << "block " << block;
+    }
+    // Shorter again: the rings hold it at once.
+    effect.GetEffect()->initialDelay = 100;
+    EXPECT_EQ(run(), 0u);
+    EXPECT_EQ(left()[100], static_cast<float>(position - kFrames + 1));
 }
 
 // Our own VST 2 plug-in behind our host, from its first block after preparation: the test
