@@ -6,6 +6,7 @@
 #include <string>
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
+#include "audio/dsp/core/CAudioStreams.h"
 #include "audio/dsp/core/ITransportInfo.h"
 #include "audio/pluginhost/vst2/VSTExtension.h"
 #include "audio/pluginhost/vst2/VSTText.h"
@@ -102,6 +103,8 @@ void CVSTAudioProcessor::AllocateChannels()
         m_outputs.resize(outs, nullptr);
     if (m_work.size() < std::max(ins, outs))
         m_work.resize(std::max(ins, outs));
+    m_pieceInputs.resize(m_work.size());
+    m_pieceOutputs.resize(m_work.size());
     const int32_t frames = std::max(m_maxBlockSize, kSliceFrames);
     for (auto& stream : m_work)
         stream.Resize(frames);
@@ -364,27 +367,55 @@ void CVSTAudioProcessor::MapOutputs(const DSP::CProcessData& data)
 
 void CVSTAudioProcessor::RunPlugin(int32_t frames)
 {
-    if (m_maxBlockSize != 0 || frames <= kSliceFrames) {
-        m_effect->processReplacing(m_effect, m_inputs.data(), m_outputs.data(), frames);
-        return;
-    }
-    for (int32_t done = 0; done < frames;) {
-        const int32_t slice = std::min(frames - done, kSliceFrames);
-        m_effect->processReplacing(m_effect, m_inputs.data(), m_outputs.data(), slice);
-        for (float*& pointer : m_inputs)
-            pointer = pointer != nullptr ? pointer + slice : nullptr;
-        for (float*& pointer : m_outputs)
-            pointer = pointer != nullptr ? pointer + slice : nullptr;
-        done += slice;
-    }
+    m_effect->processReplacing(m_effect, m_inputs.data(), m_outputs.data(), frames);
 }
 
 void CVSTAudioProcessor::Process(const DSP::CProcessData& data) noexcept
 {
+    const int32_t piece = GetPieceFrames();
+    if (data.samplesCount > piece)
+        ProcessInPieces(data, piece);
+    else
+        ProcessBlock(data);
+}
+
+void CVSTAudioProcessor::ProcessInPieces(const DSP::CProcessData& data, int32_t piece) noexcept
+{
+    // A view of each stream the plug-in or the bypass delay may read or write.
+    const auto views = static_cast<int32_t>(m_pieceInputs.size());
+    const int32_t inputs = data.inputs != nullptr ? std::min(data.inputs->GetCount(), views) : 0;
+    const int32_t outputs = data.outputs != nullptr ? std::min(data.outputs->GetCount(), views) : 0;
+    DSP::CAudioStreams pieceInputs(m_pieceInputs.data(), inputs);
+    DSP::CAudioStreams pieceOutputs(m_pieceOutputs.data(), outputs);
+    DSP::CProcessData work = data;
+    work.inputs = data.inputs != nullptr ? &pieceInputs : nullptr;
+    work.outputs = data.outputs != nullptr ? &pieceOutputs : nullptr;
+    for (int32_t start = 0; start < data.samplesCount; start += piece) {
+        const int32_t frames = std::min(piece, data.samplesCount - start);
+        for (int32_t i = 0; i < inputs; ++i) {
+            const DSP::IAudioStream& stream = data.inputs->GetAt(i);
+            const int32_t stride = stream.GetStride();
+            m_pieceInputs[static_cast<std::size_t>(i)].SetSamples(const_cast<float*>(stream.GetSamples()), frames, start * stride,
+                                                                  stride);
+        }
+        for (int32_t i = 0; i < outputs; ++i) {
+            DSP::IAudioStream& stream = data.outputs->GetAt(i);
+            const int32_t stride = stream.GetStride();
+            m_pieceOutputs[static_cast<std::size_t>(i)].SetSamples(stream.GetSamplesForWriting(), frames, start * stride, stride);
+        }
+        work.samplesCount = frames;
+        ProcessBlock(work);
+        // The MIDI input goes with the first piece.
+        work.midiInput = nullptr;
+    }
+}
+
+void CVSTAudioProcessor::ProcessBlock(const DSP::CProcessData& data) noexcept
+{
     m_processLevel.store(data.offline ? 4 : 0, std::memory_order_relaxed);
     const int32_t frames = data.samplesCount;
     if (static_cast<std::size_t>(std::max(m_effect->numInputs, 0)) > m_inputs.size() ||
-        static_cast<std::size_t>(std::max(m_effect->numOutputs, 0)) > m_outputs.size() || frames > m_silence.GetSamplesCount())
+        static_cast<std::size_t>(std::max(m_effect->numOutputs, 0)) > m_outputs.size())
         AllocateChannels();
     if (m_fillTimeInfo.load(std::memory_order_relaxed))
         FillTimeInfo(data.transport);

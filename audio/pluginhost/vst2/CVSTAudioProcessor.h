@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "audio/dsp/core/CAudioStream.h"
 #include "audio/dsp/core/CDelayLines.h"
 #include "audio/dsp/core/CDelayLinesRoom.h"
 #include "audio/dsp/core/CDynamicAudioStream.h"
@@ -22,8 +23,9 @@
 
 namespace Vesk::Audio::VSTHost {
 
-// The processor of a hosted VST 2 plug-in: prepares it, runs processReplacing block by block (in
-// slices of 1024 frames when the host gave no block size), converts MIDI both ways, fills the
+// The processor of a hosted VST 2 plug-in: prepares it, runs processReplacing block by block (a
+// block longer than the prepared size, or than 1024 frames when the host gave none, in pieces of
+// that size, the MIDI input going with the first), converts MIDI both ways, fills the
 // time information the plug-in asks for and bypasses through the plug-in or on the host side.
 // Process and the time information belong to the audio thread; the rest to the slot.
 //
@@ -84,6 +86,12 @@ private:
     void MapInputs(const DSP::CProcessData& data);
     void MapOutputs(const DSP::CProcessData& data);
     void RunPlugin(int32_t frames);
+    // Audio thread: one block of at most the piece size.
+    void ProcessBlock(const DSP::CProcessData& data) noexcept;
+    // Audio thread: a longer block, piece by piece, over views of its streams.
+    void ProcessInPieces(const DSP::CProcessData& data, int32_t piece) noexcept;
+    // The most frames the plug-in is given at once.
+    [[nodiscard]] int32_t GetPieceFrames() const noexcept { return m_maxBlockSize > 0 ? m_maxBlockSize : kSliceFrames; }
     void SetSpeakers(int32_t ins, int32_t outs);
 
     Platform::Vst2::AEffect* m_effect;
@@ -96,6 +104,9 @@ private:
     std::vector<float*> m_inputs;
     std::vector<float*> m_outputs;
     std::vector<DSP::CDynamicAudioStream> m_work;
+    // Views of one piece of a long block's streams (as many as the plug-in has channels).
+    std::vector<DSP::CAudioStream> m_pieceInputs;
+    std::vector<DSP::CAudioStream> m_pieceOutputs;
     DSP::CDynamicAudioStream m_silence;
     // Host-side bypass: the input delayed by the plug-in's latency, fed while the plug-in runs so
     // that switching bypass on is continuous.

@@ -161,6 +161,49 @@ TEST(VSTProcessAllocationTest, ALatencyGrowingWhileRunningIsTakenOverOnceItsRing
     EXPECT_EQ(left()[100], static_cast<float>(position - kFrames + 1));
 }
 
+// A block longer than the prepared size (or than the slice, without one) goes to the plug-in
+// in pieces of that size over views of the block's streams, allocating nothing (one host input
+// feeding both of the plug-in's goes through its work buffers, which hold a piece).
+TEST(VSTProcessAllocationTest, BlocksLongerThanPreparedArePlayedInPiecesWithoutAllocating)
+{
+    struct Case {
+        int32_t maxBlock;
+        int32_t frames;
+        int inputs;
+        std::vector<int32_t> pieces;
+    } cases[] = {{256, 700, 2, {256, 256, 188}},
+                 {256, 2100, 1, {256, 256, 256, 256, 256, 256, 256, 256, 52}},
+                 {0, 2500, 2, {1024, 1024, 452}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.maxBlock << " " << c.frames << " " << c.inputs);
+        TestSupport::VST2::CTestEffect effect(1, 2);
+        effect.m_sliceSizes.reserve(64);
+        CVSTAudioProcessor processor(effect.GetEffect(), nullptr);
+        Plugin::ProcessSetup setup;
+        setup.maxBlockSize = c.maxBlock;
+        setup.inputsCount = 2;
+        setup.outputsCount = 2;
+        processor.Prepare(setup, 48000.0);
+        TestSupport::CTestStreams in(c.inputs, c.frames), out(2, c.frames);
+        for (int j = 0; j < c.inputs; ++j)
+            for (int32_t s = 0; s < c.frames; ++s)
+                in.Channel(j)[s] = static_cast<float>((s + 1) * (j == 0 ? 1 : -1));
+        DSP::CProcessData data;
+        data.inputs = &in;
+        data.outputs = &out;
+        data.samplesCount = c.frames;
+        TestSupport::CAllocationCounter counter;
+        processor.Process(data);
+        EXPECT_EQ(counter.GetCount(), 0u);
+        EXPECT_EQ(effect.m_sliceSizes, c.pieces);
+        for (int j = 0; j < 2; ++j) {
+            const float* source = in.Read(std::min(j, c.inputs - 1));
+            EXPECT_EQ(std::vector<float>(out.Read(j), out.Read(j) + c.frames), std::vector<float>(source, source + c.frames))
+                << j;
+        }
+    }
+}
+
 // Our own VST 2 plug-in behind our host, from its first block after preparation: the test
 // product's module (which echoes its MIDI) and the product's own (the mixer), with parameter
 // changes, MIDI in (a SysEx dump included) and out, a transport and blocks shorter than the
