@@ -83,6 +83,89 @@ CVSTAudioProcessor::~CVSTAudioProcessor()
 {
     // A room being made ends first.
     m_roomTask.reset();
+    ForgetChannelRooms(0);
+}
+
+void CVSTAudioProcessor::PrepareRoom()
+{
+    m_delayRoom.Prepare();
+    PrepareChannelRoom();
+}
+
+void CVSTAudioProcessor::DeleteChannelRooms(CChannelRoom* room)
+{
+    while (room != nullptr) {
+        CChannelRoom* older = room->older;
+        delete room;
+        room = older;
+    }
+}
+
+void CVSTAudioProcessor::ForgetChannelRooms(int32_t frames)
+{
+    std::lock_guard<std::mutex> guard(m_roomLock);
+    m_roomFrames = frames;
+    m_channelsWanted.store(0, std::memory_order_release);
+    DeleteChannelRooms(m_channelRoom.exchange(nullptr, std::memory_order_acq_rel));
+    DeleteChannelRooms(m_retiredChannelRooms.exchange(nullptr, std::memory_order_acq_rel));
+}
+
+void CVSTAudioProcessor::PrepareChannelRoom()
+{
+    std::lock_guard<std::mutex> guard(m_roomLock);
+    DeleteChannelRooms(m_retiredChannelRooms.exchange(nullptr, std::memory_order_acq_rel));
+    int64_t wanted = m_channelsWanted.load(std::memory_order_acquire);
+    if (wanted == 0)
+        return;
+    auto room = std::make_unique<CChannelRoom>();
+    const auto ins = static_cast<std::size_t>(wanted >> 32);
+    const auto outs = static_cast<std::size_t>(wanted & 0xFFFFFFFF);
+    room->inputs.resize(ins, nullptr);
+    room->outputs.resize(outs, nullptr);
+    room->work.resize(std::max(ins, outs));
+    room->frames = m_roomFrames;
+    for (auto& stream : room->work)
+        stream.Resize(room->frames);
+    room->pieceInputs.resize(room->work.size());
+    room->pieceOutputs.resize(room->work.size());
+    DeleteChannelRooms(m_channelRoom.exchange(room.release(), std::memory_order_acq_rel));
+    // Made: a newer wish stays for the next run.
+    (void)m_channelsWanted.compare_exchange_strong(wanted, 0, std::memory_order_acq_rel);
+}
+
+void CVSTAudioProcessor::RetireChannelRoom(CChannelRoom* room) noexcept
+{
+    CChannelRoom* older = m_retiredChannelRooms.load(std::memory_order_acquire);
+    do {
+        room->older = older;
+    } while (!m_retiredChannelRooms.compare_exchange_weak(older, room, std::memory_order_acq_rel, std::memory_order_acquire));
+}
+
+bool CVSTAudioProcessor::FitChannels() noexcept
+{
+    const auto ins = static_cast<std::size_t>(std::max(m_effect->numInputs, 0));
+    const auto outs = static_cast<std::size_t>(std::max(m_effect->numOutputs, 0));
+    if (ins <= m_inputs.size() && outs <= m_outputs.size())
+        return true;
+    if (CChannelRoom* room = m_channelRoom.exchange(nullptr, std::memory_order_acq_rel)) {
+        const bool usable = room->inputs.size() >= ins && room->outputs.size() >= outs &&
+                            room->frames >= m_silence.GetSamplesCount() && room->work.size() >= std::max(ins, outs);
+        if (usable) {
+            // The processor's buffers go back in the room's place, to be freed off this thread.
+            m_inputs.swap(room->inputs);
+            m_outputs.swap(room->outputs);
+            m_work.swap(room->work);
+            m_pieceInputs.swap(room->pieceInputs);
+            m_pieceOutputs.swap(room->pieceOutputs);
+        }
+        RetireChannelRoom(room);
+        if (usable)
+            return true;
+    }
+    const int64_t wanted = static_cast<int64_t>(ins) << 32 | static_cast<int64_t>(outs);
+    if (m_channelsWanted.exchange(wanted, std::memory_order_acq_rel) != wanted && m_roomTask)
+        m_roomTask->Trigger();
+    return false;
 }
 
 int32_t CVSTAudioProcessor::GetTailSize() const
@@ -109,6 +192,7 @@ void CVSTAudioProcessor::AllocateChannels()
     for (auto& stream : m_work)
         stream.Resize(frames);
     m_silence.Resize(frames);
+    ForgetChannelRooms(frames);
     const auto delayed = static_cast<int32_t>(std::min(m_inputs.size(), m_outputs.size()));
     DSP::SetupDelayLines(m_delay, std::max(GetLatency(), 0), delayed);
     m_delayRoom.SetChannels(delayed);
@@ -372,14 +456,21 @@ void CVSTAudioProcessor::RunPlugin(int32_t frames)
 
 void CVSTAudioProcessor::Process(const DSP::CProcessData& data) noexcept
 {
+    // Before the pieces' views are built over the buffers it may swap.
+    bool fits = FitChannels();
+    if (!fits && data.offline) {
+        // Offline the block may wait.
+        PrepareChannelRoom();
+        fits = FitChannels();
+    }
     const int32_t piece = GetPieceFrames();
     if (data.samplesCount > piece)
-        ProcessInPieces(data, piece);
+        ProcessInPieces(data, piece, fits);
     else
-        ProcessBlock(data);
+        ProcessBlock(data, fits);
 }
 
-void CVSTAudioProcessor::ProcessInPieces(const DSP::CProcessData& data, int32_t piece) noexcept
+void CVSTAudioProcessor::ProcessInPieces(const DSP::CProcessData& data, int32_t piece, bool fits) noexcept
 {
     // A view of each stream the plug-in or the bypass delay may read or write.
     const auto views = static_cast<int32_t>(m_pieceInputs.size());
@@ -404,19 +495,16 @@ void CVSTAudioProcessor::ProcessInPieces(const DSP::CProcessData& data, int32_t 
             m_pieceOutputs[static_cast<std::size_t>(i)].SetSamples(stream.GetSamplesForWriting(), frames, start * stride, stride);
         }
         work.samplesCount = frames;
-        ProcessBlock(work);
+        ProcessBlock(work, fits);
         // The MIDI input goes with the first piece.
         work.midiInput = nullptr;
     }
 }
 
-void CVSTAudioProcessor::ProcessBlock(const DSP::CProcessData& data) noexcept
+void CVSTAudioProcessor::ProcessBlock(const DSP::CProcessData& data, bool fits) noexcept
 {
     m_processLevel.store(data.offline ? 4 : 0, std::memory_order_relaxed);
     const int32_t frames = data.samplesCount;
-    if (static_cast<std::size_t>(std::max(m_effect->numInputs, 0)) > m_inputs.size() ||
-        static_cast<std::size_t>(std::max(m_effect->numOutputs, 0)) > m_outputs.size())
-        AllocateChannels();
     if (m_fillTimeInfo.load(std::memory_order_relaxed))
         FillTimeInfo(data.transport);
     AttachMIDIOutput(data.midiOutput, true);
@@ -428,6 +516,12 @@ void CVSTAudioProcessor::ProcessBlock(const DSP::CProcessData& data) noexcept
         DSP::ProcessDelayLines(m_delay, data);
         if (data.midiInput != nullptr && data.midiOutput != nullptr)
             data.midiOutput->ReceiveEvents(*data.midiInput);
+    } else if (!fits) {
+        // The plug-in is not called with fewer channels than it has: silent until its buffers
+        // are made.
+        const int streams = data.outputs != nullptr ? data.outputs->GetCount() : 0;
+        for (int m = 0; m < streams && m < m_effect->numOutputs; ++m)
+            DSP::ClearStream(data.outputs->GetAt(m), frames);
     } else {
         // At no latency the bypass copies straight through and never reads the line.
         if (!m_pluginBypass && GetLatency() > 0)

@@ -204,6 +204,49 @@ TEST(VSTProcessAllocationTest, BlocksLongerThanPreparedArePlayedInPiecesWithoutA
     }
 }
 
+// A plug-in whose channels outnumber its buffers while it runs is not called (its outputs are
+// silent, nothing is allocated) until the buffers for them are made off the audio thread; the
+// block that takes them over runs it again.
+TEST(VSTProcessAllocationTest, MoreChannelsWhileRunningWaitForTheirBuffersWithoutAllocating)
+{
+    TestSupport::VST2::CTestEffect effect(1, 2);
+    effect.m_sliceSizes.reserve(16);
+    CVSTAudioProcessor processor(effect.GetEffect(), nullptr);
+    Plugin::ProcessSetup setup;
+    setup.maxBlockSize = 128;
+    setup.inputsCount = 2;
+    setup.outputsCount = 2;
+    processor.Prepare(setup, 48000.0);
+    TestSupport::CTestStreams in(2, 128), out(2, 128);
+    in.Fill(0, 0.5f);
+    in.Fill(1, 1.5f);
+    DSP::CProcessData data;
+    data.inputs = &in;
+    data.outputs = &out;
+    data.samplesCount = 128;
+    auto run = [&]() {
+        out.Fill(0, 9.0f);
+        out.Fill(1, 9.0f);
+        TestSupport::CAllocationCounter counter;
+        processor.Process(data);
+        return counter.GetCount();
+    };
+    EXPECT_EQ(run(), 0u);
+    effect.GetEffect()->numInputs = 6;
+    effect.GetEffect()->numOutputs = 4;
+    EXPECT_EQ(run(), 0u);
+    EXPECT_EQ(effect.m_sliceSizes.size(), 1u) << "not called without buffers for its channels";
+    EXPECT_EQ(out.Read(0)[5], 0.0f);
+    EXPECT_EQ(out.Read(1)[127], 0.0f);
+    for (int spins = 0; processor.IsRoomWanted() && spins < 1000000; ++spins)
+        std::this_thread::yield();
+    ASSERT_FALSE(processor.IsRoomWanted());
+    EXPECT_EQ(run(), 0u);
+    EXPECT_EQ(effect.m_sliceSizes.size(), 2u);
+    EXPECT_EQ(out.Read(0)[5], 0.5f);
+    EXPECT_EQ(out.Read(1)[127], 1.5f);
+}
+
 // Our own VST 2 plug-in behind our host, from its first block after preparation: the test
 // product's module (which echoes its MIDI) and the product's own (the mixer), with parameter
 // changes, MIDI in (a SysEx dump included) and out, a transport and blocks shorter than the
