@@ -24,6 +24,16 @@ namespace {
 using namespace Platform::Vst2;
 using TestSupport::MIDI::MakeEvent;
 
+// Two channels each way at 48 kHz.
+void PrepareStereo(CVSTAudioProcessor& processor, int32_t maxBlockSize)
+{
+    Plugin::ProcessSetup setup;
+    setup.maxBlockSize = maxBlockSize;
+    setup.inputsCount = 2;
+    setup.outputsCount = 2;
+    processor.Prepare(setup, 48000.0);
+}
+
 // Sends a note back to the host from inside processReplacing, asks for the time information.
 class CTalkingEffect : public TestSupport::VST2::CTestEffect {
 public:
@@ -71,11 +81,7 @@ TEST(VSTProcessAllocationTest, PreparedBlocksAllocateNothing)
     CTalkingEffect effect;
     CVSTAudioProcessor processor(effect.GetEffect(), nullptr);
     CTalkingEffect::s_processor = &processor;
-    Plugin::ProcessSetup setup;
-    setup.maxBlockSize = 256;
-    setup.inputsCount = 2;
-    setup.outputsCount = 2;
-    processor.Prepare(setup, 48000.0);
+    PrepareStereo(processor, 256);
     TestSupport::CTestStreams in(2, 256), out(2, 256);
     TestSupport::CTestTransport transport(500);
     MIDI::CBufferMIDITarget midiIn(8), midiOut(64);
@@ -107,11 +113,7 @@ TEST(VSTProcessAllocationTest, ALatencyGrowingWhileRunningIsTakenOverOnceItsRing
     TestSupport::VST2::CTestEffect effect(1, 2);
     effect.GetEffect()->initialDelay = 2;
     CVSTAudioProcessor processor(effect.GetEffect(), nullptr);
-    Plugin::ProcessSetup setup;
-    setup.maxBlockSize = 256;
-    setup.inputsCount = 2;
-    setup.outputsCount = 2;
-    processor.Prepare(setup, 48000.0);
+    PrepareStereo(processor, 256);
     processor.SetBypass(true);
     constexpr int32_t kFrames = 256;
     TestSupport::CTestStreams in(2, kFrames), out(2, kFrames);
@@ -179,11 +181,7 @@ TEST(VSTProcessAllocationTest, BlocksLongerThanPreparedArePlayedInPiecesWithoutA
         TestSupport::VST2::CTestEffect effect(1, 2);
         effect.m_sliceSizes.reserve(64);
         CVSTAudioProcessor processor(effect.GetEffect(), nullptr);
-        Plugin::ProcessSetup setup;
-        setup.maxBlockSize = c.maxBlock;
-        setup.inputsCount = 2;
-        setup.outputsCount = 2;
-        processor.Prepare(setup, 48000.0);
+        PrepareStereo(processor, c.maxBlock);
         TestSupport::CTestStreams in(c.inputs, c.frames), out(2, c.frames);
         for (int j = 0; j < c.inputs; ++j)
             for (int32_t s = 0; s < c.frames; ++s)
@@ -212,11 +210,7 @@ TEST(VSTProcessAllocationTest, MoreChannelsWhileRunningWaitForTheirBuffersWithou
     TestSupport::VST2::CTestEffect effect(1, 2);
     effect.m_sliceSizes.reserve(16);
     CVSTAudioProcessor processor(effect.GetEffect(), nullptr);
-    Plugin::ProcessSetup setup;
-    setup.maxBlockSize = 128;
-    setup.inputsCount = 2;
-    setup.outputsCount = 2;
-    processor.Prepare(setup, 48000.0);
+    PrepareStereo(processor, 128);
     TestSupport::CTestStreams in(2, 128), out(2, 128);
     in.Fill(0, 0.5f);
     in.Fill(1, 1.5f);

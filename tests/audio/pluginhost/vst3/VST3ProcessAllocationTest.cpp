@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,18 +23,28 @@ namespace {
 
 using TestSupport::MIDI::MakeEvent;
 
-TEST(VST3ProcessAllocationTest, PreparedBlocksAllocateNothing)
+// The "Good" fixture's plug-in prepared for blocks of 256 frames, two channels each way (null
+// when it does not load).
+std::unique_ptr<CVST3PluginAdapter> PreparedGoodFixture()
 {
-    TestSupport::VST3::CFixtureModule fixture("Good");
     auto adapter = CVST3PluginAdapter::Create(TestSupport::VST3::FixtureBundle("Good").c_str(),
                                               TestSupport::VST3::FixtureClass("Good").bytes);
-    ASSERT_NE(adapter, nullptr);
-    Plugin::IAudioProcessor* processor = adapter->GetProcessor();
+    if (adapter == nullptr)
+        return adapter;
     Plugin::ProcessSetup setup;
     setup.maxBlockSize = 256;
     setup.inputsCount = 2;
     setup.outputsCount = 2;
-    processor->Prepare(setup, 48000.0);
+    adapter->GetProcessor()->Prepare(setup, 48000.0);
+    return adapter;
+}
+
+TEST(VST3ProcessAllocationTest, PreparedBlocksAllocateNothing)
+{
+    TestSupport::VST3::CFixtureModule fixture("Good");
+    auto adapter = PreparedGoodFixture();
+    ASSERT_NE(adapter, nullptr);
+    Plugin::IAudioProcessor* processor = adapter->GetProcessor();
     fixture.EmitNote(1, 3);
     TestSupport::CTestStreams in(2, 256), out(2, 256);
     TestSupport::CTestTransport transport(500);
@@ -63,15 +74,9 @@ TEST(VST3ProcessAllocationTest, PreparedBlocksAllocateNothing)
 TEST(VST3ProcessAllocationTest, BlocksLongerThanPreparedAreSlicedWithoutAllocating)
 {
     TestSupport::VST3::CFixtureModule fixture("Good");
-    auto adapter = CVST3PluginAdapter::Create(TestSupport::VST3::FixtureBundle("Good").c_str(),
-                                              TestSupport::VST3::FixtureClass("Good").bytes);
+    auto adapter = PreparedGoodFixture();
     ASSERT_NE(adapter, nullptr);
     Plugin::IAudioProcessor* processor = adapter->GetProcessor();
-    Plugin::ProcessSetup setup;
-    setup.maxBlockSize = 256;
-    setup.inputsCount = 2;
-    setup.outputsCount = 2;
-    processor->Prepare(setup, 48000.0);
     constexpr int32_t kFrames = 2100;
     TestSupport::CTestStreams in(1, kFrames), out(2, kFrames);
     for (int32_t s = 0; s < kFrames; ++s)
