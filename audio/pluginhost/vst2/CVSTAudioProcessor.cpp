@@ -6,9 +6,11 @@
 #include <string>
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
+#include "audio/dsp/core/CAudioStreams.h"
 #include "audio/dsp/core/ITransportInfo.h"
 #include "audio/pluginhost/vst2/VSTExtension.h"
 #include "audio/pluginhost/vst2/VSTText.h"
+#include "framework/core/system/CWorkerThreadsPool.h"
 
 namespace Vesk::Audio::VSTHost {
 
@@ -74,9 +76,97 @@ CVSTAudioProcessor::CVSTAudioProcessor(AEffect* effect, HostCallback host)
     AllocateChannels();
     m_pluginBypass = CanDo(effect, "bypass");
     m_fillTimeInfo = CanDo(effect, "receiveTimeInfo");
+    m_roomTask.reset(System::CWorkerThreadsPool::GetSharedDefaultPool()->NewTask(&m_roomCommand, false));
 }
 
-CVSTAudioProcessor::~CVSTAudioProcessor() = default;
+CVSTAudioProcessor::~CVSTAudioProcessor()
+{
+    // A room being made ends first.
+    m_roomTask.reset();
+    ForgetChannelRooms(0);
+}
+
+void CVSTAudioProcessor::PrepareRoom()
+{
+    m_delayRoom.Prepare();
+    PrepareChannelRoom();
+}
+
+void CVSTAudioProcessor::DeleteChannelRooms(CChannelRoom* room)
+{
+    while (room != nullptr) {
+        CChannelRoom* older = room->older;
+        delete room;
+        room = older;
+    }
+}
+
+void CVSTAudioProcessor::ForgetChannelRooms(int32_t frames)
+{
+    std::lock_guard<std::mutex> guard(m_roomLock);
+    m_roomFrames = frames;
+    m_channelsWanted.store(0, std::memory_order_release);
+    DeleteChannelRooms(m_channelRoom.exchange(nullptr, std::memory_order_acq_rel));
+    DeleteChannelRooms(m_retiredChannelRooms.exchange(nullptr, std::memory_order_acq_rel));
+}
+
+void CVSTAudioProcessor::PrepareChannelRoom()
+{
+    std::lock_guard<std::mutex> guard(m_roomLock);
+    DeleteChannelRooms(m_retiredChannelRooms.exchange(nullptr, std::memory_order_acq_rel));
+    int64_t wanted = m_channelsWanted.load(std::memory_order_acquire);
+    if (wanted == 0)
+        return;
+    auto room = std::make_unique<CChannelRoom>();
+    const auto ins = static_cast<std::size_t>(wanted >> 32);
+    const auto outs = static_cast<std::size_t>(wanted & 0xFFFFFFFF);
+    room->inputs.resize(ins, nullptr);
+    room->outputs.resize(outs, nullptr);
+    room->work.resize(std::max(ins, outs));
+    room->frames = m_roomFrames;
+    for (auto& stream : room->work)
+        stream.Resize(room->frames);
+    room->pieceInputs.resize(room->work.size());
+    room->pieceOutputs.resize(room->work.size());
+    DeleteChannelRooms(m_channelRoom.exchange(room.release(), std::memory_order_acq_rel));
+    // Made: a newer wish stays for the next run.
+    (void)m_channelsWanted.compare_exchange_strong(wanted, 0, std::memory_order_acq_rel);
+}
+
+void CVSTAudioProcessor::RetireChannelRoom(CChannelRoom* room) noexcept
+{
+    CChannelRoom* older = m_retiredChannelRooms.load(std::memory_order_acquire);
+    do {
+        room->older = older;
+    } while (!m_retiredChannelRooms.compare_exchange_weak(older, room, std::memory_order_acq_rel, std::memory_order_acquire));
+}
+
+bool CVSTAudioProcessor::FitChannels() noexcept
+{
+    const auto ins = static_cast<std::size_t>(std::max(m_effect->numInputs, 0));
+    const auto outs = static_cast<std::size_t>(std::max(m_effect->numOutputs, 0));
+    if (ins <= m_inputs.size() && outs <= m_outputs.size())
+        return true;
+    if (CChannelRoom* room = m_channelRoom.exchange(nullptr, std::memory_order_acq_rel)) {
+        const bool usable = room->inputs.size() >= ins && room->outputs.size() >= outs &&
+                            room->frames >= m_silence.GetSamplesCount() && room->work.size() >= std::max(ins, outs);
+        if (usable) {
+            // The processor's buffers go back in the room's place, to be freed off this thread.
+            m_inputs.swap(room->inputs);
+            m_outputs.swap(room->outputs);
+            m_work.swap(room->work);
+            m_pieceInputs.swap(room->pieceInputs);
+            m_pieceOutputs.swap(room->pieceOutputs);
+        }
+        RetireChannelRoom(room);
+        if (usable)
+            return true;
+    }
+    const int64_t wanted = static_cast<int64_t>(ins) << 32 | static_cast<int64_t>(outs);
+    if (m_channelsWanted.exchange(wanted, std::memory_order_acq_rel) != wanted && m_roomTask)
+        m_roomTask->Trigger();
+    return false;
+}
 
 int32_t CVSTAudioProcessor::GetTailSize() const
 {
@@ -96,11 +186,35 @@ void CVSTAudioProcessor::AllocateChannels()
         m_outputs.resize(outs, nullptr);
     if (m_work.size() < std::max(ins, outs))
         m_work.resize(std::max(ins, outs));
+    m_pieceInputs.resize(m_work.size());
+    m_pieceOutputs.resize(m_work.size());
     const int32_t frames = std::max(m_maxBlockSize, kSliceFrames);
     for (auto& stream : m_work)
         stream.Resize(frames);
     m_silence.Resize(frames);
-    DSP::SetupDelayLines(m_delay, std::max(GetLatency(), 0), static_cast<int32_t>(std::min(m_inputs.size(), m_outputs.size())));
+    ForgetChannelRooms(frames);
+    const auto delayed = static_cast<int32_t>(std::min(m_inputs.size(), m_outputs.size()));
+    DSP::SetupDelayLines(m_delay, std::max(GetLatency(), 0), delayed);
+    m_delayRoom.SetChannels(delayed);
+}
+
+void CVSTAudioProcessor::AlignBypassDelay(bool offline) noexcept
+{
+    const int32_t latency = std::max(GetLatency(), 0);
+    bool asked = false;
+    if (!m_delayRoom.FitDelayLines(m_delay, latency, &asked)) {
+        if (!offline) {
+            if (asked && m_roomTask)
+                m_roomTask->Trigger();
+            return;
+        }
+        // Offline the block may wait.
+        m_delayRoom.Prepare();
+        if (!m_delayRoom.FitDelayLines(m_delay, latency, nullptr))
+            return;
+    }
+    for (int32_t c = 0; c < DSP::GetDelayLinesCount(m_delay); ++c)
+        DSP::SetDelayLineDelay(m_delay, c, latency);
 }
 
 void CVSTAudioProcessor::SetSpeakers(int32_t ins, int32_t outs)
@@ -337,39 +451,77 @@ void CVSTAudioProcessor::MapOutputs(const DSP::CProcessData& data)
 
 void CVSTAudioProcessor::RunPlugin(int32_t frames)
 {
-    if (m_maxBlockSize != 0 || frames <= kSliceFrames) {
-        m_effect->processReplacing(m_effect, m_inputs.data(), m_outputs.data(), frames);
-        return;
-    }
-    for (int32_t done = 0; done < frames;) {
-        const int32_t slice = std::min(frames - done, kSliceFrames);
-        m_effect->processReplacing(m_effect, m_inputs.data(), m_outputs.data(), slice);
-        for (float*& pointer : m_inputs)
-            pointer = pointer != nullptr ? pointer + slice : nullptr;
-        for (float*& pointer : m_outputs)
-            pointer = pointer != nullptr ? pointer + slice : nullptr;
-        done += slice;
-    }
+    m_effect->processReplacing(m_effect, m_inputs.data(), m_outputs.data(), frames);
 }
 
 void CVSTAudioProcessor::Process(const DSP::CProcessData& data) noexcept
 {
+    // Before the pieces' views are built over the buffers it may swap.
+    bool fits = FitChannels();
+    if (!fits && data.offline) {
+        // Offline the block may wait.
+        PrepareChannelRoom();
+        fits = FitChannels();
+    }
+    const int32_t piece = GetPieceFrames();
+    if (data.samplesCount > piece)
+        ProcessInPieces(data, piece, fits);
+    else
+        ProcessBlock(data, fits);
+}
+
+void CVSTAudioProcessor::ProcessInPieces(const DSP::CProcessData& data, int32_t piece, bool fits) noexcept
+{
+    // A view of each stream the plug-in or the bypass delay may read or write.
+    const auto views = static_cast<int32_t>(m_pieceInputs.size());
+    const int32_t inputs = data.inputs != nullptr ? std::min(data.inputs->GetCount(), views) : 0;
+    const int32_t outputs = data.outputs != nullptr ? std::min(data.outputs->GetCount(), views) : 0;
+    DSP::CAudioStreams pieceInputs(m_pieceInputs.data(), inputs);
+    DSP::CAudioStreams pieceOutputs(m_pieceOutputs.data(), outputs);
+    DSP::CProcessData work = data;
+    work.inputs = data.inputs != nullptr ? &pieceInputs : nullptr;
+    work.outputs = data.outputs != nullptr ? &pieceOutputs : nullptr;
+    for (int32_t start = 0; start < data.samplesCount; start += piece) {
+        const int32_t frames = std::min(piece, data.samplesCount - start);
+        for (int32_t i = 0; i < inputs; ++i) {
+            const DSP::IAudioStream& stream = data.inputs->GetAt(i);
+            const int32_t stride = stream.GetStride();
+            m_pieceInputs[static_cast<std::size_t>(i)].SetSamples(const_cast<float*>(stream.GetSamples()), frames, start * stride,
+                                                                  stride);
+        }
+        for (int32_t i = 0; i < outputs; ++i) {
+            DSP::IAudioStream& stream = data.outputs->GetAt(i);
+            const int32_t stride = stream.GetStride();
+            m_pieceOutputs[static_cast<std::size_t>(i)].SetSamples(stream.GetSamplesForWriting(), frames, start * stride, stride);
+        }
+        work.samplesCount = frames;
+        ProcessBlock(work, fits);
+        // The MIDI input goes with the first piece.
+        work.midiInput = nullptr;
+    }
+}
+
+void CVSTAudioProcessor::ProcessBlock(const DSP::CProcessData& data, bool fits) noexcept
+{
     m_processLevel.store(data.offline ? 4 : 0, std::memory_order_relaxed);
     const int32_t frames = data.samplesCount;
-    if (static_cast<std::size_t>(std::max(m_effect->numInputs, 0)) > m_inputs.size() ||
-        static_cast<std::size_t>(std::max(m_effect->numOutputs, 0)) > m_outputs.size() || frames > m_silence.GetSamplesCount())
-        AllocateChannels();
     if (m_fillTimeInfo.load(std::memory_order_relaxed))
         FillTimeInfo(data.transport);
     AttachMIDIOutput(data.midiOutput, true);
     if (!m_pluginBypass)
-        DSP::SetDelayLinesDelay(m_delay, std::max(GetLatency(), 0)); // allocates only when the latency changed
+        AlignBypassDelay(data.offline);
     if (m_bypassed && !m_pluginBypass) {
         // Host-side bypass: the input, delayed by the latency, goes to the output; MIDI straight
         // through.
         DSP::ProcessDelayLines(m_delay, data);
         if (data.midiInput != nullptr && data.midiOutput != nullptr)
             data.midiOutput->ReceiveEvents(*data.midiInput);
+    } else if (!fits) {
+        // The plug-in is not called with fewer channels than it has: silent until its buffers
+        // are made.
+        const int streams = data.outputs != nullptr ? data.outputs->GetCount() : 0;
+        for (int m = 0; m < streams && m < m_effect->numOutputs; ++m)
+            DSP::ClearStream(data.outputs->GetAt(m), frames);
     } else {
         // At no latency the bypass copies straight through and never reads the line.
         if (!m_pluginBypass && GetLatency() > 0)

@@ -134,8 +134,12 @@ private:
     void ProcessParamsOnly(Steinberg::Vst::ProcessContext* context);
     void RunHostBypass(const DSP::CProcessData& data, bool paramsQueued);
     void FeedDelay(const DSP::CProcessData& data, bool toOutputs);
-    void MapInputs(const DSP::CProcessData& data);
-    void MapOutputs(const DSP::CProcessData& data);
+    // One slice of the block (at most the prepared size): the plug-in's channels pointed at the
+    // streams, or at the work buffers (which hold a slice) where a stream cannot be handed over.
+    void MapInputs(const DSP::CProcessData& data, int32_t start, int32_t length);
+    void MapOutputs(const DSP::CProcessData& data, int32_t start);
+    // The slice's outputs the plug-in wrote into the work buffers, copied to their streams.
+    void CopySliceBack(const DSP::CProcessData& data, int32_t start, int32_t length);
     void FillContext(const DSP::CProcessData& data);
     void AdvanceContext(int32_t samples);
     bool SendSliceMIDI(const MIDI::IConstMIDIEvent& event);
@@ -143,6 +147,7 @@ private:
     bool SendProgramChange(int32_t offset, int channel, int program);
     void DeliverOutputEvents(const DSP::CProcessData& data, int32_t sliceStart);
     void ApplyOutputParameterChanges();
+    // The outputs the plug-in does not feed.
     void CopyBack(const DSP::CProcessData& data);
     void CallPlugin(Steinberg::Vst::ProcessData& processData);
 

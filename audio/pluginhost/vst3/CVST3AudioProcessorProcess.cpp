@@ -104,9 +104,8 @@ void CVST3AudioProcessor::Process(const DSP::CProcessData& data) noexcept
         if (m_delayLength > 0)
             FeedDelay(data, false);
     }
-    MapInputs(data);
-    MapOutputs(data);
-    const int32_t sliceLength = (m_maxBlock > 0 || data.samplesCount <= kSliceLength) ? data.samplesCount : kSliceLength;
+    // The plug-in never gets more than it was prepared for (a slice without a prepared size).
+    const int32_t sliceLength = std::min(data.samplesCount, m_maxBlock > 0 ? m_maxBlock : kSliceLength);
     ProcessData processData{};
     processData.processMode = m_processMode;
     processData.symbolicSampleSize = kSample32;
@@ -125,6 +124,8 @@ void CVST3AudioProcessor::Process(const DSP::CProcessData& data) noexcept
     bool changesForSlice = paramsQueued;
     for (int32_t start = 0; start < data.samplesCount; start += sliceLength) {
         const int32_t length = std::min(sliceLength, data.samplesCount - start);
+        MapInputs(data, start, length);
+        MapOutputs(data, start);
         processData.numSamples = length;
         const bool playing = (m_context.state & ProcessContext::kPlaying) != 0 && m_context.tempo != 0.0;
         m_midiTarget.SetTimeBase(playing ? m_context.projectTimeMusic : 0.0,
@@ -146,12 +147,7 @@ void CVST3AudioProcessor::Process(const DSP::CProcessData& data) noexcept
         m_midiTarget.EndSlice();
         DeliverOutputEvents(data, start);
         ApplyOutputParameterChanges();
-        for (int dir : {kInput, kOutput}) {
-            for (auto& pointers : m_channelPointers[dir]) {
-                for (float*& channel : pointers)
-                    channel += length;
-            }
-        }
+        CopySliceBack(data, start, length);
         AdvanceContext(length);
     }
     CopyBack(data);

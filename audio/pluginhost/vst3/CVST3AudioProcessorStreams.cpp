@@ -18,58 +18,58 @@ DSP::IAudioStream* StreamAt(DSP::IAudioStreamVector* streams, int index)
     return streams != nullptr && index < streams->GetCount() ? &streams->GetAt(index) : nullptr;
 }
 
-// Copies a stream of any stride into a plain buffer (silence for a silent stream).
-void CopyIn(const DSP::IAudioStream& stream, float* target, int32_t count)
+// Copies samples [start, start + count) of a stream of any stride into a plain buffer (silence
+// for a silent stream, and past its end).
+void CopyIn(const DSP::IAudioStream& stream, int32_t start, float* target, int32_t count)
 {
     const float* source = stream.GetSamples();
     const int32_t stride = stream.GetStride();
-    const int32_t available = stride == 0 ? count : std::min(count, stream.GetSamplesCount());
     if (stream.IsSilent() || source == nullptr) {
         std::fill(target, target + count, 0.0f);
         return;
     }
+    const int32_t available = stride == 0 ? count : std::clamp(stream.GetSamplesCount() - start, int32_t(0), count);
+    source += static_cast<size_t>(start) * stride;
     for (int32_t s = 0; s < available; ++s)
         target[s] = source[static_cast<size_t>(s) * stride];
     std::fill(target + available, target + count, 0.0f);
 }
 
-void CopyOut(const float* source, DSP::IAudioStream& stream, int32_t count)
+// Writes count samples from source (silence when null) into a stream from its sample start,
+// never past its end.
+void CopyOut(const float* source, DSP::IAudioStream& stream, int32_t start, int32_t count)
 {
     float* target = stream.GetSamplesForWriting();
     const int32_t stride = stream.GetStride();
     if (target == nullptr || stride <= 0)
         return;
-    const int32_t available = std::min(count, stream.GetSamplesCount());
+    const int32_t available = std::clamp(stream.GetSamplesCount() - start, int32_t(0), count);
+    target += static_cast<size_t>(start) * stride;
     for (int32_t s = 0; s < available; ++s)
         target[static_cast<size_t>(s) * stride] = source != nullptr ? source[s] : 0.0f;
 }
 
 } // namespace
 
-void CVST3AudioProcessor::MapInputs(const DSP::CProcessData& data)
+void CVST3AudioProcessor::MapInputs(const DSP::CProcessData& data, int32_t start, int32_t length)
 {
-    const int32_t count = data.samplesCount;
-    for (auto& work : m_work) {
-        if (work.GetSamplesCount() < count)
-            work.Resize(count);
-    }
     const int streams = data.inputs != nullptr ? data.inputs->GetCount() : 0;
     int k = 0;
     for (auto& pointers : m_channelPointers[kInput]) {
         for (float*& channel : pointers) {
             DSP::IAudioStream* stream = StreamAt(data.inputs, k);
             DSP::CDynamicAudioStream& work = m_work[static_cast<size_t>(k)];
-            if (stream != nullptr && stream->GetStride() == 1 && stream->GetSamplesCount() >= count &&
+            if (stream != nullptr && stream->GetStride() == 1 && stream->GetSamplesCount() >= start + length &&
                 stream->GetSamples() != nullptr) {
-                channel = const_cast<float*>(stream->GetSamples());
+                channel = const_cast<float*>(stream->GetSamples()) + start;
             } else {
                 float* samples = work.GetSamplesForWriting();
                 if (stream != nullptr)
-                    CopyIn(*stream, samples, count);
+                    CopyIn(*stream, start, samples, length);
                 else if (streams == 1)
-                    CopyIn(data.inputs->GetAt(0), samples, count);
+                    CopyIn(data.inputs->GetAt(0), start, samples, length);
                 else
-                    std::fill(samples, samples + count, 0.0f);
+                    std::fill(samples, samples + length, 0.0f);
                 channel = samples;
             }
             ++k;
@@ -77,7 +77,7 @@ void CVST3AudioProcessor::MapInputs(const DSP::CProcessData& data)
     }
 }
 
-void CVST3AudioProcessor::MapOutputs(const DSP::CProcessData& data)
+void CVST3AudioProcessor::MapOutputs(const DSP::CProcessData& data, int32_t start)
 {
     int k = 0;
     for (auto& pointers : m_channelPointers[kOutput]) {
@@ -86,9 +86,19 @@ void CVST3AudioProcessor::MapOutputs(const DSP::CProcessData& data)
             const bool direct = stream != nullptr && stream->GetStride() == 1 && stream->GetSamplesCount() >= data.samplesCount;
             float* target = direct ? stream->GetSamplesForWriting() : nullptr;
             m_outputDirect[static_cast<size_t>(k)] = target != nullptr ? 1 : 0;
-            channel = target != nullptr ? target : m_work[static_cast<size_t>(k)].GetSamplesForWriting();
+            channel = target != nullptr ? target + start : m_work[static_cast<size_t>(k)].GetSamplesForWriting();
             ++k;
         }
+    }
+}
+
+void CVST3AudioProcessor::CopySliceBack(const DSP::CProcessData& data, int32_t start, int32_t length)
+{
+    const int streams = data.outputs != nullptr ? data.outputs->GetCount() : 0;
+    const int channels = std::min(streams, m_totalChannels[kOutput]);
+    for (int k = 0; k < channels; ++k) {
+        if (m_outputDirect[static_cast<size_t>(k)] == 0)
+            CopyOut(m_work[static_cast<size_t>(k)].GetSamples(), data.outputs->GetAt(k), start, length);
     }
 }
 
@@ -96,20 +106,16 @@ void CVST3AudioProcessor::CopyBack(const DSP::CProcessData& data)
 {
     const int streams = data.outputs != nullptr ? data.outputs->GetCount() : 0;
     const int channels = m_totalChannels[kOutput];
-    for (int k = 0; k < streams; ++k) {
+    for (int k = channels; k < streams; ++k) {
         DSP::IAudioStream& stream = data.outputs->GetAt(k);
-        if (k >= channels) {
-            if (channels == 1 && k > 0) {
-                const DSP::IAudioStream& first = data.outputs->GetAt(0);
-                if (first.GetStride() == 1 && !first.IsSilent())
-                    CopyOut(first.GetSamples(), stream, data.samplesCount);
-                else
-                    stream.SetSilent(true);
-            } else {
+        if (channels == 1 && k > 0) {
+            const DSP::IAudioStream& first = data.outputs->GetAt(0);
+            if (first.GetStride() == 1 && !first.IsSilent())
+                CopyOut(first.GetSamples(), stream, 0, data.samplesCount);
+            else
                 stream.SetSilent(true);
-            }
-        } else if (m_outputDirect[static_cast<size_t>(k)] == 0) {
-            CopyOut(m_work[static_cast<size_t>(k)].GetSamples(), stream, data.samplesCount);
+        } else {
+            stream.SetSilent(true);
         }
     }
 }

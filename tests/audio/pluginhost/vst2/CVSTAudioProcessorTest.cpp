@@ -212,6 +212,28 @@ TEST(CVSTAudioProcessorTest, HostSideBypassKeepsTheLatencyAlignment)
     EXPECT_NE(rig.processor.GetBypassEvents(), nullptr);
 }
 
+// Offline the block may wait: a latency grown beyond the bypass delay's rings is taken in the
+// block that meets it (the line starting afresh), where a live block waits for the room task.
+TEST(CVSTAudioProcessorTest, AnOfflineBlockTakesALongerLatencyAtOnce)
+{
+    Rig rig;
+    rig.Prepare(64);
+    rig.processor.SetBypass(true);
+    TestSupport::CTestStreams in(2, 8), out(2, 8);
+    DSP::CProcessData data;
+    data.inputs = &in;
+    data.outputs = &out;
+    data.samplesCount = 8;
+    data.offline = true;
+    for (int s = 0; s < 8; ++s)
+        in.Channel(0)[s] = static_cast<float>(s + 1);
+    rig.processor.Process(data);
+    rig.effect.GetEffect()->initialDelay = 5;
+    rig.processor.Process(data);
+    EXPECT_EQ(std::vector<float>(out.Read(0), out.Read(0) + 8), (std::vector<float>{0, 0, 0, 0, 0, 1, 2, 3}));
+    EXPECT_FALSE(rig.processor.IsRoomWanted());
+}
+
 TEST(CVSTAudioProcessorTest, PluginsWithTheCockosTextsShowAndParseTheirOwn)
 {
     struct Cockos : CTestEffect {

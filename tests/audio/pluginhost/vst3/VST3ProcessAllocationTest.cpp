@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,18 +23,28 @@ namespace {
 
 using TestSupport::MIDI::MakeEvent;
 
-TEST(VST3ProcessAllocationTest, PreparedBlocksAllocateNothing)
+// The "Good" fixture's plug-in prepared for blocks of 256 frames, two channels each way (null
+// when it does not load).
+std::unique_ptr<CVST3PluginAdapter> PreparedGoodFixture()
 {
-    TestSupport::VST3::CFixtureModule fixture("Good");
     auto adapter = CVST3PluginAdapter::Create(TestSupport::VST3::FixtureBundle("Good").c_str(),
                                               TestSupport::VST3::FixtureClass("Good").bytes);
-    ASSERT_NE(adapter, nullptr);
-    Plugin::IAudioProcessor* processor = adapter->GetProcessor();
+    if (adapter == nullptr)
+        return adapter;
     Plugin::ProcessSetup setup;
     setup.maxBlockSize = 256;
     setup.inputsCount = 2;
     setup.outputsCount = 2;
-    processor->Prepare(setup, 48000.0);
+    adapter->GetProcessor()->Prepare(setup, 48000.0);
+    return adapter;
+}
+
+TEST(VST3ProcessAllocationTest, PreparedBlocksAllocateNothing)
+{
+    TestSupport::VST3::CFixtureModule fixture("Good");
+    auto adapter = PreparedGoodFixture();
+    ASSERT_NE(adapter, nullptr);
+    Plugin::IAudioProcessor* processor = adapter->GetProcessor();
     fixture.EmitNote(1, 3);
     TestSupport::CTestStreams in(2, 256), out(2, 256);
     TestSupport::CTestTransport transport(500);
@@ -56,6 +67,35 @@ TEST(VST3ProcessAllocationTest, PreparedBlocksAllocateNothing)
     }
     EXPECT_EQ(fixture.Counters().processCalls, 3);
     EXPECT_GE(fixture.Counters().pointCount, 3);
+}
+
+// A block longer than the prepared size reaches the plug-in in slices of that size, through work
+// buffers that hold one slice (one host input feeding both of the plug-in's goes through them).
+TEST(VST3ProcessAllocationTest, BlocksLongerThanPreparedAreSlicedWithoutAllocating)
+{
+    TestSupport::VST3::CFixtureModule fixture("Good");
+    auto adapter = PreparedGoodFixture();
+    ASSERT_NE(adapter, nullptr);
+    Plugin::IAudioProcessor* processor = adapter->GetProcessor();
+    constexpr int32_t kFrames = 2100;
+    TestSupport::CTestStreams in(1, kFrames), out(2, kFrames);
+    for (int32_t s = 0; s < kFrames; ++s)
+        in.Channel(0)[s] = static_cast<float>(s + 1);
+    DSP::CProcessData data;
+    data.inputs = &in;
+    data.outputs = &out;
+    data.samplesCount = kFrames;
+    {
+        TestSupport::CAllocationCounter counter;
+        processor->Process(data);
+        EXPECT_EQ(counter.GetCount(), 0u);
+    }
+    const int calls = fixture.Counters().processCalls.load(std::memory_order_acquire);
+    std::vector<int> slices(fixture.Counters().processSamples, fixture.Counters().processSamples + std::min(calls, 64));
+    EXPECT_EQ(slices, (std::vector<int>{256, 256, 256, 256, 256, 256, 256, 256, 52}));
+    const std::vector<float> expected(in.Read(0), in.Read(0) + kFrames);
+    for (int c = 0; c < 2; ++c)
+        EXPECT_EQ(std::vector<float>(out.Read(c), out.Read(c) + kFrames), expected) << c;
 }
 
 // Runs a VST3 module behind our host, prepared and started, for a number of blocks with parameter
