@@ -16,10 +16,12 @@ struct SShared {
     int holders = 0;
 };
 
+// Never destroyed: a slot action may be destroyed as the process ends (an editor a static or a
+// host's own end closes), after a registry made later would have been.
 std::map<std::string, SShared>& Registry()
 {
-    static std::map<std::string, SShared> registry;
-    return registry;
+    static auto* registry = new std::map<std::string, SShared>;
+    return *registry;
 }
 
 } // namespace

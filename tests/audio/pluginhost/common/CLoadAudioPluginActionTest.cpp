@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "audio/pluginhost/common/IPluginScanSupport.h"
 #include "framework/appengine/actions/CObjectDataProvider.h"
 #include "framework/appengine/ui/CDirectoryMenuBuilder.h"
+#include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/system/CRootPathList.h"
 #include "framework/datamodel/objects/CAction.h"
 #include "framework/datamodel/objects/CCustomPropertyDelayLoadHandler.h"
@@ -813,6 +815,31 @@ TEST_F(LoadAudioPluginAction, SlotsWithTheSameLoadSaveFoldersShareOneFileMenu)
     other.reset();
     EXPECT_EQ(CSharedDirectoryMenuBuilders::GetCount(), before);
     EXPECT_EQ(Make()->GetFileMenuBuilder(), nullptr);
+}
+
+// A slot still holding its file menu when the process ends (an editor that a static or a host's
+// own end destroys, after the registry's static was made) releases it as the exit runs: the
+// registry outlives every holder, and the process ends cleanly.
+TEST(SharedDirectoryMenuBuilders, AHolderDestroyedAsTheProcessEndsReleasesItsBuilder)
+{
+    EXPECT_EXIT(
+        {
+            struct SHolder {
+                std::string key;
+                ~SHolder()
+                {
+                    if (!key.empty())
+                        CSharedDirectoryMenuBuilders::Release(key);
+                }
+            };
+            // Made before the registry's first use, so destroyed after it.
+            static SHolder holder;
+            Containers::CNamedAttributes attributes;
+            attributes.SetValue("directories", "/nonexistent-lumbra-folder");
+            (void)CSharedDirectoryMenuBuilders::Acquire(attributes, holder.key);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(LoadAudioPluginAction, LoadSaveObjectThatDoesNotExistFailsConnect)
