@@ -10,6 +10,7 @@
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/filters/CBypassFilter.h"
+#include "audio/dsp/filters/CFileRecorder.h"
 #include "audio/midi/CMIDIRouter.h"
 #include "audio/midi/CMIDIRouterClient.h"
 #include "audio/midi/CMIDIRoutingTable.h"
@@ -50,6 +51,11 @@ CNetMixer::~CNetMixer()
 {
     // A room being given ends first.
     m_roomTask.reset();
+    // The recorders go with the chains, after the block count: a take still open keeps the
+    // silence it was skipped through until now.
+    for (auto* recorder : m_recorders)
+        if (recorder != nullptr)
+            recorder->DetachBlockClock();
     m_router->SetRoutingTable(nullptr);
     if (m_midiMapItem)
         m_midiMapItem->Release();

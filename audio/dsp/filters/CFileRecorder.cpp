@@ -300,6 +300,13 @@ void CFileRecorder::CatchUpSkippedSilence() noexcept
         m_nextBlockPosition = -1;
 }
 
+void CFileRecorder::DetachBlockClock() noexcept
+{
+    CatchUpSkippedSilence();
+    m_steadySilence = false;
+    m_blockClock = nullptr;
+}
+
 void CFileRecorder::NoteBlockAccounted(int32_t samples, bool steadySilence) noexcept
 {
     if (m_blockClock == nullptr)

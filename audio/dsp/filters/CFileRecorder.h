@@ -95,6 +95,10 @@ public:
     // the threads the owner runs its blocks on; it moves only between blocks), or nullptr: every
     // block of a running take then runs. Set-up only, before processing; a copy has none.
     void SetBlockClock(const std::atomic<int64_t>* clock) noexcept { m_blockClock = clock; }
+    // The clock's owner goes (or stops counting): the steady silence skipped until now is counted
+    // into the take, and from now on the recorder runs every block it is given.
+    // Not while a block runs (set-up time, or the owner's destructor).
+    void DetachBlockClock() noexcept;
     // The current local time as "%Y-%m-%d %H-%M-%S" (19 characters).
     static void FormatRecordingTimestamp(Core::CCharString& text);
 

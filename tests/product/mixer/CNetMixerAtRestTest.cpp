@@ -504,7 +504,9 @@ TEST(NetMixerAtRest, TheMasterTakeRecordsTheSilenceTheMixerRestsThrough)
                     allocations = counter.GetCount() + counter.GetFreeCount();
             }
             run(true, 20);
-            run(false, 50);
+            // The program quits while the mixer rests: the silence since the take's last wake
+            // (less than its half second) is in the take too.
+            run(false, kBlocksToRest + 300);
         }
         std::vector<std::string> files;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.GetPath()))
@@ -516,7 +518,8 @@ TEST(NetMixerAtRest, TheMasterTakeRecordsTheSilenceTheMixerRestsThrough)
     }
     EXPECT_LE(blocksRun, 12) << "the mixer rests while its master take records silence";
     EXPECT_EQ(allocations, 0u) << "its blocks allocate nothing";
-    ASSERT_GT(takes[1].size(), static_cast<size_t>(kSilentBlocks + 90) * kBlock * 2 * 4);
+    ASSERT_GT(takes[1].size(), static_cast<size_t>(kSilentBlocks + kBlocksToRest + 340) * kBlock * 2 * 4);
+    EXPECT_EQ(takes[0].size(), takes[1].size());
     EXPECT_TRUE(takes[0] == takes[1]) << "the take reads back byte for byte";
 }
 
