@@ -435,16 +435,7 @@ void AudioReceiveState::Decide(int n, double now)
     // a repeat up to them) unless the blocks are uneven.
     const double block = IsUneven() ? 1.0 : double(std::max<int64_t>(m_shortestPacket, 1));
     const double most = std::max(kSpliceSeconds * m_sampleRate, block);
-    double samples = std::min((std::fabs(error) - 0.5 * kToleranceSeconds) * m_sampleRate, most);
-    // A whole block that not even the latest arrival of the whole window needed (its margin
-    // kept) is dropped as such, where a drop otherwise has to pass the block by half the
-    // tolerance: that would keep such a block for good (a start that learnt from slow first
-    // blocks). A repeat comes only once the offset is the tolerance below the wanted one, so
-    // nothing swings.
-    if (error > 0.0 && !IsUneven() && m_needs.GetHistorySeconds() >= CArrivalLateness::kWindowSeconds) {
-        const double spare = (m_offset - m_needs.GetHighest() - kMarginSeconds) * m_sampleRate;
-        samples = std::max(samples, std::min(std::floor(spare / block) * block, most));
-    }
+    const double samples = std::min((std::fabs(error) - 0.5 * kToleranceSeconds) * m_sampleRate, most);
     m_splice = error > 0.0 ? static_cast<int64_t>(samples) : -static_cast<int64_t>(std::ceil(samples / block) * block);
 }
 
