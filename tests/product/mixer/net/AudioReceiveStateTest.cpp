@@ -449,3 +449,40 @@ TEST_F(ContinuousPlayout, ALateBlockIsCoveredAndTheBacklogDroppedWithoutSilenceO
         ASSERT_TRUE(Period());
     EXPECT_TRUE(m_midi.Take().empty());
 }
+
+// A stream whose first arrivals were late by most of a period (a sender's slow first blocks)
+// starts a block later than one that came on time; once its blocks come on time the block is
+// kept, not dropped: the default settings play every sample of a steady stream, and a drop is
+// due only once the offset passes the wanted one by a block and half the tolerance.
+TEST_F(ContinuousPlayout, AStartLateByABlockKeepsItsLatencyOnceTheArrivalsAreOnTime)
+{
+    const double period = kBlock / 48000.0;
+    // Steady blocks come this part of a period before the read; a late one this part after it.
+    constexpr double kAhead = 0.45;
+    constexpr double kLateAfter = 0.3;
+    m_state.Reset(48000.0);
+    m_next = 0;
+    std::vector<int64_t> lags;
+    const int learning = int(2 * AudioReceiveState::kLearnSeconds / period);
+    const int periods = int(20.0 / period);
+    const double base = g_playoutNow + period;
+    for (int k = 0; k < periods; ++k) {
+        const double read = base + k * period;
+        const bool late = k < learning && k % 2 == 1;
+        if (!late) {
+            g_playoutNow = read - kAhead * period;
+            WriteRamp(kBlock);
+        }
+        g_playoutNow = read;
+        if (Read(kBlock) && k > learning)
+            lags.push_back(m_next - int64_t(m_out[0][kBlock - 1]) - 1);
+        if (late) {
+            g_playoutNow = read + kLateAfter * period;
+            WriteRamp(kBlock);
+        }
+    }
+    ASSERT_FALSE(lags.empty()) << "never played";
+    EXPECT_EQ(m_state.GetDropoutCount(), 0);
+    EXPECT_EQ(*std::min_element(lags.begin(), lags.end()), *std::max_element(lags.begin(), lags.end()))
+        << "the lag moved from " << lags.front() << " to " << lags.back();
+}
