@@ -352,44 +352,39 @@ void CVSTAudioProcessor::FillTimeInfo(const DSP::ITransportInfo* transport)
     m_timeInfo.flags = flags | kVstPpqPosValid | kVstBarsValid;
 }
 
-void CVSTAudioProcessor::AttachMIDIOutput(MIDI::IMIDITarget* target, bool inProcess)
+void CVSTAudioProcessor::AttachMIDIOutput(MIDI::IMIDITarget* target) noexcept
 {
-    std::lock_guard<std::mutex> lock(m_midiOutLock);
     m_midiOut = target;
-    m_inProcess = inProcess;
+    m_processThread.store(std::this_thread::get_id(), std::memory_order_release);
+    if (m_pendingCount.load(std::memory_order_acquire) == 0)
+        return;
+    // Never waits: a thread adding events just now leaves them for the next block.
+    std::unique_lock<std::mutex> lock(m_pendingLock, std::try_to_lock);
+    if (!lock.owns_lock())
+        return;
+    const int count = m_pendingCount.load(std::memory_order_relaxed);
     if (target != nullptr) {
-        for (int i = 0; i < m_pendingCount; ++i)
-            target->ReceiveEvent(m_pending[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < count; ++i)
+            (void)target->ReceiveEvent(m_pending[static_cast<std::size_t>(i)]);
     }
-    m_pendingCount = 0;
+    m_pendingCount.store(0, std::memory_order_relaxed);
 }
 
-bool CVSTAudioProcessor::ReceivePluginEvents(const VstEvents* events)
+void CVSTAudioProcessor::DetachMIDIOutput() noexcept
 {
-    if (events == nullptr || events->numEvents < 1)
-        return false;
-    std::lock_guard<std::mutex> lock(m_midiOutLock);
-    if (m_midiOut == nullptr && m_inProcess)
-        return false;
-    bool accepted = true;
-    auto deliver = [&](const unsigned char* bytes, int size, int32_t time) {
-        if (m_midiOut != nullptr) {
-            MIDI::CMIDIEvent event;
-            event.SetSize(size);
-            std::memcpy(event.GetMutableData(), bytes, static_cast<std::size_t>(size));
-            event.SetTime(time);
-            accepted = m_midiOut->ReceiveEvent(event) && accepted;
-        } else if (m_pendingCount < kMaxPendingEvents) {
-            MIDI::CMIDIEvent& event = m_pending[static_cast<std::size_t>(m_pendingCount++)];
-            event.SetSize(size);
-            std::memcpy(event.GetMutableData(), bytes, static_cast<std::size_t>(size));
-            event.SetTime(time);
-        } else {
-            accepted = false;
-        }
-    };
-    for (int32_t i = 0; i < events->numEvents; ++i) {
-        const VstEvent* event = events->events[i];
+    m_processThread.store(std::thread::id{}, std::memory_order_release);
+    m_midiOut = nullptr;
+}
+
+namespace {
+
+// Calls deliver(bytes, size, time) for each MIDI event of events; a SysEx dump in pieces of four
+// bytes.
+template <typename TDeliver>
+void ForEachPluginEvent(const VstEvents& events, TDeliver&& deliver)
+{
+    for (int32_t i = 0; i < events.numEvents; ++i) {
+        const VstEvent* event = events.events[i];
         if (event == nullptr)
             continue;
         if (event->type == kVstMidiType) {
@@ -405,6 +400,47 @@ bool CVSTAudioProcessor::ReceivePluginEvents(const VstEvents* events)
             }
         }
     }
+}
+
+void FillEvent(MIDI::CMIDIEvent& event, const unsigned char* bytes, int size, int32_t time)
+{
+    event.SetSize(size);
+    std::memcpy(event.GetMutableData(), bytes, static_cast<std::size_t>(size));
+    event.SetTime(time);
+}
+
+} // namespace
+
+bool CVSTAudioProcessor::ReceivePluginEvents(const VstEvents* events)
+{
+    if (events == nullptr || events->numEvents < 1)
+        return false;
+    if (m_processThread.load(std::memory_order_acquire) != std::this_thread::get_id())
+        return KeepPendingEvents(*events);
+    // From inside the block, on its own thread: straight to the block's output, if it has one.
+    if (m_midiOut == nullptr)
+        return false;
+    bool accepted = true;
+    ForEachPluginEvent(*events, [&](const unsigned char* bytes, int size, int32_t time) {
+        MIDI::CMIDIEvent event;
+        FillEvent(event, bytes, size, time);
+        accepted = m_midiOut->ReceiveEvent(event) && accepted;
+    });
+    return accepted;
+}
+
+bool CVSTAudioProcessor::KeepPendingEvents(const VstEvents& events)
+{
+    std::lock_guard<std::mutex> lock(m_pendingLock);
+    int count = m_pendingCount.load(std::memory_order_relaxed);
+    bool accepted = true;
+    ForEachPluginEvent(events, [&](const unsigned char* bytes, int size, int32_t time) {
+        if (count < kMaxPendingEvents)
+            FillEvent(m_pending[static_cast<std::size_t>(count++)], bytes, size, time);
+        else
+            accepted = false;
+    });
+    m_pendingCount.store(count, std::memory_order_release);
     return accepted;
 }
 
@@ -507,7 +543,7 @@ void CVSTAudioProcessor::ProcessBlock(const DSP::CProcessData& data, bool fits) 
     const int32_t frames = data.samplesCount;
     if (m_fillTimeInfo.load(std::memory_order_relaxed))
         FillTimeInfo(data.transport);
-    AttachMIDIOutput(data.midiOutput, true);
+    AttachMIDIOutput(data.midiOutput);
     if (!m_pluginBypass)
         AlignBypassDelay(data.offline);
     if (m_bypassed && !m_pluginBypass) {
@@ -545,7 +581,7 @@ void CVSTAudioProcessor::ProcessBlock(const DSP::CProcessData& data, bool fits) 
         }
     }
     m_midiTarget.EndBlock();
-    AttachMIDIOutput(nullptr, false);
+    DetachMIDIOutput();
 }
 
 } // namespace Vesk::Audio::VSTHost

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "audio/dsp/core/CAudioStream.h"
@@ -111,7 +112,14 @@ private:
     // for them); else asks the room task for one.
     bool FitChannels() noexcept;
     void RetireChannelRoom(CChannelRoom* room) noexcept;
-    void AttachMIDIOutput(MIDI::IMIDITarget* target, bool inProcess);
+    // Audio thread: the block's MIDI output takes what the plug-in sent between blocks (when no
+    // other thread is adding to it just then: else at the next block), and what it sends during
+    // the block.
+    void AttachMIDIOutput(MIDI::IMIDITarget* target) noexcept;
+    // Audio thread: the plug-in's sends go to the pending events again.
+    void DetachMIDIOutput() noexcept;
+    // Any thread but the one running the block: kept for the next block's output.
+    bool KeepPendingEvents(const Platform::Vst2::VstEvents& events);
     void MapInputs(const DSP::CProcessData& data);
     void MapOutputs(const DSP::CProcessData& data);
     void RunPlugin(int32_t frames);
@@ -149,11 +157,15 @@ private:
     bool m_pluginBypass = false;
     std::atomic<bool> m_fillTimeInfo{false};
     System::CMTEventProvider m_bypassEvents;
-    std::mutex m_midiOutLock;
+    // The thread running a block (none outside one) and that block's MIDI output: the plug-in's
+    // sends from that thread go straight to it, sends from any other thread wait as pending.
+    std::atomic<std::thread::id> m_processThread{};
     MIDI::IMIDITarget* m_midiOut = nullptr;
-    bool m_inProcess = false;
+    std::mutex m_pendingLock;
     std::vector<MIDI::CMIDIEvent> m_pending;
-    int m_pendingCount = 0;
+    // Written under the lock; read without it by the audio thread, to take the lock only when
+    // something waits.
+    std::atomic<int> m_pendingCount{0};
     Platform::Vst2::VstTimeInfo m_timeInfo{};
     bool m_wasPlaying = false;
     bool m_wasRecording = false;

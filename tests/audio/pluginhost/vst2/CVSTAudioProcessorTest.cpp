@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/midi/CBufferMIDITarget.h"
@@ -109,6 +110,62 @@ TEST(CVSTAudioProcessorTest, ThePluginsSysExDumpComesOutInPiecesOfFourBytes)
     rig.Run(64, nullptr, &out);
     EXPECT_EQ(out.Take(), (std::vector<std::string>{"80 3C 00@3", "F0 01 02 03@7", "04 05 06 07@7", "08 F7 00 00@7"}));
     EXPECT_FALSE(rig.processor.ReceivePluginEvents(nullptr));
+}
+
+// A plug-in that sends a note from a thread of its own while the host runs a block: the note
+// waits for the next block, and never goes into the running block's output from that thread.
+class CSendingFromItsOwnThread : public CTestEffect {
+public:
+    CSendingFromItsOwnThread() : CTestEffect(1, 2) {}
+    CVSTAudioProcessor* processor = nullptr;
+    bool sendDuringBlock = false;
+
+protected:
+    void ProcessReplacing(float** inputs, float** outputs, int32_t frames) override
+    {
+        CTestEffect::ProcessReplacing(inputs, outputs, frames);
+        if (!sendDuringBlock)
+            return;
+        sendDuringBlock = false;
+        std::thread([this] {
+            VstMidiEvent note{};
+            note.type = kVstMidiType;
+            note.deltaFrames = 5;
+            note.midiData[0] = '\x90';
+            note.midiData[1] = 67;
+            note.midiData[2] = 90;
+            VstEvents events{};
+            events.numEvents = 1;
+            events.events[0] = reinterpret_cast<VstEvent*>(&note);
+            EXPECT_TRUE(processor->ReceivePluginEvents(&events));
+        }).join();
+    }
+};
+
+TEST(CVSTAudioProcessorTest, ANoteSentFromAnotherThreadDuringABlockGoesToTheNextBlock)
+{
+    CSendingFromItsOwnThread effect;
+    CVSTAudioProcessor processor(effect.GetEffect(), nullptr);
+    effect.processor = &processor;
+    Plugin::ProcessSetup setup;
+    setup.maxBlockSize = 64;
+    setup.inputsCount = 2;
+    setup.outputsCount = 2;
+    processor.Prepare(setup, 48000.0);
+    TestSupport::CTestStreams in(2, 64), out(2, 64);
+    const auto run = [&](TestSupport::MIDI::CRecordingTarget& midiOut) {
+        DSP::CProcessData data;
+        data.inputs = &in;
+        data.outputs = &out;
+        data.samplesCount = 64;
+        data.midiOutput = &midiOut;
+        processor.Process(data);
+        return midiOut.Take();
+    };
+    TestSupport::MIDI::CRecordingTarget first, second;
+    effect.sendDuringBlock = true;
+    EXPECT_EQ(run(first), std::vector<std::string>{});
+    EXPECT_EQ(run(second), std::vector<std::string>{"90 43 5A@5"});
 }
 
 TEST(CVSTAudioProcessorTest, TimeInformationFillsInWhatTheTransportLeavesOut)

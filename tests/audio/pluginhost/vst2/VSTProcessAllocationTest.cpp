@@ -1,5 +1,6 @@
 // A hosted VST 2 plug-in on the audio thread: once prepared, a block with MIDI in (SysEx
-// included) and out, a transport and the plug-in's own MIDI output allocates nothing.
+// included) and out, a transport and the plug-in's own MIDI output (sent during the block and
+// between blocks) allocates nothing and takes no lock.
 
 #include <gtest/gtest.h>
 
@@ -96,13 +97,23 @@ TEST(VSTProcessAllocationTest, PreparedBlocksAllocateNothing)
         data.transport = &transport;
         data.midiInput = &midiIn.GetEvents();
         data.midiOutput = &midiOut;
+        // A note the plug-in sends between blocks (from its editor, say) waits for this block.
+        VstMidiEvent off{};
+        off.type = kVstMidiType;
+        off.midiData[0] = '\x80';
+        off.midiData[1] = 64;
+        VstEvents between{};
+        between.numEvents = 1;
+        between.events[0] = reinterpret_cast<VstEvent*>(&off);
+        EXPECT_TRUE(processor.ReceivePluginEvents(&between));
         TestSupport::CAllocationCounter counter;
         processor.Process(data);
         EXPECT_EQ(counter.GetCount(), 0u) << "block " << block;
+        EXPECT_EQ(counter.GetLockCount(), 0u) << "block " << block;
     }
     CTalkingEffect::s_processor = nullptr;
     EXPECT_EQ(effect.m_sysExCount, 3);
-    EXPECT_EQ(midiOut.GetEvents().GetCount(), 3);
+    EXPECT_EQ(midiOut.GetEvents().GetCount(), 6);
 }
 
 // A plug-in whose latency grows while it runs: the host-side bypass keeps the delay it had, and
