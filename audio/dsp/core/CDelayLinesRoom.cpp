@@ -9,16 +9,6 @@ using Ring = Core::TCircularBuffer<float>;
 CDelayLinesRoom::~CDelayLinesRoom()
 {
     delete m_prepared.exchange(nullptr);
-    DeleteChain(m_retired.exchange(nullptr));
-}
-
-void CDelayLinesRoom::DeleteChain(CStorage* storage)
-{
-    while (storage != nullptr) {
-        CStorage* older = storage->older;
-        delete storage;
-        storage = older;
-    }
 }
 
 void CDelayLinesRoom::SetChannels(int32_t channels)
@@ -26,7 +16,7 @@ void CDelayLinesRoom::SetChannels(int32_t channels)
     std::lock_guard<std::mutex> guard(m_lock);
     m_channels = std::max(channels, int32_t(0));
     delete m_prepared.exchange(nullptr);
-    DeleteChain(m_retired.exchange(nullptr));
+    m_retired.FreeAll();
     m_wanted.store(0, std::memory_order_release);
     m_made.store(0, std::memory_order_release);
 }
@@ -36,15 +26,10 @@ void CDelayLinesRoom::Release()
     SetChannels(0);
 }
 
-void CDelayLinesRoom::FreeRetired()
-{
-    DeleteChain(m_retired.exchange(nullptr, std::memory_order_acq_rel));
-}
-
 void CDelayLinesRoom::Prepare()
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    FreeRetired();
+    m_retired.FreeAll();
     const int32_t wanted = m_wanted.load(std::memory_order_acquire);
     if (wanted <= m_made.load(std::memory_order_acquire))
         return;
@@ -87,7 +72,7 @@ bool CDelayLinesRoom::FitDelayLines(CDelayLines& line, int32_t delay, bool* aske
                     channel.clear = true;
                 }
             }
-            Retire(room);
+            m_retired.Retire(room);
             if (usable)
                 return true;
         }
@@ -110,15 +95,6 @@ bool CDelayLinesRoom::FitDelayLinesOrAsk(CDelayLines& line, int32_t delay, Core:
         return false;
     agent->Execute();
     return FitDelayLines(line, delay, nullptr);
-}
-
-void CDelayLinesRoom::Retire(CStorage* storage) noexcept
-{
-    // Linked before it is published: Prepare may free the chain as soon as it is.
-    CStorage* older = m_retired.load(std::memory_order_acquire);
-    do {
-        storage->older = older;
-    } while (!m_retired.compare_exchange_weak(older, storage, std::memory_order_acq_rel, std::memory_order_acquire));
 }
 
 } // namespace Vesk::Audio::DSP

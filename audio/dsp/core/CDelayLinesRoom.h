@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/dsp/core/CDelayLines.h"
+#include "framework/core/containers/TRetiredChain.h"
 #include "framework/core/events/ICommand.h"
 
 namespace Vesk::Audio::DSP {
@@ -60,11 +61,6 @@ private:
         CStorage* older = nullptr;
     };
 
-    static void DeleteChain(CStorage* storage);
-    void FreeRetired();
-    // The running thread: storage the lines gave back (or a room too small to take), kept for
-    // Prepare or set-up to free.
-    void Retire(CStorage* storage) noexcept;
 
     std::mutex m_lock;
     int32_t m_channels = 0;
@@ -72,7 +68,9 @@ private:
     std::atomic<int32_t> m_wanted{0};
     std::atomic<int32_t> m_made{0};
     std::atomic<CStorage*> m_prepared{nullptr};
-    std::atomic<CStorage*> m_retired{nullptr};
+    // Storage the lines gave back (or a room too small to take), retired by the running thread
+    // for Prepare or set-up to free.
+    Core::TRetiredChain<CStorage> m_retired;
 };
 
 } // namespace Vesk::Audio::DSP

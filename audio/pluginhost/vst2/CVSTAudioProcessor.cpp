@@ -92,28 +92,19 @@ void CVSTAudioProcessor::PrepareRoom()
     PrepareChannelRoom();
 }
 
-void CVSTAudioProcessor::DeleteChannelRooms(CChannelRoom* room)
-{
-    while (room != nullptr) {
-        CChannelRoom* older = room->older;
-        delete room;
-        room = older;
-    }
-}
-
 void CVSTAudioProcessor::ForgetChannelRooms(int32_t frames)
 {
     std::lock_guard<std::mutex> guard(m_roomLock);
     m_roomFrames = frames;
     m_channelsWanted.store(0, std::memory_order_release);
-    DeleteChannelRooms(m_channelRoom.exchange(nullptr, std::memory_order_acq_rel));
-    DeleteChannelRooms(m_retiredChannelRooms.exchange(nullptr, std::memory_order_acq_rel));
+    delete m_channelRoom.exchange(nullptr, std::memory_order_acq_rel);
+    m_retiredChannelRooms.FreeAll();
 }
 
 void CVSTAudioProcessor::PrepareChannelRoom()
 {
     std::lock_guard<std::mutex> guard(m_roomLock);
-    DeleteChannelRooms(m_retiredChannelRooms.exchange(nullptr, std::memory_order_acq_rel));
+    m_retiredChannelRooms.FreeAll();
     int64_t wanted = m_channelsWanted.load(std::memory_order_acquire);
     if (wanted == 0)
         return;
@@ -128,17 +119,9 @@ void CVSTAudioProcessor::PrepareChannelRoom()
         stream.Resize(room->frames);
     room->pieceInputs.resize(room->work.size());
     room->pieceOutputs.resize(room->work.size());
-    DeleteChannelRooms(m_channelRoom.exchange(room.release(), std::memory_order_acq_rel));
+    delete m_channelRoom.exchange(room.release(), std::memory_order_acq_rel);
     // Made: a newer wish stays for the next run.
     (void)m_channelsWanted.compare_exchange_strong(wanted, 0, std::memory_order_acq_rel);
-}
-
-void CVSTAudioProcessor::RetireChannelRoom(CChannelRoom* room) noexcept
-{
-    CChannelRoom* older = m_retiredChannelRooms.load(std::memory_order_acquire);
-    do {
-        room->older = older;
-    } while (!m_retiredChannelRooms.compare_exchange_weak(older, room, std::memory_order_acq_rel, std::memory_order_acquire));
 }
 
 bool CVSTAudioProcessor::FitChannels() noexcept
@@ -158,7 +141,7 @@ bool CVSTAudioProcessor::FitChannels() noexcept
             m_pieceInputs.swap(room->pieceInputs);
             m_pieceOutputs.swap(room->pieceOutputs);
         }
-        RetireChannelRoom(room);
+        m_retiredChannelRooms.Retire(room);
         if (usable)
             return true;
     }

@@ -9,6 +9,7 @@
 #include "audio/dsp/core/CAudioStream.h"
 #include "audio/dsp/core/CDelayLines.h"
 #include "audio/dsp/core/CDelayLinesRoom.h"
+#include "framework/core/containers/TRetiredChain.h"
 #include "audio/dsp/core/CDynamicAudioStream.h"
 #include "audio/dsp/core/CInputInfo.h"
 #include "audio/dsp/core/COutputInfo.h"
@@ -102,7 +103,6 @@ private:
         // Retired before this one, freed with it.
         CChannelRoom* older = nullptr;
     };
-    static void DeleteChannelRooms(CChannelRoom* room);
     // Set-up: forgets a wish and frees what was made or retired; rooms made from now on hold
     // frames samples a channel.
     void ForgetChannelRooms(int32_t frames);
@@ -111,7 +111,6 @@ private:
     // Audio thread: true when the buffers hold the plug-in's channels (taking over a room made
     // for them); else asks the room task for one.
     bool FitChannels() noexcept;
-    void RetireChannelRoom(CChannelRoom* room) noexcept;
     // Audio thread: the block's MIDI output takes what the plug-in sent between blocks (when no
     // other thread is adding to it just then: else at the next block), and what it sends during
     // the block.
@@ -173,7 +172,8 @@ private:
     // The plug-in's channels a block asked buffers for (inputs << 32 | outputs; 0: none asked).
     std::atomic<int64_t> m_channelsWanted{0};
     std::atomic<CChannelRoom*> m_channelRoom{nullptr};
-    std::atomic<CChannelRoom*> m_retiredChannelRooms{nullptr};
+    // Rooms and buffers the audio thread gave back, for the room task or set-up to free.
+    Core::TRetiredChain<CChannelRoom> m_retiredChannelRooms;
     // Between set-up and the room task, with the frames a room's work buffers hold.
     std::mutex m_roomLock;
     int32_t m_roomFrames = 0;
