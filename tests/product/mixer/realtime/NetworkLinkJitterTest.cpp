@@ -24,6 +24,7 @@
 #include "product/mixer/CNetworkClientFilter.h"
 #include "product/mixer/CNetworkServerFilter.h"
 #include "product/mixer/net/AudioReceiveState.h"
+#include "tests/support/CRunQueueWaits.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/mixer/CDelayRelay.h"
 #include "tests/support/mixer/CNetworkFilterDriver.h"
@@ -31,6 +32,7 @@
 using namespace Vesk::Audio::DSP::Filters;
 using Vesk::TestSupport::CDelayRelay;
 using Vesk::TestSupport::CNetworkFilterDriver;
+using Vesk::TestSupport::CRunQueueWaits;
 using Vesk::TestSupport::WaitFor;
 using Clock = std::chrono::steady_clock;
 using Vesk::Audio::IO::TCPIO::AudioReceiveState;
@@ -174,15 +176,23 @@ public:
 
 private:
     // Naps of a millisecond until streaming ends: a wake-up more than kStallMs late is a stall of
-    // the whole machine that may fall between the wake-ups of the ends and the relay, and that
-    // holds back the filters' own network threads, which the test cannot watch.
+    // the whole machine that may fall between the wake-ups of the ends and the relay. After each
+    // nap, the run-queue waits of every thread of the test: one that was ready but held from its
+    // CPU for more than kStallMs (a filter's own network thread, which the test cannot time) is a
+    // stall of the test machine too.
     void WatchMachine(const std::atomic<bool>& streaming)
     {
+        CRunQueueWaits waits;
+        (void)waits.LongestNewWaitMs();
         auto due = Clock::now();
         while (streaming.load()) {
             due += std::chrono::milliseconds(1);
             std::this_thread::sleep_until(due);
             CountStall(due);
+            // Noted from when the wait began: the receiver may have missed a block during it.
+            const double waitedMs = waits.LongestNewWaitMs();
+            if (waitedMs > kStallMs)
+                NoteStall(Clock::now() - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(waitedMs)));
             due = std::max(due, Clock::now() - std::chrono::milliseconds(1));
         }
     }
@@ -191,9 +201,14 @@ private:
     {
         if (Clock::now() - due <= std::chrono::duration<double, std::milli>(kStallMs))
             return;
+        NoteStall(due);
+    }
+
+    void NoteStall(Clock::time_point at)
+    {
         m_stalls.fetch_add(1);
         std::lock_guard guard(m_stallLock);
-        m_stallTimes.push_back(due);
+        m_stallTimes.push_back(at);
     }
 
     // An incident is explained by a stall (of a watched thread or of the relay's sending) that came
