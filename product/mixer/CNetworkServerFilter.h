@@ -211,6 +211,9 @@ private:
     // Audio thread steps.
     [[nodiscard]] bool ApplyBlockProperties(const CProcessData& data) noexcept;
     [[nodiscard]] bool IsRenewalCheckDue(int32_t n) noexcept;
+    // One block's read of the server (null: none), under the server lock when there is one;
+    // true when the upkeep is to run.
+    [[nodiscard]] bool ReadServer(Server* server, const CProcessData& data, MIDI::IMIDITarget* midi, bool thru) noexcept;
     void ReadActiveState(IO::TCPIO::AudioReceiveState& state, const CProcessData& data, MIDI::IMIDITarget* midi,
                          bool thru) noexcept;
     // The sender's channel names, once it streams; never waits nor allocates.

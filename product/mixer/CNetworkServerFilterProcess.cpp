@@ -45,30 +45,18 @@ void CNetworkServerFilter::ProcessAudio(const CProcessData& data) noexcept
     }
     if (m_receiveOn.load() && m_offlineSupport && m_scope != 0 && data.offline)
         m_offlineWait.WaitForBlock(data.samplesCount, m_bufferTarget, m_sampleRate);
-    {
+    MIDI::IMIDITarget* readMIDI = thru ? &m_midi : midiOutput;
+    if (m_serverPresent.load()) {
         std::lock_guard<System::CCriticalSection> guard(m_serverLock);
-        m_readSucceeded = false;
-        m_dropouts = 0;
-        m_midiActivity = 0.0;
-        m_networkLatency.store(-1.0);
-        m_latencySamples.store(0.0);
-        IO::TCPIO::AudioReceiveState* state = m_server ? m_server->GetActiveReceiveState() : nullptr;
-        if (m_server == nullptr || state == nullptr)
-            LeaveTimeline();
-        if (m_server == nullptr) {
-            m_estimator.ClearFastLevel();
-        } else if (state == nullptr) {
-            m_estimator.ClearFastLevel();
-            changed = true; // the upkeep retries starting the server
-        } else {
-            ReadActiveState(*state, data, thru ? &m_midi : midiOutput, thru);
-        }
-        m_flushRequest.store(false);
-        m_idlePublished = m_server == nullptr && !m_receiveOn.load() && !m_hasMapping.load();
-        m_publishedFastLevel.store(m_estimator.GetFastLevel());
-        m_publishedDrift.store(m_estimator.GetDrift());
-        m_publishedDropouts.store(m_dropouts);
-        m_publishedMIDIActivity.store(m_midiActivity);
+        changed = ReadServer(m_server, data, readMIDI, thru) || changed;
+    } else {
+        // No server: the upkeep makes one and marks it present under the lock, so a block that
+        // finds none marked reads as one before it, without the lock. A server marked present
+        // since is started with a flush request after it was marked: that request is kept for
+        // its first read.
+        changed = ReadServer(nullptr, data, readMIDI, thru) || changed;
+        if (m_serverPresent.load())
+            m_flushRequest.store(true);
     }
     if (IsRenewalCheckDue(data.samplesCount))
         changed = true;
@@ -78,6 +66,34 @@ void CNetworkServerFilter::ProcessAudio(const CProcessData& data) noexcept
         PassThru(data, midiOutput);
     if (!m_readSucceeded && data.outputs != nullptr)
         ClearStreams(*data.outputs, data.samplesCount);
+}
+
+bool CNetworkServerFilter::ReadServer(Server* server, const CProcessData& data, MIDI::IMIDITarget* midi, bool thru) noexcept
+{
+    bool changed = false;
+    m_readSucceeded = false;
+    m_dropouts = 0;
+    m_midiActivity = 0.0;
+    m_networkLatency.store(-1.0);
+    m_latencySamples.store(0.0);
+    IO::TCPIO::AudioReceiveState* state = server ? server->GetActiveReceiveState() : nullptr;
+    if (server == nullptr || state == nullptr)
+        LeaveTimeline();
+    if (server == nullptr) {
+        m_estimator.ClearFastLevel();
+    } else if (state == nullptr) {
+        m_estimator.ClearFastLevel();
+        changed = true; // the upkeep retries starting the server
+    } else {
+        ReadActiveState(*state, data, midi, thru);
+    }
+    m_flushRequest.store(false);
+    m_idlePublished = server == nullptr && !m_receiveOn.load() && !m_hasMapping.load();
+    m_publishedFastLevel.store(m_estimator.GetFastLevel());
+    m_publishedDrift.store(m_estimator.GetDrift());
+    m_publishedDropouts.store(m_dropouts);
+    m_publishedMIDIActivity.store(m_midiActivity);
+    return changed;
 }
 
 void CNetworkServerFilter::LeaveTimeline() noexcept

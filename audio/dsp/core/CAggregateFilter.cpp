@@ -321,6 +321,7 @@ void CAggregateFilter::PlanSleep()
         if (m_items[i]->filter.Get() && MayChildPublish(i))
             m_publishingChildren.push_back(static_cast<int32_t>(i));
     m_publishesOnItsOwn = !m_publishingChildren.empty();
+    PlanOutputParamsCopies();
     m_wakingChildren.assign(m_items.size(), 0);
     m_wakingCount = 0;
     NoteAwake();
@@ -516,24 +517,32 @@ void CAggregateFilter::SetProductInfo(const IConstFilterProductInfo& info)
     m_productInfo.AssignFrom(info);
 }
 
-bool CAggregateFilter::UpdateChildrenOutputs(bool (IFilter::*update)(), bool ready)
+bool CAggregateFilter::UpdateChildrenOutputs(bool (IFilter::*update)(), bool ready, uint8_t* answers)
 {
     bool changed = false;
     for (size_t i = 0; i < m_items.size(); ++i) {
         IFilter* child = m_items[i]->filter.Get();
-        if (child && (!ready || IsChildActive(static_cast<int32_t>(i))))
-            changed = (child->*update)() || changed;
+        if (child && (!ready || IsChildActive(static_cast<int32_t>(i)))) {
+            const bool answer = (child->*update)();
+            if (answers)
+                answers[i] = answer;
+            changed = answer || changed;
+        }
     }
     return changed;
 }
 
-bool CAggregateFilter::UpdatePublishingChildren(bool (IFilter::*update)())
+bool CAggregateFilter::UpdatePublishingChildren(bool (IFilter::*update)(), uint8_t* answers)
 {
     bool changed = false;
     for (const int32_t i : m_publishingChildren) {
         IFilter* child = m_items[static_cast<size_t>(i)]->filter.Get();
-        if (child && IsChildActive(i))
-            changed = (child->*update)() || changed;
+        if (child && IsChildActive(i)) {
+            const bool answer = (child->*update)();
+            if (answers)
+                answers[i] = answer;
+            changed = answer || changed;
+        }
     }
     return changed;
 }
@@ -549,10 +558,26 @@ bool CAggregateFilter::UpdateOutputParams()
 {
     const bool atRest = OutputsAtRest(m_paramsStale, m_outputParamsReady);
     m_paramsStale = false;
-    bool changed = atRest ? UpdatePublishingChildren(&IFilter::UpdateOutputParams)
-                          : UpdateChildrenOutputs(&IFilter::UpdateOutputParams, m_outputParamsReady);
+    // Once every output was copied, only the children that answered true are copied again.
+    uint8_t* answers = m_outputParamsReady && IsOutputParamsCopyPlanned() ? m_paramsAnswers.data() : nullptr;
+    if (answers)
+        std::fill(m_paramsAnswers.begin(), m_paramsAnswers.end(), uint8_t(0));
+    const bool changed = atRest ? UpdatePublishingChildren(&IFilter::UpdateOutputParams, answers)
+                                : UpdateChildrenOutputs(&IFilter::UpdateOutputParams, m_outputParamsReady, answers);
     if (!changed && m_outputParamsReady)
         return false;
+    if (answers) {
+        CopyChangedChildrenOutputParams();
+        return true;
+    }
+    const bool copied = CopyAllOutputParams();
+    m_outputParamsReady = true;
+    return changed || copied;
+}
+
+bool CAggregateFilter::CopyAllOutputParams()
+{
+    bool copied = false;
     auto copy = [&](const std::vector<MappedFilterItem>& sources, CDynamicParamsValues& values, bool priv) {
         for (size_t i = 0; i < sources.size() && static_cast<int>(i) < values.GetCount(); ++i) {
             const IFilter* child = GetOutputSourceChild(sources[i], m_outputParamsReady);
@@ -560,13 +585,72 @@ bool CAggregateFilter::UpdateOutputParams()
                 continue;
             const auto& childValues = priv ? child->GetPrivateOutputParamsValues() : child->GetOutputParamsValues();
             values.SetAt(static_cast<int>(i), childValues.GetAt(sources[i].index));
-            changed = true;
+            copied = true;
         }
     };
     copy(m_outputParamsSources, m_outputParamsValues, false);
     copy(m_outputPrivateParamsSources, m_outputPrivateParamsValues, true);
-    m_outputParamsReady = true;
-    return changed;
+    return copied;
+}
+
+void CAggregateFilter::CopyChangedChildrenOutputParams() noexcept
+{
+    const int32_t publicCount = m_outputParamsValues.GetCount();
+    const int32_t privateCount = m_outputPrivateParamsValues.GetCount();
+    for (size_t child = 0; child < m_paramsAnswers.size(); ++child) {
+        const uint32_t begin = m_paramsCopiesStart[child];
+        const uint32_t end = m_paramsCopiesStart[child + 1];
+        if (!m_paramsAnswers[child] || begin == end)
+            continue;
+        const IFilter* filter = m_items[child]->filter.Get();
+        const FilterValues::Params& values = filter->GetOutputParamsValues();
+        const FilterValues::Params& privateValues = filter->GetPrivateOutputParamsValues();
+        for (uint32_t k = begin; k < end; ++k) {
+            const CParamsCopy& copy = m_paramsCopies[k];
+            if (copy.priv) {
+                if (copy.target < privateCount)
+                    m_outputPrivateParamsValues.SetAt(copy.target, privateValues.GetAt(copy.index));
+            } else if (copy.target < publicCount) {
+                m_outputParamsValues.SetAt(copy.target, values.GetAt(copy.index));
+            }
+        }
+    }
+}
+
+void CAggregateFilter::PlanOutputParamsCopies()
+{
+    const size_t children = m_items.size();
+    m_paramsCopies.clear();
+    m_paramsCopiesStart.assign(children + 1, 0);
+    m_paramsAnswers.assign(children, 0);
+    m_plannedParamsSources = m_outputParamsSources.size();
+    m_plannedPrivateParamsSources = m_outputPrivateParamsSources.size();
+    auto inRange = [children](const MappedFilterItem& source) {
+        return source.child >= 0 && static_cast<size_t>(source.child) < children;
+    };
+    // Counted per child first, then placed: each child's copies keep the order of the outputs.
+    for (const auto* sources : {&m_outputParamsSources, &m_outputPrivateParamsSources})
+        for (const MappedFilterItem& source : *sources)
+            if (inRange(source))
+                ++m_paramsCopiesStart[static_cast<size_t>(source.child) + 1];
+    for (size_t i = 0; i < children; ++i)
+        m_paramsCopiesStart[i + 1] += m_paramsCopiesStart[i];
+    m_paramsCopies.resize(m_paramsCopiesStart[children]);
+    std::vector<uint32_t> next(m_paramsCopiesStart.begin(), m_paramsCopiesStart.end() - 1);
+    auto place = [&](const std::vector<MappedFilterItem>& sources, bool priv) {
+        for (size_t i = 0; i < sources.size(); ++i)
+            if (inRange(sources[i]))
+                m_paramsCopies[next[static_cast<size_t>(sources[i].child)]++] =
+                    CParamsCopy{static_cast<int32_t>(i), sources[i].index, priv};
+    };
+    place(m_outputParamsSources, false);
+    place(m_outputPrivateParamsSources, true);
+}
+
+bool CAggregateFilter::IsOutputParamsCopyPlanned() const noexcept
+{
+    return m_paramsAnswers.size() == m_items.size() && m_plannedParamsSources == m_outputParamsSources.size() &&
+           m_plannedPrivateParamsSources == m_outputPrivateParamsSources.size();
 }
 
 template <class Kind>

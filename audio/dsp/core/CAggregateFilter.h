@@ -514,10 +514,20 @@ private:
     void RefreshChildOutputValues(const Kind& kind);
     void RefreshChildOutputValues();
     // Calls update on the children (all of them before the first gathering, then the active
-    // ones); true when any answered true.
-    bool UpdateChildrenOutputs(bool (IFilter::*update)(), bool ready);
+    // ones); true when any answered true. With answers, each child's answer is written there
+    // (the ones not asked are left as they are).
+    bool UpdateChildrenOutputs(bool (IFilter::*update)(), bool ready, uint8_t* answers = nullptr);
     // At rest: the update of the children that publish on their own only.
-    bool UpdatePublishingChildren(bool (IFilter::*update)());
+    bool UpdatePublishingChildren(bool (IFilter::*update)(), uint8_t* answers = nullptr);
+    // Copies every mapped output parameter from its child.
+    bool CopyAllOutputParams();
+    // Copies the mapped output parameters of the children whose update answered true: a child
+    // that answered false holds the values it held at its last copy. Audio thread: no allocation.
+    void CopyChangedChildrenOutputParams() noexcept;
+    // Groups the mapped output parameters by child, at Setup.
+    void PlanOutputParamsCopies();
+    // Whether the plan still matches the children and the mapped outputs.
+    bool IsOutputParamsCopyPlanned() const noexcept;
     // The child an output is copied from, or null for an own output or, once ready, an
     // inactive child.
     IFilter* GetOutputSourceChild(const MappedFilterItem& source, bool ready) const;
@@ -637,6 +647,19 @@ private:
     TConstVectorMapper<DataModel::Objects::IConstCustomPropertyInfo> m_outputCustomProperties{this,
                                                                                               &ResolveOutputCustomProperties};
     std::vector<MappedFilterItem> m_outputCustomPropertiesSources;
+    // The mapped output parameters grouped by child (PlanOutputParamsCopies): child i's are
+    // m_paramsCopies[m_paramsCopiesStart[i]] up to m_paramsCopiesStart[i + 1]; and each child's
+    // answer to the last update of its output parameters.
+    struct CParamsCopy {
+        int32_t target = -1;
+        int32_t index = -1;
+        bool priv = false;
+    };
+    std::vector<CParamsCopy> m_paramsCopies;
+    std::vector<uint32_t> m_paramsCopiesStart;
+    std::vector<uint8_t> m_paramsAnswers;
+    size_t m_plannedParamsSources = 0;
+    size_t m_plannedPrivateParamsSources = 0;
     // Replaced whole when it widens or is set, so that only its documented constructors are used.
     std::unique_ptr<CProcessInfo> m_processInfo;
     bool m_widenInputs = true;

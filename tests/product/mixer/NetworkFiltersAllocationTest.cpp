@@ -199,6 +199,30 @@ TEST(ProcessAllocationState, TheReceiveFiltersSavedNamesNeverTouchTheHeap)
     EXPECT_EQ(std::string(state->items[5].GetName()), "") << "beyond the filter's own channels no name is kept";
 }
 
+// With receive off there is no server to read: the receive filter's blocks (processed in full,
+// as the mixer does while its strips sound) take no lock and touch no heap, and put out
+// silence.
+TEST(ProcessAllocationNoServer, AReceiveFilterWithoutAServerTakesNoLock)
+{
+    CNetworkServerFilter receiver(2, "Lumbra test", false);
+    CNetworkFilterDriver rx(receiver, 2, kRate, kBlock);
+    rx.Param(CNetworkServerFilter::kBuffer, 1024.0); // a change that reaches the upkeep
+    rx.Apply();
+    rx.Process();
+    ASSERT_FALSE(receiver.IsServerActive());
+    for (auto& channel : rx.out)
+        channel.assign(kBlock, 0.5f);
+    const Counts counts = Count([&] {
+        for (int b = 0; b < 16; ++b)
+            rx.Process();
+    });
+    EXPECT_EQ(counts.locks, 0u);
+    EXPECT_EQ(counts.waits, 0u);
+    EXPECT_EQ(counts.allocations, 0u);
+    for (const auto& channel : rx.out)
+        EXPECT_EQ(channel, std::vector<float>(kBlock, 0.0f));
+}
+
 // Adds what one call does to the counts.
 template <class Body>
 void CountInto(Counts& counts, Body body)

@@ -489,3 +489,83 @@ TEST(AggregateFilter, QueriesCombineTheChildren)
     data.inputs = nullptr;
     EXPECT_FALSE(chain.NeedsProcessing(data));
 }
+
+namespace {
+
+// A gain whose update answers true only when its level moved, as a meter at rest or the
+// receive filter's status does; its level is also its private output, doubled.
+class CChangeOnlyGain : public CTestGainFilter {
+public:
+    explicit CChangeOnlyGain(double gain) : CTestGainFilter(2, gain)
+    {
+        m_outputPrivateParams.GetVector().SetCount(1, false);
+        m_outputPrivateParams.GetVector()[0].SetName("Doubled");
+    }
+    IFilter* Clone() const override { return new CChangeOnlyGain(*this); }
+    const FilterValues::Params& GetPrivateOutputParamsValues() const override { return m_doubled; }
+    bool UpdateOutputParams() override
+    {
+        const double before = GetOutputParamsValues().GetAt(0);
+        (void)CTestGainFilter::UpdateOutputParams();
+        m_doubled.SetValue(0, 2.0 * GetGain());
+        return GetOutputParamsValues().GetAt(0) != before;
+    }
+
+private:
+    CParamsValues m_doubled{1};
+};
+
+} // namespace
+
+TEST(AggregateFilter, EveryMovedChildOutputReachesTheAggregateWhatEverTheOtherChildrenAnswer)
+{
+    CFilterChain chain(4);
+    chain.AddFilter(new CTestGainFilter(2, 1.0), true); // answers true after every block
+    ASSERT_EQ(chain.ExposeLastFilterOutputParams("A "), 0);
+    const DataModel::Objects::CParamInfo own(DataModel::Objects::kParamContinuous, "Own");
+    ASSERT_EQ(chain.AddPrivateOutputParam(own), 0);
+    chain.AddFilter(new CChangeOnlyGain(2.0), true);
+    ASSERT_EQ(chain.ExposeLastFilterOutputParams("B "), 1);
+    ASSERT_EQ(chain.MapLastFilterPrivateOutputParam(0), 1);
+    chain.AddFilter(new CChangeOnlyGain(3.0), true);
+    ASSERT_EQ(chain.MapLastFilterPrivateOutputParam(0), 2);
+    ASSERT_EQ(chain.ExposeLastFilterOutputParams("C "), 2);
+    SetUpAggregate(chain);
+
+    auto expectOutputs = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const auto& values = chain.GetOutputParamsValues();
+        const auto& privateValues = chain.GetPrivateOutputParamsValues();
+        EXPECT_EQ(values.GetAt(0), Gain(chain, 0).GetGain());
+        EXPECT_EQ(values.GetAt(1), Gain(chain, 1).GetGain());
+        EXPECT_EQ(values.GetAt(2), Gain(chain, 2).GetGain());
+        EXPECT_EQ(privateValues.GetAt(0), 0.0);
+        EXPECT_EQ(privateValues.GetAt(1), 2.0 * Gain(chain, 1).GetGain());
+        EXPECT_EQ(privateValues.GetAt(2), 2.0 * Gain(chain, 2).GetGain());
+    };
+    struct Step {
+        const char* name;
+        double a, b, c;
+    };
+    const Step steps[] = {
+        {"the first update", 1.0, 2.0, 3.0},           {"nothing moved", 1.0, 2.0, 3.0},
+        {"only the first moved", 4.0, 2.0, 3.0},       {"only the second moved", 4.0, 5.0, 3.0},
+        {"the second and third moved", 4.0, 6.0, 7.0}, {"the third moved back", 4.0, 6.0, 3.0},
+    };
+    for (const Step& step : steps) {
+        Gain(chain, 0).SetGain(step.a);
+        Gain(chain, 1).SetGain(step.b);
+        Gain(chain, 2).SetGain(step.c);
+        EXPECT_TRUE(chain.UpdateOutputParams()); // the first child always answers true
+        expectOutputs(step.name);
+    }
+
+    // A child put in after set-up: its outputs and the others' still follow.
+    chain.AddFilter(new CChangeOnlyGain(8.0), true);
+    ASSERT_EQ(chain.ExposeLastFilterOutputParams("D "), 3);
+    Gain(chain, 1).SetGain(9.0);
+    Gain(chain, 3).SetGain(10.0);
+    EXPECT_TRUE(chain.UpdateOutputParams());
+    expectOutputs("after a child was put in");
+    EXPECT_EQ(chain.GetOutputParamsValues().GetAt(3), 10.0);
+}
