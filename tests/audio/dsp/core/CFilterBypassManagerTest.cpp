@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "audio/dsp/core/CFilterBypassManager.h"
@@ -445,4 +446,65 @@ TEST(FilterBypassManager, OnlyTheChannelsOfTheDrySignalAreDelayed)
     EXPECT_EQ(out.Read(0)[63], 1099.0f);
     EXPECT_EQ(out.Read(0)[64], 1100.0f);
     EXPECT_EQ(out.Read(1)[99], 2135.0f);
+}
+
+// A mute keeps no streams for its output (74 of a mixer instance's managers are mutes): its
+// switches and bypassed blocks, in place or not, with or without spillover, and also for blocks
+// of silent input, give exactly what a filter that writes silence gives, and allocate nothing.
+TEST(FilterBypassManager, AMuteFadesAsAFilterOfSilenceWithoutStreamsForItsOutput)
+{
+    constexpr int32_t kBlock = 64;
+    for (bool inPlace : {false, true}) {
+        for (bool spillover : {false, true}) {
+            SCOPED_TRACE(std::string(inPlace ? "in place" : "apart") + (spillover ? ", spillover" : ""));
+            Audio::DSP::Filters::CMuteFilter mute(2);
+            CTestGainFilter silence(2, 0.0);
+            CFilterBypassManager muteManager;
+            CFilterBypassManager silenceManager;
+            muteManager.SetForceSpillover(spillover);
+            silenceManager.SetForceSpillover(spillover);
+            {
+                CHeapPeak heap;
+                SetUpManaged(mute, muteManager, kBlock, 5.0);
+                EXPECT_LT(heap.GetRise(), kBlock * int64_t{sizeof(float)});
+            }
+            SetUpManaged(silence, silenceManager, kBlock, 5.0);
+            CTestStreams muteIn(2, kBlock), muteOut(2, kBlock), silenceIn(2, kBlock), silenceOut(2, kBlock);
+            for (int block = 0; block < 40; ++block) {
+                // Bypassed, turned round in its fade, bypassed and steady, engaged again.
+                if (block == 1 || block == 3 || block == 11 || block == 24) {
+                    muteManager.SetBypassed(!muteManager.IsBypassed());
+                    silenceManager.SetBypassed(!silenceManager.IsBypassed());
+                }
+                for (CTestStreams* in : {&muteIn, &silenceIn})
+                    for (int j = 0; j < 2; ++j)
+                        for (int k = 0; k < kBlock; ++k)
+                            in->Channel(j)[k] = static_cast<float>((j + 1) * 1000 + block * kBlock + k);
+                const bool silentInput = block % 4 == 3;
+                const auto run = [&](CFilterBypassManager& manager, CTestStreams& in, CTestStreams& out) {
+                    CProcessData data;
+                    data.inputs = &in;
+                    data.outputs = inPlace ? &in : &out;
+                    data.samplesCount = kBlock;
+                    CAllocationCounter counter;
+                    if (silentInput)
+                        manager.ProcessIfNeeded(data);
+                    else
+                        manager.Process(data);
+                    EXPECT_EQ(counter.GetCount(), 0u) << "block " << block;
+                };
+                run(muteManager, muteIn, muteOut);
+                run(silenceManager, silenceIn, silenceOut);
+                const CTestStreams& muteResult = inPlace ? muteIn : muteOut;
+                const CTestStreams& silenceResult = inPlace ? silenceIn : silenceOut;
+                for (int j = 0; j < 2; ++j)
+                    for (int k = 0; k < kBlock; ++k)
+                        ASSERT_EQ(muteResult.Read(j)[k], silenceResult.Read(j)[k])
+                            << "block " << block << " channel " << j << " sample " << k;
+                ASSERT_EQ(muteManager.IsSteady(), silenceManager.IsSteady()) << "block " << block;
+            }
+            EXPECT_FALSE(muteManager.IsBypassed());
+            EXPECT_TRUE(muteManager.IsSteady());
+        }
+    }
 }
