@@ -201,9 +201,12 @@ void CFilterBypassManagerBase::Setup(IFilter* filter, int32_t maxBlockSize, doub
         for (CDynamicAudioStream& stream : m_wetStreams->GetVector())
             stream.Resize(maxBlockSize);
         // The room for a latency that grows is held, not written: nearly no filter ever uses it.
+        // A line is written up front only when it is fed from the first block on (a latency
+        // now); at latency 0 it holds no history, and nothing touches its room until a latency
+        // comes.
         for (CDynamicAudioStream& line : m_delayLines.GetVector()) {
             line.Reserve(maxBlockSize + (fixedLatency ? latency : std::max(latency, kLatencyRoom)));
-            line.Resize(maxBlockSize + latency);
+            line.Resize(latency > 0 ? maxBlockSize + latency : 0);
         }
     } else {
         for (CDynamicAudioStream& line : m_delayLines.GetVector())
