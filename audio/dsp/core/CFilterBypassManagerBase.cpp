@@ -135,8 +135,8 @@ CFilterBypassManagerBase::CFilterBypassManagerBase(const CFilterBypassManagerBas
     : m_seenAudio(other.m_seenAudio), m_filterRan(other.m_filterRan), m_latency(other.m_latency), m_filter(other.m_filter),
       m_wetStreams(wetStreams), m_ownWetStreams(wetStreams), m_sampleRate(other.m_sampleRate), m_steady(other.m_steady),
       m_gain(other.m_gain), m_step(other.m_step), m_fadeTime(other.m_fadeTime), m_engaged(other.m_engaged),
-      m_routingOnly(other.m_routingOnly), m_silentOutput(other.m_silentOutput), m_layout(other.m_layout),
-      m_silentInputs(other.m_silentInputs), m_delayLines(other.m_delayLines), m_dryMap(other.m_dryMap),
+      m_routingOnly(other.m_routingOnly), m_silentOutput(other.m_silentOutput), m_fadedInputs(other.m_fadedInputs),
+      m_layout(other.m_layout), m_silentInputs(other.m_silentInputs), m_delayLines(other.m_delayLines), m_dryMap(other.m_dryMap),
       m_forceSpillover(other.m_forceSpillover), m_silentWhenBypassed(other.m_silentWhenBypassed)
 {
     UpdateBlockFlags();
@@ -191,7 +191,11 @@ void CFilterBypassManagerBase::Setup(IFilter* filter, int32_t maxBlockSize, doub
     m_silentOutput = leaf != nullptr && leaf->HasSilentOutput();
     const int32_t widest = m_routingOnly ? 0 : std::max(inputs, outputs);
     const bool delaysDry = !m_routingOnly && !m_silentWhenBypassed && !(fixedLatency && m_latency <= 0);
-    m_wetStreams->GetVector().SetCount(m_silentOutput ? 0 : widest, false);
+    // A crossfade fades the input into the wet streams and runs the filter there in place: a
+    // filter whose outputs come from their own channels (a parallelizer's idle pass-through of
+    // sixteen inputs to a stereo output) reads only the first outputs' worth of them.
+    m_fadedInputs = leaf != nullptr && leaf->HasOutputsFromOwnChannels() ? std::min(widest, outputs) : widest;
+    m_wetStreams->GetVector().SetCount(m_silentOutput ? 0 : m_fadedInputs, false);
     // Only the input channels the dry signal is built from are delayed (a sub-mixer's sixteen
     // inputs give a stereo dry signal).
     m_delayLines.GetVector().SetCount(delaysDry ? dryChannels : 0, false);
@@ -460,7 +464,7 @@ void CFilterBypassManagerBase::ProcessSwitching(const CProcessData& data) noexce
 
     // Crossfading: the filter's input fades with the crossfade (on a copy of the gain, which
     // the output mix below advances), and the filter works in place on the wet streams.
-    IAudioStreams* wet = SizeWetStreams(std::max(m_layout.inputs, m_layout.outputs), n, true);
+    IAudioStreams* wet = SizeWetStreams(m_fadedInputs, n, true);
     if (!m_silentOutput) {
         float gain = m_gain;
         RampChannels(data.inputs, nullptr, *wet, n, gain, m_step, [](float in, float, float g) { return in * g; });

@@ -177,6 +177,9 @@ private:
     bool m_routingOnly = false;
     // The filter's HasSilentOutput, read when it is bound: it has no wet streams.
     bool m_silentOutput = false;
+    // The channels a crossfade fades the input into (the wet streams' count): the wider side of
+    // the filter, or its outputs for a filter whose outputs come from their own channels.
+    int32_t m_fadedInputs = 0;
     CLayout m_layout;
     CEmptyStreams m_silentInputs{1, 1};
     CEmptyStreams m_silentWet;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio/dsp/core/CFilterBypassManager.h"
+#include "audio/dsp/core/CIOBypassFilter.h"
 #include "audio/dsp/filters/CMuteFilter.h"
 #include "audio/midi/CBufferMIDITarget.h"
 #include "audio/midi/CMIDIEvent.h"
@@ -507,4 +508,54 @@ TEST(FilterBypassManager, AMuteFadesAsAFilterOfSilenceWithoutStreamsForItsOutput
             EXPECT_TRUE(muteManager.IsSteady());
         }
     }
+}
+
+// A parallelizer's idle pass-through takes sixteen inputs to a stereo output, silent when
+// bypassed: its manager fades only the two channels the outputs come from (fourteen more streams
+// a sub-mixer before). Through both switches each output is its own input times the one fade
+// gain of that sample.
+TEST(FilterBypassManager, APassThroughFadesOnlyTheChannelsItsOutputsComeFrom)
+{
+    constexpr int32_t kBlock = 64;
+    constexpr int64_t kStream = kBlock * int64_t{sizeof(float)};
+    Filters::CIOBypassFilter filter(16, 2);
+    CFilterBypassManager manager;
+    manager.SetSilentWhenBypassed(true);
+    {
+        CHeapPeak heap;
+        SetUpManaged(filter, manager, kBlock, 5.0);
+        EXPECT_LT(heap.GetRise(), 8 * kStream);
+    }
+    CTestStreams in(16, kBlock);
+    CTestStreams out(2, kBlock);
+    int fadingSamples = 0;
+    for (int block = 0; block < 24; ++block) {
+        if (block == 1 || block == 12)
+            manager.SetBypassed(block == 1);
+        for (int j = 0; j < 16; ++j)
+            for (int k = 0; k < kBlock; ++k)
+                in.Channel(j)[k] = static_cast<float>((j + 1) * 1000 + k);
+        {
+            CAllocationCounter counter;
+            RunBlock(manager, in, out, kBlock);
+            EXPECT_EQ(counter.GetCount(), 0u) << "block " << block;
+        }
+        for (int k = 0; k < kBlock; ++k) {
+            const float gain = out.Read(0)[k] / in.Read(0)[k];
+            ASSERT_GE(gain, 0.0f) << "block " << block << " sample " << k;
+            ASSERT_LE(gain, 1.0f) << "block " << block << " sample " << k;
+            ASSERT_NEAR(out.Read(1)[k], in.Read(1)[k] * gain, 1e-3f) << "block " << block << " sample " << k;
+            if (block == 0 || block == 23) {
+                ASSERT_EQ(gain, 1.0f);
+            }
+            if (block == 10) {
+                ASSERT_EQ(gain, 0.0f);
+            }
+            fadingSamples += gain > 0.0f && gain < 1.0f ? 1 : 0;
+        }
+    }
+    // Two fades of 240 samples.
+    EXPECT_GE(fadingSamples, 2 * 230);
+    EXPECT_FALSE(manager.IsBypassed());
+    EXPECT_TRUE(manager.IsSteady());
 }
