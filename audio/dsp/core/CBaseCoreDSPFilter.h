@@ -83,8 +83,9 @@ public:
     // keeps no room for it to grow while processing. Any thread.
     bool HasSetUpOnlyLatency() const { return m_setUpOnlyLatency; }
     // A filter whose every output is silence, whatever its input and state (a trait of its kind):
-    // a bypass manager then keeps no streams for its output and mixes silence in its place.
-    // Any thread.
+    // a bypass manager then keeps no streams for its output and mixes silence in its place. Its
+    // outputs may then be streams that keep no samples (stride 0), so it writes its silence with
+    // ClearStreams (or SetSilent), never sample by sample. Any thread.
     bool HasSilentOutput() const { return m_silentOutput; }
     // A filter whose every output is made from inputs of no higher channel than its own (a
     // pass-through; a trait of its kind): a bypass manager then fades only as many input
