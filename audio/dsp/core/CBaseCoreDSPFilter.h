@@ -82,6 +82,15 @@ public:
     // A filter whose latency changes only at set-up (a trait of its kind): a bypass manager then
     // keeps no room for it to grow while processing. Any thread.
     bool HasSetUpOnlyLatency() const { return m_setUpOnlyLatency; }
+    // A filter whose every output is silence, whatever its input and state (a trait of its kind):
+    // a bypass manager then keeps no streams for its output and mixes silence in its place. Its
+    // outputs may then be streams that keep no samples (stride 0), so it writes its silence with
+    // ClearStreams (or SetSilent), never sample by sample. Any thread.
+    bool HasSilentOutput() const { return m_silentOutput; }
+    // A filter whose every output is made from inputs of no higher channel than its own (a
+    // pass-through; a trait of its kind): a bypass manager then fades only as many input
+    // channels as there are outputs. Any thread.
+    bool HasOutputsFromOwnChannels() const { return m_outputsFromOwnChannels; }
     // A filter that takes its channels from the block's resolved sample pointers when they come
     // (ResolvedChannels) and trusts no silent flag of a stream it writes (nor of an input that
     // shares one): a chain may then hand it the pointers it resolved once for the block instead
@@ -232,6 +241,8 @@ public:
 protected:
     // For the constructors of such filters.
     void DeclareSetUpOnlyLatency() { m_setUpOnlyLatency = true; }
+    void DeclareSilentOutput() { m_silentOutput = true; }
+    void DeclareOutputsFromOwnChannels() { m_outputsFromOwnChannels = true; }
     void DeclareChannelPointers() { m_readsChannelPointers = true; }
     void DeclareProcessAudioOnly() { m_processAudioOnly = true; }
     // For the constructors of kinds that run their ProcessAudio alone and take channel pointers
@@ -258,6 +269,8 @@ protected:
     int32_t m_tailSize = 0;
     int32_t m_latency = 0;
     bool m_setUpOnlyLatency = false;
+    bool m_silentOutput = false;
+    bool m_outputsFromOwnChannels = false;
     bool m_readsChannelPointers = false;
     bool m_processAudioOnly = false;
     PlainBlock m_plainBlock = nullptr;

@@ -135,9 +135,9 @@ CFilterBypassManagerBase::CFilterBypassManagerBase(const CFilterBypassManagerBas
     : m_seenAudio(other.m_seenAudio), m_filterRan(other.m_filterRan), m_latency(other.m_latency), m_filter(other.m_filter),
       m_wetStreams(wetStreams), m_ownWetStreams(wetStreams), m_sampleRate(other.m_sampleRate), m_steady(other.m_steady),
       m_gain(other.m_gain), m_step(other.m_step), m_fadeTime(other.m_fadeTime), m_engaged(other.m_engaged),
-      m_routingOnly(other.m_routingOnly), m_layout(other.m_layout), m_silentInputs(other.m_silentInputs),
-      m_delayLines(other.m_delayLines), m_dryMap(other.m_dryMap), m_forceSpillover(other.m_forceSpillover),
-      m_silentWhenBypassed(other.m_silentWhenBypassed)
+      m_routingOnly(other.m_routingOnly), m_silentOutput(other.m_silentOutput), m_fadedInputs(other.m_fadedInputs),
+      m_layout(other.m_layout), m_silentInputs(other.m_silentInputs), m_delayLines(other.m_delayLines), m_dryMap(other.m_dryMap),
+      m_forceSpillover(other.m_forceSpillover), m_silentWhenBypassed(other.m_silentWhenBypassed)
 {
     UpdateBlockFlags();
 }
@@ -186,9 +186,16 @@ void CFilterBypassManagerBase::Setup(IFilter* filter, int32_t maxBlockSize, doub
     // can have none before its next set-up.
     const auto* leaf = dynamic_cast<const CBaseCoreDSPFilter*>(m_filter);
     const bool fixedLatency = leaf != nullptr && leaf->HasSetUpOnlyLatency();
+    // Nor does a filter whose output is silence keep its output (a mute: most managers of a
+    // mixer).
+    m_silentOutput = leaf != nullptr && leaf->HasSilentOutput();
     const int32_t widest = m_routingOnly ? 0 : std::max(inputs, outputs);
     const bool delaysDry = !m_routingOnly && !m_silentWhenBypassed && !(fixedLatency && m_latency <= 0);
-    m_wetStreams->GetVector().SetCount(widest, false);
+    // A crossfade fades the input into the wet streams and runs the filter there in place: a
+    // filter whose outputs come from their own channels (a parallelizer's idle pass-through of
+    // sixteen inputs to a stereo output) reads only the first outputs' worth of them.
+    m_fadedInputs = leaf != nullptr && leaf->HasOutputsFromOwnChannels() ? std::min(widest, outputs) : widest;
+    m_wetStreams->GetVector().SetCount(m_silentOutput ? 0 : m_fadedInputs, false);
     // Only the input channels the dry signal is built from are delayed (a sub-mixer's sixteen
     // inputs give a stereo dry signal).
     m_delayLines.GetVector().SetCount(delaysDry ? dryChannels : 0, false);
@@ -198,9 +205,12 @@ void CFilterBypassManagerBase::Setup(IFilter* filter, int32_t maxBlockSize, doub
         for (CDynamicAudioStream& stream : m_wetStreams->GetVector())
             stream.Resize(maxBlockSize);
         // The room for a latency that grows is held, not written: nearly no filter ever uses it.
+        // A line is written up front only when it is fed from the first block on (a latency
+        // now); at latency 0 it holds no history, and nothing touches its room until a latency
+        // comes.
         for (CDynamicAudioStream& line : m_delayLines.GetVector()) {
             line.Reserve(maxBlockSize + (fixedLatency ? latency : std::max(latency, kLatencyRoom)));
-            line.Resize(maxBlockSize + latency);
+            line.Resize(latency > 0 ? maxBlockSize + latency : 0);
         }
     } else {
         for (CDynamicAudioStream& line : m_delayLines.GetVector())
@@ -350,33 +360,45 @@ IAudioStreams* CFilterBypassManagerBase::BuildDry(IAudioStreams* source, int32_t
     return &m_dryMap;
 }
 
-void CFilterBypassManagerBase::SizeWetStreams(int32_t count, int32_t n, bool clear)
+IAudioStreams* CFilterBypassManagerBase::SizeWetStreams(int32_t count, int32_t n, bool clear)
 {
+    if (m_silentOutput) {
+        m_silentWet.SetCount(count);
+        m_silentWet.SetSamplesCount(n);
+        m_silentWet.GetAt(0).SetSilent(true);
+        return &m_silentWet;
+    }
     m_wetStreams->GetVector().SetCount(count, false);
     for (CDynamicAudioStream& stream : m_wetStreams->GetVector()) {
         stream.Resize(n);
         if (clear)
             ClearStream(stream, n);
     }
+    return m_wetStreams;
+}
+
+const IAudioStreams* CFilterBypassManagerBase::WetOutput() const
+{
+    return m_silentOutput ? nullptr : m_wetStreams;
 }
 
 void CFilterBypassManagerBase::ProcessBypassed(const CProcessData& data, CProcessData& filterData, IAudioStreams* dry,
                                                int32_t outputs, bool spillover)
 {
-    SizeWetStreams(outputs, data.samplesCount, false);
     filterData.inputs = nullptr;
-    filterData.outputs = m_wetStreams;
+    filterData.outputs = SizeWetStreams(outputs, data.samplesCount, false);
     m_filterRan = m_filter->ProcessIfNeeded(filterData);
     if (!data.outputs)
         return;
     CopyStreamsOrClear(dry, data.outputs, data.samplesCount);
-    if (spillover)
-        MixStreams(m_wetStreams, data.outputs, data.samplesCount);
+    if (spillover && WetOutput() != nullptr)
+        MixStreams(WetOutput(), data.outputs, data.samplesCount);
 }
 
 void CFilterBypassManagerBase::MixCrossfade(const CProcessData& data, IAudioStreams* dry, bool spillover)
 {
     bool fading;
+    const IAudioStreams* wet = WetOutput();
     if (!data.outputs) {
         // Nothing to write, but the crossfade still moves on with time.
         CEmptyStreams none(0, 0);
@@ -386,10 +408,11 @@ void CFilterBypassManagerBase::MixCrossfade(const CProcessData& data, IAudioStre
         // The dry signal fades out linearly while the filter's output (its tail) is added.
         fading = RampChannels(dry, nullptr, *data.outputs, data.samplesCount, m_gain, m_step,
                               [](float d, float, float g) { return d * (1.0f - g); });
-        MixStreams(m_wetStreams, data.outputs, data.samplesCount);
+        if (wet != nullptr)
+            MixStreams(wet, data.outputs, data.samplesCount);
     } else {
         // wet.g + dry.(1 - g^2): a unity filter keeps the level constant through the switch.
-        fading = RampChannels(m_wetStreams, dry, *data.outputs, data.samplesCount, m_gain, m_step,
+        fading = RampChannels(wet, dry, *data.outputs, data.samplesCount, m_gain, m_step,
                               [](float w, float d, float g) { return w * g + d * (1.0f - g * g); });
     }
     if (!fading) {
@@ -441,11 +464,13 @@ void CFilterBypassManagerBase::ProcessSwitching(const CProcessData& data) noexce
 
     // Crossfading: the filter's input fades with the crossfade (on a copy of the gain, which
     // the output mix below advances), and the filter works in place on the wet streams.
-    SizeWetStreams(std::max(m_layout.inputs, m_layout.outputs), n, true);
-    float gain = m_gain;
-    RampChannels(data.inputs, nullptr, *m_wetStreams, n, gain, m_step, [](float in, float, float g) { return in * g; });
-    filterData.inputs = m_wetStreams;
-    filterData.outputs = m_wetStreams;
+    IAudioStreams* wet = SizeWetStreams(m_fadedInputs, n, true);
+    if (!m_silentOutput) {
+        float gain = m_gain;
+        RampChannels(data.inputs, nullptr, *wet, n, gain, m_step, [](float in, float, float g) { return in * g; });
+    }
+    filterData.inputs = wet;
+    filterData.outputs = wet;
     m_filter->Process(filterData);
     MixCrossfade(data, dry, spillover);
 }
@@ -477,8 +502,7 @@ bool CFilterBypassManagerBase::ProcessSwitchingIfNeeded(const CProcessData& data
         return m_filterRan;
     }
 
-    SizeWetStreams(m_layout.outputs, n, false);
-    filterData.outputs = m_wetStreams;
+    filterData.outputs = SizeWetStreams(m_layout.outputs, n, false);
     m_filterRan = m_filter->ProcessIfNeeded(filterData);
     MixCrossfade(data, dry, spillover);
     return m_filterRan;

@@ -142,7 +142,12 @@ private:
     // its silent inputs, and the dry signal built from drySource.
     IAudioStreams* PrepareSwitchBlock(const CProcessData& data, IAudioStreams* drySource, CProcessData& filterData);
     void FeedDelayLines(const IAudioStreams* source, int32_t n);
-    void SizeWetStreams(int32_t count, int32_t n, bool clear);
+    // The streams the filter writes into in a block whose output is mixed: the wet streams sized
+    // to count channels of n samples (cleared when asked), or, for a filter whose output is
+    // silence, streams that keep nothing but silence.
+    IAudioStreams* SizeWetStreams(int32_t count, int32_t n, bool clear);
+    // The filter's output of this block for the mix; null for a filter whose output is silence.
+    const IAudioStreams* WetOutput() const;
     // Steady and bypassed: the filter runs on silence, the output is the dry signal (plus the
     // filter's tail with spillover).
     void ProcessBypassed(const CProcessData& data, CProcessData& filterData, IAudioStreams* dry, int32_t outputs, bool spillover);
@@ -170,8 +175,14 @@ private:
     bool m_engaged = true;
     // The filter's IsRoutingOnly (a trait of its kind), read when it is bound.
     bool m_routingOnly = false;
+    // The filter's HasSilentOutput, read when it is bound: it has no wet streams.
+    bool m_silentOutput = false;
+    // The channels a crossfade fades the input into (the wet streams' count): the wider side of
+    // the filter, or its outputs for a filter whose outputs come from their own channels.
+    int32_t m_fadedInputs = 0;
     CLayout m_layout;
     CEmptyStreams m_silentInputs{1, 1};
+    CEmptyStreams m_silentWet;
     CStreamCollection m_delayLines;
     Containers::TVectorMapper<IAudioStream, IAudioStreams> m_dryMap;
     bool m_forceSpillover = false;

@@ -276,8 +276,11 @@ void CFilterParallelizer::Setup(const CProcessSetup& setup, double sampleRate)
     m_scratchCount = scratch;
 
     const int32_t capacity = setup.maxBlockSize < 0 ? kDefaultBlockCapacity : setup.maxBlockSize;
+    // The discarded sums are the outputs of a summing child while it is disabled: none without one.
+    const int32_t discardCount = summing != nullptr ? sumCount : 0;
     for (StreamCollection* streams : {&m_scratchStreams, &m_sumStreams, &m_discardStreams}) {
-        streams->GetVector().SetCount(streams == &m_scratchStreams ? scratch : sumCount, true);
+        const int32_t count = streams == &m_scratchStreams ? scratch : (streams == &m_discardStreams ? discardCount : sumCount);
+        streams->GetVector().SetCount(count, true);
         ResizeStreams(*streams, capacity);
     }
     m_streamMap.SetCount(scratch);

@@ -5,7 +5,10 @@
 
 namespace Vesk::Audio::DSP::Filters {
 
-CIOBypassFilter::CIOBypassFilter(int32_t inputsCount, int32_t outputsCount) : m_processInfo(inputsCount, outputsCount) {}
+CIOBypassFilter::CIOBypassFilter(int32_t inputsCount, int32_t outputsCount) : m_processInfo(inputsCount, outputsCount)
+{
+    DeclareOutputsFromOwnChannels();
+}
 
 void CIOBypassFilter::ProcessAudio(const CProcessData& data) noexcept
 {

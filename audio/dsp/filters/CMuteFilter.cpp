@@ -8,6 +8,7 @@ namespace Vesk::Audio::DSP::Filters {
 CMuteFilter::CMuteFilter(int32_t channels) : m_processInfo(CProcessInfo::CreateForChannels(channels))
 {
     DeclareSetUpOnlyLatency(); // none, ever
+    DeclareSilentOutput();
 }
 
 void CMuteFilter::ProcessAudio(const CProcessData& data) noexcept

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "audio/dsp/core/CFilterBypassManager.h"
+#include "audio/dsp/core/CIOBypassFilter.h"
 #include "audio/dsp/filters/CMuteFilter.h"
 #include "audio/midi/CBufferMIDITarget.h"
 #include "audio/midi/CMIDIEvent.h"
@@ -445,4 +447,115 @@ TEST(FilterBypassManager, OnlyTheChannelsOfTheDrySignalAreDelayed)
     EXPECT_EQ(out.Read(0)[63], 1099.0f);
     EXPECT_EQ(out.Read(0)[64], 1100.0f);
     EXPECT_EQ(out.Read(1)[99], 2135.0f);
+}
+
+// A mute keeps no streams for its output (74 of a mixer instance's managers are mutes): its
+// switches and bypassed blocks, in place or not, with or without spillover, and also for blocks
+// of silent input, give exactly what a filter that writes silence gives, and allocate nothing.
+TEST(FilterBypassManager, AMuteFadesAsAFilterOfSilenceWithoutStreamsForItsOutput)
+{
+    constexpr int32_t kBlock = 64;
+    for (bool inPlace : {false, true}) {
+        for (bool spillover : {false, true}) {
+            SCOPED_TRACE(std::string(inPlace ? "in place" : "apart") + (spillover ? ", spillover" : ""));
+            Audio::DSP::Filters::CMuteFilter mute(2);
+            CTestGainFilter silence(2, 0.0);
+            CFilterBypassManager muteManager;
+            CFilterBypassManager silenceManager;
+            muteManager.SetForceSpillover(spillover);
+            silenceManager.SetForceSpillover(spillover);
+            {
+                CHeapPeak heap;
+                SetUpManaged(mute, muteManager, kBlock, 5.0);
+                EXPECT_LT(heap.GetRise(), kBlock * int64_t{sizeof(float)});
+            }
+            SetUpManaged(silence, silenceManager, kBlock, 5.0);
+            CTestStreams muteIn(2, kBlock), muteOut(2, kBlock), silenceIn(2, kBlock), silenceOut(2, kBlock);
+            for (int block = 0; block < 40; ++block) {
+                // Bypassed, turned round in its fade, bypassed and steady, engaged again.
+                if (block == 1 || block == 3 || block == 11 || block == 24) {
+                    muteManager.SetBypassed(!muteManager.IsBypassed());
+                    silenceManager.SetBypassed(!silenceManager.IsBypassed());
+                }
+                for (CTestStreams* in : {&muteIn, &silenceIn})
+                    for (int j = 0; j < 2; ++j)
+                        for (int k = 0; k < kBlock; ++k)
+                            in->Channel(j)[k] = static_cast<float>((j + 1) * 1000 + block * kBlock + k);
+                const bool silentInput = block % 4 == 3;
+                const auto run = [&](CFilterBypassManager& manager, CTestStreams& in, CTestStreams& out) {
+                    CProcessData data;
+                    data.inputs = &in;
+                    data.outputs = inPlace ? &in : &out;
+                    data.samplesCount = kBlock;
+                    CAllocationCounter counter;
+                    if (silentInput)
+                        manager.ProcessIfNeeded(data);
+                    else
+                        manager.Process(data);
+                    EXPECT_EQ(counter.GetCount(), 0u) << "block " << block;
+                };
+                run(muteManager, muteIn, muteOut);
+                run(silenceManager, silenceIn, silenceOut);
+                const CTestStreams& muteResult = inPlace ? muteIn : muteOut;
+                const CTestStreams& silenceResult = inPlace ? silenceIn : silenceOut;
+                for (int j = 0; j < 2; ++j)
+                    for (int k = 0; k < kBlock; ++k)
+                        ASSERT_EQ(muteResult.Read(j)[k], silenceResult.Read(j)[k])
+                            << "block " << block << " channel " << j << " sample " << k;
+                ASSERT_EQ(muteManager.IsSteady(), silenceManager.IsSteady()) << "block " << block;
+            }
+            EXPECT_FALSE(muteManager.IsBypassed());
+            EXPECT_TRUE(muteManager.IsSteady());
+        }
+    }
+}
+
+// A parallelizer's idle pass-through takes sixteen inputs to a stereo output, silent when
+// bypassed: its manager fades only the two channels the outputs come from (fourteen more streams
+// a sub-mixer before). Through both switches each output is its own input times the one fade
+// gain of that sample.
+TEST(FilterBypassManager, APassThroughFadesOnlyTheChannelsItsOutputsComeFrom)
+{
+    constexpr int32_t kBlock = 64;
+    constexpr int64_t kStream = kBlock * int64_t{sizeof(float)};
+    Filters::CIOBypassFilter filter(16, 2);
+    CFilterBypassManager manager;
+    manager.SetSilentWhenBypassed(true);
+    {
+        CHeapPeak heap;
+        SetUpManaged(filter, manager, kBlock, 5.0);
+        EXPECT_LT(heap.GetRise(), 8 * kStream);
+    }
+    CTestStreams in(16, kBlock);
+    CTestStreams out(2, kBlock);
+    int fadingSamples = 0;
+    for (int block = 0; block < 24; ++block) {
+        if (block == 1 || block == 12)
+            manager.SetBypassed(block == 1);
+        for (int j = 0; j < 16; ++j)
+            for (int k = 0; k < kBlock; ++k)
+                in.Channel(j)[k] = static_cast<float>((j + 1) * 1000 + k);
+        {
+            CAllocationCounter counter;
+            RunBlock(manager, in, out, kBlock);
+            EXPECT_EQ(counter.GetCount(), 0u) << "block " << block;
+        }
+        for (int k = 0; k < kBlock; ++k) {
+            const float gain = out.Read(0)[k] / in.Read(0)[k];
+            ASSERT_GE(gain, 0.0f) << "block " << block << " sample " << k;
+            ASSERT_LE(gain, 1.0f) << "block " << block << " sample " << k;
+            ASSERT_NEAR(out.Read(1)[k], in.Read(1)[k] * gain, 1e-3f) << "block " << block << " sample " << k;
+            if (block == 0 || block == 23) {
+                ASSERT_EQ(gain, 1.0f);
+            }
+            if (block == 10) {
+                ASSERT_EQ(gain, 0.0f);
+            }
+            fadingSamples += gain > 0.0f && gain < 1.0f ? 1 : 0;
+        }
+    }
+    // Two fades of 240 samples.
+    EXPECT_GE(fadingSamples, 2 * 230);
+    EXPECT_FALSE(manager.IsBypassed());
+    EXPECT_TRUE(manager.IsSteady());
 }

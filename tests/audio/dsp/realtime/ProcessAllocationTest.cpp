@@ -487,35 +487,48 @@ TEST(ProcessAllocation, AMultiCoreRoomMadeOnAnotherThreadIsTakenOverWithoutAlloc
     EXPECT_EQ(allocations, 0u);
 }
 
-// Switching a filter with latency in and out crossfades against the delayed dry signal; neither
-// the switches nor the fades may allocate.
+// Switching a filter in and out crossfades against the dry signal: delayed for a filter with
+// latency, none kept of a mute's output, only the outputs' channels faded for a pass-through of
+// sixteen inputs (a parallelizer's, silent when bypassed). Neither the switches nor the fades
+// may allocate.
 TEST(ProcessAllocation, BypassSwitchesAndFadesAllocateNothing)
 {
-    Vesk::TestSupport::CTestLatencyFilter filter(2, 300);
-    filter.Setup(StripFilterTest::MakeSetup(kMaxBlock), 48000.0);
-    CFilterBypassManager manager;
-    manager.Setup(&filter, kMaxBlock, 48000.0);
-    manager.SetFadeTime(10.0);
-    Block block(2, 2, kMaxBlock);
-    block.FillSines();
-    std::size_t allocations = 0;
-    {
-        CAllocationCounter counter;
-        for (int b = 0; b < 24; ++b) {
-            if (b % 6 == 1)
-                manager.SetBypassed(b % 12 == 1);
-            CProcessData data = block.data;
-            data.samplesCount = b % 5 == 4 ? kMaxBlock / 2 : kMaxBlock;
-            if (b % 7 == 3) {
-                data.inputs = nullptr;
-                manager.ProcessIfNeeded(data);
-            } else {
-                manager.Process(data);
+    Vesk::TestSupport::CTestLatencyFilter latency(2, 300);
+    CMuteFilter mute(2);
+    CIOBypassFilter passThrough(16, 2);
+    const struct {
+        const char* label;
+        IFilter* filter;
+        int32_t inputs;
+        bool silentWhenBypassed;
+    } kCases[] = {{"latency", &latency, 2, false}, {"mute", &mute, 2, false}, {"pass-through", &passThrough, 16, true}};
+    for (const auto& c : kCases) {
+        c.filter->Setup(StripFilterTest::MakeSetup(kMaxBlock), 48000.0);
+        CFilterBypassManager manager;
+        manager.SetSilentWhenBypassed(c.silentWhenBypassed);
+        manager.Setup(c.filter, kMaxBlock, 48000.0);
+        manager.SetFadeTime(10.0);
+        Block block(c.inputs, 2, kMaxBlock);
+        block.FillSines();
+        std::size_t allocations = 0;
+        {
+            CAllocationCounter counter;
+            for (int b = 0; b < 24; ++b) {
+                if (b % 6 == 1)
+                    manager.SetBypassed(b % 12 == 1);
+                CProcessData data = block.data;
+                data.samplesCount = b % 5 == 4 ? kMaxBlock / 2 : kMaxBlock;
+                if (b % 7 == 3) {
+                    data.inputs = nullptr;
+                    manager.ProcessIfNeeded(data);
+                } else {
+                    manager.Process(data);
+                }
             }
+            allocations = counter.GetCount();
         }
-        allocations = counter.GetCount();
+        EXPECT_EQ(allocations, 0u) << c.label;
     }
-    EXPECT_EQ(allocations, 0u);
 }
 
 // The convolver's tail runs on a worker; before the audio thread uses a tail result it waits
