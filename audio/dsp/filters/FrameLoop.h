@@ -275,6 +275,24 @@ void ScaleChunksInPlace(float* samples, int32_t n, Gain gain)
     }
 }
 
+// The same from one buffer into another apart from it (no sample shared), with the same result
+// as ScaleChannel: a gain that is the first of a chain reads the chain's inputs and writes its
+// outputs in this one pass.
+template <class Gain>
+void ScaleChunksApart(const float* __restrict in, float* __restrict out, int32_t n, Gain gain)
+{
+    for (int32_t k = 0; k < n; k += kScaleChunk) {
+        const float* source = in + k;
+        float* target = out + k;
+        for (int32_t i = 0; i < kScaleChunk; ++i) {
+            if constexpr (std::is_same_v<Gain, double>)
+                target[i] = FlushSubnormalFloat(static_cast<float>(static_cast<double>(source[i]) * gain));
+            else
+                target[i] = FlushSubnormalFloat(source[i] * gain);
+        }
+    }
+}
+
 // The work arrays for a set-up: a frame of max(inputs, outputs) values, one cursor per input and
 // per output.
 template <class T>
