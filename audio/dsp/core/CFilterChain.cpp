@@ -126,6 +126,10 @@ void CFilterChain::Setup(const CProcessSetup& setup, double sampleRate)
     m_inputPointers.assign(static_cast<size_t>(m_widest), nullptr);
     m_outputPointers.assign(static_cast<size_t>(m_widest), nullptr);
     m_outputStreams.assign(static_cast<size_t>(m_widest), nullptr);
+    // The pointer records name these tables until the next Setup; each block that resolves the
+    // pointers sets their streams and length.
+    m_firstChannels = {nullptr, nullptr, m_inputPointers.data(), m_outputPointers.data(), m_widest, m_widest, 0};
+    m_laterChannels = {nullptr, nullptr, m_outputPointers.data(), m_outputPointers.data(), m_widest, m_widest, 0};
     ReadChildWalks();
 
     SetProcessed(false);
@@ -336,8 +340,13 @@ bool CFilterChain::ResolveCallersChannels(const CProcessData& data) noexcept
             m_outputStreams[static_cast<size_t>(j)] = &output;
         }
     }
-    m_firstChannels = {data.inputs, data.outputs, m_inputPointers.data(), m_outputPointers.data(), count, count, n};
-    m_laterChannels = {data.outputs, data.outputs, m_outputPointers.data(), m_outputPointers.data(), count, count, n};
+    // The records' tables and counts were set at Setup.
+    m_firstChannels.inputStreams = data.inputs;
+    m_firstChannels.outputStreams = data.outputs;
+    m_firstChannels.samplesCount = n;
+    m_laterChannels.inputStreams = data.outputs;
+    m_laterChannels.outputStreams = data.outputs;
+    m_laterChannels.samplesCount = n;
     return true;
 }
 
