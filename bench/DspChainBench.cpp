@@ -77,27 +77,48 @@ public:
     }
 
 private:
-    // In place over a whole number of chunks (the later children of a chain, at the usual block
-    // lengths) with no remainder to handle, as the mixer's gains do; any other block channel by
-    // channel.
+    // Over a whole number of chunks (at the usual block lengths), in place (the later children of
+    // a chain) or apart (the first), with no remainder to handle, as the mixer's gains do; any
+    // other block channel by channel.
     static bool ScalePlainChannels(CBaseCoreDSPFilter& filter, const CChannelPointers& channels) noexcept
     {
-        constexpr int kChunk = 32;
         const float gain = static_cast<CBenchGain&>(filter).m_gain;
         const int n = channels.samplesCount;
-        if (channels.inputs != channels.outputs || n % kChunk != 0) {
+        if (n % kChunk != 0) {
             ScaleEachChannel(channels, gain);
             return true;
         }
+        if (channels.inputs == channels.outputs) {
+            for (int j = 0; j < channels.outputsCount; ++j)
+                ScaleChunksInPlace(channels.outputs[j], n, gain);
+            return true;
+        }
         for (int j = 0; j < channels.outputsCount; ++j) {
-            float* out = channels.outputs[j];
-            for (int k = 0; k < n; k += kChunk) {
-                float* chunk = out + k;
-                for (int i = 0; i < kChunk; ++i)
-                    chunk[i] *= gain;
-            }
+            if (channels.inputs[j] == channels.outputs[j])
+                ScaleChunksInPlace(channels.outputs[j], n, gain);
+            else
+                ScaleChunksApart(channels.inputs[j], channels.outputs[j], n, gain);
         }
         return true;
+    }
+    static constexpr int kChunk = 32;
+    static void ScaleChunksInPlace(float* samples, int n, float gain)
+    {
+        for (int k = 0; k < n; k += kChunk) {
+            float* chunk = samples + k;
+            for (int i = 0; i < kChunk; ++i)
+                chunk[i] *= gain;
+        }
+    }
+    // From one buffer into another apart from it.
+    static void ScaleChunksApart(const float* __restrict in, float* __restrict out, int n, float gain)
+    {
+        for (int k = 0; k < n; k += kChunk) {
+            const float* source = in + k;
+            float* target = out + k;
+            for (int i = 0; i < kChunk; ++i)
+                target[i] = source[i] * gain;
+        }
     }
     // Out of line, so that the chunked path needs no saved registers.
     [[gnu::noinline]] static void ScaleEachChannel(const CChannelPointers& channels, float gain) noexcept

@@ -124,12 +124,13 @@ public:
     // declined it (nothing ran, nothing changed). Audio thread: no allocation, no lock.
     bool RunPlainBlock(PlainBlock block, const CChannelPointers& channels) noexcept
     {
+        // Read before the block, which the compiler cannot tell leaves the record alone.
+        const bool samples = channels.samplesCount > 0;
         if (!block(*this, channels))
             return false;
         m_samplesSinceInput = 0;
         m_inputSilent = false;
-        if (channels.samplesCount > 0)
-            m_hasProcessedInput = true;
+        m_hasProcessedInput = m_hasProcessedInput || samples;
         return true;
     }
     // Whether NeedsProcessing may answer true again while the filter is handed nothing (no

@@ -126,6 +126,10 @@ void CFilterChain::Setup(const CProcessSetup& setup, double sampleRate)
     m_inputPointers.assign(static_cast<size_t>(m_widest), nullptr);
     m_outputPointers.assign(static_cast<size_t>(m_widest), nullptr);
     m_outputStreams.assign(static_cast<size_t>(m_widest), nullptr);
+    // The pointer records name these tables until the next Setup; each block that resolves the
+    // pointers sets their streams and length.
+    m_firstChannels = {nullptr, nullptr, m_inputPointers.data(), m_outputPointers.data(), m_widest, m_widest, 0};
+    m_laterChannels = {nullptr, nullptr, m_outputPointers.data(), m_outputPointers.data(), m_widest, m_widest, 0};
     ReadChildWalks();
 
     SetProcessed(false);
@@ -308,18 +312,41 @@ bool CFilterChain::ResolveCallersChannels(const CProcessData& data) noexcept
     // RunsOnCallersStreams saw the widest count on both sides.
     const int32_t n = data.samplesCount;
     const int32_t count = m_widest;
-    for (int32_t j = 0; j < count; ++j) {
-        IAudioStream& output = data.outputs->GetAt(j);
-        const float* in = data.inputs->GetAt(j).GetPlainSamples(n);
-        float* out = output.GetPlainSamplesForWriting(n);
-        if (in == nullptr || out == nullptr)
-            return false;
-        m_inputPointers[static_cast<size_t>(j)] = in;
-        m_outputPointers[static_cast<size_t>(j)] = out;
-        m_outputStreams[static_cast<size_t>(j)] = &output;
+    COwnedStreams* ownedInputs = AsOwnedStreams(*data.inputs);
+    COwnedStreams* ownedOutputs = AsOwnedStreams(*data.outputs);
+    if (ownedInputs != nullptr && ownedOutputs != nullptr) {
+        // The same answers as below; the qualified calls need no table.
+        using S = CDynamicAudioStream;
+        const S* inputs = ownedInputs->GetVector().GetItems();
+        S* outputs = ownedOutputs->GetVector().GetItems();
+        for (int32_t j = 0; j < count; ++j) {
+            const float* in = inputs[j].S::GetPlainSamples(n);
+            float* out = outputs[j].S::GetPlainSamplesForWriting(n);
+            if (in == nullptr || out == nullptr)
+                return false;
+            m_inputPointers[static_cast<size_t>(j)] = in;
+            m_outputPointers[static_cast<size_t>(j)] = out;
+            m_outputStreams[static_cast<size_t>(j)] = &outputs[j];
+        }
+    } else {
+        for (int32_t j = 0; j < count; ++j) {
+            IAudioStream& output = data.outputs->GetAt(j);
+            const float* in = data.inputs->GetAt(j).GetPlainSamples(n);
+            float* out = output.GetPlainSamplesForWriting(n);
+            if (in == nullptr || out == nullptr)
+                return false;
+            m_inputPointers[static_cast<size_t>(j)] = in;
+            m_outputPointers[static_cast<size_t>(j)] = out;
+            m_outputStreams[static_cast<size_t>(j)] = &output;
+        }
     }
-    m_firstChannels = {data.inputs, data.outputs, m_inputPointers.data(), m_outputPointers.data(), count, count, n};
-    m_laterChannels = {data.outputs, data.outputs, m_outputPointers.data(), m_outputPointers.data(), count, count, n};
+    // The records' tables and counts were set at Setup.
+    m_firstChannels.inputStreams = data.inputs;
+    m_firstChannels.outputStreams = data.outputs;
+    m_firstChannels.samplesCount = n;
+    m_laterChannels.inputStreams = data.outputs;
+    m_laterChannels.outputStreams = data.outputs;
+    m_laterChannels.samplesCount = n;
     return true;
 }
 
@@ -409,15 +436,17 @@ int32_t CFilterChain::WalkCallersStreams(const CProcessData& data, int32_t first
 int32_t CFilterChain::RunPlainBlocks() noexcept
 {
     const int32_t recorded = std::min(GetChildrenCount(), static_cast<int32_t>(m_childWalks.size()));
+    // A plain block touches neither the records nor the chain: they are read from here on.
+    const CChildWalk* const walks = m_childWalks.data();
+    const CChannelPointers* channels = &m_firstChannels;
     for (int32_t i = 0; i < recorded; ++i) {
-        const CChildWalk& walk = m_childWalks[static_cast<size_t>(i)];
+        const CChildWalk& walk = walks[i];
         if (!Describes(walk, GetItem(i)))
             return i;
         // An item without a child (the record says so, and Describes saw it still has none).
-        if (walk.leaf == nullptr)
-            continue;
-        if (!walk.leaf->RunPlainBlock(walk.plainBlock, i == 0 ? m_firstChannels : m_laterChannels))
+        if (walk.leaf != nullptr && !walk.leaf->RunPlainBlock(walk.plainBlock, *channels))
             return i;
+        channels = &m_laterChannels;
     }
     return recorded;
 }

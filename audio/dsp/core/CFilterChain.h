@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
@@ -84,8 +85,23 @@ private:
     // nothing to carry past a child.
     [[nodiscard]] bool RunsOnCallersStreams(const CProcessData& data) const noexcept
     {
-        return m_uniform && data.inputs != nullptr && data.outputs != nullptr && data.inputs->GetCount() == m_widest &&
-               data.outputs->GetCount() == m_widest;
+        return m_uniform && data.inputs != nullptr && data.outputs != nullptr && StreamsCount(*data.inputs) == m_widest &&
+               StreamsCount(*data.outputs) == m_widest;
+    }
+    // The stream vector most callers keep: streams that own their buffers, in one collection.
+    using COwnedStreams = CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream>;
+    // streams as exactly such a collection (not a subclass), or nullptr: its streams are then
+    // reached without a call through the interfaces. The test reads the object's type and calls
+    // nothing; a collection whose type identity came from another shared object may fail it,
+    // and is then reached through the interfaces.
+    [[nodiscard]] static COwnedStreams* AsOwnedStreams(IAudioStreams& streams) noexcept
+    {
+        return &typeid(streams) == &typeid(COwnedStreams) ? static_cast<COwnedStreams*>(&streams) : nullptr;
+    }
+    [[nodiscard]] static int32_t StreamsCount(IAudioStreams& streams) noexcept
+    {
+        const COwnedStreams* owned = AsOwnedStreams(streams);
+        return owned ? owned->GetVector().GetCount() : streams.GetCount();
     }
     // What the walk on the caller's streams needs of one child, read at Setup: it stays true
     // until the next Setup (a child or bypass manager put in since is walked as before).

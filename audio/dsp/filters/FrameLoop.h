@@ -258,6 +258,16 @@ inline void ScaleChannel(const float* in, float* out, int32_t n, double gain)
 // The length ScaleChunksInPlace works by.
 inline constexpr int32_t kScaleChunk = 32;
 
+// One sample of ScaleChannel: the product in the gain's precision, a subnormal result as +0.
+template <class Gain>
+inline float ScaledSample(float sample, Gain gain)
+{
+    if constexpr (std::is_same_v<Gain, double>)
+        return FlushSubnormalFloat(static_cast<float>(static_cast<double>(sample) * gain));
+    else
+        return FlushSubnormalFloat(sample * gain);
+}
+
 // ScaleChannel in place over a whole number of kScaleChunk samples (n a multiple of it), with the
 // same result: a loop with no remainder to handle spares a short block's set-up on every channel
 // (the trip count, the remainder's dispatch and the registers they need).
@@ -266,12 +276,22 @@ void ScaleChunksInPlace(float* samples, int32_t n, Gain gain)
 {
     for (int32_t k = 0; k < n; k += kScaleChunk) {
         float* chunk = samples + k;
-        for (int32_t i = 0; i < kScaleChunk; ++i) {
-            if constexpr (std::is_same_v<Gain, double>)
-                chunk[i] = FlushSubnormalFloat(static_cast<float>(static_cast<double>(chunk[i]) * gain));
-            else
-                chunk[i] = FlushSubnormalFloat(chunk[i] * gain);
-        }
+        for (int32_t i = 0; i < kScaleChunk; ++i)
+            chunk[i] = ScaledSample(chunk[i], gain);
+    }
+}
+
+// The same from one buffer into another apart from it (no sample shared), with the same result
+// as ScaleChannel: a gain that is the first of a chain reads the chain's inputs and writes its
+// outputs in this one pass.
+template <class Gain>
+void ScaleChunksApart(const float* __restrict in, float* __restrict out, int32_t n, Gain gain)
+{
+    for (int32_t k = 0; k < n; k += kScaleChunk) {
+        const float* source = in + k;
+        float* target = out + k;
+        for (int32_t i = 0; i < kScaleChunk; ++i)
+            target[i] = ScaledSample(source[i], gain);
     }
 }
 

@@ -53,9 +53,10 @@ protected:
 
 private:
     // ProcessAudio for a block without property changes, on the caller's plain channels: the
-    // steady gain scales them channel by channel. A gain of exactly one passes a block in place
-    // untouched; apart (a copy that carries the silent flags), or on channels that overlap, the
-    // block is left to ProcessAudio.
+    // steady gain scales them channel by channel (by whole chunks, in place or apart, when the
+    // block has them). A gain of exactly one passes a block in place untouched; apart (a copy
+    // that carries the silent flags), or on channels that overlap, the block is left to
+    // ProcessAudio.
     static bool ScalePlainChannels(CBaseCoreDSPFilter& filter, const CChannelPointers& channels) noexcept;
 
     TChannelWorkArrays<float> m_work;
@@ -126,6 +127,15 @@ bool TRampedGainFilter<Law>::ScalePlainChannels(CBaseCoreDSPFilter& filter, cons
     if (channels.inputs == channels.outputs && n % kScaleChunk == 0) {
         for (int32_t c = 0; c < outputs; ++c)
             ScaleChunksInPlace(channels.outputs[c], n, gain);
+        return true;
+    }
+    if (n % kScaleChunk == 0) {
+        for (int32_t c = 0; c < outputs; ++c) {
+            if (channels.inputs[c] == channels.outputs[c])
+                ScaleChunksInPlace(channels.outputs[c], n, gain);
+            else
+                ScaleChunksApart(channels.inputs[c], channels.outputs[c], n, gain);
+        }
         return true;
     }
     for (int32_t c = 0; c < outputs; ++c)

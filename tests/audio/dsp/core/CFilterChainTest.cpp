@@ -38,13 +38,24 @@ void SetUpChain(IFilter& filter, int32_t maxBlock = 64)
     filter.Setup(setup, kRate);
 }
 
-CProcessData Block(CTestStreams* in, CTestStreams* out, int32_t n)
+CProcessData Block(IAudioStreams* in, IAudioStreams* out, int32_t n)
 {
     CProcessData data;
     data.inputs = in;
     data.outputs = out;
     data.samplesCount = n;
     return data;
+}
+
+// The collection most callers keep, exactly that type (CTestStreams derives from it): a chain
+// reaches such streams without the stream interfaces. A copy of streams' channels, samples and
+// flags.
+using COwnedStreams = CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream>;
+std::unique_ptr<COwnedStreams> OwnedCopy(const CTestStreams& streams)
+{
+    auto copy = std::make_unique<COwnedStreams>();
+    copy->GetVector() = streams.GetVector();
+    return copy;
 }
 
 CTestFilter& Child(CFilterChain& chain, int index)
@@ -539,39 +550,48 @@ void ExpectFlagsTellTheTruth(const IAudioStreams& streams, int32_t n, const char
 TEST(FilterChain, ChildrenOnResolvedPointersMatchChildrenOnTheStreams)
 {
     constexpr int32_t kBlock = 16;
-    for (const Access access : {Access::Pointers, Access::Direct, Access::Plain}) {
-        for (const char* kinds : {"RRR", "SR", "SRT", "RSR", "TR", "RTR", "SRS", "RST", "ZR", "ZRT", "RZRR", "RZ"}) {
-            SCOPED_TRACE(std::string(kinds) + (access == Access::Pointers ? " pointers"
-                                               : access == Access::Direct ? " direct"
-                                                                          : " plain"));
-            std::unique_ptr<CFilterChain> direct(MakeChain(kinds, access));
-            std::unique_ptr<CFilterChain> streams(MakeChain(kinds, Access::Streams));
-            CTestStreams in(2, kBlock);
-            for (int32_t k = 0; k < kBlock; ++k) {
-                in.Channel(0)[k] = 0.01f * static_cast<float>(k);
-                in.Channel(1)[k] = -0.02f * static_cast<float>(k);
-            }
-            CTestStreams outDirect(2, kBlock);
-            CTestStreams outStreams(2, kBlock);
-            for (int block = 0; block < 2; ++block) {
-                direct->Process(Block(&in, &outDirect, kBlock));
-                streams->Process(Block(&in, &outStreams, kBlock));
-                ExpectFlagsTellTheTruth(outDirect, kBlock, kinds);
-                for (int32_t j = 0; j < 2; ++j) {
-                    EXPECT_EQ(outDirect.GetAt(j).IsSilent(), outStreams.GetAt(j).IsSilent());
-                    for (int32_t k = 0; k < kBlock; ++k)
-                        ASSERT_EQ(CTestFilter::Read(outDirect.GetAt(j), k), CTestFilter::Read(outStreams.GetAt(j), k))
-                            << "channel " << j << " sample " << k;
+    for (const bool owned : {false, true})
+        for (const Access access : {Access::Pointers, Access::Direct, Access::Plain}) {
+            for (const char* kinds : {"RRR", "SR", "SRT", "RSR", "TR", "RTR", "SRS", "RST", "ZR", "ZRT", "RZRR", "RZ"}) {
+                SCOPED_TRACE(std::string(kinds) +
+                             (access == Access::Pointers ? " pointers"
+                              : access == Access::Direct ? " direct"
+                                                         : " plain") +
+                             (owned ? " owned" : ""));
+                std::unique_ptr<CFilterChain> direct(MakeChain(kinds, access));
+                std::unique_ptr<CFilterChain> streams(MakeChain(kinds, Access::Streams));
+                CTestStreams in(2, kBlock);
+                for (int32_t k = 0; k < kBlock; ++k) {
+                    in.Channel(0)[k] = 0.01f * static_cast<float>(k);
+                    in.Channel(1)[k] = -0.02f * static_cast<float>(k);
                 }
+                CTestStreams outTest(2, kBlock);
+                CTestStreams outStreams(2, kBlock);
+                // The chain under test runs on the test's streams or on an owned collection of them.
+                const std::unique_ptr<COwnedStreams> ownedIn = OwnedCopy(in);
+                const std::unique_ptr<COwnedStreams> ownedOut = OwnedCopy(outTest);
+                IAudioStreams& directIn = owned ? static_cast<IAudioStreams&>(*ownedIn) : in;
+                IAudioStreams& outDirect = owned ? static_cast<IAudioStreams&>(*ownedOut) : outTest;
+                for (int block = 0; block < 2; ++block) {
+                    direct->Process(Block(&directIn, &outDirect, kBlock));
+                    streams->Process(Block(&in, &outStreams, kBlock));
+                    ExpectFlagsTellTheTruth(outDirect, kBlock, kinds);
+                    for (int32_t j = 0; j < 2; ++j) {
+                        EXPECT_EQ(outDirect.GetAt(j).IsSilent(), outStreams.GetAt(j).IsSilent());
+                        for (int32_t k = 0; k < kBlock; ++k)
+                            ASSERT_EQ(CTestFilter::Read(outDirect.GetAt(j), k), CTestFilter::Read(outStreams.GetAt(j), k))
+                                << "channel " << j << " sample " << k;
+                    }
+                }
+                EXPECT_GT(PointerBlocks(*direct), 0);
+                EXPECT_EQ(PointerBlocks(*streams), 0);
+                // Only a chain of children declared direct alone skips their Process.
+                const bool walkedDirectly =
+                    access != Access::Pointers && std::string(kinds).find_first_of("ST") == std::string::npos;
+                EXPECT_EQ(ProcessCalls(*direct) == 0, walkedDirectly);
+                EXPECT_EQ(PointerBlocks(*direct, true) > 0, walkedDirectly && access == Access::Plain);
             }
-            EXPECT_GT(PointerBlocks(*direct), 0);
-            EXPECT_EQ(PointerBlocks(*streams), 0);
-            // Only a chain of children declared direct alone skips their Process.
-            const bool walkedDirectly = access != Access::Pointers && std::string(kinds).find_first_of("ST") == std::string::npos;
-            EXPECT_EQ(ProcessCalls(*direct) == 0, walkedDirectly);
-            EXPECT_EQ(PointerBlocks(*direct, true) > 0, walkedDirectly && access == Access::Plain);
         }
-    }
 }
 
 // A child put in after Setup is walked with every step, after the children before it ran
@@ -644,30 +664,36 @@ TEST(FilterChain, AChildWhosePlainBlockDeclinesRunsOnceAndTheWalkGoesOn)
 TEST(FilterChain, StreamsWhoseBuffersMovedBetweenBlocksAreFollowed)
 {
     constexpr int32_t kBlock = 16;
-    for (const Access access : {Access::Direct, Access::Plain}) {
-        SCOPED_TRACE(access == Access::Direct ? "direct" : "plain");
-        std::unique_ptr<CFilterChain> chain(MakeChain("RR", access));
-        CTestStreams in(2, kBlock);
-        CTestStreams out(2, kBlock);
-        for (int block = 0; block < 3; ++block) {
-            // Block 1 moves the outputs' buffers, block 2 the inputs'.
-            CTestStreams& moved = block == 2 ? in : out;
-            const float* before = moved.Read(0);
-            if (block > 0)
+    for (const bool owned : {false, true})
+        for (const Access access : {Access::Direct, Access::Plain}) {
+            SCOPED_TRACE(std::string(access == Access::Direct ? "direct" : "plain") + (owned ? " owned" : ""));
+            std::unique_ptr<CFilterChain> chain(MakeChain("RR", access));
+            CTestStreams testIn(2, kBlock);
+            CTestStreams testOut(2, kBlock);
+            // The test's streams, or an owned collection of them.
+            const std::unique_ptr<COwnedStreams> ownedIn = OwnedCopy(testIn);
+            const std::unique_ptr<COwnedStreams> ownedOut = OwnedCopy(testOut);
+            COwnedStreams& in = owned ? *ownedIn : testIn;
+            COwnedStreams& out = owned ? *ownedOut : testOut;
+            for (int block = 0; block < 3; ++block) {
+                // Block 1 moves the outputs' buffers, block 2 the inputs'.
+                COwnedStreams& moved = block == 2 ? in : out;
+                const float* before = moved.GetVector()[0].GetSamples();
+                if (block > 0)
+                    for (int32_t j = 0; j < 2; ++j)
+                        moved.GetVector()[j].Resize(64 * kBlock);
+                ASSERT_TRUE(block == 0 || moved.GetVector()[0].GetSamples() != before) << "block " << block;
                 for (int32_t j = 0; j < 2; ++j)
-                    moved.GetVector()[j].Resize(64 * kBlock);
-            ASSERT_TRUE(block == 0 || moved.Read(0) != before) << "block " << block;
-            for (int32_t j = 0; j < 2; ++j)
-                for (int32_t k = 0; k < kBlock; ++k)
-                    in.Channel(j)[k] = static_cast<float>(block * 100 + j * kBlock + k);
-            chain->Process(Block(&in, &out, kBlock));
-            for (int32_t j = 0; j < 2; ++j)
-                for (int32_t k = 0; k < kBlock; ++k)
-                    ASSERT_EQ(out.Read(j)[k], static_cast<float>(block * 100 + j * kBlock + k) + 0.5f)
-                        << "block " << block << " channel " << j << " sample " << k;
+                    for (int32_t k = 0; k < kBlock; ++k)
+                        in.GetVector()[j].GetSamplesForWriting()[k] = static_cast<float>(block * 100 + j * kBlock + k);
+                chain->Process(Block(&in, &out, kBlock));
+                for (int32_t j = 0; j < 2; ++j)
+                    for (int32_t k = 0; k < kBlock; ++k)
+                        ASSERT_EQ(out.GetVector()[j].GetSamples()[k], static_cast<float>(block * 100 + j * kBlock + k) + 0.5f)
+                            << "block " << block << " channel " << j << " sample " << k;
+            }
+            EXPECT_EQ(PointerBlocks(*chain), 2 * 3);
         }
-        EXPECT_EQ(PointerBlocks(*chain), 2 * 3);
-    }
 }
 
 // Interleaved streams are no plain buffers: the children are given no pointers and read the

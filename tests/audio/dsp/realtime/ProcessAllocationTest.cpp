@@ -260,29 +260,48 @@ INSTANTIATE_TEST_SUITE_P(Filters, ProcessAllocationTest, testing::ValuesIn(Rows(
                          [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.label); });
 
 // Gains held between blocks (no property change in the block) run their plain blocks in the
-// chain's direct walk: a steady gain and one of exactly one.
+// chain's direct walk: a steady gain and one of exactly one, on views and on the collection of
+// owned streams most callers keep (which the chain reaches without the stream interfaces).
 TEST(ProcessAllocation, HeldGainsOnTheirPlainBlocksAllocateNothing)
 {
+    using COwnedStreams = Vesk::CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream>;
     std::unique_ptr<IFilter> chain(DirectGainsChain());
     chain->Setup(StripFilterTest::MakeSetup(kMaxBlock), 48000.0);
     CFilterProperties properties;
     properties.InitFromFilterDefaults(*chain);
-    for (const double gain : {-6.0, 0.0}) {
-        properties.GetParamsValues().SetAt(0, gain);
-        properties.GetDirtyFlags(kParamsKind).GetAt(0).SetDirty();
-        chain->SetInputProperties(properties);
-        properties.ClearDirtyFlags();
-        Block block(2, 2, kMaxBlock);
-        block.FillSines();
-        std::size_t events = 0;
-        {
-            CAllocationCounter counter;
-            for (int b = 0; b < 4; ++b)
-                chain->Process(block.data);
-            events = counter.GetCount() + counter.GetFreeCount() + counter.GetLockCount() + counter.GetWaitCount();
+    for (const bool owned : {false, true}) {
+        for (const double gain : {-6.0, 0.0}) {
+            properties.GetParamsValues().SetAt(0, gain);
+            properties.GetDirtyFlags(kParamsKind).GetAt(0).SetDirty();
+            chain->SetInputProperties(properties);
+            properties.ClearDirtyFlags();
+            Block block(2, 2, kMaxBlock);
+            block.FillSines();
+            COwnedStreams ownedIn;
+            COwnedStreams ownedOut;
+            CProcessData data = block.data;
+            if (owned) {
+                for (COwnedStreams* streams : {&ownedIn, &ownedOut}) {
+                    streams->GetVector().SetCount(2, false);
+                    for (int32_t c = 0; c < 2; ++c)
+                        streams->GetVector()[c].Resize(kMaxBlock);
+                }
+                for (int32_t c = 0; c < 2; ++c)
+                    std::copy(block.in[static_cast<size_t>(c)].begin(), block.in[static_cast<size_t>(c)].end(),
+                              ownedIn.GetVector()[c].GetSamplesForWriting());
+                data.inputs = &ownedIn;
+                data.outputs = &ownedOut;
+            }
+            std::size_t events = 0;
+            {
+                CAllocationCounter counter;
+                for (int b = 0; b < 4; ++b)
+                    chain->Process(data);
+                events = counter.GetCount() + counter.GetFreeCount() + counter.GetLockCount() + counter.GetWaitCount();
+            }
+            EXPECT_EQ(events, 0u) << gain << " dB" << (owned ? ", owned" : "");
+            EXPECT_NE(data.outputs->GetAt(0).GetSamples()[10], 0.0f) << gain << " dB" << (owned ? ", owned" : "");
         }
-        EXPECT_EQ(events, 0u) << gain << " dB";
-        EXPECT_NE(block.out[0][10], 0.0f) << gain << " dB";
     }
 }
 
