@@ -1,6 +1,7 @@
 #include "framework/graphics/CFontManager.h"
 
 #include "framework/graphics/CFont.h"
+#include "framework/graphics/Fonts.h"
 
 #include <mutex>
 
@@ -17,8 +18,7 @@ CFontManager::~CFontManager()
         if (entry->ownsFont && entry->font)
             entry->font->Release();
     }
-    for (auto& [key, font] : m_resting)
-        font->Release();
+    LetRestingGo();
 }
 
 NativeFontRef CFontManager::AcquireFont(const IFontDescription& description)
@@ -60,6 +60,8 @@ void CFontManager::ReleaseFont(const IFontDescription& description)
 
 NativeFontRef CFontManager::TakeResting(const CFontDescription& key)
 {
+    if (m_restingGeneration != GetFontFilesGeneration())
+        LetRestingGo();
     for (auto resting = m_resting.begin(); resting != m_resting.end(); ++resting) {
         if (CFontDescription::KeyEquals(resting->first, key)) {
             NativeFontRef font = resting->second;
@@ -72,11 +74,21 @@ NativeFontRef CFontManager::TakeResting(const CFontDescription& key)
 
 void CFontManager::Rest(const CFontDescription& key, NativeFontRef font)
 {
+    if (m_restingGeneration != GetFontFilesGeneration())
+        LetRestingGo();
+    m_restingGeneration = GetFontFilesGeneration();
     if (m_resting.size() >= kRestingFonts) {
         m_resting.front().second->Release();
         m_resting.erase(m_resting.begin());
     }
     m_resting.emplace_back(key, font);
+}
+
+void CFontManager::LetRestingGo()
+{
+    for (auto& [key, font] : m_resting)
+        font->Release();
+    m_resting.clear();
 }
 
 int CFontManager::GetUseCount(const IFontDescription& description)

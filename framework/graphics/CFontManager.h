@@ -15,7 +15,8 @@ namespace Vesk::Graphics {
 // Creates each distinct native font once and counts its users. The last few fonts let go by their
 // last user rest, and a new user of the same description takes one again: an editor closed and
 // opened again asks for the same few fonts, and fontconfig's match is the dearest part of making
-// one. A resting font counts no user. Any thread: AcquireFont and
+// one. A resting font counts no user; the font files registered or unregistered since it came to
+// rest let all the resting fonts go (a description may now match another face). Any thread: AcquireFont and
 // ReleaseFont are serialised by the manager's critical section.
 class CFontManager {
 public:
@@ -54,6 +55,9 @@ private:
     std::unordered_map<CFontDescription, std::unique_ptr<Entry>, KeyHash, KeyEqual> m_fonts;
     // Oldest first; each holds the reference its last user's entry held.
     std::vector<std::pair<CFontDescription, NativeFontRef>> m_resting;
+    // The registered font files' generation the resting fonts came to rest in.
+    unsigned m_restingGeneration = 0;
+    void LetRestingGo();
 };
 
 } // namespace Vesk::Graphics

@@ -109,6 +109,14 @@ TEST(FontManagerTest, AFontLetGoRestsForTheNextUserOfItsDescription)
     EXPECT_NE(again, nullptr);
     EXPECT_NE(again, first);
     manager.ReleaseFont(twelve);
+    // A font file registered (and unregistered) since: what rests is let go, for the description
+    // may now match another face.
+    again->Retain();
+    ASSERT_TRUE(RegisterFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
+    UnregisterFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    EXPECT_NE(manager.AcquireFont(twelve), again);
+    manager.ReleaseFont(twelve);
+    again->Release();
     first->Release();
 }
 
