@@ -1,6 +1,7 @@
 #include "framework/graphics/CFontManager.h"
 
 #include "framework/graphics/CFont.h"
+#include "framework/graphics/Fonts.h"
 
 #include <mutex>
 
@@ -17,6 +18,7 @@ CFontManager::~CFontManager()
         if (entry->ownsFont && entry->font)
             entry->font->Release();
     }
+    LetRestingGo();
 }
 
 NativeFontRef CFontManager::AcquireFont(const IFontDescription& description)
@@ -28,9 +30,12 @@ NativeFontRef CFontManager::AcquireFont(const IFontDescription& description)
         found->second->useCount.fetch_add(1, std::memory_order_seq_cst);
         return found->second->font;
     }
-    CFont temporary(key);
     auto entry = std::make_unique<Entry>();
-    entry->font = temporary.DetachNativeFont();
+    entry->font = TakeResting(key);
+    if (entry->font == nullptr) {
+        CFont temporary(key);
+        entry->font = temporary.DetachNativeFont();
+    }
     NativeFontRef font = entry->font;
     m_fonts.emplace(key, std::move(entry));
     return font;
@@ -50,7 +55,40 @@ void CFontManager::ReleaseFont(const IFontDescription& description)
         m_fonts.erase(found);
     }
     if (entry->useCount.fetch_sub(1, std::memory_order_seq_cst) == 1 && entry->ownsFont && entry->font)
-        entry->font->Release();
+        Rest(key, entry->font);
+}
+
+NativeFontRef CFontManager::TakeResting(const CFontDescription& key)
+{
+    if (m_restingGeneration != GetFontFilesGeneration())
+        LetRestingGo();
+    for (auto resting = m_resting.begin(); resting != m_resting.end(); ++resting) {
+        if (CFontDescription::KeyEquals(resting->first, key)) {
+            NativeFontRef font = resting->second;
+            m_resting.erase(resting);
+            return font;
+        }
+    }
+    return nullptr;
+}
+
+void CFontManager::Rest(const CFontDescription& key, NativeFontRef font)
+{
+    if (m_restingGeneration != GetFontFilesGeneration())
+        LetRestingGo();
+    m_restingGeneration = GetFontFilesGeneration();
+    if (m_resting.size() >= kRestingFonts) {
+        m_resting.front().second->Release();
+        m_resting.erase(m_resting.begin());
+    }
+    m_resting.emplace_back(key, font);
+}
+
+void CFontManager::LetRestingGo()
+{
+    for (auto& [key, font] : m_resting)
+        font->Release();
+    m_resting.clear();
 }
 
 int CFontManager::GetUseCount(const IFontDescription& description)

@@ -124,7 +124,6 @@ ISharedBitmap* CGraphicResourcesManagerBase::AdmitPicture(KeyView key, ISharedBi
 template <class Loader>
 ISharedBitmap* CGraphicResourcesManagerBase::LookUp(BitmapCache& cache, KeyView key, bool* transparent, Loader load)
 {
-    std::lock_guard guard(m_lock);
     if (key.name.empty())
         return nullptr;
     if (transparent)
@@ -148,11 +147,36 @@ ISharedBitmap* CGraphicResourcesManagerBase::LookUp(BitmapCache& cache, KeyView 
 
 ISharedBitmap* CGraphicResourcesManagerBase::GetMaskBitmap(const char* name, double scale)
 {
+    std::lock_guard guard(m_lock);
+    return FindMaskBitmap(name, scale);
+}
+
+ISharedBitmap* CGraphicResourcesManagerBase::GetAlphaMaskBitmap(const char* name, double scale)
+{
+    std::lock_guard guard(m_lock);
+    return FindAlphaMaskBitmap(name, scale);
+}
+
+ISharedBitmap* CGraphicResourcesManagerBase::GetImage(const char* name, bool* transparent, double scale)
+{
+    std::lock_guard guard(m_lock);
+    return FindImage(name, transparent, scale);
+}
+
+ISharedBitmap* CGraphicResourcesManagerBase::GetMaskedImage(const char* name, const char* maskName, bool* transparent,
+                                                            double scale)
+{
+    std::lock_guard guard(m_lock);
+    return FindMaskedImage(name, maskName, transparent, scale);
+}
+
+ISharedBitmap* CGraphicResourcesManagerBase::FindMaskBitmap(const char* name, double scale)
+{
     KeyView const key{name ? name : "", scale};
     return LookUp(m_bitmapCache, key, nullptr, [&](bool&, bool&) { return LoadMaskBitmap(Key{std::string(key.name), scale}); });
 }
 
-ISharedBitmap* CGraphicResourcesManagerBase::GetAlphaMaskBitmap(const char* name, double scale)
+ISharedBitmap* CGraphicResourcesManagerBase::FindAlphaMaskBitmap(const char* name, double scale)
 {
     if (IsEmpty(name))
         return nullptr;
@@ -161,7 +185,7 @@ ISharedBitmap* CGraphicResourcesManagerBase::GetAlphaMaskBitmap(const char* name
     return LookUp(m_bitmapCache, key, nullptr, [&](bool&, bool&) { return LoadAlphaMaskBitmap(Key{name, scale}); });
 }
 
-ISharedBitmap* CGraphicResourcesManagerBase::GetImage(const char* name, bool* transparent, double scale)
+ISharedBitmap* CGraphicResourcesManagerBase::FindImage(const char* name, bool* transparent, double scale)
 {
     KeyView const key{name ? name : "", scale};
     return LookUp(m_imageCache, key, transparent, [&](bool&, bool& t) {
@@ -169,11 +193,11 @@ ISharedBitmap* CGraphicResourcesManagerBase::GetImage(const char* name, bool* tr
     });
 }
 
-ISharedBitmap* CGraphicResourcesManagerBase::GetMaskedImage(const char* name, const char* maskName, bool* transparent,
-                                                            double scale)
+ISharedBitmap* CGraphicResourcesManagerBase::FindMaskedImage(const char* name, const char* maskName, bool* transparent,
+                                                             double scale)
 {
     if (IsEmpty(maskName))
-        return GetImage(name, transparent, scale);
+        return FindImage(name, transparent, scale);
     if (IsEmpty(name))
         return nullptr;
     const CoreUtilities::CJoinedText joined{name, kMaskSeparator, maskName};
@@ -183,6 +207,15 @@ ISharedBitmap* CGraphicResourcesManagerBase::GetMaskedImage(const char* name, co
 }
 
 std::shared_ptr<const std::string> CGraphicResourcesManagerBase::ShareName(std::string_view name)
+{
+    // An image and its mouse mask, and widgets in a row, are made of one picture.
+    if (m_lastName != nullptr && *m_lastName == name)
+        return m_lastName;
+    m_lastName = FindSharedName(name);
+    return m_lastName;
+}
+
+std::shared_ptr<const std::string> CGraphicResourcesManagerBase::FindSharedName(std::string_view name)
 {
     if (const auto known = m_resourceNames.find(name); known != m_resourceNames.end())
         return known->second;
@@ -208,7 +241,7 @@ ISharedImageResource* CGraphicResourcesManagerBase::CreateMaskResource(const cha
     std::lock_guard guard(m_lock);
     bool const svgHighRes = scale > 1 && IsSVGName(name);
     double const bitmapScale = svgHighRes ? scale : 1.0;
-    return CreateBitmapResource(GetMaskBitmap(name, bitmapScale), false, name ? name : "", bitmapScale, svgHighRes ? 1.0 : scale,
+    return CreateBitmapResource(FindMaskBitmap(name, bitmapScale), false, name ? name : "", bitmapScale, svgHighRes ? 1.0 : scale,
                                 true);
 }
 
@@ -217,7 +250,7 @@ ISharedImageResource* CGraphicResourcesManagerBase::CreateAlphaMaskResource(cons
     std::lock_guard guard(m_lock);
     bool const svgHighRes = scale > 1 && IsSVGName(name);
     double const bitmapScale = svgHighRes ? scale : 1.0;
-    return CreateBitmapResource(GetAlphaMaskBitmap(name, bitmapScale), false, name ? name : "", bitmapScale,
+    return CreateBitmapResource(FindAlphaMaskBitmap(name, bitmapScale), false, name ? name : "", bitmapScale,
                                 svgHighRes ? 1.0 : scale, true);
 }
 
@@ -229,7 +262,7 @@ ISharedImageResource* CGraphicResourcesManagerBase::CreateImageResource(const ch
         return item ? new CSharedSVGResource(item, this, name, scale) : nullptr;
     }
     bool transparent = false;
-    ISharedBitmap* bitmap = GetImage(name, &transparent, 1.0);
+    ISharedBitmap* bitmap = FindImage(name, &transparent, 1.0);
     return CreateBitmapResource(bitmap, transparent, name ? name : "", 1.0, scale, false);
 }
 
@@ -242,7 +275,7 @@ ISharedImageResource* CGraphicResourcesManagerBase::CreateMaskedImageResource(co
     bool const svgHighRes = scale > 1 && IsSVGName(name);
     double const bitmapScale = svgHighRes ? scale : 1.0;
     bool transparent = false;
-    ISharedBitmap* bitmap = GetMaskedImage(name, maskName, &transparent, bitmapScale);
+    ISharedBitmap* bitmap = FindMaskedImage(name, maskName, &transparent, bitmapScale);
     const CoreUtilities::CJoinedText resourceName{name ? name : "", kMaskSeparator, maskName};
     return CreateBitmapResource(bitmap, transparent, resourceName.c_str(), bitmapScale, svgHighRes ? 1.0 : scale, false);
 }
@@ -323,11 +356,13 @@ void CGraphicResourcesManagerBase::ReleaseResources(bool all)
         for (auto& [name, item] : m_svgCache)
             item->Release();
         m_svgCache.clear();
+        m_lastName.reset();
         m_resourceNames.clear();
         return;
     }
     ReleaseUnused(m_bitmapCache);
     ReleaseUnused(m_imageCache);
+    m_lastName.reset();
     std::erase_if(m_resourceNames, [](const auto& entry) { return entry.second.use_count() == 1; });
     for (auto item = m_svgCache.begin(); item != m_svgCache.end();) {
         if (item->second->GetCount() == 1) {

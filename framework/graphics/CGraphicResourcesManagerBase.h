@@ -110,14 +110,21 @@ protected:
     BitmapCache& GetImageCache() { return m_imageCache; }
 
 private:
+    // Under the lock: the Get operations of the same name, for the Create operations that hold it.
+    ISharedBitmap* FindMaskBitmap(const char* name, double scale);
+    ISharedBitmap* FindAlphaMaskBitmap(const char* name, double scale);
+    ISharedBitmap* FindImage(const char* name, bool* transparent, double scale);
+    ISharedBitmap* FindMaskedImage(const char* name, const char* maskName, bool* transparent, double scale);
+    // Under the lock.
     template <class Loader>
     ISharedBitmap* LookUp(BitmapCache& cache, KeyView key, bool* transparent, Loader load);
     void Insert(BitmapCache& cache, KeyView key, ISharedBitmap* bitmap, bool transparent);
     // The bitmap, or null (the bitmap deleted, the refusal logged) when it would take the cached
     // pixels beyond the cap.
     [[nodiscard]] ISharedBitmap* AdmitPicture(KeyView key, ISharedBitmap* bitmap);
-    // The shared text of a resource's name.
+    // The shared text of a resource's name (the last one given, or found in m_resourceNames).
     std::shared_ptr<const std::string> ShareName(std::string_view name);
+    std::shared_ptr<const std::string> FindSharedName(std::string_view name);
     ISharedImageResource* CreateBitmapResource(ISharedBitmap* bitmap, bool transparent, const char* name, double bitmapScale,
                                                double factor, bool fromMaskCache);
 
@@ -131,6 +138,7 @@ private:
     // The names of the pictures that resources were made of, one text for all the resources of a
     // name; those no resource holds are dropped with the unused caches.
     std::unordered_map<std::string, std::shared_ptr<const std::string>, NameHash, std::equal_to<>> m_resourceNames;
+    std::shared_ptr<const std::string> m_lastName;
     std::int64_t m_cachedBytes = 0;
     std::int64_t m_memoryLimit = 0;
     std::int64_t m_pictureBytesLimit = 0;

@@ -1,6 +1,8 @@
 #include "framework/appengine/ui/CSkinImageFileFinder.h"
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "framework/core/containers/NamedAttributeReaders.h"
 #include "framework/core/system/CDirectoryWalker.h"
@@ -103,8 +105,77 @@ const std::string& CSkinImageFileFinder::Find(const Containers::IConstNamedAttri
     return m_none;
 }
 
+CSkinImageFileFinder::CPicture CSkinImageFileFinder::FindPicture(const Containers::IConstNamedAttributes& attributes,
+                                                                 CNameParts nameParts, const std::string& skinFolder)
+{
+    const SPicturePlan& plan = PicturePlan(nameParts);
+    if (m_pictureFolders.empty() || skinFolder != m_lastPictureFolder) {
+        m_lastPictureFolderIndex =
+            m_pictureFolders.try_emplace(skinFolder, static_cast<std::uint32_t>(m_pictureFolders.size())).first->second;
+        m_lastPictureFolder = skinFolder;
+    }
+    // The key: the plan and the folder, then each name's text or its absence (texts hold no NUL).
+    m_pictureKey.clear();
+    const SPicturePlan* planAddress = &plan;
+    m_pictureKey.append(reinterpret_cast<const char*>(&planAddress), sizeof(planAddress));
+    m_pictureKey.append(reinterpret_cast<const char*>(&m_lastPictureFolderIndex), sizeof(m_lastPictureFolderIndex));
+    for (const std::string& name : plan.names) {
+        if (const char* text = attributes.GetValue(name.c_str())) {
+            m_pictureKey.push_back('\1');
+            m_pictureKey.append(text).push_back('\0');
+        } else {
+            m_pictureKey.push_back('\2');
+        }
+    }
+    if (const auto known = m_pictures.find(std::string_view(m_pictureKey)); known != m_pictures.end())
+        return CPicture(*this, attributes, plan, known->second, skinFolder);
+    if (m_pictures.size() >= kMaxKeptPictures) {
+        m_unkeptPicture = SPictureAnswers();
+        return CPicture(*this, attributes, plan, m_unkeptPicture, skinFolder);
+    }
+    return CPicture(*this, attributes, plan, m_pictures[m_pictureKey], skinFolder);
+}
+
+const std::string& CSkinImageFileFinder::CPicture::Answer(std::uint8_t bit, const SPlan* plan, std::string& answer)
+{
+    if ((m_answers.found & bit) == 0) {
+        answer = m_finder.Find(m_attributes, *plan, m_skinFolder);
+        m_answers.found |= bit;
+    }
+    return answer;
+}
+
+const CSkinImageFileFinder::SPicturePlan& CSkinImageFileFinder::PicturePlan(CNameParts nameParts)
+{
+    auto& recent = m_recentPicturePlans[RecentPlanSlot(nameParts, {}, true, kRecentPlans)];
+    if (recent.first != nullptr && IsPlanKey(*recent.first, nameParts, {}, true))
+        return *recent.second;
+    const SPlan& state = Plan(nameParts, {}, true);
+    const SPlan& displayMask = Plan(nameParts, {"_mask"}, false);
+    const SPlan& mouseMask = Plan(nameParts, {"_mouse", "_mask"}, false);
+    // The state plan's key names these parts.
+    const std::string& key = FindPlan(nameParts, {}, true).first;
+    auto [entry, added] = m_picturePlans.try_emplace(key);
+    SPicturePlan& plan = entry->second;
+    if (added) {
+        plan.state = &state;
+        plan.displayMask = &displayMask;
+        plan.mouseMask = &mouseMask;
+        for (const SPlan* each : {&state, &displayMask, &mouseMask})
+            for (const std::string& name : each->names)
+                if (std::find(plan.names.begin(), plan.names.end(), name) == plan.names.end())
+                    plan.names.push_back(name);
+    }
+    recent = {&entry->first, &plan};
+    return plan;
+}
+
 void CSkinImageFileFinder::Clear()
 {
+    m_pictures.clear();
+    m_unkeptPicture = SPictureAnswers();
+    m_pictureFolders.clear();
+    m_lastPictureFolder.clear();
     m_answers.clear();
     m_resolved.clear();
     m_folderPaths = nullptr;

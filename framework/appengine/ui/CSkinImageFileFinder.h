@@ -13,6 +13,7 @@
 // file system. The caller confines what is found, as every file a skin names. Main thread.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,11 +45,62 @@ public:
     // Relative attribute paths are resolved against skinFolder. "" when none exists.
     [[nodiscard]] const std::string& FindCombined(const Containers::IConstNamedAttributes& attributes, CNameParts nameParts,
                                                   CNameParts suffixParts, const std::string& skinFolder);
-    // Forgets the listings and resolved paths (a new load: files may have changed).
+    // Forgets the listings, resolved paths and pictures (a new load: files may have changed).
     void Clear();
+
+private:
+    struct SPlan;
+    // The plans of a picture's three searches and the attribute names they read, each once.
+    struct SPicturePlan {
+        const SPlan* state = nullptr;
+        const SPlan* displayMask = nullptr;
+        const SPlan* mouseMask = nullptr;
+        std::vector<std::string> names;
+    };
+    // The answers of a picture's searches found so far (a bit of found per search).
+    struct SPictureAnswers {
+        std::string state;
+        std::string displayMask;
+        std::string mouseMask;
+        std::uint8_t found = 0;
+    };
+
+public:
+    // The three searches of one element's picture, each run at most once per load for the same
+    // texts: its state image (FindState), its display mask (FindCombined with "_mask") and its
+    // mouse mask (FindCombined with "_mouse", "_mask"). A skin's templates and repeats give
+    // thousands of widgets the same few pictures, whose elements read the same texts, so a search
+    // is answered from the first element's. Lives for one element; answers stay valid until Clear.
+    class CPicture {
+    public:
+        [[nodiscard]] const std::string& State() { return Answer(1, m_plan.state, m_answers.state); }
+        [[nodiscard]] const std::string& DisplayMask() { return Answer(2, m_plan.displayMask, m_answers.displayMask); }
+        [[nodiscard]] const std::string& MouseMask() { return Answer(4, m_plan.mouseMask, m_answers.mouseMask); }
+
+    private:
+        friend class CSkinImageFileFinder;
+        CPicture(CSkinImageFileFinder& finder, const Containers::IConstNamedAttributes& attributes, const SPicturePlan& plan,
+                 SPictureAnswers& answers, const std::string& skinFolder)
+            : m_finder(finder), m_attributes(attributes), m_plan(plan), m_answers(answers), m_skinFolder(skinFolder)
+        {
+        }
+        const std::string& Answer(std::uint8_t bit, const SPlan* plan, std::string& answer);
+
+        CSkinImageFileFinder& m_finder;
+        const Containers::IConstNamedAttributes& m_attributes;
+        const SPicturePlan& m_plan;
+        SPictureAnswers& m_answers;
+        const std::string& m_skinFolder;
+    };
+    // The searches of the picture the attribute of these parts names (e.g. {"image", "_hover"}).
+    [[nodiscard]] CPicture FindPicture(const Containers::IConstNamedAttributes& attributes, CNameParts nameParts,
+                                       const std::string& skinFolder);
 
     static constexpr std::size_t kMaxListedNames = 4096;
     static constexpr std::size_t kMaxListedFolders = 256;
+    // Pictures whose answers are kept per load (a skin is outside input); past it they are searched
+    // each time, as before.
+    static constexpr std::size_t kMaxKeptPictures = 16384;
 
 private:
     // One candidate: the attribute that names a file (its place in the plan's names) and what goes
@@ -107,6 +159,19 @@ private:
         const SPlan* plan = nullptr;
     };
     std::array<SRecentPlan, kRecentPlans> m_recentPlans{};
+    // The pictures' plans by their parts (the state plan's key), and the last one found for a choice
+    // of parts, by where the parts' texts are (as the recent plans).
+    const SPicturePlan& PicturePlan(CNameParts nameParts);
+    std::unordered_map<std::string, SPicturePlan> m_picturePlans;
+    std::array<std::pair<const std::string*, const SPicturePlan*>, kRecentPlans> m_recentPicturePlans{};
+    // The answers of this load's pictures, by their plan, folder and the texts their names read.
+    using PictureAnswers = std::unordered_map<std::string, SPictureAnswers, STextHash, std::equal_to<>>;
+    PictureAnswers m_pictures;
+    SPictureAnswers m_unkeptPicture;
+    std::unordered_map<std::string, std::uint32_t> m_pictureFolders;
+    std::string m_lastPictureFolder;
+    std::uint32_t m_lastPictureFolderIndex = 0;
+    std::string m_pictureKey;
     // The resolved attribute paths by skin folder, then by attribute text; the folder of the last
     // look-up and its paths, so that a load in one folder hashes only the texts.
     std::unordered_map<std::string, ResolvedPaths> m_resolved;

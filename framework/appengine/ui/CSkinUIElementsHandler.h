@@ -653,7 +653,10 @@ private:
     // refusal logged. Each path is looked at once per load (skins name the same few files often);
     // the answer stays valid until the load ends, as the mask searches' answers do.
     [[nodiscard]] const std::string& ConfinePicture(const std::string& path);
-    const std::string& FindMouseMaskFile(const Containers::IConstNamedAttributes& attributes, CNameParts nameParts);
+    const std::string& FindDisplayMaskFile(const Containers::IConstNamedAttributes& attributes,
+                                           CSkinImageFileFinder::CPicture& picture, const std::string& imagePath);
+    const std::string& FindMouseMaskFile(const Containers::IConstNamedAttributes& attributes,
+                                         CSkinImageFileFinder::CPicture& picture);
 
     bool m_rootHost = false;
     double m_elementScaling = 1.0;

@@ -248,6 +248,14 @@ const std::string& CSkinUIElementsHandler::ConfinePicture(const std::string& pat
 const std::string& CSkinUIElementsHandler::FindDisplayMaskFile(const IConstNamedAttributes& attributes, CNameParts nameParts,
                                                                const std::string& imagePath)
 {
+    CSkinImageFileFinder::CPicture picture = m_imageFiles.FindPicture(attributes, nameParts, m_parser->GetSkinFolderText());
+    return FindDisplayMaskFile(attributes, picture, imagePath);
+}
+
+const std::string& CSkinUIElementsHandler::FindDisplayMaskFile(const IConstNamedAttributes& attributes,
+                                                               CSkinImageFileFinder::CPicture& picture,
+                                                               const std::string& imagePath)
+{
     if (Containers::IsAttributeTrue(attributes, "ignore_mask_files") ||
         Containers::IsAttributeTrue(attributes, "ignore_mask_file"))
         return m_noPicture;
@@ -256,15 +264,16 @@ const std::string& CSkinUIElementsHandler::FindDisplayMaskFile(const IConstNamed
                         (extension != ".png" && extension != ".svg");
     if (!wanted)
         return m_noPicture;
-    return ConfinePicture(m_imageFiles.FindCombined(attributes, nameParts, {"_mask"}, m_parser->GetSkinFolderText()));
+    return ConfinePicture(picture.DisplayMask());
 }
 
-const std::string& CSkinUIElementsHandler::FindMouseMaskFile(const IConstNamedAttributes& attributes, CNameParts nameParts)
+const std::string& CSkinUIElementsHandler::FindMouseMaskFile(const IConstNamedAttributes& attributes,
+                                                             CSkinImageFileFinder::CPicture& picture)
 {
     if (Containers::IsAttributeTrue(attributes, "ignore_mask_files") ||
         Containers::IsAttributeTrue(attributes, "ignore_mouse_mask_file"))
         return m_noPicture;
-    return ConfinePicture(m_imageFiles.FindCombined(attributes, nameParts, {"_mouse", "_mask"}, m_parser->GetSkinFolderText()));
+    return ConfinePicture(picture.MouseMask());
 }
 
 void CSkinUIElementsHandler::LoadImageAndMasks(const IConstNamedAttributes& attributes, CNameParts nameParts,
@@ -272,8 +281,9 @@ void CSkinUIElementsHandler::LoadImageAndMasks(const IConstNamedAttributes& attr
 {
     image = nullptr;
     mouseMask = nullptr;
-    const std::string& path = ConfinePicture(m_imageFiles.FindState(attributes, nameParts, m_parser->GetSkinFolderText()));
-    const std::string& mask = FindDisplayMaskFile(attributes, nameParts, path);
+    CSkinImageFileFinder::CPicture picture = m_imageFiles.FindPicture(attributes, nameParts, m_parser->GetSkinFolderText());
+    const std::string& path = ConfinePicture(picture.State());
+    const std::string& mask = FindDisplayMaskFile(attributes, picture, path);
     if (m_resources == nullptr || path.empty())
         return;
     Graphics::IGraphicResourcesManager& graphics = m_resources->GetGraphicResourcesManager();
@@ -282,7 +292,7 @@ void CSkinUIElementsHandler::LoadImageAndMasks(const IConstNamedAttributes& attr
                          : graphics.CreateMaskedImageResource(path.c_str(), mask.c_str(), scale);
     if (image == nullptr || Containers::IsAttributeTrue(attributes, "opaque_mouse_mask"))
         return;
-    const std::string& mouseFile = FindMouseMaskFile(attributes, nameParts);
+    const std::string& mouseFile = FindMouseMaskFile(attributes, picture);
     if (mouseFile.empty())
         mouseMask = image->IsTransparent() ? graphics.CreateAlphaMaskResource(path.c_str(), scale) : nullptr;
     else

@@ -83,6 +83,43 @@ TEST(FontManagerTest, SharedFontsBorrowOneEntryPerKey)
     manager.ReleaseFont(Describe("Nothing Held", 3, kFontSizeInPoints));
 }
 
+// A font its last user let go rests: the next user of its description takes that very font, a
+// user of another description gets its own, and past the rest's room the oldest is let go. The
+// test keeps a reference to the first font, so that no later font can take its address.
+TEST(FontManagerTest, AFontLetGoRestsForTheNextUserOfItsDescription)
+{
+    CFontManager manager;
+    CFontDescription const twelve = Describe("DejaVu Sans", 12, kFontSizeInPoints);
+    CFontDescription const bold = Describe("DejaVu Sans", 12, kFontSizeInPoints, 700);
+    NativeFontRef const first = manager.AcquireFont(twelve);
+    ASSERT_NE(first, nullptr);
+    first->Retain();
+    manager.ReleaseFont(twelve);
+    EXPECT_EQ(manager.GetUseCount(twelve), 0);
+    EXPECT_NE(manager.AcquireFont(bold), first);
+    EXPECT_EQ(manager.AcquireFont(twelve), first);
+    EXPECT_EQ(manager.GetUseCount(twelve), 1);
+    manager.ReleaseFont(bold);
+    manager.ReleaseFont(twelve);
+    for (int size = 13; size < 30; ++size) {
+        (void)manager.AcquireFont(Describe("DejaVu Sans", size, kFontSizeInPoints));
+        manager.ReleaseFont(Describe("DejaVu Sans", size, kFontSizeInPoints));
+    }
+    NativeFontRef const again = manager.AcquireFont(twelve);
+    EXPECT_NE(again, nullptr);
+    EXPECT_NE(again, first);
+    manager.ReleaseFont(twelve);
+    // A font file registered (and unregistered) since: what rests is let go, for the description
+    // may now match another face.
+    again->Retain();
+    ASSERT_TRUE(RegisterFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"));
+    UnregisterFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    EXPECT_NE(manager.AcquireFont(twelve), again);
+    manager.ReleaseFont(twelve);
+    again->Release();
+    first->Release();
+}
+
 TEST(FontTest, OnlyWeight700IsBoldAndDescribingRoundsTheSize)
 {
     CFont semibold(Describe("DejaVu Sans", 12, kFontSizeInPoints, 600));

@@ -106,6 +106,7 @@ TEST(SkinImageFileFinder, FindsWhatTheParsersSearchesFind)
         {"no state image", {{"image", "none.png"}}, {"image", "_hover"}, {}, "", true},
     };
     AppEngine::CSkinImageFileFinder finder;
+    AppEngine::CSkinImageFileFinder pictures;
     for (int pass = 0; pass < 2; ++pass) {
         for (const SCase& test : cases) {
             Containers::CNamedAttributes attributes;
@@ -120,8 +121,68 @@ TEST(SkinImageFileFinder, FindsWhatTheParsersSearchesFind)
                                  : finder.FindCombined(attributes, test.nameParts, test.suffixParts, skin),
                       expected)
                 << test.what << ", pass " << pass;
+            // A picture's searches, the second pass from the first one's answers.
+            const std::vector<const char*> mouse = {"_mouse", "_mask"};
+            if (!test.state && test.suffixParts != mouse && test.suffixParts != std::vector<const char*>{"_mask"})
+                continue;
+            AppEngine::CSkinImageFileFinder::CPicture picture = pictures.FindPicture(attributes, test.nameParts, skin);
+            EXPECT_EQ(test.state                  ? picture.State()
+                      : test.suffixParts == mouse ? picture.MouseMask()
+                                                  : picture.DisplayMask(),
+                      expected)
+                << test.what << ", picture, pass " << pass;
         }
     }
+}
+
+// Elements that read the same texts share a picture's answers; any other text, the same text
+// under another name, an empty text instead of none, another folder or a new load is a search of
+// its own. The elements come in turn, twice, each checked against a search of its own.
+TEST(SkinImageFileFinder, PicturesShareAnswersOnlyWhenTheirElementsReadTheSameTexts)
+{
+    TestSupport::CTempFolder folder;
+    for (const char* file : {"a/knob.png", "a/knob_mask.png", "a/knob_hover.png", "a/led.png", "a/led_mouse_mask.png",
+                             "b/knob.png", "b/knob_mouse_mask.png"})
+        folder.WriteFile(file);
+    struct SElement {
+        std::vector<std::pair<const char*, const char*>> attributes;
+        const char* skin;
+    };
+    const std::vector<SElement> elements = {
+        {{{"image", "knob.png"}}, "a"},
+        {{{"image", "led.png"}}, "a"},
+        {{{"image", "knob.png"}, {"image_hover", "led.png"}}, "a"},
+        {{{"image", "led.png"}, {"image_hover", "knob.png"}}, "a"},
+        {{{"image", "knob.png"}, {"image_mask", ""}}, "a"},
+        {{{"image", "knob.png"}, {"image_hover_mask", ""}}, "a"},
+        {{{"image", "knob.png"}, {"image_mouse_mask", "led.png"}}, "a"},
+        {{{"image", "knob.png"}, {"unread", "led.png"}}, "a"},
+        {{{"image", "knob.png"}}, "b"},
+        {{{"image_hover", "knob.png"}}, "a"},
+    };
+    const std::vector<const char*> parts = {"image", "_hover"};
+    AppEngine::CSkinImageFileFinder shared;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            Containers::CNamedAttributes attributes;
+            for (const auto& [name, value] : elements[i].attributes)
+                attributes.SetValue(name, value);
+            const std::string skin = folder.Sub(elements[i].skin);
+            AppEngine::CSkinImageFileFinder own;
+            AppEngine::CSkinImageFileFinder::CPicture picture = shared.FindPicture(attributes, parts, skin);
+            EXPECT_EQ(picture.MouseMask(), own.FindCombined(attributes, parts, {"_mouse", "_mask"}, skin)) << i << ", " << pass;
+            EXPECT_EQ(picture.State(), own.FindState(attributes, parts, skin)) << i << ", " << pass;
+            EXPECT_EQ(picture.DisplayMask(), own.FindCombined(attributes, parts, {"_mask"}, skin)) << i << ", " << pass;
+        }
+    }
+    // A file made after the first load is found by the next one.
+    Containers::CNamedAttributes attributes;
+    attributes.SetValue("image", "led.png");
+    EXPECT_EQ(shared.FindPicture(attributes, parts, folder.Sub("a")).DisplayMask(), "");
+    folder.WriteFile("a/led_mask.png");
+    EXPECT_EQ(shared.FindPicture(attributes, parts, folder.Sub("a")).DisplayMask(), "");
+    shared.Clear();
+    EXPECT_EQ(shared.FindPicture(attributes, parts, folder.Sub("a")).DisplayMask(), folder.Sub("a/led_mask.png"));
 }
 
 TEST(SkinImageFileFinder, ClearForgetsTheListings)
