@@ -111,8 +111,9 @@ std::map<std::string, CThreadReading> ReadThreads(pid_t pid)
         std::istringstream status(ReadText(task + "/status"));
         std::string line;
         while (std::getline(status, line)) {
+            // A thread that ends while it is read may leave a line cut short: it counts as 0.
             if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-                reading.switches += std::stoll(line.substr(line.find(':') + 1));
+                reading.switches += std::strtoll(line.c_str() + line.find(':') + 1, nullptr, 10);
         }
         threads[entry->d_name] = reading;
     }
