@@ -6,7 +6,8 @@
 // unmapped, as a window manager does when it minimises it). The iteration time is the CPU time
 // the process used per second of the window (1 s = one whole core), from its CPU-time clock (to
 // the nanosecond, the same for every side); the counters give it in per cent of a core and the
-// process's thread wake-ups per second (/proc).
+// process's thread wake-ups per second (/proc), and split the program's figure into its busiest
+// thread (the audio thread at rest) and all its other threads, with their wake-ups.
 //
 // A shared machine's speed can drift several-fold within the hour, so whatever the program is
 // compared with runs in the same 30 s window, each on a JACK server (and display) of its own:
@@ -47,6 +48,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -87,26 +89,78 @@ double ProcessCpuSeconds(pid_t pid)
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
 }
 
-// Context switches of the live threads: each is a wake-up of a thread that slept or was preempted.
-long long ProcessSwitches(pid_t pid)
+// Each live thread's time on a processor (ns, /proc's schedstat) and its context switches.
+struct CThreadReading {
+    long long cpuNanoseconds = 0;
+    long long switches = 0;
+};
+
+std::map<std::string, CThreadReading> ReadThreads(pid_t pid)
 {
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    long long total = 0;
+    std::map<std::string, CThreadReading> threads;
     DIR* folder = opendir(tasks.c_str());
     if (folder == nullptr)
-        return 0;
+        return threads;
     while (const dirent* entry = readdir(folder)) {
         if (entry->d_name[0] == '.')
             continue;
-        std::istringstream status(ReadText(tasks + "/" + entry->d_name + "/status"));
+        const std::string task = tasks + "/" + entry->d_name;
+        CThreadReading reading;
+        std::istringstream(ReadText(task + "/schedstat")) >> reading.cpuNanoseconds;
+        std::istringstream status(ReadText(task + "/status"));
         std::string line;
         while (std::getline(status, line)) {
+            // A thread that ends while it is read may leave a line cut short: it counts as 0.
             if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-                total += std::stoll(line.substr(line.find(':') + 1));
+                reading.switches += std::strtoll(line.c_str() + line.find(':') + 1, nullptr, 10);
         }
+        threads[entry->d_name] = reading;
     }
     closedir(folder);
+    return threads;
+}
+
+// Context switches of the threads: each is a wake-up of a thread that slept or was preempted.
+long long Switches(const std::map<std::string, CThreadReading>& threads)
+{
+    long long total = 0;
+    for (const auto& [id, reading] : threads)
+        total += reading.switches;
     return total;
+}
+
+// The busiest thread over a window (the audio thread at rest) against all the others together:
+// what the program's block costs, and what its other threads' wake-ups cost.
+struct CThreadsUse {
+    double busiestPercent = 0.0;
+    double othersPercent = 0.0;
+    double othersWakeupsPerSecond = 0.0;
+};
+
+CThreadsUse CompareThreads(const std::map<std::string, CThreadReading>& before,
+                           const std::map<std::string, CThreadReading>& after, double seconds)
+{
+    CThreadsUse use;
+    double total = 0.0;
+    double busiest = 0.0;
+    long long switches = 0;
+    long long busiestSwitches = 0;
+    for (const auto& [id, end] : after) {
+        const auto start = before.find(id);
+        const CThreadReading begin = start != before.end() ? start->second : CThreadReading{};
+        const double cpu = static_cast<double>(end.cpuNanoseconds - begin.cpuNanoseconds) * 1e-9;
+        total += cpu;
+        switches += end.switches - begin.switches;
+        if (cpu > busiest) {
+            busiest = cpu;
+            busiestSwitches = end.switches - begin.switches;
+        }
+    }
+    use.busiestPercent = 100.0 * busiest / seconds;
+    use.othersPercent = 100.0 * (total - busiest) / seconds;
+    use.othersWakeupsPerSecond = static_cast<double>(switches - busiestSwitches) / seconds;
+    return use;
 }
 
 // A private JACK server on the dummy driver for the whole run, so that every program started
@@ -603,18 +657,19 @@ private:
 struct CUse {
     double cpuPercent = 0.0;
     double wakeupsPerSecond = 0.0;
+    CThreadsUse threads;
 };
 
 std::vector<CUse> MeasureTogether(const std::vector<pid_t>& pids)
 {
     struct CReading {
         double cpuSeconds;
-        long long switches;
+        std::map<std::string, CThreadReading> threads;
     };
     auto read = [&] {
         std::vector<CReading> readings;
         for (pid_t pid : pids)
-            readings.push_back({ProcessCpuSeconds(pid), ProcessSwitches(pid)});
+            readings.push_back({ProcessCpuSeconds(pid), ReadThreads(pid)});
         return readings;
     };
     const std::vector<CReading> before = read();
@@ -625,7 +680,8 @@ std::vector<CUse> MeasureTogether(const std::vector<pid_t>& pids)
     std::vector<CUse> uses;
     for (size_t i = 0; i < pids.size(); ++i) {
         uses.push_back({100.0 * (after[i].cpuSeconds - before[i].cpuSeconds) / seconds,
-                        static_cast<double>(after[i].switches - before[i].switches) / seconds});
+                        static_cast<double>(Switches(after[i].threads) - Switches(before[i].threads)) / seconds,
+                        CompareThreads(before[i].threads, after[i].threads, seconds)});
     }
     return uses;
 }
@@ -679,6 +735,9 @@ void MeasureAtRest(benchmark::State& state, const std::string& program, const st
         state.SetIterationTime(ours.cpuPercent / 100.0);
         state.counters["cpu_percent"] = ours.cpuPercent;
         state.counters["wakeups_per_s"] = ours.wakeupsPerSecond;
+        state.counters["busiest_thread_percent"] = ours.threads.busiestPercent;
+        state.counters["other_threads_percent"] = ours.threads.othersPercent;
+        state.counters["other_threads_wakeups_per_s"] = ours.threads.othersWakeupsPerSecond;
         state.counters["jack"] = Jack(ESide::kProgram).IsUp() ? 1.0 : 0.0;
         size_t next = 1;
         if (bare) {

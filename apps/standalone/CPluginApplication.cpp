@@ -213,6 +213,7 @@ void CPluginApplication::StartMasterRecording()
     auto* mixer = dynamic_cast<PluginsFilters::CNetMixer*>(m_core->GetInternals().GetDSPCore());
     if (mixer == nullptr)
         return;
+    Audio::Plugin::CAudioPluginSkinGUI* skinGUI = GetSkinGUI();
     m_masterRecording = std::make_unique<CMasterRecording>(
         mixer->GetRecorder(kMasterRecorder),
         [this]() -> AppEngine::IAppObjectsDictionary* {
@@ -221,7 +222,7 @@ void CPluginApplication::StartMasterRecording()
                 return nullptr;
             return &skin->GetSkinWidget().GetSkinUI().GetModel().GetObjects();
         },
-        m_notices);
+        m_notices, skinGUI != nullptr ? &skinGUI->GetSkinWidget().GetLoadedChangedEventProvider() : nullptr);
 }
 
 void CPluginApplication::ReadRunOptions(GUI::IApplication& application)

@@ -104,6 +104,8 @@ public:
     [[nodiscard]] Vesk::Audio::PluginHost::CPluginEditorWindow& GetEditorWindow() { return m_editorWindow; }
     [[nodiscard]] IPrefsWindow* GetPrefsWindow() const { return m_prefsWindow.get(); }
     [[nodiscard]] Vesk::GUI::IMenu* GetMainMenu() const { return m_mainMenu.get(); }
+    // The master recording's indicator once the program started (null before, and without one).
+    [[nodiscard]] const CMasterRecording* GetMasterRecording() const { return m_masterRecording.get(); }
     // The splash screen while start-up shows it; null before and after, and in a start without
     // the data folder's splash image.
     [[nodiscard]] Vesk::GUI::Dialogs::CSplashScreen* GetSplashScreen() const { return m_splash.get(); }

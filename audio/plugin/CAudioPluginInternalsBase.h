@@ -587,6 +587,10 @@ private:
     CMTCaptureParams m_privateOutputs;
     // What the synchronisation last handed each private output object.
     CSentOutputValues m_privateOutputsSent;
+    // The DSP core's private output values as the dense list they mostly are (null for another
+    // kind), cast once for the list it last handed over.
+    const DSP::FilterValues::Params* m_privateValuesSeen = nullptr;
+    const DSP::CDynamicParamsValues* m_privateDense = nullptr;
     CStringOutputFactories m_outputStrings;
     CCurveOutputFactories m_outputCurves;
     CSurfaceOutputFactories m_outputSurfaces;

@@ -175,7 +175,11 @@ bool CAudioPluginInternalsBase::SyncOutputsFromDSP(bool blocking) noexcept
     const auto& privateValues = m_dsp->GetPrivateOutputParamsValues();
     const int privateCount = std::min(m_privateOutputs.GetCount(), privateValues.GetCount());
     // At rest none moves, and a list of the common kind is compared at once.
-    const auto* dense = dynamic_cast<const DSP::CDynamicParamsValues*>(&privateValues);
+    if (&privateValues != m_privateValuesSeen) {
+        m_privateValuesSeen = &privateValues;
+        m_privateDense = dynamic_cast<const DSP::CDynamicParamsValues*>(&privateValues);
+    }
+    const DSP::CDynamicParamsValues* dense = m_privateDense;
     const bool held =
         dense != nullptr && dense->GetValues() != nullptr && m_privateOutputsSent.HoldsAll(dense->GetValues(), privateCount);
     for (int i = 0; i < privateCount && !held; ++i) {

@@ -758,7 +758,14 @@ void CFileRecorder::EndTakeOnWriteFailure()
     }
     CloseTake();
     m_writeFailure.store(error != 0 ? error : EIO, std::memory_order_release);
+    TellStateChange();
     WakeOwners();
+}
+
+void CFileRecorder::TellStateChange() const noexcept
+{
+    if (const StateNotice notice = m_stateNotice.load(std::memory_order_acquire))
+        notice();
 }
 
 void CFileRecorder::SetHeld(bool held) noexcept
@@ -857,6 +864,7 @@ void CFileRecorder::OpenTake()
         if (m_writer.Open(candidate.GetString(), m_latencyForWorker, m_startPosition)) {
             m_openedPath.SetString(candidate.GetString(), false);
             m_fileOpen.store(true, std::memory_order_release);
+            TellStateChange();
             WakeOwners();
             break;
         }
@@ -876,7 +884,9 @@ void CFileRecorder::OpenTake()
 void CFileRecorder::CloseTake()
 {
     const bool ok = m_writer.Close();
-    m_fileOpen.store(false, std::memory_order_release);
+    const bool wasOpen = m_fileOpen.exchange(false, std::memory_order_acq_rel);
+    if (wasOpen)
+        TellStateChange();
     if (!ok) {
         Core::CCharString text;
         text.Format("Write error: %s", std::strerror(m_writer.GetLastError()));

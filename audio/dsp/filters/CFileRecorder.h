@@ -119,6 +119,11 @@ public:
     // that take's file is GetFailedPath, valid once the error is not 0. Any thread.
     [[nodiscard]] int GetWriteFailure() const noexcept { return m_writeFailure.load(std::memory_order_acquire); }
     [[nodiscard]] std::string GetFailedPath() const;
+    // Told each time a take's file opens or closes and when a write fails (IsFileOpen and
+    // GetWriteFailure moved), on the thread that moved them (the worker's mostly): it must neither
+    // block nor allocate. nullptr for none. Any thread.
+    using StateNotice = void (*)() noexcept;
+    void SetStateNotice(StateNotice notice) noexcept { m_stateNotice.store(notice, std::memory_order_release); }
 
 protected:
     // The worker task's body (tests wrap it to hold the worker back).
@@ -197,6 +202,8 @@ private:
     void WriteOpenTake(const CWorkerHandOver& h, const IAudioStreamVector* streams, int32_t first, int32_t n, bool wanted);
     void OpenTake();
     void CloseTake();
+    // The file opened or closed, or a write failed: whoever watches hears of it.
+    void TellStateChange() const noexcept;
     void WriteTake(const IAudioStreamVector* streams, int32_t first, int32_t n);
     // A write failed: the take ends there and the recorder holds off until it is let go.
     void EndTakeOnWriteFailure();
@@ -258,6 +265,7 @@ private:
     int64_t m_takeDrops = 0;
     Core::CCharString m_openedPath;
     std::atomic<bool> m_fileOpen{false};
+    std::atomic<StateNotice> m_stateNotice{nullptr};
     mutable std::mutex m_failedPathLock;
     std::string m_failedPath;
 

@@ -733,7 +733,8 @@ size_t CountRecordings(const std::string& folder)
 }
 
 // The master recording runs from the start, and its indicator in the MASTER strip stops it (the
-// file closes, the indicator says NOT RECORDING) and starts a new one.
+// file closes, the indicator says NOT RECORDING) and starts a new one. Nothing changing, the
+// indicator's round never runs: the click and the recorder wake it.
 TEST_F(MenusAndDialogsX11, TheMasterRecordingsIndicatorStopsItAndStartsANewOne)
 {
     Audio::DSP::Filters::CFileRecorder* recorder = MasterRecorder(*m_lumbra);
@@ -751,6 +752,15 @@ TEST_F(MenusAndDialogsX11, TheMasterRecordingsIndicatorStopsItAndStartsANewOne)
     ASSERT_NE(indicator, nullptr);
     const std::string documents = m_folder.Sub("documents");
     EXPECT_EQ(CountRecordings(documents), 1u);
+    const VeskExt::StandAlonePlugin::CMasterRecording* recording = m_lumbra->GetMasterRecording();
+    ASSERT_NE(recording, nullptr);
+    // Its rounds settle once the take runs; at rest a second passes without one (it polled every
+    // 200 ms).
+    int rounds = recording->GetRounds();
+    const auto roundRan = [&] { return recording->GetRounds() != rounds; };
+    for (int settling = 0; settling < 20 && m_loop.RunUntil(roundRan, 1s); ++settling)
+        rounds = recording->GetRounds();
+    EXPECT_FALSE(m_loop.RunUntil(roundRan, 1s)) << "a round at rest";
     const SScreenRect place = OnScreen(*indicator);
     Click(place.CentreX(), place.CentreY());
     EXPECT_TRUE(m_loop.RunUntil([&] { return !recorder->IsFileOpen() && on->GetValue() == 0.0; }, 10s)) << "stopped";
