@@ -5,6 +5,7 @@
 
 #include "audio/plugin/CPackageInfo.h"
 #include "audio/plugin/paths/CAudioPluginDllFilePaths.h"
+#include "framework/core/system/ProcessBarrier.h"
 #include "product/entry/ProductEntry.h"
 
 namespace VeskExt::StandAlonePlugin {
@@ -17,6 +18,10 @@ CStartAhead::CStartAhead(const Vesk::Audio::Plugin::CPackageInfo& packageInfo)
       }),
       m_pictures(StartPictures(packageInfo))
 {
+    (void)m_messageLoop.Get();
+    // The core's processing gate asks for it; its registration starts a thread of its own.
+    Vesk::System::PrepareProcessBarrier();
+    m_preloads.emplace();
 }
 
 CStartAhead::~CStartAhead()

@@ -3,17 +3,20 @@
 // mixer the core wraps, the pictures the start shows first (CPicturesAhead) and the preloads
 // (CStartPreloads: the system font, then the skin's XML reader). The mixer builds beside the back
 // end's open and the rest of the core's build, which need it only when the core takes it. The
-// threads are all started before the preloads load a library: a thread started while a library
-// loads waits for the load's end, and the main thread waited so for the XML reader's load.
+// threads, the plug-in internals' shared message loop thread that the core holds and the process
+// barrier's registration are all started before the preloads load a library: a thread started while a library loads waits for
+// the load's end, and the main thread waited so for the XML reader's load.
 //
 // Main thread: made, taken from and destroyed there; the mixer's thread only builds the mixer.
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "apps/standalone/CPicturesAhead.h"
 #include "apps/standalone/CStartPreloads.h"
 #include "audio/dsp/core/IFilter.h"
+#include "audio/plugin/CSharedMessageLoopThread.h"
 
 namespace Vesk::Audio::Plugin {
 class CPackageInfo;
@@ -45,8 +48,10 @@ private:
     std::unique_ptr<Vesk::Audio::DSP::IFilter> m_dspCore;
     std::thread m_dspCoreThread;
     CPicturesAhead m_pictures;
+    // Held until the core holds it.
+    Vesk::Audio::Plugin::CSharedMessageLoopThread m_messageLoop;
     // Last: its thread loads libraries.
-    const CStartPreloads m_preloads;
+    std::optional<CStartPreloads> m_preloads;
 };
 
 } // namespace VeskExt::StandAlonePlugin
