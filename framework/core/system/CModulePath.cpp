@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cinttypes>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,9 +70,14 @@ char* CopyMappedFilePath(const void* base)
     return found;
 }
 
+// An image found once, kept without an allocation or a destructor: a plug-in module's copy goes
+// with the module, and an exit handler may still ask.
 struct SFoundImage {
     const void* base = nullptr;
-    char* path = nullptr; // array-new
+    // False when the path did not fit: the image is then looked up at each ask.
+    bool kept = false;
+    bool hasPath = false;
+    char path[PATH_MAX] = {};
 };
 
 // The image that holds the address: its base address and its whole path (null when none is
@@ -121,14 +127,24 @@ void CModulePath::InitFromAddress(const void* address)
     }
     // This code's own image is found once: it stays where and what it is while its code runs, and
     // a look-up waits for any library that loads meanwhile (a program's start asks for its own
-    // folders beside the loading of its libraries). Never destroyed: an exit handler may ask.
-    static const SFoundImage* const own = [] {
-        auto* found = new SFoundImage;
-        FindImage(reinterpret_cast<const void*>(&OwnImageAnchor), found->base, found->path);
+    // folders beside the loading of its libraries).
+    static const SFoundImage own = [] {
+        SFoundImage found;
+        char* path = nullptr;
+        FindImage(reinterpret_cast<const void*>(&OwnImageAnchor), found.base, path);
+        found.hasPath = path != nullptr;
+        found.kept = !found.hasPath || std::strlen(path) < sizeof(found.path);
+        if (found.hasPath && found.kept)
+            std::memcpy(found.path, path, std::strlen(path) + 1);
+        delete[] path;
         return found;
     }();
-    m_baseAddress = own->base;
-    m_path = own->path != nullptr ? Core::DuplicateText(own->path) : nullptr;
+    if (!own.kept) {
+        FindImage(address, m_baseAddress, m_path);
+        return;
+    }
+    m_baseAddress = own.base;
+    m_path = own.hasPath ? Core::DuplicateText(own.path) : nullptr;
 }
 
 const char* CModulePath::GetPath() const
