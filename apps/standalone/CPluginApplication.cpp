@@ -34,8 +34,6 @@ using Audio::Plugin::CAudioPluginCreationRecord;
 
 namespace {
 
-constexpr const char* kSplashImage = "Resources/splash.png";
-constexpr double kSplashScale = 0.5;
 constexpr int kConfigureOk = 0;
 constexpr const char* kProgramName = "Lumbra";
 constexpr const char* kDeviceProblemTitle = "Audio Device Not Available";
@@ -64,12 +62,13 @@ std::string ProgramName(const GUI::IApplication& application)
 } // namespace
 
 CAudioPluginCreationRecord CPluginApplication::MakeDescription(const Audio::Plugin::CPackageInfo& packageInfo,
-                                                               CAudioMIDIEngine* engine)
+                                                               CAudioMIDIEngine* engine,
+                                                               std::unique_ptr<Audio::DSP::IFilter> dspCore)
 {
     // Starting the product registers the built-in effects its slots create.
     (void)ProductEntry::RegisterProductFactory();
     CAudioPluginCreationRecord record;
-    record.dspCore = ProductEntry::CreateDSPFilter();
+    record.dspCore = dspCore ? dspCore.release() : ProductEntry::CreateDSPFilter();
     record.outputRefreshRate = ProductEntry::GetDefaultOutputRefreshRate();
     record.productInfo = &ProductEntry::GetProductInfo();
     record.packageInfo = &packageInfo;
@@ -104,16 +103,10 @@ std::unique_ptr<Audio::PluginHost::CProgramPluginGate> MakePluginGate(System::IT
     return gate;
 }
 
-// The pictures the start shows first: the splash image at its scale, the default skin's pictures.
-std::vector<CPicturesAhead::SPicture> StartPictures(const Audio::Plugin::CPackageInfo& packageInfo)
+// The start's threads, begun here when the program began none before the application.
+std::unique_ptr<CStartAhead> OwnStartAhead(CStartAhead* given)
 {
-    const Audio::Plugin::CAudioPluginDllFilePaths paths(&packageInfo);
-    const std::string data = paths.GetDataFolder() != nullptr ? paths.GetDataFolder() : "";
-    const std::string skins = paths.GetSkinsFolder() != nullptr ? paths.GetSkinsFolder() : "";
-    // As ShowSplash names it.
-    const std::string splash = data.empty() ? std::string() : (std::filesystem::path(data) / kSplashImage).string();
-    const std::string skinPictures = skins.empty() ? std::string() : (std::filesystem::path(skins) / "default").string();
-    return CPicturesAhead::StartPictures(splash, kSplashScale, skinPictures);
+    return given != nullptr ? nullptr : std::make_unique<CStartAhead>(ProductEntry::GetPackageInfo());
 }
 
 } // namespace
@@ -121,11 +114,13 @@ std::vector<CPicturesAhead::SPicture> StartPictures(const Audio::Plugin::CPackag
 CPluginApplication::CPluginApplication() : CPluginApplication(CServices{}) {}
 
 CPluginApplication::CPluginApplication(CServices services)
-    : m_pluginGate(MakePluginGate(m_mainThread)),
+    : m_ownStartAhead(OwnStartAhead(services.startAhead)),
+      m_startAhead(services.startAhead != nullptr ? *services.startAhead : *m_ownStartAhead),
+      m_pluginGate(MakePluginGate(m_mainThread)),
       m_engine(services.audioSystem, services.midiSystem, services.mainThread != nullptr ? services.mainThread : &m_mainThread),
-      m_packageInfo(ProductEntry::GetPackageInfo()), m_picturesAhead(StartPictures(m_packageInfo)),
-      m_core(std::make_unique<Audio::Plugin::CAudioPluginFromCore>(
-          new Audio::Plugin::CAudioPluginInternals(MakeDescription(m_packageInfo, &m_engine), kInstanceName))),
+      m_packageInfo(ProductEntry::GetPackageInfo()),
+      m_core(std::make_unique<Audio::Plugin::CAudioPluginFromCore>(new Audio::Plugin::CAudioPluginInternals(
+          MakeDescription(m_packageInfo, &m_engine, m_startAhead.TakeDSPCore()), kInstanceName))),
       m_undo(&m_core->GetInternals().GetUndoHistory(), &Serialization::IHistoryManager::Undo,
              &Serialization::IHistoryManager::CanUndo, &Serialization::IHistoryManager::GetUndoStateEventProvider),
       m_redo(&m_core->GetInternals().GetUndoHistory(), &Serialization::IHistoryManager::Redo,
@@ -197,7 +192,7 @@ bool CPluginApplication::OnStart(GUI::IApplication& application)
         SayStartStep("Loading user interface...");
         LoadUserInterface();
     }
-    m_picturesAhead.Release();
+    m_startAhead.GetPictures().Release();
     m_splash.reset();
     // The preferences open once the main window is up, as a window of its own that stays above it;
     // opened before, they came up behind it.
@@ -256,7 +251,7 @@ bool CPluginApplication::ShowSplash()
     std::error_code error;
     if (folder.empty() || !std::filesystem::is_directory(folder, error))
         return false;
-    if (!splash->LoadImage((std::filesystem::path(folder) / kSplashImage).c_str(), kSplashScale))
+    if (!splash->LoadImage((std::filesystem::path(folder) / CStartAhead::kSplashImage).c_str(), CStartAhead::kSplashScale))
         return false;
     splash->SetInfoText(ProductEntry::GetProductInfo().GetVersion());
     if (!splash->CreateNative(nullptr))

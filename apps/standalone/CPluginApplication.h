@@ -16,6 +16,7 @@
 #include "apps/standalone/CQuitSignals.h"
 #include "apps/standalone/CRunMonitor.h"
 #include "apps/standalone/CScrolledEditor.h"
+#include "apps/standalone/CStartAhead.h"
 #include "apps/standalone/CUnattendedMessageBoxes.h"
 #include "apps/standalone/CUserNotices.h"
 #include "apps/standalone/IPrefsWindow.h"
@@ -66,6 +67,9 @@ public:
         std::optional<bool> unattended;
         // Hears each step of the start that the splash screen says, once it says it.
         std::function<void(const char* step)> startSteps;
+        // What the start began before the application (it outlives the application); null: the
+        // application begins it itself.
+        CStartAhead* startAhead = nullptr;
     };
 
     static constexpr const char* kInstanceName = "App";
@@ -75,11 +79,13 @@ public:
     static constexpr const char* kConfigureText =
         "The audio/MIDI interfaces have not been configured yet.\nDo you want to open the audio preferences to set them up now?";
 
-    // The record the product's entry fills, as a plug-in format builds it: the mixer, the product
+    // The record the product's entry fills, as a plug-in format builds it: the mixer (dspCore, or
+    // one built here), the product
     // and package information, the features, the engine's control object (when an engine is
     // given), and the skinned editor when the data folder holds the default skin.
     [[nodiscard]] static Vesk::Audio::Plugin::CAudioPluginCreationRecord
-    MakeDescription(const Vesk::Audio::Plugin::CPackageInfo& packageInfo, CAudioMIDIEngine* engine);
+    MakeDescription(const Vesk::Audio::Plugin::CPackageInfo& packageInfo, CAudioMIDIEngine* engine,
+                    std::unique_ptr<Vesk::Audio::DSP::IFilter> dspCore = nullptr);
 
     CPluginApplication();
     explicit CPluginApplication(CServices services);
@@ -149,15 +155,17 @@ private:
     // The MASTER strip's indicator and switch over the mixer's master recorder.
     void StartMasterRecording();
 
-    // The documents' plug-in gate and the invoker its questions run on, made first and gone last:
+    // The mixer, the splash image and the default skin's pictures, begun first, beside the back end's open
+    // and the core's build; the pictures are held until the main window is up.
+    std::unique_ptr<CStartAhead> m_ownStartAhead;
+    CStartAhead& m_startAhead;
+    // The documents' plug-in gate and the invoker its questions run on, made before the core and
+    // gone after it:
     // every slot value that checks a document's plug-in comes after it.
     Vesk::GUI::CMainThreadInvoker m_mainThread;
     std::unique_ptr<Vesk::Audio::PluginHost::CProgramPluginGate> m_pluginGate;
     CAudioMIDIEngine m_engine;
     Vesk::Audio::Plugin::CPackageInfo m_packageInfo;
-    // The splash image and the default skin's pictures, decoded beside the core's build and held
-    // until the main window is up.
-    CPicturesAhead m_picturesAhead;
     std::unique_ptr<Vesk::Audio::Plugin::CAudioPluginFromCore> m_core;
     Vesk::Audio::PluginHost::CPluginEditorWindow m_editorWindow;
     // The core's editor as the main window shows it: scrolled in a window smaller than it.

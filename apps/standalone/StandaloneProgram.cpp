@@ -2,10 +2,11 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "apps/standalone/CPluginApplication.h"
 #include "apps/standalone/CRunMonitor.h"
-#include "apps/standalone/CStartPreloads.h"
+#include "apps/standalone/CStartAhead.h"
 #include "audio/pluginhost/common/PluginsScanExec.h"
 #include "framework/core/system/NamedEntries.h"
 #include "framework/gui/application/CApplication.h"
@@ -13,15 +14,11 @@
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/INativeBackend.h"
 #include "framework/gui/native/OpenNativeBackend.h"
+#include "product/entry/ProductEntry.h"
 
 namespace VeskExt::StandAlonePlugin {
 
 namespace {
-
-Vesk::GUI::IApplicationHandler* CreateApplication(Vesk::GUI::IApplication*)
-{
-    return new CPluginApplication();
-}
 
 void DeleteApplication(Vesk::GUI::IApplicationHandler* handler)
 {
@@ -55,11 +52,17 @@ int DispatchProgram(int argc, char** argv, ApplicationRunFunction runApplication
 
 int RunStandaloneApplication(int argc, char** argv)
 {
-    // The system font and the skin's XML reader load beside the back end's and the core's start.
-    const CStartPreloads preloads;
+    // The mixer, the first pictures, the system font and the skin's XML reader are made beside the
+    // back end's open and the core's build.
+    CStartAhead ahead(ProductEntry::GetPackageInfo());
     std::unique_ptr<Vesk::GUI::Native::INativeBackend> backend = Vesk::GUI::Native::OpenNativeBackend("Lumbra");
     Vesk::GUI::Native::CBackendWindows windows(*backend, Vesk::GUI::Native::CNativeLoop::Main());
-    return Vesk::GUI::RunApplication(&CreateApplication, &DeleteApplication, argc, argv);
+    const auto create = [&ahead](Vesk::GUI::IApplication*) -> Vesk::GUI::IApplicationHandler* {
+        CPluginApplication::CServices services;
+        services.startAhead = &ahead;
+        return new CPluginApplication(std::move(services));
+    };
+    return Vesk::GUI::RunApplication(create, &DeleteApplication, argc, argv);
 }
 
 } // namespace VeskExt::StandAlonePlugin

@@ -137,7 +137,9 @@ private:
     Vesk::Audio::MIDI::CBufferMIDITarget m_workerQueue;
     Vesk::Audio::MIDI::CBufferMIDITarget m_workerBuffer{kWorkerCapacity};
     Vesk::System::CCriticalSection m_midiOutputLock;
-    Vesk::System::CWorkerThread m_worker{true, 1.0f};
+    // Started with the MIDI sessions (StartMIDIOutputWorker), not before: a thread made while the
+    // program's start loads a library waits for the load.
+    Vesk::System::CWorkerThread m_worker{false, 1.0f};
     std::atomic<bool> m_workerRunning{false};
     std::atomic<bool> m_hasSessions{false};
 

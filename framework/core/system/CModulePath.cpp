@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cinttypes>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +70,38 @@ char* CopyMappedFilePath(const void* base)
     return found;
 }
 
+// An image found once, kept without an allocation or a destructor: a plug-in module's copy goes
+// with the module, and an exit handler may still ask.
+struct SFoundImage {
+    const void* base = nullptr;
+    // False when the path did not fit: the image is then looked up at each ask.
+    bool kept = false;
+    bool hasPath = false;
+    char path[PATH_MAX] = {};
+};
+
+// The image that holds the address: its base address and its whole path (null when none is
+// found). For a null address, the main executable's path.
+void FindImage(const void* address, const void*& base, char*& path)
+{
+    base = address;
+    Dl_info info{};
+    if (address && dladdr(address, &info) != 0 && info.dli_fname) {
+        base = info.dli_fbase;
+        if (info.dli_fname[0] == '/') {
+            path = Core::DuplicateText(info.dli_fname);
+            return;
+        }
+        // The loader names an image by the path it was loaded by: relative to the folder that was
+        // current then (a host that loads a plug-in module by a relative path), or empty for the
+        // main executable. The process's map of its memory has the whole path.
+        path = CopyMappedFilePath(info.dli_fbase);
+        if (path != nullptr)
+            return;
+    }
+    path = CopyExecutablePath();
+}
+
 } // namespace
 
 CModulePath::CModulePath(const void* function)
@@ -88,22 +121,30 @@ CModulePath::~CModulePath()
 
 void CModulePath::InitFromAddress(const void* address)
 {
-    m_baseAddress = address;
-    Dl_info info{};
-    if (address && dladdr(address, &info) != 0 && info.dli_fname) {
-        m_baseAddress = info.dli_fbase;
-        if (info.dli_fname[0] == '/') {
-            m_path = Core::DuplicateText(info.dli_fname);
-            return;
-        }
-        // The loader names an image by the path it was loaded by: relative to the folder that was
-        // current then (a host that loads a plug-in module by a relative path), or empty for the
-        // main executable. The process's map of its memory has the whole path.
-        m_path = CopyMappedFilePath(info.dli_fbase);
-        if (m_path != nullptr)
-            return;
+    if (address != reinterpret_cast<const void*>(&OwnImageAnchor)) {
+        FindImage(address, m_baseAddress, m_path);
+        return;
     }
-    m_path = CopyExecutablePath();
+    // This code's own image is found once: it stays where and what it is while its code runs, and
+    // a look-up waits for any library that loads meanwhile (a program's start asks for its own
+    // folders beside the loading of its libraries).
+    static const SFoundImage own = [] {
+        SFoundImage found;
+        char* path = nullptr;
+        FindImage(reinterpret_cast<const void*>(&OwnImageAnchor), found.base, path);
+        found.hasPath = path != nullptr;
+        found.kept = !found.hasPath || std::strlen(path) < sizeof(found.path);
+        if (found.hasPath && found.kept)
+            std::memcpy(found.path, path, std::strlen(path) + 1);
+        delete[] path;
+        return found;
+    }();
+    if (!own.kept) {
+        FindImage(address, m_baseAddress, m_path);
+        return;
+    }
+    m_baseAddress = own.base;
+    m_path = own.hasPath ? Core::DuplicateText(own.path) : nullptr;
 }
 
 const char* CModulePath::GetPath() const

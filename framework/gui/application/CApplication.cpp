@@ -14,7 +14,7 @@ namespace Vesk::GUI {
 
 using DataModel::Objects::CAction;
 
-CApplication::CApplication(ApplicationCreateFunction create, ApplicationDeleteFunction destroy) : m_destroy(destroy)
+CApplication::CApplication(const ApplicationCreateFunction& create, ApplicationDeleteFunction destroy) : m_destroy(destroy)
 {
     if (create)
         m_handler = create(this);
@@ -137,7 +137,7 @@ void CApplication::ShowStandardAbout()
     ShowInfoMessage(m_mainWindow ? m_mainWindow->GetNativeHandle() : nullptr, name.c_str(), title.c_str());
 }
 
-int RunApplication(ApplicationCreateFunction create, ApplicationDeleteFunction destroy, int argc, const char* const* argv)
+int RunApplication(const ApplicationCreateFunction& create, ApplicationDeleteFunction destroy, int argc, const char* const* argv)
 {
     Native::CNativeLoop& loop = Native::CNativeLoop::Main();
     auto application = std::make_unique<CApplication>(create, destroy);

@@ -6,17 +6,19 @@
 #include "framework/gui/application/IApplication.h"
 #include "framework/gui/application/IApplicationHandler.h"
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace Vesk::GUI {
 
-using ApplicationCreateFunction = IApplicationHandler* (*)(IApplication* application);
+// The creation callback may carry what the program made before the application.
+using ApplicationCreateFunction = std::function<IApplicationHandler*(IApplication* application)>;
 using ApplicationDeleteFunction = void (*)(IApplicationHandler* handler);
 
 class CApplication : public virtual IApplication {
 public:
     // Calls the creation callback at once (the arguments are not set yet).
-    CApplication(ApplicationCreateFunction create, ApplicationDeleteFunction destroy);
+    CApplication(const ApplicationCreateFunction& create, ApplicationDeleteFunction destroy);
     // Calls the deletion callback with the handler (null included).
     ~CApplication() override;
     CApplication(const CApplication&) = delete;
@@ -70,6 +72,6 @@ private:
 // The whole run on the main loop: builds the application (and the handler), starts it, runs the
 // loop until Quit and answers OnQuit's value; a run whose start fails answers kStartFailed.
 constexpr int kStartFailed = 1;
-int RunApplication(ApplicationCreateFunction create, ApplicationDeleteFunction destroy, int argc, const char* const* argv);
+int RunApplication(const ApplicationCreateFunction& create, ApplicationDeleteFunction destroy, int argc, const char* const* argv);
 
 } // namespace Vesk::GUI
