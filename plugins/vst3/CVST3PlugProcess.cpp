@@ -263,8 +263,6 @@ void CVST3Plug::FollowOutputAutomation() noexcept
 
 void CVST3Plug::ProcessSlice(ProcessData& data, int start, int length, const DSP::ITransportInfo* transport) noexcept
 {
-    BindInputs(data, start, length);
-    BindOutputs(data, start, length);
     DSP::CAudioStreams inputs(m_inputStreams.data(), static_cast<int32_t>(m_inputStreams.size()));
     DSP::CAudioStreams outputs(m_outputStreams.data(), static_cast<int32_t>(m_outputStreams.size()));
     m_sliceMIDI.Resize(0);
@@ -290,6 +288,10 @@ void CVST3Plug::ProcessSlice(ProcessData& data, int start, int length, const DSP
     block.midiReturn = &GetInternals().GetLoopbackMIDI();
     block.transport = transport;
     block.offline = data.processMode == kOffline;
+    // Bound after the block's description is written, so that the core finds those writes long
+    // done when it copies the description (read back at once, they would stall the copy).
+    BindInputs(data, start, length);
+    BindOutputs(data, start, length);
     GetCoreProcessor().Process(block);
 }
 
