@@ -264,9 +264,6 @@ void CVST3Plug::OnIOConfigurationChanged()
     m_scratch.resize(m_outputStreams.size());
     for (auto& buffer : m_scratch)
         buffer.resize(static_cast<size_t>(m_maxBlock), 0.0f);
-    m_boundInputs.assign(m_inputStreams.size(), nullptr);
-    m_boundOutputs.assign(m_outputStreams.size(), nullptr);
-    m_boundStart = -1;
     // Buses as the blocks number their channels: a configuration without declared buses has
     // all its channels on bus 0.
     auto busChannels = [](const Vesk::Containers::IVector<Vesk::Audio::DSP::IBusInfo>& busses, int total) {

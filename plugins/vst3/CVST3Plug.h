@@ -163,10 +163,8 @@ private:
     void AppendEvent(const Vesk::Audio::MIDI::CMIDIEvent& event) noexcept;
     void ProcessSlice(Steinberg::Vst::ProcessData& data, int start, int length,
                       const Vesk::Audio::DSP::ITransportInfo* transport) noexcept;
-    // Audio thread: points the plug's streams at the host's channels of the slice. sameSpan: the
-    // last binds covered the same start and length.
-    void BindInputs(Steinberg::Vst::ProcessData& data, int start, int length, bool sameSpan) noexcept;
-    void BindOutputs(Steinberg::Vst::ProcessData& data, int start, int length, bool sameSpan) noexcept;
+    void BindInputs(Steinberg::Vst::ProcessData& data, int start, int length) noexcept;
+    void BindOutputs(Steinberg::Vst::ProcessData& data, int start, int length) noexcept;
     // Audio thread: the output parameters whose MIDI controller setting has automation on reach
     // the host as edits from this block on.
     void FollowOutputAutomation() noexcept;
@@ -198,14 +196,6 @@ private:
     // the stream arrays).
     std::vector<int> m_inputBusChannels;
     std::vector<int> m_outputBusChannels;
-    // The host channel each stream was pointed at by the last binds (nullptr: silence or its
-    // scratch) and the slice they covered (start -1: none since the streams were made). Binds
-    // that find the same channels for the same slice leave every stream's view as it is and only
-    // look at the silent flags the core may have changed.
-    std::vector<float*> m_boundInputs;
-    std::vector<float*> m_boundOutputs;
-    int m_boundStart = -1;
-    int m_boundLength = 0;
     float m_zeroSample = 0.0f;
     Vesk::Core::TCommand<CVST3Plug> m_timerCommand{this, &CVST3Plug::OnTimer};
     Vesk::Core::TCommand<CVST3Plug> m_ioChangedCommand{this, &CVST3Plug::OnIOConfigurationChanged};

@@ -117,34 +117,6 @@ void BindScratch(DSP::CAudioStream& stream, std::vector<float>& scratch, int len
     stream.SetSamples(samples, length, 0, 1);
 }
 
-// Writes the host channel each of the count slots takes (nullptr where the host brings none, or
-// the bus is inactive) over bound, and tells whether any slot's channel differs from the one
-// bound held.
-template <typename Records>
-bool GatherHostChannels(const AudioBusBuffers* buffers, int numBuses, const std::vector<int>& busChannels, const Records& records,
-                        float** bound, int count) noexcept
-{
-    const int buses = std::min(static_cast<int>(busChannels.size()), std::max(0, numBuses));
-    const int known = static_cast<int>(records.size());
-    bool moved = false;
-    int slot = 0;
-    for (int i = 0; i < buses && slot < count; ++i) {
-        int hostChannels = 0;
-        float* const* host = HostChannels(buffers, i, known, records, hostChannels);
-        const int end = std::min(slot + busChannels[static_cast<size_t>(i)], count);
-        for (int k = 0; slot < end; ++k, ++slot) {
-            float* samples = k < hostChannels ? host[k] : nullptr;
-            moved |= samples != bound[slot];
-            bound[slot] = samples;
-        }
-    }
-    for (; slot < count; ++slot) {
-        moved |= bound[slot] != nullptr;
-        bound[slot] = nullptr;
-    }
-    return moved;
-}
-
 } // namespace
 
 void CVST3Plug::AppendEvent(const MIDI::CMIDIEvent& event) noexcept
@@ -318,58 +290,55 @@ void CVST3Plug::ProcessSlice(ProcessData& data, int start, int length, const DSP
     block.offline = data.processMode == kOffline;
     // Bound after the block's description is written, so that the core finds those writes long
     // done when it copies the description (read back at once, they would stall the copy).
-    const bool sameSpan = start == m_boundStart && length == m_boundLength;
-    BindInputs(data, start, length, sameSpan);
-    BindOutputs(data, start, length, sameSpan);
-    m_boundStart = start;
-    m_boundLength = length;
+    BindInputs(data, start, length);
+    BindOutputs(data, start, length);
     GetCoreProcessor().Process(block);
 }
 
-void CVST3Plug::BindInputs(ProcessData& data, int start, int length, bool sameSpan) noexcept
+void CVST3Plug::BindInputs(ProcessData& data, int start, int length) noexcept
 {
     DSP::CAudioStream* streams = m_inputStreams.data();
-    float** bound = m_boundInputs.data();
     const int count = static_cast<int>(m_inputStreams.size());
-    const bool moved = GatherHostChannels(data.inputs, data.numInputs, m_inputBusChannels, m_inputBuses, bound, count);
-    for (int slot = 0; slot < count; ++slot) {
-        DSP::CAudioStream& stream = streams[slot];
-        float* samples = bound[slot];
-        // Bound to the same channel for the same slice, a stream whose flag is as the binds
-        // leave it (host channels unflagged, silence flagged) is bound already.
-        if (!moved && sameSpan && stream.CAudioStream::IsSilent() == (samples == nullptr))
-            continue;
-        if (samples != nullptr)
-            BindHost<false>(stream, samples, start, length);
-        else
-            BindSilence(stream, &m_zeroSample, length);
+    const int buses = std::min(static_cast<int>(m_inputBusChannels.size()), std::max(0, data.numInputs));
+    const int known = static_cast<int>(m_inputBuses.size());
+    int slot = 0;
+    for (int i = 0; i < buses && slot < count; ++i) {
+        int hostChannels = 0;
+        float* const* host = HostChannels(data.inputs, i, known, m_inputBuses, hostChannels);
+        const int end = std::min(slot + m_inputBusChannels[static_cast<size_t>(i)], count);
+        for (int k = 0; slot < end; ++k, ++slot) {
+            float* samples = k < hostChannels ? host[k] : nullptr;
+            if (samples != nullptr)
+                BindHost<false>(streams[slot], samples, start, length);
+            else
+                BindSilence(streams[slot], &m_zeroSample, length);
+        }
     }
+    for (; slot < count; ++slot)
+        BindSilence(streams[slot], &m_zeroSample, length);
 }
 
-void CVST3Plug::BindOutputs(ProcessData& data, int start, int length, bool sameSpan) noexcept
+void CVST3Plug::BindOutputs(ProcessData& data, int start, int length) noexcept
 {
     DSP::CAudioStream* streams = m_outputStreams.data();
-    float** bound = m_boundOutputs.data();
     const int count = static_cast<int>(m_outputStreams.size());
-    const bool moved = GatherHostChannels(data.outputs, data.numOutputs, m_outputBusChannels, m_outputBuses, bound, count);
-    if (!moved && sameSpan) {
-        // Every stream views what it viewed. An unflagged one is bound; a scratch flagged silent
-        // holds zeros; a host output flagged silent stays so only while it holds what the core's
-        // clearing wrote.
-        for (int slot = 0; slot < count; ++slot) {
-            DSP::CAudioStream& stream = streams[slot];
-            float* samples = bound[slot];
-            if (samples != nullptr && stream.CAudioStream::IsSilent() && !HoldsClearedSamples(samples + start, length))
-                stream.SetSamples(samples, length, start, 1);
+    const int buses = std::min(static_cast<int>(m_outputBusChannels.size()), std::max(0, data.numOutputs));
+    const int known = static_cast<int>(m_outputBuses.size());
+    int slot = 0;
+    for (int i = 0; i < buses && slot < count; ++i) {
+        int hostChannels = 0;
+        float* const* host = HostChannels(data.outputs, i, known, m_outputBuses, hostChannels);
+        const int end = std::min(slot + m_outputBusChannels[static_cast<size_t>(i)], count);
+        for (int k = 0; slot < end; ++k, ++slot) {
+            float* samples = k < hostChannels ? host[k] : nullptr;
+            if (samples != nullptr)
+                BindHost<true>(streams[slot], samples, start, length);
+            else
+                BindScratch(streams[slot], m_scratch[static_cast<size_t>(slot)], length);
         }
-        return;
     }
-    for (int slot = 0; slot < count; ++slot) {
-        if (bound[slot] != nullptr)
-            BindHost<true>(streams[slot], bound[slot], start, length);
-        else
-            BindScratch(streams[slot], m_scratch[static_cast<size_t>(slot)], length);
-    }
+    for (; slot < count; ++slot)
+        BindScratch(streams[slot], m_scratch[static_cast<size_t>(slot)], length);
 }
 
 void CVST3Plug::FinishOutputs(ProcessData& data) noexcept
