@@ -168,9 +168,6 @@ private:
     // Audio thread: the output parameters whose MIDI controller setting has automation on reach
     // the host as edits from this block on.
     void FollowOutputAutomation() noexcept;
-    void BindSilence(Vesk::Audio::DSP::CAudioStream& stream, int length) noexcept;
-    // Points an output the host does not take at its scratch buffer.
-    static void BindScratch(Vesk::Audio::DSP::CAudioStream& stream, std::vector<float>& scratch, int length) noexcept;
     void FinishOutputs(Steinberg::Vst::ProcessData& data) noexcept;
 
     std::unique_ptr<Vesk::Audio::Plugin::CAudioPluginFromCore> m_plugin;

@@ -38,14 +38,13 @@ int Clamp(int value, int low, int high)
     return value < low ? low : (value > high ? high : value);
 }
 
-// The host's channel pointers of bus i, with their count, when the bus is active and the host
-// brought them; nullptr otherwise.
+// The host's channel pointers of bus i, with their count, when the bus is active (one of the
+// known records) and the host brought them; nullptr otherwise.
 template <typename Records>
-float* const* HostChannels(const AudioBusBuffers* buffers, int i, const Records& records, int& channels) noexcept
+float* const* HostChannels(const AudioBusBuffers* buffers, int i, int known, const Records& records, int& channels) noexcept
 {
     const AudioBusBuffers* host = buffers != nullptr ? &buffers[i] : nullptr;
-    if (host == nullptr || host->channelBuffers32 == nullptr || static_cast<size_t>(i) >= records.size() ||
-        !records[static_cast<size_t>(i)].active)
+    if (host == nullptr || host->channelBuffers32 == nullptr || i >= known || !records[static_cast<size_t>(i)].active)
         return nullptr;
     channels = host->numChannels;
     return host->channelBuffers32;
@@ -74,6 +73,14 @@ bool HoldsClearedSamples(const float* samples, int count) noexcept
     return bits == 0;
 }
 
+// Whether the stream views exactly these samples (the plug's own streams are asked without a
+// virtual call).
+bool Views(const DSP::CAudioStream& stream, const float* samples, int offset, int length, int stride) noexcept
+{
+    return stream.GetBuffer() == samples && stream.GetOffset() == offset && stream.CAudioStream::GetSamplesCount() == length &&
+           stream.CAudioStream::GetStride() == stride;
+}
+
 // Points one of the plug's streams at a host buffer. One that already views it is left as it is
 // while it is not flagged silent (re-pointing it would write the same fields). An output is also
 // left while it is flagged silent and the host left the samples as the core's clearing wrote
@@ -82,11 +89,32 @@ bool HoldsClearedSamples(const float* samples, int count) noexcept
 template <bool output>
 void BindHost(DSP::CAudioStream& stream, float* samples, int start, int length) noexcept
 {
-    if (stream.GetBuffer() == samples && stream.GetOffset() == start && stream.CAudioStream::GetSamplesCount() == length &&
-        stream.CAudioStream::GetStride() == 1 && !stream.OwnsSamples() &&
+    if (Views(stream, samples, start, length, 1) && !stream.OwnsSamples() &&
         (!stream.CAudioStream::IsSilent() || (output && HoldsClearedSamples(samples + start, length))))
         return;
     stream.SetSamples(samples, length, start, 1);
+}
+
+// One zero sample read with stride 0, flagged silent so that the core can skip it. A stream that
+// already reads it for this length is left as it is (inactive buses, block after block).
+void BindSilence(DSP::CAudioStream& stream, float* zero, int length) noexcept
+{
+    if (Views(stream, zero, 0, length, 0) && stream.CAudioStream::IsSilent())
+        return;
+    stream.SetSamples(zero, length, 0, 0);
+    stream.SetSilent(true);
+}
+
+// Points an output the host does not take at its scratch buffer. A view of the whole scratch
+// that is still flagged silent holds zeros (every write through the stream drops the flag): it
+// is left as it is, so that block after block at rest the core's clearing of it finds nothing to
+// do.
+void BindScratch(DSP::CAudioStream& stream, std::vector<float>& scratch, int length) noexcept
+{
+    float* samples = scratch.data();
+    if (Views(stream, samples, 0, length, 1) && stream.CAudioStream::IsSilent())
+        return;
+    stream.SetSamples(samples, length, 0, 1);
 }
 
 } // namespace
@@ -235,8 +263,6 @@ void CVST3Plug::FollowOutputAutomation() noexcept
 
 void CVST3Plug::ProcessSlice(ProcessData& data, int start, int length, const DSP::ITransportInfo* transport) noexcept
 {
-    BindInputs(data, start, length);
-    BindOutputs(data, start, length);
     DSP::CAudioStreams inputs(m_inputStreams.data(), static_cast<int32_t>(m_inputStreams.size()));
     DSP::CAudioStreams outputs(m_outputStreams.data(), static_cast<int32_t>(m_outputStreams.size()));
     m_sliceMIDI.Resize(0);
@@ -262,75 +288,57 @@ void CVST3Plug::ProcessSlice(ProcessData& data, int start, int length, const DSP
     block.midiReturn = &GetInternals().GetLoopbackMIDI();
     block.transport = transport;
     block.offline = data.processMode == kOffline;
+    // Bound after the block's description is written, so that the core finds those writes long
+    // done when it copies the description (read back at once, they would stall the copy).
+    BindInputs(data, start, length);
+    BindOutputs(data, start, length);
     GetCoreProcessor().Process(block);
 }
 
 void CVST3Plug::BindInputs(ProcessData& data, int start, int length) noexcept
 {
     DSP::CAudioStream* streams = m_inputStreams.data();
-    const size_t count = m_inputStreams.size();
+    const int count = static_cast<int>(m_inputStreams.size());
     const int buses = std::min(static_cast<int>(m_inputBusChannels.size()), std::max(0, data.numInputs));
-    size_t slot = 0;
+    const int known = static_cast<int>(m_inputBuses.size());
+    int slot = 0;
     for (int i = 0; i < buses && slot < count; ++i) {
-        const int channels = m_inputBusChannels[static_cast<size_t>(i)];
         int hostChannels = 0;
-        float* const* host = HostChannels(data.inputs, i, m_inputBuses, hostChannels);
-        for (int k = 0; k < channels && slot < count; ++k, ++slot) {
+        float* const* host = HostChannels(data.inputs, i, known, m_inputBuses, hostChannels);
+        const int end = std::min(slot + m_inputBusChannels[static_cast<size_t>(i)], count);
+        for (int k = 0; slot < end; ++k, ++slot) {
             float* samples = k < hostChannels ? host[k] : nullptr;
             if (samples != nullptr)
                 BindHost<false>(streams[slot], samples, start, length);
             else
-                BindSilence(streams[slot], length);
+                BindSilence(streams[slot], &m_zeroSample, length);
         }
     }
     for (; slot < count; ++slot)
-        BindSilence(streams[slot], length);
-}
-
-void CVST3Plug::BindSilence(DSP::CAudioStream& stream, int length) noexcept
-{
-    // One zero sample read with stride 0, flagged silent so that the core can skip it. A stream
-    // that already reads it for this length is left as it is (inactive buses, block after block).
-    // The plug's own streams are asked without a virtual call.
-    if (stream.GetBuffer() == &m_zeroSample && stream.GetOffset() == 0 && stream.CAudioStream::GetSamplesCount() == length &&
-        stream.CAudioStream::GetStride() == 0 && stream.CAudioStream::IsSilent())
-        return;
-    stream.SetSamples(&m_zeroSample, length, 0, 0);
-    stream.SetSilent(true);
+        BindSilence(streams[slot], &m_zeroSample, length);
 }
 
 void CVST3Plug::BindOutputs(ProcessData& data, int start, int length) noexcept
 {
     DSP::CAudioStream* streams = m_outputStreams.data();
-    const size_t count = m_outputStreams.size();
+    const int count = static_cast<int>(m_outputStreams.size());
     const int buses = std::min(static_cast<int>(m_outputBusChannels.size()), std::max(0, data.numOutputs));
-    size_t slot = 0;
+    const int known = static_cast<int>(m_outputBuses.size());
+    int slot = 0;
     for (int i = 0; i < buses && slot < count; ++i) {
-        const int channels = m_outputBusChannels[static_cast<size_t>(i)];
         int hostChannels = 0;
-        float* const* host = HostChannels(data.outputs, i, m_outputBuses, hostChannels);
-        for (int k = 0; k < channels && slot < count; ++k, ++slot) {
+        float* const* host = HostChannels(data.outputs, i, known, m_outputBuses, hostChannels);
+        const int end = std::min(slot + m_outputBusChannels[static_cast<size_t>(i)], count);
+        for (int k = 0; slot < end; ++k, ++slot) {
             float* samples = k < hostChannels ? host[k] : nullptr;
             if (samples != nullptr)
                 BindHost<true>(streams[slot], samples, start, length);
             else
-                BindScratch(streams[slot], m_scratch[slot], length);
+                BindScratch(streams[slot], m_scratch[static_cast<size_t>(slot)], length);
         }
     }
     for (; slot < count; ++slot)
-        BindScratch(streams[slot], m_scratch[slot], length);
-}
-
-void CVST3Plug::BindScratch(DSP::CAudioStream& stream, std::vector<float>& scratch, int length) noexcept
-{
-    // A view of the whole scratch that is still flagged silent holds zeros (every write through
-    // the stream drops the flag): it is left as it is, so that block after block at rest the
-    // core's clearing of it finds nothing to do.
-    float* samples = scratch.data();
-    if (stream.GetBuffer() == samples && stream.GetOffset() == 0 && stream.CAudioStream::GetSamplesCount() == length &&
-        stream.CAudioStream::GetStride() == 1 && stream.CAudioStream::IsSilent())
-        return;
-    stream.SetSamples(samples, length, 0, 1);
+        BindScratch(streams[slot], m_scratch[static_cast<size_t>(slot)], length);
 }
 
 void CVST3Plug::FinishOutputs(ProcessData& data) noexcept

@@ -112,7 +112,9 @@ void CNetMixer::AdvanceBlockClock(int32_t samples) noexcept
 bool CNetMixer::ProcessIfNeeded(const CProcessData& data) noexcept
 {
     m_offlineBlock = data.offline;
-    InstallWaitingMIDIMap();
+    // Nearly always none waits: a load instead of a call.
+    if (m_waitingMIDIMapItem != nullptr)
+        InstallWaitingMIDIMap();
     if (data.variations) {
         ApplyProperties(data.variations->GetStartProperties());
         ApplyProperties(data.variations->GetEndProperties());

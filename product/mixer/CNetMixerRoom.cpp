@@ -68,7 +68,10 @@ void CNetMixer::AskLatencyRoom() noexcept
 
 void CNetMixer::TriggerAskedLatencyRoom() noexcept
 {
-    if (m_latencyRoomAsked.exchange(false, std::memory_order_acq_rel) && m_roomTask)
+    // Read before it is taken: nearly every block asks for nothing, and a plain load costs none of
+    // the exchange's locked write. A wish raised after the load is taken at the next block's end.
+    if (m_latencyRoomAsked.load(std::memory_order_acquire) && m_latencyRoomAsked.exchange(false, std::memory_order_acq_rel) &&
+        m_roomTask)
         m_roomTask->Trigger();
 }
 

@@ -244,5 +244,73 @@ TEST(CVST3PlugProcessTest, AHostOutputLeftClearedAtRestStaysSilentAndOneTheHostW
     EXPECT_TRUE(restedOnTheBuffer);
 }
 
+TEST(CVST3PlugProcessTest, ABlockThatMovesAChannelChangesItsLengthOrFindsAClearedOutputWrittenIsBoundAnew)
+{
+    // Block after block the host hands the same channels; between two such blocks it moves one
+    // channel, shortens the block, or writes into an output the core left cleared. Each block puts
+    // out exactly what the core makes of the channels it was handed (gain 1). The inputs hold
+    // their levels from sample from on, zeros before it: a shortened block, silent within its
+    // frames, rests only if its inputs were bound to its own frames and not to the last block's.
+    // Where rested is set, the block before rested (the core got the outputs back flagged silent).
+    struct CStep {
+        const char* label;
+        int frames;
+        float left;
+        float right;
+        bool otherRightInput;
+        bool otherLeftOutput;
+        int write; // -1: nothing, else the sample of the right output the host writes 7.0 into
+        int from;
+        bool rested;
+    };
+    const CStep steps[] = {
+        {"sound", 64, 0.5f, 0.25f, false, false, -1, 0, false},
+        {"the same again", 64, 0.5f, 0.25f, false, false, -1, 0, false},
+        {"the right input moves", 64, 0.5f, 0.75f, true, false, -1, 0, false},
+        {"the same on the moved input", 64, 0.5f, 0.75f, true, false, -1, 0, false},
+        {"the left output moves", 64, 0.5f, 0.75f, true, true, -1, 0, false},
+        {"the same on the moved output", 64, 0.5f, 0.75f, true, true, -1, 0, false},
+        {"silence", 64, 0.0f, 0.0f, true, true, -1, 0, false},
+        {"at rest", 64, 0.0f, 0.0f, true, true, -1, 0, false},
+        {"the host writes into the cleared right output", 64, 0.0f, 0.0f, true, true, 40, 0, false},
+        {"at rest again", 64, 0.0f, 0.0f, true, true, -1, 0, false},
+        {"at rest once more", 64, 0.0f, 0.0f, true, true, -1, 0, true},
+        {"fewer frames at rest, sound past them", 32, 0.5f, 0.75f, true, true, -1, 32, false},
+        {"at rest at fewer frames", 32, 0.0f, 0.0f, true, true, -1, 0, true},
+    };
+    CPlugFixture fixture;
+    fixture.Start();
+    std::vector<float> left(64), right(64), otherRight(64);
+    std::vector<float> leftOut(64, -9.0f), otherLeftOut(64, -9.0f), rightOut(64, -9.0f);
+    float* inPointers[2] = {left.data(), right.data()};
+    float* outPointers[2] = {leftOut.data(), rightOut.data()};
+    AudioBusBuffers inputs{2, 0, {inPointers}};
+    AudioBusBuffers outputs{2, 0, {outPointers}};
+    for (const CStep& step : steps) {
+        std::vector<float>& rightIn = step.otherRightInput ? otherRight : right;
+        std::vector<float>& leftOutBuffer = step.otherLeftOutput ? otherLeftOut : leftOut;
+        inPointers[1] = rightIn.data();
+        outPointers[0] = leftOutBuffer.data();
+        std::fill(left.begin(), left.end(), 0.0f);
+        std::fill(rightIn.begin(), rightIn.end(), 0.0f);
+        std::fill(left.begin() + step.from, left.end(), step.left);
+        std::fill(rightIn.begin() + step.from, rightIn.end(), step.right);
+        if (step.write >= 0)
+            rightOut[static_cast<size_t>(step.write)] = 7.0f;
+        ProcessData data = OneBusEach(inputs, outputs, step.frames);
+        ASSERT_EQ(fixture.plug->process(data), kResultOk) << step.label;
+        const size_t frames = static_cast<size_t>(step.frames);
+        std::vector<float> expectedLeft(frames, step.left), expectedRight(frames, step.right);
+        const auto silentPart = static_cast<std::ptrdiff_t>(std::min(step.from, step.frames));
+        std::fill(expectedLeft.begin(), expectedLeft.begin() + silentPart, 0.0f);
+        std::fill(expectedRight.begin(), expectedRight.begin() + silentPart, 0.0f);
+        EXPECT_EQ(std::memcmp(leftOutBuffer.data(), expectedLeft.data(), sizeof(float) * frames), 0) << step.label;
+        EXPECT_EQ(std::memcmp(rightOut.data(), expectedRight.data(), sizeof(float) * frames), 0) << step.label;
+        if (step.rested) {
+            EXPECT_TRUE(fixture.core->outputsAtStart[0].silent) << step.label;
+        }
+    }
+}
+
 } // namespace
 } // namespace VeskExt::VST3Plugin
