@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace Vesk::AngelScriptEngine {
 
@@ -429,11 +430,19 @@ bool CASEngine::RunFunction(asIScriptFunction* function, const SReturnType& retu
     if (nested && context->PushState() < 0)
         return false;
     CRunScope run(*this);
-    bool const finished = context->Prepare(function) >= 0 && context->Execute() == AngelScript::asEXECUTION_FINISHED;
+    bool finished = false;
+    bool abortedForMemory = false;
+    {
+        ScriptMemory::CRunGuard guard(*context);
+        finished = context->Prepare(function) >= 0 && context->Execute() == AngelScript::asEXECUTION_FINISHED;
+        abortedForMemory = guard.Aborted();
+    }
+    if (abortedForMemory && finished)
+        m_lateAbort = true; // the abort came after the run's last check: it must not reach the next run
     if (finished && result && typeId && returnType.typeId == typeId)
         CopyResult(*context, result, returnType);
-    if (!finished && m_watchdog->Aborted())
-        LogAbort(m_watchdog->AbortedForMemory());
+    if (!finished && (abortedForMemory || m_watchdog->Aborted()))
+        LogAbort(abortedForMemory || m_watchdog->AbortedForMemory());
     if (nested) {
         context->PopState();
         if (m_timedOut)
@@ -531,7 +540,8 @@ void CASEngine::OnException(asIScriptContext* context)
 
 void CASEngine::EndOwnerRun()
 {
-    if (m_watchdog && m_watchdog->EndRun())
+    bool const lateAbort = std::exchange(m_lateAbort, false);
+    if ((m_watchdog && m_watchdog->EndRun()) || lateAbort)
         ReleaseIdleContext(); // an abort that came too late must not reach the next run
     if (!m_shareMeter.AddRun(m_runStart, std::chrono::steady_clock::now()))
         return;

@@ -199,6 +199,7 @@ private:
     std::unique_ptr<CScriptWatchdog> m_watchdog;
     int m_runDepth = 0;
     bool m_timedOut = false;
+    bool m_lateAbort = false; // a memory abort of the current run that its end may not have seen
     std::chrono::steady_clock::time_point m_runStart;
     CScriptShareMeter m_shareMeter;
     Core::ICommand* m_shareListener = nullptr;

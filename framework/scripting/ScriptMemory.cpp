@@ -9,6 +9,9 @@
 #include <mutex>
 
 namespace Vesk::AngelScriptEngine::ScriptMemory {
+
+void AbortGuardedRun();
+
 namespace {
 
 // Each block starts with a header that remembers its size, so that freeing can count it.
@@ -16,6 +19,7 @@ constexpr std::size_t kHeader = alignof(std::max_align_t);
 
 std::atomic<std::size_t> g_inUse{0};
 std::atomic<std::size_t> g_cap{kDefaultCap};
+thread_local CRunGuard* t_guard = nullptr;
 
 void* Allocate(std::size_t size)
 {
@@ -23,7 +27,9 @@ void* Allocate(std::size_t size)
     if (!block)
         return nullptr;
     *reinterpret_cast<std::size_t*>(block) = size;
-    g_inUse.fetch_add(size, std::memory_order_relaxed);
+    std::size_t const inUse = g_inUse.fetch_add(size, std::memory_order_relaxed) + size;
+    if (inUse > g_cap.load(std::memory_order_relaxed))
+        AbortGuardedRun();
     return block + kHeader;
 }
 
@@ -52,6 +58,26 @@ void ReleaseThreadManager()
 }
 
 } // namespace
+
+// Over the cap: the run of this thread, if one is guarded, ends (once).
+void AbortGuardedRun()
+{
+    CRunGuard* guard = t_guard;
+    if (!guard || guard->m_aborted)
+        return;
+    guard->m_aborted = true;
+    guard->m_context.Abort();
+}
+
+CRunGuard::CRunGuard(AngelScript::asIScriptContext& context) : m_context(context), m_previous(t_guard)
+{
+    t_guard = this;
+}
+
+CRunGuard::~CRunGuard()
+{
+    t_guard = m_previous;
+}
 
 void Install()
 {

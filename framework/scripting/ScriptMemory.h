@@ -5,8 +5,10 @@
 // take the total beyond the cap: the script gets the exception "Out of memory" and the process
 // goes on. Other blocks are counted but never refused (the library does not check all of its own
 // allocations, its collector's for one): a run that takes the total beyond the cap with many small
-// objects is aborted by its engine instead (IsOverCap), with the same exception text.
+// objects is aborted instead (CRunGuard, IsOverCap), with the same exception text.
 // Any thread.
+#include "framework/scripting/ScriptLibrary.h"
+
 #include <cstddef>
 
 namespace Vesk::AngelScriptEngine::ScriptMemory {
@@ -24,5 +26,25 @@ std::size_t GetCap();
 bool IsOverCap();
 // Takes effect at the next request.
 void SetCap(std::size_t bytes);
+
+// Guards a run of a context on the calling thread while it lives: an allocation of this thread
+// that takes the total beyond the cap aborts the context at once (the library ends the run at its
+// next loop or call), so a run that makes many small objects ends at the cap, not when its watchdog
+// next looks. Guards nest (the innermost one is in force). Owner thread of the run.
+class CRunGuard {
+public:
+    explicit CRunGuard(AngelScript::asIScriptContext& context);
+    ~CRunGuard();
+    CRunGuard(const CRunGuard&) = delete;
+    CRunGuard& operator=(const CRunGuard&) = delete;
+    // Whether an allocation aborted the guarded context.
+    [[nodiscard]] bool Aborted() const { return m_aborted; }
+
+private:
+    friend void AbortGuardedRun();
+    AngelScript::asIScriptContext& m_context;
+    CRunGuard* m_previous;
+    bool m_aborted = false;
+};
 
 } // namespace Vesk::AngelScriptEngine::ScriptMemory

@@ -62,16 +62,21 @@ TEST_F(ScriptLimitsTest, MemoryBeyondTheCapIsAScriptException)
     EXPECT_TRUE(EvaluateBool("true"));
 }
 
+// The run ends at the cap, not a watchdog tick later: the library's collector frees a chain of such
+// objects one link per pass over all of them, so the quarter of a million more that a tick allowed
+// took minutes to free.
 TEST_F(ScriptLimitsTest, ManySmallObjectsBeyondTheCapEndTheRun)
 {
     ASSERT_TRUE(m_engine.AddScriptSection("globals", "class Node { Node@ next; } Node@ head;", nullptr, 0));
     ASSERT_TRUE(m_engine.BuildModule(nullptr));
     m_engine.SetTimeBudget(std::chrono::seconds(60)); // the cap, not the budget, ends it
-    ScriptMemory::SetCap(ScriptMemory::GetBytesInUse() + (std::size_t(1) << 20));
+    std::size_t const cap = ScriptMemory::GetBytesInUse() + (std::size_t(1) << 20);
+    ScriptMemory::SetCap(cap);
     bool const finished = Run("while (true) { Node n; @n.next = head; @head = n; }");
     ScriptMemory::SetCap(ScriptMemory::kDefaultCap);
     EXPECT_FALSE(finished);
     EXPECT_TRUE(m_log.HasTextStartingWith("Exception: Out of memory")) << m_log.AllText();
+    EXPECT_LT(ScriptMemory::GetBytesInUse(), cap + (std::size_t(1) << 20)); // the chain is still held
     EXPECT_TRUE(Run("@head = null;"));
     m_engine.CollectGarbage();
 }
