@@ -110,6 +110,12 @@ public:
     // when the mixer processed anything.
     bool Run(bool tone, int index)
     {
+        GiveTimingRoom();
+        return RunBlock(tone, index);
+    }
+    // The block alone, with whatever room the pool's task (or GiveTimingRoom) made so far.
+    bool RunBlock(bool tone, int index)
+    {
         if (tone)
             block.FillSines(index * kBlock);
         else
@@ -117,7 +123,6 @@ public:
                 std::fill(channel.begin(), channel.end(), 0.0f);
         block.ResetOutputs();
         midiOut.Clear();
-        GiveTimingRoom();
         if (!tone && skips)
             return mixer.ProcessIfNeeded(block.data);
         mixer.Process(block.data);
@@ -449,18 +454,24 @@ TEST(NetMixerAtRest, SilentBlocksAllocateNothing)
         EightByEightWithDelays(m);
         for (int b = 0; b < toneBlocks; ++b)
             m.Run(true, b);
-        Vesk::TestSupport::CAllocationCounter counter;
+        std::size_t allocations = 0;
+        std::size_t frees = 0;
         bool slept = false;
         for (int b = 0; b < 80; ++b) {
+            // The room stands in for the pool's task, on this thread: it is not the block's.
+            m.GiveTimingRoom();
+            Vesk::TestSupport::CAllocationCounter counter;
             // A strip synced to the network while silent: the next block distributes again.
             if (b == 60) {
                 m.Set("IN3 Timing", 1);
                 m.Apply();
             }
-            slept = !m.Run(false, b) || slept;
+            slept = !m.RunBlock(false, b) || slept;
+            allocations += counter.GetCount();
+            frees += counter.GetFreeCount();
         }
-        EXPECT_EQ(counter.GetCount(), 0u) << toneBlocks << " blocks of tone first";
-        EXPECT_EQ(counter.GetFreeCount(), 0u) << toneBlocks << " blocks of tone first";
+        EXPECT_EQ(allocations, 0u) << toneBlocks << " blocks of tone first";
+        EXPECT_EQ(frees, 0u) << toneBlocks << " blocks of tone first";
         EXPECT_EQ(slept, toneBlocks == 0) << "the mixer slept only without a tone";
     }
 }
