@@ -159,6 +159,7 @@ private:
     // The thread running a block (none outside one) and that block's MIDI output: the plug-in's
     // sends from that thread go straight to it, sends from any other thread wait as pending.
     std::atomic<std::thread::id> m_processThread{};
+    static_assert(std::atomic<std::thread::id>::is_always_lock_free, "the audio thread must not lock to say it runs a block");
     MIDI::IMIDITarget* m_midiOut = nullptr;
     std::mutex m_pendingLock;
     std::vector<MIDI::CMIDIEvent> m_pending;

@@ -12,6 +12,31 @@
 
 namespace Vesk::TestSupport::VST2 {
 
+// One short MIDI message as a plug-in hands it to its host (audioMasterProcessEvents), built on
+// the stack: no allocation, so a plug-in may send it from inside its block.
+class CPluginMIDIMessage {
+public:
+    CPluginMIDIMessage(unsigned char status, unsigned char data1, unsigned char data2, int32_t deltaFrames = 0)
+    {
+        m_message.type = Platform::Vst2::kVstMidiType;
+        m_message.deltaFrames = deltaFrames;
+        m_message.midiData[0] = static_cast<char>(status);
+        m_message.midiData[1] = static_cast<char>(data1);
+        m_message.midiData[2] = static_cast<char>(data2);
+        m_events.numEvents = 1;
+        m_events.events[0] = reinterpret_cast<Platform::Vst2::VstEvent*>(&m_message);
+    }
+    // The list points into this object.
+    CPluginMIDIMessage(const CPluginMIDIMessage&) = delete;
+    CPluginMIDIMessage& operator=(const CPluginMIDIMessage&) = delete;
+
+    Platform::Vst2::VstEvents* Get() { return &m_events; }
+
+private:
+    Platform::Vst2::VstMidiEvent m_message{};
+    Platform::Vst2::VstEvents m_events{};
+};
+
 class CTestEffect : public Platform::Vst2::CVst2EffectBase {
 public:
     struct Program {

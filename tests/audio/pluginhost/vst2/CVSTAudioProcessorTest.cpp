@@ -25,8 +25,9 @@ using namespace Platform::Vst2;
 using TestSupport::MIDI::MakeEvent;
 using TestSupport::VST2::CTestEffect;
 
-struct Rig {
-    Rig() : processor(effect.GetEffect(), nullptr) {}
+template <typename TEffect>
+struct TRig {
+    TRig() : processor(effect.GetEffect(), nullptr) {}
     void Prepare(int32_t maxBlock)
     {
         Plugin::ProcessSetup setup;
@@ -50,10 +51,16 @@ struct Rig {
         left.assign(out.Read(0), out.Read(0) + frames);
         right.assign(out.Read(1), out.Read(1) + frames);
     }
-    CTestEffect effect{1, 2};
+    TEffect effect;
     CVSTAudioProcessor processor;
     std::vector<float> left, right;
 };
+
+// Two channels each way, one program of two parameters.
+struct CStereoTestEffect : CTestEffect {
+    CStereoTestEffect() : CTestEffect(1, 2) {}
+};
+using Rig = TRig<CStereoTestEffect>;
 
 TEST(CVSTAudioProcessorTest, SysExSplitOverEventsReachesThePluginAsOneMessage)
 {
@@ -114,9 +121,8 @@ TEST(CVSTAudioProcessorTest, ThePluginsSysExDumpComesOutInPiecesOfFourBytes)
 
 // A plug-in that sends a note from a thread of its own while the host runs a block: the note
 // waits for the next block, and never goes into the running block's output from that thread.
-class CSendingFromItsOwnThread : public CTestEffect {
+class CSendingFromItsOwnThread : public CStereoTestEffect {
 public:
-    CSendingFromItsOwnThread() : CTestEffect(1, 2) {}
     CVSTAudioProcessor* processor = nullptr;
     bool sendDuringBlock = false;
 
@@ -128,44 +134,23 @@ protected:
             return;
         sendDuringBlock = false;
         std::thread([this] {
-            VstMidiEvent note{};
-            note.type = kVstMidiType;
-            note.deltaFrames = 5;
-            note.midiData[0] = '\x90';
-            note.midiData[1] = 67;
-            note.midiData[2] = 90;
-            VstEvents events{};
-            events.numEvents = 1;
-            events.events[0] = reinterpret_cast<VstEvent*>(&note);
-            EXPECT_TRUE(processor->ReceivePluginEvents(&events));
+            TestSupport::VST2::CPluginMIDIMessage note(0x90, 67, 90, 5);
+            EXPECT_TRUE(processor->ReceivePluginEvents(note.Get()));
         }).join();
     }
 };
 
 TEST(CVSTAudioProcessorTest, ANoteSentFromAnotherThreadDuringABlockGoesToTheNextBlock)
 {
-    CSendingFromItsOwnThread effect;
-    CVSTAudioProcessor processor(effect.GetEffect(), nullptr);
-    effect.processor = &processor;
-    Plugin::ProcessSetup setup;
-    setup.maxBlockSize = 64;
-    setup.inputsCount = 2;
-    setup.outputsCount = 2;
-    processor.Prepare(setup, 48000.0);
-    TestSupport::CTestStreams in(2, 64), out(2, 64);
-    const auto run = [&](TestSupport::MIDI::CRecordingTarget& midiOut) {
-        DSP::CProcessData data;
-        data.inputs = &in;
-        data.outputs = &out;
-        data.samplesCount = 64;
-        data.midiOutput = &midiOut;
-        processor.Process(data);
-        return midiOut.Take();
-    };
-    TestSupport::MIDI::CRecordingTarget first, second;
-    effect.sendDuringBlock = true;
-    EXPECT_EQ(run(first), std::vector<std::string>{});
-    EXPECT_EQ(run(second), std::vector<std::string>{"90 43 5A@5"});
+    TRig<CSendingFromItsOwnThread> rig;
+    rig.effect.processor = &rig.processor;
+    rig.Prepare(64);
+    TestSupport::MIDI::CRecordingTarget out;
+    rig.effect.sendDuringBlock = true;
+    rig.Run(64, nullptr, &out);
+    EXPECT_EQ(out.Take(), std::vector<std::string>{});
+    rig.Run(64, nullptr, &out);
+    EXPECT_EQ(out.Take(), std::vector<std::string>{"90 43 5A@5"});
 }
 
 TEST(CVSTAudioProcessorTest, TimeInformationFillsInWhatTheTransportLeavesOut)

@@ -65,15 +65,8 @@ protected:
         for (int c = 0; c < 2; ++c)
             std::memcpy(outputs[c], inputs[c], sizeof(float) * static_cast<std::size_t>(frames));
         (void)CallHost(audioMasterGetTime);
-        VstMidiEvent note{};
-        note.type = kVstMidiType;
-        note.midiData[0] = '\x90';
-        note.midiData[1] = 64;
-        note.midiData[2] = 100;
-        VstEvents events{};
-        events.numEvents = 1;
-        events.events[0] = reinterpret_cast<VstEvent*>(&note);
-        (void)CallHost(audioMasterProcessEvents, 0, 0, &events);
+        TestSupport::VST2::CPluginMIDIMessage note(0x90, 64, 100);
+        (void)CallHost(audioMasterProcessEvents, 0, 0, note.Get());
     }
 };
 
@@ -98,14 +91,8 @@ TEST(VSTProcessAllocationTest, PreparedBlocksAllocateNothing)
         data.midiInput = &midiIn.GetEvents();
         data.midiOutput = &midiOut;
         // A note the plug-in sends between blocks (from its editor, say) waits for this block.
-        VstMidiEvent off{};
-        off.type = kVstMidiType;
-        off.midiData[0] = '\x80';
-        off.midiData[1] = 64;
-        VstEvents between{};
-        between.numEvents = 1;
-        between.events[0] = reinterpret_cast<VstEvent*>(&off);
-        EXPECT_TRUE(processor.ReceivePluginEvents(&between));
+        TestSupport::VST2::CPluginMIDIMessage off(0x80, 64, 0);
+        EXPECT_TRUE(processor.ReceivePluginEvents(off.Get()));
         TestSupport::CAllocationCounter counter;
         processor.Process(data);
         EXPECT_EQ(counter.GetCount(), 0u) << "block " << block;
