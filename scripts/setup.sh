@@ -72,8 +72,9 @@ packages=(
 )
 
 # One query for every package (a start of the program runs this each time): what it lists as
-# installed is there, the rest is missing.
-installed=" $(dpkg-query -W -f='${Package}:${Status}\n' "${packages[@]}" 2>/dev/null |
+# installed is there, the rest is missing. dpkg-query exits 1 when it knows nothing of some package
+# (a fresh machine), which is an answer here, not a failure.
+installed=" $( { dpkg-query -W -f='${Package}:${Status}\n' "${packages[@]}" 2>/dev/null || true; } |
   sed -n 's/^\([^:]*\):install ok installed$/\1/p' | tr '\n' ' ')"
 missing=()
 for p in "${packages[@]}"; do
