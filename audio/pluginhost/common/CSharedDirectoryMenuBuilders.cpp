@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 
 #include "framework/appengine/ui/CDirectoryMenuBuilder.h"
 #include "framework/gui/menus/CMenu.h"
@@ -16,11 +17,16 @@ struct SShared {
     int holders = 0;
 };
 
+struct SRegistry {
+    std::mutex lock;
+    std::map<std::string, SShared> entries;
+};
+
 // Never destroyed: a slot action may be destroyed as the process ends (an editor a static or a
 // host's own end closes), after a registry made later would have been.
-std::map<std::string, SShared>& Registry()
+SRegistry& Registry()
 {
-    static auto* registry = new std::map<std::string, SShared>;
+    static auto* registry = new SRegistry;
     return *registry;
 }
 
@@ -30,7 +36,9 @@ AppEngine::CDirectoryMenuBuilder& CSharedDirectoryMenuBuilders::Acquire(const Co
                                                                         std::string& key)
 {
     key = AppEngine::CDirectoryMenuBuilder::MakeCacheKey(attributes);
-    SShared& shared = Registry()[key];
+    SRegistry& registry = Registry();
+    const std::lock_guard<std::mutex> held(registry.lock);
+    SShared& shared = registry.entries[key];
     if (shared.builder == nullptr) {
         shared.menu = std::make_unique<GUI::CMenu>(kMenuTitle);
         shared.builder = std::make_unique<AppEngine::CDirectoryMenuBuilder>(*shared.menu);
@@ -43,22 +51,28 @@ AppEngine::CDirectoryMenuBuilder& CSharedDirectoryMenuBuilders::Acquire(const Co
 
 void CSharedDirectoryMenuBuilders::Release(const std::string& key)
 {
-    auto found = Registry().find(key);
-    if (found == Registry().end() || --found->second.holders > 0)
+    SRegistry& registry = Registry();
+    const std::lock_guard<std::mutex> held(registry.lock);
+    auto found = registry.entries.find(key);
+    if (found == registry.entries.end() || --found->second.holders > 0)
         return;
     found->second.builder.reset(); // before its menu
-    Registry().erase(found);
+    registry.entries.erase(found);
 }
 
 GUI::IMenu* CSharedDirectoryMenuBuilders::GetMenu(const std::string& key)
 {
-    auto found = Registry().find(key);
-    return found != Registry().end() ? found->second.menu.get() : nullptr;
+    SRegistry& registry = Registry();
+    const std::lock_guard<std::mutex> held(registry.lock);
+    auto found = registry.entries.find(key);
+    return found != registry.entries.end() ? found->second.menu.get() : nullptr;
 }
 
 std::size_t CSharedDirectoryMenuBuilders::GetCount()
 {
-    return Registry().size();
+    SRegistry& registry = Registry();
+    const std::lock_guard<std::mutex> held(registry.lock);
+    return registry.entries.size();
 }
 
 } // namespace Vesk::Audio::PluginHost

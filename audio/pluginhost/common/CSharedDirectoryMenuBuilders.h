@@ -2,7 +2,9 @@
 // The file menus of the slots' "load_save_" objects: slots whose attributes give the same builder
 // key share one directory menu builder (over its own menu titled "Select", check marks off). The
 // registry is process-wide, as slot actions of several skins may share a builder; an entry lives
-// while an action holds it. Main thread only (no lock).
+// while an action holds it. Any thread (the registry is under a lock: the program pre-parses its
+// main window's skin on a thread of its own); a builder and its menu are used by the thread that
+// loads the skin holding them.
 #include <cstddef>
 #include <string>
 

@@ -112,17 +112,27 @@ bool RegisterClass(Native::RuntimeClass cls)
     return Native::CModuleClassRegistry::Get().Register(cls);
 }
 
+namespace {
+
+// The class of this name, found or made and registered. Two threads may both find nothing and
+// both make one: the one whose registration is refused disposes of its own and takes the other's.
+Native::RuntimeClass FindOrMakeClass(const char* name, const char* superclassName)
+{
+    if (Native::RuntimeClass found = FindClass(name))
+        return found;
+    Native::RuntimeClass made = AllocateClass(name, superclassName);
+    if (made && RegisterClass(made))
+        return made;
+    Platform::ObjC::DisposeClassPair(made);
+    return FindClass(name);
+}
+
+} // namespace
+
 Native::RuntimeClass GetModuleClass(const char* baseName, const char* superclassName)
 {
     char* name = MakeModuleClassName(baseName);
-    Native::RuntimeClass cls = FindClass(name);
-    if (!cls) {
-        cls = AllocateClass(name, superclassName);
-        if (cls)
-            RegisterClass(cls);
-        else
-            cls = FindClass(name); // taken meanwhile: use what is there
-    }
+    Native::RuntimeClass const cls = name ? FindOrMakeClass(name, superclassName) : nullptr;
     delete[] name;
     return cls;
 }
@@ -134,15 +144,7 @@ Native::RuntimeClass GetFlippedClass(const char* superclassName)
     char* base = MakeModuleClassName("OSXGUIUtils_Flipped");
     const std::string name = std::string(base) + "_" + superclassName;
     delete[] base;
-    Native::RuntimeClass cls = FindClass(name.c_str());
-    if (!cls) {
-        cls = AllocateClass(name.c_str(), superclassName);
-        if (cls)
-            RegisterClass(cls);
-        else
-            cls = FindClass(name.c_str());
-    }
-    return cls;
+    return FindOrMakeClass(name.c_str(), superclassName);
 }
 
 Native::CNativeCursor* GetStandardCursor(int index)

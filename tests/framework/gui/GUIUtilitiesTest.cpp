@@ -10,8 +10,11 @@
 #include "platform/objcruntime/ObjCRuntime.h"
 #include "tests/support/CFunctionCommand.h"
 #include <gtest/gtest.h>
+#include <latch>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace Vesk::GUI;
 
@@ -93,6 +96,33 @@ TEST(GUIUtilities, FlippedClassesAreOnePerSuperclassUnderTheModulesName)
     EXPECT_EQ(GUI::GetFlippedClass("NSScrollView"), scroll);
     EXPECT_NE(GUI::GetFlippedClass("NSClipView"), scroll);
     EXPECT_EQ(GUI::GetFlippedClass(nullptr), nullptr);
+}
+
+// Menus made on a skin's pre-parse thread and on the main thread ask for the same module class at
+// once: every caller must get the one class registered under the name, none a stray copy.
+TEST(GUIUtilities, ThreadsAskingForANewModuleClassAtOnceAllGetTheRegisteredOne)
+{
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 200;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string base = "CRacedTarget" + std::to_string(round);
+        std::vector<Native::RuntimeClass> got(kThreads, nullptr);
+        std::latch start(kThreads);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                start.arrive_and_wait();
+                got[static_cast<size_t>(t)] = GetModuleClass(base.c_str(), nullptr);
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        char* name = MakeModuleClassName(base.c_str());
+        Native::RuntimeClass const registered = FindClass(name);
+        delete[] name;
+        ASSERT_NE(registered, nullptr);
+        for (int t = 0; t < kThreads; ++t)
+            ASSERT_EQ(got[static_cast<size_t>(t)], registered) << "round " << round << ", thread " << t;
+    }
 }
 
 TEST(GUIUtilities, TheMenuItemTargetReportsIndexesOfItsMenu)

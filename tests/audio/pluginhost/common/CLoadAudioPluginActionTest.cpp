@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <latch>
 #include <thread>
 
 #include "audio/pluginhost/common/CLoadAudioPluginActionFactory.h"
@@ -840,6 +842,40 @@ TEST(SharedDirectoryMenuBuilders, AHolderDestroyedAsTheProcessEndsReleasesItsBui
             std::exit(0);
         },
         testing::ExitedWithCode(0), "");
+}
+
+// The program pre-parses its main window's skin on a thread of its own, whose slot actions take
+// their file menus while the main thread may take or drop others.
+TEST(SharedDirectoryMenuBuilders, ThreadsTakingAndDroppingBuildersAtOnceLeaveTheRegistryWhole)
+{
+    constexpr int kThreads = 4;
+    constexpr int kTurns = 300;
+    const size_t before = CSharedDirectoryMenuBuilders::GetCount();
+    std::atomic<int> mismatches{0};
+    std::latch start(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            Containers::CNamedAttributes shared;
+            shared.SetValue("directories", "/nonexistent-lumbra-shared");
+            Containers::CNamedAttributes own;
+            own.SetValue("directories", ("/nonexistent-lumbra-" + std::to_string(t)).c_str());
+            start.arrive_and_wait();
+            for (int turn = 0; turn < kTurns; ++turn) {
+                std::string sharedKey;
+                std::string ownKey;
+                AppEngine::CDirectoryMenuBuilder& a = CSharedDirectoryMenuBuilders::Acquire(shared, sharedKey);
+                AppEngine::CDirectoryMenuBuilder& b = CSharedDirectoryMenuBuilders::Acquire(own, ownKey);
+                if (&a == &b || CSharedDirectoryMenuBuilders::GetMenu(ownKey) == nullptr)
+                    ++mismatches;
+                CSharedDirectoryMenuBuilders::Release(ownKey);
+                CSharedDirectoryMenuBuilders::Release(sharedKey);
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches.load(), 0);
+    EXPECT_EQ(CSharedDirectoryMenuBuilders::GetCount(), before);
 }
 
 TEST_F(LoadAudioPluginAction, LoadSaveObjectThatDoesNotExistFailsConnect)
