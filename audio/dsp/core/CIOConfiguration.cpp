@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "framework/core/containers/TSharedWhileHeld.h"
+
 namespace Vesk::Audio::DSP {
 
 namespace {
@@ -33,12 +35,37 @@ void SetSingleBus(CIOConfiguration::Busses& busses, int32_t count, const char* n
 
 CIOConfiguration::CIOConfiguration(int32_t inputs, int32_t outputs, const char* name, const CInputInfo* inputInfos,
                                    const COutputInfo* outputInfos)
-    : DataModel::CObjectInfo(name), m_records(std::make_shared<SRecords>())
+    : DataModel::CObjectInfo(name)
 {
-    FillChannels(m_records->inputs, inputs, inputInfos);
-    FillChannels(m_records->outputs, outputs, outputInfos);
-    SetSingleBus(m_records->inputBusses, inputs, InputBusName);
-    SetSingleBus(m_records->outputBusses, outputs, OutputBusName);
+    if (inputInfos == nullptr && outputInfos == nullptr) {
+        m_records = DefaultRecords(inputs, outputs);
+        return;
+    }
+    m_records = std::make_shared<SRecords>();
+    FillDefaultLayout(*m_records, inputs, outputs, inputInfos, outputInfos);
+}
+
+void CIOConfiguration::FillDefaultLayout(SRecords& records, int32_t inputs, int32_t outputs, const CInputInfo* inputInfos,
+                                         const COutputInfo* outputInfos)
+{
+    FillChannels(records.inputs, inputs, inputInfos);
+    FillChannels(records.outputs, outputs, outputInfos);
+    SetSingleBus(records.inputBusses, inputs, InputBusName);
+    SetSingleBus(records.outputBusses, outputs, OutputBusName);
+}
+
+std::shared_ptr<CIOConfiguration::SRecords> CIOConfiguration::DefaultRecords(int32_t inputs, int32_t outputs)
+{
+    static Containers::TSharedWhileHeld<std::pair<int32_t, int32_t>, SRecords> alive;
+    inputs = inputs > 0 ? inputs : 0;
+    outputs = outputs > 0 ? outputs : 0;
+    return alive.Get({inputs, outputs}, [inputs, outputs] {
+        // Not make_shared: the table's weak holder then keeps no room of the records once they go.
+        std::shared_ptr<SRecords> records(new SRecords);
+        FillDefaultLayout(*records, inputs, outputs, nullptr, nullptr);
+        records->shared = true;
+        return records;
+    });
 }
 
 CIOConfiguration::CIOConfiguration(int32_t inputs, int32_t outputs, const char* name, const CInputInfo* inputInfos,
@@ -69,8 +96,10 @@ CIOConfiguration::CIOConfiguration(const CIOConfiguration& other)
 
 CIOConfiguration::SRecords& CIOConfiguration::Writable()
 {
-    if (m_records.use_count() != 1)
+    if (m_records.use_count() != 1 || m_records->shared) {
         m_records = std::make_shared<SRecords>(*m_records);
+        m_records->shared = false;
+    }
     return *m_records;
 }
 

@@ -16,7 +16,10 @@ namespace Vesk::Audio::DSP {
 // Busses of one side cover its channels in order (each bus starts where the previous ended); the
 // constructors establish that. The channel and bus records are never changed through the
 // interface, so copies share them until one of them changes its own (copy on write); each copy
-// has its own name and description.
+// has its own name and description. The records of a layout made with default channel records
+// (no records given to the first constructor) are shared by every such layout alive with the
+// same channel counts, in any instance and on any thread, and never written: the set-up of
+// thousands of filters makes a few dozen kinds of them.
 class CIOConfiguration : public DataModel::CObjectInfo, public virtual IIOConfiguration {
 public:
     using Inputs = CoreUtilities::TDynamicCollection<CInputInfo, IInputInfo>;
@@ -68,6 +71,8 @@ protected:
         Outputs outputs;
         Busses inputBusses;
         Busses outputBusses;
+        // Handed to every default layout of its channel counts (see DefaultRecords): never written.
+        bool shared = false;
     };
     // Takes other's channel and bus records (shared); the name stays.
     void ShareRecords(const CIOConfiguration& other) { m_records = other.m_records; }
@@ -82,6 +87,12 @@ private:
     // count busses copied from records (default busses without records), their first channels
     // recomputed as running sums; the single default bus when the list ends up empty.
     static void FillBusses(Busses& busses, int32_t count, const CBusInfo* records, int32_t channels, const char* defaultName);
+    // The channels (default ones, or copies of the given records) and a single bus a side.
+    static void FillDefaultLayout(SRecords& records, int32_t inputs, int32_t outputs, const CInputInfo* inputInfos,
+                                  const COutputInfo* outputInfos);
+    // Any thread but the audio thread (locks, may allocate): the shared default records of
+    // these channel counts, made when no layout alive holds them.
+    static std::shared_ptr<SRecords> DefaultRecords(int32_t inputs, int32_t outputs);
     void CopyCollections(const IIOConfiguration& other);
 };
 

@@ -1,9 +1,9 @@
 #include "audio/dsp/core/CProcessInfo.h"
 
 #include <algorithm>
-#include <map>
-#include <mutex>
 #include <tuple>
+
+#include "framework/core/containers/TSharedWhileHeld.h"
 
 namespace Vesk::Audio::DSP {
 
@@ -60,17 +60,9 @@ CProcessInfo::SharedConfigurations CProcessInfo::MakeSet(ESet set, int32_t input
 
 CProcessInfo::SharedConfigurations CProcessInfo::SharedSet(ESet set, int32_t inputs, int32_t outputs, int32_t step)
 {
-    static std::mutex lock;
-    static std::map<SSetKey, std::weak_ptr<const Configurations>> alive;
-    const SSetKey key{static_cast<int32_t>(set), inputs, outputs, step};
-    std::lock_guard<std::mutex> guard(lock);
-    if (SharedConfigurations list = alive[key].lock())
-        return list;
-    // Sets nobody holds any more are forgotten before a new one is kept.
-    std::erase_if(alive, [](const auto& entry) { return entry.second.expired(); });
-    SharedConfigurations list = MakeSet(set, inputs, outputs, step);
-    alive[key] = list;
-    return list;
+    static Containers::TSharedWhileHeld<SSetKey, const Configurations> alive;
+    return alive.Get(SSetKey{static_cast<int32_t>(set), inputs, outputs, step},
+                     [&] { return MakeSet(set, inputs, outputs, step); });
 }
 
 CProcessInfo::CProcessInfo() : m_configurations(EmptyList()) {}

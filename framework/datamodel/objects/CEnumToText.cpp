@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <strings.h>
+#include <utility>
 
+#include "framework/core/containers/TSharedWhileHeld.h"
 #include "framework/datamodel/objects/NumberText.h"
 
 namespace Vesk::DataModel::Objects {
@@ -23,9 +25,23 @@ CEnumToText::CEnumToText(const char* items, std::int32_t firstValue, bool realNu
 
 void CEnumToText::SetItems(const char* items, std::int32_t firstValue)
 {
-    auto list = std::make_shared<SList>();
-    list->outOfBoundsText = m_list ? m_list->outOfBoundsText : kDefaultOutOfBoundsText;
-    if (items != nullptr && *items != '\0') {
+    m_list = SharedList(items != nullptr ? items : "", m_list ? m_list->outOfBoundsText : kDefaultOutOfBoundsText);
+    m_firstValue = firstValue;
+}
+
+std::shared_ptr<const CEnumToText::SList> CEnumToText::SharedList(const std::string& items, const std::string& outOfBoundsText)
+{
+    static Containers::TSharedWhileHeld<std::pair<std::string, std::string>, const SList> alive;
+    // Not make_shared: the table's weak holder then keeps no room of the list once it goes.
+    return alive.Get({items, outOfBoundsText},
+                     [&] { return std::shared_ptr<const SList>(MakeList(items, outOfBoundsText).release()); });
+}
+
+std::unique_ptr<CEnumToText::SList> CEnumToText::MakeList(const std::string& items, const std::string& outOfBoundsText)
+{
+    auto list = std::make_unique<SList>();
+    list->outOfBoundsText = outOfBoundsText;
+    if (!items.empty()) {
         // Every ";" ends an item (empty ones too), and the text's end ends the last.
         list->texts = items;
         list->starts.reserve(1 + static_cast<std::size_t>(std::count(list->texts.begin(), list->texts.end(), ';')));
@@ -37,15 +53,15 @@ void CEnumToText::SetItems(const char* items, std::int32_t firstValue)
             }
         }
     }
-    m_firstValue = firstValue;
-    m_list = std::move(list);
+    return list;
 }
 
 void CEnumToText::SetOutOfBoundsText(const char* text)
 {
-    auto list = std::make_shared<SList>(*m_list);
-    list->outOfBoundsText = text != nullptr ? text : "";
-    m_list = std::move(list);
+    // The items as they were given: every terminator but the last stood for a ";".
+    std::string items = m_list->texts;
+    std::replace(items.begin(), items.end(), '\0', ';');
+    m_list = SharedList(items, text != nullptr ? text : "");
 }
 
 char* CEnumToText::ValueToText(double value) const

@@ -12,7 +12,10 @@ namespace Vesk::DataModel::Objects {
 // The list converter ("Off;On"): a whole value reads as its item, counted from the first value;
 // an item text (case-insensitive unless asked otherwise) reads back as first value + its index.
 // The texts are kept in one list that never changes once made: clones (every copy of a record
-// clones its converter) share it, and setting the items or the out-of-range text makes a new one.
+// clones its converter) share it, so do all converters alive that were given the same items and
+// out-of-range text (on any thread; an instance's filters make hundreds of "Off;On" lists), and
+// setting the items or the out-of-range text takes another list. Made at set-up: setting the
+// items locks and may allocate.
 class CEnumToText : public virtual IParamValueToText {
 public:
     CEnumToText(const char* items = nullptr, std::int32_t firstValue = 0, bool realNumbers = false);
@@ -40,6 +43,9 @@ private:
     };
 
     const char* ItemText(std::size_t index) const { return m_list->texts.data() + m_list->starts[index]; }
+    // The list of these texts that converters alive share, made when none holds it.
+    static std::shared_ptr<const SList> SharedList(const std::string& items, const std::string& outOfBoundsText);
+    static std::unique_ptr<SList> MakeList(const std::string& items, const std::string& outOfBoundsText);
 
     std::shared_ptr<const SList> m_list;
     std::int32_t m_firstValue;

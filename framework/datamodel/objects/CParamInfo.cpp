@@ -28,10 +28,11 @@ bool IsDefaultConverter(const IParamValueToText* converter)
     return converter != nullptr && (converter == &DefaultConverter(true) || converter == &DefaultConverter(false));
 }
 
-// A holder that neither owns nor counts: the converter belongs to someone else.
-std::shared_ptr<IParamValueToText> NotOwned(IParamValueToText* converter)
+// A holder that neither owns nor counts: the converter or mapper belongs to someone else.
+template <class T>
+std::shared_ptr<T> NotOwned(T* object)
 {
-    return std::shared_ptr<IParamValueToText>(std::shared_ptr<void>(), converter);
+    return std::shared_ptr<T>(std::shared_ptr<void>(), object);
 }
 
 std::shared_ptr<IParamValueToText> Held(IParamValueToText* converter, bool owned)
@@ -39,6 +40,13 @@ std::shared_ptr<IParamValueToText> Held(IParamValueToText* converter, bool owned
     if (owned && converter != nullptr && !IsDefaultConverter(converter))
         return std::shared_ptr<IParamValueToText>(converter);
     return NotOwned(converter);
+}
+
+std::shared_ptr<IParamPositionMapper> Held(IParamPositionMapper* mapper, bool owned)
+{
+    if (owned && mapper != nullptr)
+        return std::shared_ptr<IParamPositionMapper>(mapper);
+    return NotOwned(mapper);
 }
 
 // Setters of the range notify on a change, and always when either side is NaN.
@@ -56,10 +64,7 @@ CParamInfo::CParamInfo(std::uint32_t valueType, const char* name, const char* un
       m_default(defaultValue), m_linearMapper(valueType, min, max)
 {
     m_valueToText = valueToText != nullptr ? Held(valueToText, true) : NotOwned(&DefaultConverter(IsWhole(valueType)));
-    if (positionMapper != nullptr)
-        m_positionMapper.Set(positionMapper, true);
-    else
-        m_positionMapper.Set(&m_linearMapper, false);
+    m_positionMapper = positionMapper != nullptr ? Held(positionMapper, true) : NotOwned<IParamPositionMapper>(&m_linearMapper);
 }
 
 CParamInfo::CParamInfo(const CParamInfo& other)
@@ -95,7 +100,7 @@ CParamInfo& CParamInfo::operator=(const IConstParamInfo& other)
 CParamInfo::~CParamInfo()
 {
     // The holders delete what they own: the mapper first, then the converter.
-    m_positionMapper.Set(nullptr, false);
+    m_positionMapper.reset();
     m_valueToText.reset();
 }
 
@@ -162,7 +167,9 @@ void CParamInfo::SetValueToText(IParamValueToText* converter, bool owned)
 
 void CParamInfo::SetPositionMapper(IParamPositionMapper* mapper, bool owned)
 {
-    m_positionMapper.Set(mapper, owned);
+    // As for the converter: the held mapper handed back stays as it is held.
+    if (mapper != m_positionMapper.get() || (owned && m_positionMapper.use_count() == 0))
+        m_positionMapper = Held(mapper, owned);
     NotifyChange();
 }
 
@@ -183,7 +190,6 @@ void CParamInfo::CopyParamValues(const IConstParamInfo& other)
 void CParamInfo::TakeConverters(const IConstParamInfo& other)
 {
     IParamValueToText* source = other.GetValueToText();
-    IParamPositionMapper* mapper = other.GetPositionMapper() ? other.GetPositionMapper()->Clone() : nullptr;
     const auto* record = dynamic_cast<const CParamInfo*>(&other);
     if (record != nullptr && record->m_valueToText.use_count() > 0)
         m_valueToText = record->m_valueToText;
@@ -191,7 +197,20 @@ void CParamInfo::TakeConverters(const IConstParamInfo& other)
         m_valueToText = NotOwned(source);
     else
         m_valueToText = Held(source->Clone(), true);
-    m_positionMapper.Set(mapper, true);
+    TakeMapper(other, record);
+}
+
+void CParamInfo::TakeMapper(const IConstParamInfo& other, const CParamInfo* record)
+{
+    // A counted mapper is a clone that no record changes any more (an embedded mapper, the only
+    // kind that follows a range, is never counted), so copies share it. Any other is cloned: the
+    // copy keeps the mapping the source has now.
+    if (record != nullptr && record->m_positionMapper.use_count() > 0) {
+        m_positionMapper = record->m_positionMapper;
+        return;
+    }
+    IParamPositionMapper* mapper = other.GetPositionMapper();
+    m_positionMapper = Held(mapper != nullptr ? mapper->Clone() : nullptr, true);
 }
 
 void CParamInfo::CopyFrom(const IConstParamInfo& other)

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "framework/core/core/TOwnership.h"
 #include "framework/core/datamodel/CObjectInfo.h"
 #include "framework/core/datamodel/CRecordText.h"
 #include "framework/datamodel/objects/CLinearPositionMapper.h"
@@ -21,7 +20,10 @@ public:
     // can change it); a null mapper uses the embedded linear mapper, which follows the value type
     // and the range. Given converter and mapper are taken over (owned). A copy shares an owned
     // converter (a converter is read only through its interface, which changes nothing; the last
-    // record that holds it deletes it) and clones one that is not owned; it clones the mapper.
+    // record that holds it deletes it) and clones one that is not owned. Mappers follow the same
+    // rule: an owned mapper (a clone taken from another record among them) is shared, any other
+    // is cloned, so that a copy keeps the mapping its source had at the copy (an embedded mapper
+    // goes on following its own record's range).
     explicit CParamInfo(std::uint32_t valueType = kParamContinuous, const char* name = nullptr, const char* unit = nullptr,
                         const char* description = nullptr, IParamValueToText* valueToText = nullptr, double min = 0.0,
                         double max = 0.0, double defaultValue = 0.0, IParamPositionMapper* positionMapper = nullptr,
@@ -35,7 +37,7 @@ public:
     std::uint32_t GetValueType() const override { return m_valueType; }
     const char* GetUnit() const override;
     IParamValueToText* GetValueToText() const override { return m_valueToText.get(); }
-    IParamPositionMapper* GetPositionMapper() const override { return m_positionMapper.Get(); }
+    IParamPositionMapper* GetPositionMapper() const override { return m_positionMapper.get(); }
     double GetMin() const override { return m_min; }
     double GetDefault() const override { return m_default; }
     double GetMax() const override { return m_max; }
@@ -60,6 +62,8 @@ private:
     // other's converter (an owned one and the shared default one as they are, a clone of any
     // other) and a clone of its mapper. other may be this very record.
     void TakeConverters(const IConstParamInfo& other);
+    // other's mapper: shared when record (other as a CParamInfo, or null) counts it, else cloned.
+    void TakeMapper(const IConstParamInfo& other, const CParamInfo* record);
 
     std::uint32_t m_valueType;
     // Short, and copied with every copy of the record: kept inside it (see CRecordText).
@@ -70,7 +74,8 @@ private:
     CLinearPositionMapper m_linearMapper;
     // Owned (shared with copies) when it counts its holders; else a converter owned elsewhere.
     std::shared_ptr<IParamValueToText> m_valueToText;
-    Core::TOwnership<IParamPositionMapper> m_positionMapper;
+    // The embedded mapper (held, not counted), or an owned one shared with copies.
+    std::shared_ptr<IParamPositionMapper> m_positionMapper;
 };
 
 } // namespace Vesk::DataModel::Objects

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,29 @@ TEST(IOConfigurationTest, ChannelsAndDefaultBusses)
     EXPECT_STREQ(three.GetInputs().GetAt(1).GetName(), "Right");
     EXPECT_EQ(Shape(three.GetInputBusses()), (std::vector<BusShape>{{"Input", 0, 2}}));
     EXPECT_TRUE(Shape(three.GetOutputBusses()).empty());
+}
+
+// A mixer's filters make thousands of layouts of default channels: those of one channel count
+// share one set of records, made on any thread, and a layout that changes its own (here a main
+// layout widened from the empty default one, as its only holder) leaves that set as it was.
+TEST(IOConfigurationTest, DefaultLayoutsShareRecordsThatNoneOfThemChanges)
+{
+    const CIOConfiguration stereo(2, 2, "A");
+    CIOConfiguration fromThread;
+    std::thread([&fromThread] { fromThread = CIOConfiguration(2, 2, "B"); }).join();
+    EXPECT_EQ(&stereo.GetInputs(), &fromThread.GetInputs());
+    EXPECT_EQ(&stereo.GetOutputBusses(), &fromThread.GetOutputBusses());
+    EXPECT_STREQ(fromThread.GetName(), "B");
+    const CInputInfo named[] = {CInputInfo("Left"), CInputInfo("Right")};
+    EXPECT_NE(&CIOConfiguration(2, 2, "C", named).GetInputs(), &stereo.GetInputs());
+
+    const CIOConfiguration entries[] = {CIOConfiguration(4, 2, "Quad in"), CIOConfiguration(2, 6, "Aux out")};
+    const CProcessInfo listed(2, entries, 1);
+    EXPECT_EQ(listed.GetInputs().GetCount(), 4);
+    const CIOConfiguration empty(0, 0);
+    EXPECT_EQ(empty.GetInputs().GetCount(), 0);
+    EXPECT_EQ(empty.GetOutputs().GetCount(), 0);
+    EXPECT_TRUE(Shape(empty.GetInputBusses()).empty());
 }
 
 TEST(IOConfigurationTest, BusTemplatesGetRunningFirstChannels)

@@ -144,6 +144,44 @@ TEST(ParamInfoTest, CopiedMapperIsOwnCloneThatNoLongerFollowsTheRange)
     EXPECT_EQ(source.GetPositionMapper()->ValueToPosition(5), 0.25);
 }
 
+// Copies of copies share the mapper clone they hold (nothing changes it any more), so that a
+// record copied along a mixer's build holds one clone, not one per copy; the clone outlives the
+// record it came from, and a lent mapper (someone else's) is still cloned.
+TEST(ParamInfoTest, CopiesShareAnOwnedMapperAndCloneTheOthers)
+{
+    CParamInfo fresh(kParamContinuous, nullptr, nullptr, nullptr, nullptr, 0, 10, 0);
+    auto copy = std::make_unique<CParamInfo>(fresh);
+    EXPECT_NE(copy->GetPositionMapper(), fresh.GetPositionMapper());
+    const CParamInfo copyOfCopy(*copy);
+    CParamInfo assigned(kParamContinuous, nullptr, nullptr, nullptr, nullptr, 0, 1, 0,
+                        new CLogPositionMapper(kParamContinuous, 1, 100));
+    assigned.CopyFrom(*copy);
+    EXPECT_EQ(copyOfCopy.GetPositionMapper(), copy->GetPositionMapper());
+    EXPECT_EQ(assigned.GetPositionMapper(), copy->GetPositionMapper());
+    // Handing the shared mapper back as owned keeps it shared; changing the range changes no mapping.
+    copy->SetPositionMapper(copy->GetPositionMapper(), true);
+    copy->SetMax(20);
+    EXPECT_EQ(copy->GetPositionMapper()->ValueToPosition(5), 0.5);
+    copy.reset();
+    EXPECT_EQ(copyOfCopy.GetPositionMapper()->ValueToPosition(5), 0.5);
+    EXPECT_EQ(assigned.GetPositionMapper()->PositionToValue(0.5), 5);
+
+    auto given = std::make_unique<CParamInfo>(kParamContinuous, nullptr, nullptr, nullptr, nullptr, 1, 100, 1,
+                                              new CLogPositionMapper(kParamContinuous, 1, 100));
+    const CParamInfo givenCopy(*given);
+    EXPECT_EQ(givenCopy.GetPositionMapper(), given->GetPositionMapper());
+    given.reset();
+    EXPECT_NEAR(givenCopy.GetPositionMapper()->ValueToPosition(10), 0.5, 1e-12);
+
+    CLinearPositionMapper lent(kParamContinuous, 0, 4);
+    auto borrower = std::make_unique<CParamInfo>(kParamContinuous);
+    borrower->SetPositionMapper(&lent, false);
+    const CParamInfo borrowerCopy(*borrower);
+    EXPECT_NE(borrowerCopy.GetPositionMapper(), &lent);
+    borrower.reset();
+    EXPECT_EQ(borrowerCopy.GetPositionMapper()->ValueToPosition(1), 0.25);
+}
+
 TEST(SnapValueTest, Table)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
@@ -181,12 +182,18 @@ TEST_P(ValueToTextTest, ListsRatiosAndOffTexts)
 INSTANTIATE_TEST_SUITE_P(Locales, ValueToTextTest, ::testing::Values(nullptr, "de_DE.UTF-8"),
                          [](const auto& info) { return std::string(info.param ? "German" : "C"); });
 
-// Clones share the list of texts: what one of them changes afterwards, the others never see.
+// Clones, and converters made alike, share the list of texts: what one of them changes
+// afterwards, the others never see.
 TEST(EnumToTextTest, ClonesKeepTheirTextsWhateverTheSourceSetsAfterwards)
 {
     CEnumToText source("Off;;On", 1, false);
     source.SetOutOfBoundsText("n/a");
     std::unique_ptr<IParamValueToText> clone(source.Clone());
+    std::unique_ptr<CEnumToText> alike;
+    std::thread([&alike] {
+        alike = std::make_unique<CEnumToText>("Off;;On", 1, false);
+        alike->SetOutOfBoundsText("n/a");
+    }).join();
     source.SetItems("Low;High", 0);
     source.SetOutOfBoundsText(nullptr);
     auto* list = dynamic_cast<CEnumToText*>(clone.get());
@@ -198,7 +205,8 @@ TEST(EnumToTextTest, ClonesKeepTheirTextsWhateverTheSourceSetsAfterwards)
         double value;
         const char* text;
     } reads[] = {{clone.get(), 1, "Off"}, {clone.get(), 2, ""}, {clone.get(), 3, "On"}, {clone.get(), 0, "none"},
-                 {&source, 0, "Low"},     {&source, 1, "High"}, {&source, 2, ""},       {&source, 3, ""}};
+                 {&source, 0, "Low"},     {&source, 1, "High"}, {&source, 2, ""},       {&source, 3, ""},
+                 {alike.get(), 1, "Off"}, {alike.get(), 2, ""}, {alike.get(), 3, "On"}, {alike.get(), 4, "n/a"}};
     for (const auto& r : reads)
         EXPECT_EQ(Text(*r.converter, r.value), r.text) << r.value;
     EXPECT_EQ(list->GetItemCount(), 3);
