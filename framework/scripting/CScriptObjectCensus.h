@@ -1,0 +1,39 @@
+#pragma once
+// The live instances of a module's script classes. Each instance holds a reference of its class's
+// type, so the references a class's type holds beyond the census's own are its instances (and the
+// few a caller holds for a moment). The library asserts (and ends the process) at a million
+// references of one type, and its collector frees a chain of instances one link per pass over all
+// of them, so a guarded run (ScriptMemory::CRunGuard) that takes the instances of all classes
+// together beyond kMaxScriptObjects ends with the exception "Too many script objects".
+//
+// Take and Clear: owner thread of the engine, outside runs. CountInstances: the thread of a run.
+#include "framework/scripting/ScriptLibrary.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace Vesk::AngelScriptEngine {
+
+// A chain of this many instances is freed in about two seconds of a Release build.
+inline constexpr std::size_t kMaxScriptObjects = 20000;
+
+class CScriptObjectCensus {
+public:
+    CScriptObjectCensus() = default;
+    ~CScriptObjectCensus() { Clear(); }
+    CScriptObjectCensus(const CScriptObjectCensus&) = delete;
+    CScriptObjectCensus& operator=(const CScriptObjectCensus&) = delete;
+
+    // The script classes of a module just built (before its global variables are initialised).
+    void Take(asIScriptModule& module);
+    // Before the module's engine or the module goes.
+    void Clear();
+    // The instances of all the classes, counted up to just past kMaxScriptObjects.
+    [[nodiscard]] std::size_t CountInstances() const;
+    [[nodiscard]] bool IsOverLimit() const { return CountInstances() > kMaxScriptObjects; }
+
+private:
+    std::vector<asITypeInfo*> m_types; // with one reference of ours each
+};
+
+} // namespace Vesk::AngelScriptEngine
