@@ -30,12 +30,6 @@ constexpr int kLinesPerClockRead = 64;
 constexpr AngelScript::asPWORD kMaxStackBytes = 4u << 20;
 constexpr AngelScript::asPWORD kMaxCallStack = 10000;
 
-// Why a run guard aborted its run, as its exception says.
-const char* AbortText(ScriptMemory::CRunGuard::EAbort abort)
-{
-    return abort == ScriptMemory::CRunGuard::EAbort::kObjects ? kTooManyObjectsText : kOutOfMemoryText;
-}
-
 // Reads a whole script file of at most kMaxScriptFileBytes.
 bool ReadScriptFile(const std::string& path, std::string& code)
 {
@@ -110,6 +104,11 @@ public:
 private:
     CASEngine& m_engine;
 };
+
+const char* CASEngine::AbortText(ScriptMemory::CRunGuard::EAbort abort)
+{
+    return abort == ScriptMemory::CRunGuard::EAbort::kObjects ? kTooManyObjectsText : kOutOfMemoryText;
+}
 
 bool UseGenericCalls()
 {

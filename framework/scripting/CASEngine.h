@@ -21,6 +21,7 @@
 #include "framework/scripting/CScriptWatchdog.h"
 #include "framework/scripting/IASScript.h"
 #include "framework/scripting/ScriptLibrary.h"
+#include "framework/scripting/ScriptMemory.h"
 #include "framework/scripting/ScriptNamespaces.h"
 
 #include <chrono>
@@ -126,6 +127,10 @@ public:
     std::chrono::milliseconds GetTimeBudget() const { return m_timeBudget; }
     // Any thread.
     bool HasMachineAccess() const { return m_machineAccess; }
+    // Why a run guard aborted its run, as the exception says (after "Exception: "). Any thread.
+    static const char* AbortText(ScriptMemory::CRunGuard::EAbort abort);
+    // The census that limits the instances of the module's script classes. Any thread.
+    const CScriptObjectCensus& GetObjectCensus() const { return m_census; }
     // The skin's own folder: the only place where scripts without machine access read files
     // (empty: nowhere). Owner thread; read by the file functions on the scripts' threads.
     void SetSkinFolder(std::string folder) { m_skinFolder = std::move(folder); }

@@ -5,6 +5,7 @@ namespace Vesk::AngelScriptEngine {
 void CScriptObjectCensus::Take(asIScriptModule& module)
 {
     Clear();
+    std::lock_guard lock(m_mutex);
     for (asUINT index = 0; index < module.GetObjectTypeCount(); ++index) {
         asITypeInfo* type = module.GetObjectTypeByIndex(index);
         if (type && (type->GetFlags() & AngelScript::asOBJ_SCRIPT_OBJECT)) {
@@ -16,6 +17,7 @@ void CScriptObjectCensus::Take(asIScriptModule& module)
 
 void CScriptObjectCensus::Clear()
 {
+    std::lock_guard lock(m_mutex);
     for (asITypeInfo* type : m_types)
         type->Release();
     m_types.clear();
@@ -23,6 +25,7 @@ void CScriptObjectCensus::Clear()
 
 std::size_t CScriptObjectCensus::CountInstances() const
 {
+    std::lock_guard lock(m_mutex);
     std::size_t instances = 0;
     for (asITypeInfo* type : m_types) {
         // The library tells the count only as the result of a change: ours and this one go.

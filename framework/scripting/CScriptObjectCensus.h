@@ -6,10 +6,12 @@
 // of them, so a guarded run (ScriptMemory::CRunGuard) that takes the instances of all classes
 // together beyond kMaxScriptObjects ends with the exception "Too many script objects".
 //
-// Take and Clear: owner thread of the engine, outside runs. CountInstances: the thread of a run.
+// Take and Clear: owner thread of the engine, outside runs. CountInstances: any thread (runs of the
+// owner thread and of the engine's script threads).
 #include "framework/scripting/ScriptLibrary.h"
 
 #include <cstddef>
+#include <mutex>
 #include <vector>
 
 namespace Vesk::AngelScriptEngine {
@@ -33,6 +35,7 @@ public:
     [[nodiscard]] bool IsOverLimit() const { return CountInstances() > kMaxScriptObjects; }
 
 private:
+    mutable std::mutex m_mutex;        // never held while the library allocates
     std::vector<asITypeInfo*> m_types; // with one reference of ours each
 };
 
