@@ -14,6 +14,8 @@ using Vesk::AngelScriptEngine::CASEngine;
 // A small handler of the kind skins attach to events, and a longer one with a loop.
 constexpr const char* kShortCode = "int a = 7; int b = a * 3 + 1; return b - a;";
 constexpr const char* kLoopCode = "int s = 0; for (int i = 0; i < 100; ++i) s += i * i; return s;";
+// One that makes and frees objects: every allocation of a run passes its guard.
+constexpr const char* kObjectsCode = "int s = 0; for (int i = 0; i < 100; ++i) { array<int> a(1); s += a.length(); } return s;";
 
 struct SScriptFixture {
     explicit SScriptFixture(const char* code)
@@ -95,5 +97,7 @@ BENCHMARK_CAPTURE(WrittenInCpp, Short, &ShortInCpp, 7);
 BENCHMARK_CAPTURE(RunWithResult, Loop, kLoopCode);
 BENCHMARK_CAPTURE(LibraryContextCalls, Loop, kLoopCode);
 BENCHMARK_CAPTURE(WrittenInCpp, Loop, &LoopInCpp, 100);
+BENCHMARK_CAPTURE(RunWithResult, Objects, kObjectsCode);
+BENCHMARK_CAPTURE(LibraryContextCalls, Objects, kObjectsCode);
 
 } // namespace

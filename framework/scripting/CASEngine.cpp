@@ -105,6 +105,11 @@ private:
     CASEngine& m_engine;
 };
 
+const char* CASEngine::AbortText(ScriptMemory::CRunGuard::EAbort abort)
+{
+    return abort == ScriptMemory::CRunGuard::EAbort::kObjects ? kTooManyObjectsText : kOutOfMemoryText;
+}
+
 bool UseGenericCalls()
 {
     return GetLibraryCallingMode() == EScriptCallingMode::kGeneric;
@@ -179,6 +184,8 @@ bool CASEngine::SetUpEngine(bool automaticGarbageCollection)
     m_engine->SetEngineProperty(asEP_BUILD_WITHOUT_LINE_CUES, 1);
     m_engine->SetEngineProperty(asEP_OPTIMIZE_BYTECODE, 1);
     m_engine->SetEngineProperty(asEP_USE_CHARACTER_LITERALS, 1);
+    // Global variables are initialised once the census knows the module's classes.
+    m_engine->SetEngineProperty(asEP_INIT_GLOBAL_VARS_AFTER_BUILD, 0);
     int const accessorMode = m_engine->SetEngineProperty(asEP_PROPERTY_ACCESSOR_MODE, 2);
     // Deep recursion ends in a script exception instead of taking the process's memory.
     m_engine->SetEngineProperty(asEP_MAX_STACK_SIZE, kMaxStackBytes);
@@ -208,6 +215,7 @@ void CASEngine::Reset()
     if (m_threads)
         m_threads->StopAll();
     m_watchdog.reset();
+    m_census.Clear();
     if (m_context) {
         m_context->Release();
         m_context = nullptr;
@@ -341,14 +349,37 @@ bool CASEngine::BuildModule(Core::IMessageLog* log)
     if (!StartModule())
         return false;
     ReleaseIdleContext();
-    CBuildScope build(*this); // building runs the initialisers of global variables
-    return m_builder->BuildModule() >= 0;
+    CBuildScope build(*this); // the initialisers of global variables share the build's bounds
+    m_census.Clear();
+    if (m_builder->BuildModule() < 0)
+        return false;
+    m_census.Take(*m_module);
+    return InitialiseGlobals();
+}
+
+bool CASEngine::InitialiseGlobals()
+{
+    asIScriptContext* context = RequestContext();
+    if (!context)
+        return false;
+    bool initialised = false;
+    auto abort = ScriptMemory::CRunGuard::EAbort::kNone;
+    {
+        ScriptMemory::CRunGuard guard(*context, &m_census);
+        initialised = m_module->ResetGlobalVars(context) >= 0;
+        abort = guard.GetAbort();
+    }
+    ReturnContext(context);
+    if (abort != ScriptMemory::CRunGuard::EAbort::kNone)
+        LogAbort(AbortText(abort));
+    return initialised;
 }
 
 void CASEngine::DiscardModule()
 {
     if (m_engine && m_module) {
         ReleaseIdleContext();
+        m_census.Clear();
         m_engine->DiscardModule(m_module->GetName());
         m_module = nullptr;
     }
@@ -431,18 +462,21 @@ bool CASEngine::RunFunction(asIScriptFunction* function, const SReturnType& retu
         return false;
     CRunScope run(*this);
     bool finished = false;
-    bool abortedForMemory = false;
+    auto abort = ScriptMemory::CRunGuard::EAbort::kNone;
     {
-        ScriptMemory::CRunGuard guard(*context);
+        ScriptMemory::CRunGuard guard(*context, &m_census);
         finished = context->Prepare(function) >= 0 && context->Execute() == AngelScript::asEXECUTION_FINISHED;
-        abortedForMemory = guard.Aborted();
+        abort = guard.GetAbort();
     }
-    if (abortedForMemory && finished)
+    bool const guardAborted = abort != ScriptMemory::CRunGuard::EAbort::kNone;
+    if (guardAborted && finished)
         m_lateAbort = true; // the abort came after the run's last check: it must not reach the next run
     if (finished && result && typeId && returnType.typeId == typeId)
         CopyResult(*context, result, returnType);
-    if (!finished && (abortedForMemory || m_watchdog->Aborted()))
-        LogAbort(abortedForMemory || m_watchdog->AbortedForMemory());
+    if (!finished && guardAborted)
+        LogAbort(AbortText(abort));
+    else if (!finished && m_watchdog->Aborted())
+        LogAbort(m_watchdog->AbortedForMemory() ? kOutOfMemoryText : kTimedOutText);
     if (nested) {
         context->PopState();
         if (m_timedOut)
@@ -552,11 +586,11 @@ void CASEngine::EndOwnerRun()
         m_shareListener->Execute();
 }
 
-void CASEngine::LogAbort(bool forMemory)
+void CASEngine::LogAbort(const char* reason)
 {
     if (!m_timedOut) {
         m_timedOut = true;
-        LogMessage(0, (std::string("Exception: ") + (forMemory ? kOutOfMemoryText : kTimedOutText)).c_str());
+        LogMessage(0, (std::string("Exception: ") + reason).c_str());
     }
 }
 
@@ -575,7 +609,7 @@ void CASEngine::OnLine(asIScriptContext* context)
     if (!m_building || !IsOwnerThread())
         return;
     if (ScriptMemory::IsOverCap()) {
-        LogAbort(true);
+        LogAbort(kOutOfMemoryText);
         context->Abort();
         return;
     }
@@ -584,7 +618,7 @@ void CASEngine::OnLine(asIScriptContext* context)
     m_lineCountdown = kLinesPerClockRead;
     if (!m_timedOut && std::chrono::steady_clock::now() < m_buildDeadline)
         return;
-    LogAbort(false);
+    LogAbort(kTimedOutText);
     context->Abort();
 }
 

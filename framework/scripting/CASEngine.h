@@ -7,18 +7,21 @@
 //
 // Scripts are outside content, so every run is bounded: a run of the owner thread is aborted
 // after the time budget ("Exception: script timed out" is logged and the engine stays usable),
-// script memory is capped (ScriptMemory.h), source nested too deeply for the library's compiler is
-// refused (ScriptNesting.h), and the calls that reach the user's machine (shell commands, files,
+// script memory and the instances of script classes are capped (ScriptMemory.h,
+// CScriptObjectCensus.h: "Exception: Out of memory", "Exception: Too many script objects"), source nested too deeply for the
+// library's compiler is refused (ScriptNesting.h), and the calls that reach the user's machine (shell commands, files,
 // file-writing functions) are refused with the script exception "not allowed for this skin"
 // unless Init was given machine access (the engine's file-access switch, ScriptAccess.h).
 //
 // Owner thread only (the thread that called Init), except where a method says otherwise; script
 // threads of the engine run concurrently but only through the thread add-on.
 #include "framework/core/system/CRandomState.h"
+#include "framework/scripting/CScriptObjectCensus.h"
 #include "framework/scripting/CScriptShareMeter.h"
 #include "framework/scripting/CScriptWatchdog.h"
 #include "framework/scripting/IASScript.h"
 #include "framework/scripting/ScriptLibrary.h"
+#include "framework/scripting/ScriptMemory.h"
 #include "framework/scripting/ScriptNamespaces.h"
 
 #include <chrono>
@@ -47,6 +50,7 @@ class CScriptThreadRegistry;
 
 inline constexpr const char* kTimedOutText = "script timed out";
 inline constexpr const char* kOutOfMemoryText = "Out of memory";
+inline constexpr const char* kTooManyObjectsText = "Too many script objects";
 inline constexpr std::chrono::milliseconds kDefaultTimeBudget{2000};
 // Script files (and the files they include) larger than this are refused.
 inline constexpr std::uintmax_t kMaxScriptFileBytes = std::uintmax_t(16) << 20;
@@ -123,6 +127,10 @@ public:
     std::chrono::milliseconds GetTimeBudget() const { return m_timeBudget; }
     // Any thread.
     bool HasMachineAccess() const { return m_machineAccess; }
+    // Why a run guard aborted its run, as the exception says (after "Exception: "). Any thread.
+    static const char* AbortText(ScriptMemory::CRunGuard::EAbort abort);
+    // The census that limits the instances of the module's script classes. Any thread.
+    const CScriptObjectCensus& GetObjectCensus() const { return m_census; }
     // The skin's own folder: the only place where scripts without machine access read files
     // (empty: nowhere). Owner thread; read by the file functions on the scripts' threads.
     void SetSkinFolder(std::string folder) { m_skinFolder = std::move(folder); }
@@ -155,6 +163,7 @@ private:
     bool SetUpEngine(bool automaticGarbageCollection);
     bool RegisterInterfaces();
     bool StartModule();
+    bool InitialiseGlobals();
     bool AcceptsNesting(std::string_view code, const char* sectionName);
     bool ClosesItsBrackets(std::string_view code, const char* sectionName);
     bool AddBuilderSection(const char* sectionName, std::string_view code, int lineOffset);
@@ -172,7 +181,8 @@ private:
     void OnMessage(const AngelScript::asSMessageInfo& message);
     void OnException(asIScriptContext* context);
     void OnLine(asIScriptContext* context);
-    void LogAbort(bool forMemory);
+    // Logs why the current run was aborted (the first reason only).
+    void LogAbort(const char* reason);
     void EndOwnerRun();
 
     static asIScriptContext* RequestContextCallback(asIScriptEngine* engine, void* self);
@@ -183,6 +193,7 @@ private:
     asIScriptModule* m_module = nullptr;
     AngelScript::CScriptBuilder* m_builder = nullptr;
     CScriptThreadRegistry* m_threads = nullptr;
+    CScriptObjectCensus m_census; // the script classes of m_module
     Core::IMessageLog* m_log = nullptr;
     std::recursive_mutex m_logMutex;
     std::vector<std::string> m_usedNamespaces;

@@ -1,5 +1,6 @@
 #include "framework/scripting/ScriptMemory.h"
 
+#include "framework/scripting/CScriptObjectCensus.h"
 #include "framework/scripting/ScriptLibrary.h"
 
 #include <angelscript/scriptarray.h>
@@ -10,12 +11,15 @@
 
 namespace Vesk::AngelScriptEngine::ScriptMemory {
 
-void AbortGuardedRun();
+void AbortGuardedRun(CRunGuard::EAbort reason);
+void CountGuardedAllocation();
 
 namespace {
 
 // Each block starts with a header that remembers its size, so that freeing can count it.
 constexpr std::size_t kHeader = alignof(std::max_align_t);
+// Each script object is one allocation: a run makes at most this many more than the census allows.
+constexpr int kAllocationsPerCensus = 256;
 
 std::atomic<std::size_t> g_inUse{0};
 std::atomic<std::size_t> g_cap{kDefaultCap};
@@ -29,7 +33,9 @@ void* Allocate(std::size_t size)
     *reinterpret_cast<std::size_t*>(block) = size;
     std::size_t const inUse = g_inUse.fetch_add(size, std::memory_order_relaxed) + size;
     if (inUse > g_cap.load(std::memory_order_relaxed))
-        AbortGuardedRun();
+        AbortGuardedRun(CRunGuard::EAbort::kMemory);
+    else
+        CountGuardedAllocation();
     return block + kHeader;
 }
 
@@ -59,17 +65,28 @@ void ReleaseThreadManager()
 
 } // namespace
 
-// Over the cap: the run of this thread, if one is guarded, ends (once).
-void AbortGuardedRun()
+// Over a limit: the run of this thread, if one is guarded, ends (once).
+void AbortGuardedRun(CRunGuard::EAbort reason)
 {
     CRunGuard* guard = t_guard;
-    if (!guard || guard->m_aborted)
+    if (!guard || guard->m_abort != CRunGuard::EAbort::kNone)
         return;
-    guard->m_aborted = true;
+    guard->m_abort = reason;
     guard->m_context.Abort();
 }
 
-CRunGuard::CRunGuard(AngelScript::asIScriptContext& context) : m_context(context), m_previous(t_guard)
+void CountGuardedAllocation()
+{
+    CRunGuard* guard = t_guard;
+    if (!guard || !guard->m_census || --guard->m_allocationsToCensus > 0)
+        return;
+    guard->m_allocationsToCensus = kAllocationsPerCensus;
+    if (guard->m_census->IsOverLimit())
+        AbortGuardedRun(CRunGuard::EAbort::kObjects);
+}
+
+CRunGuard::CRunGuard(AngelScript::asIScriptContext& context, const CScriptObjectCensus* census)
+    : m_context(context), m_census(census), m_previous(t_guard), m_allocationsToCensus(kAllocationsPerCensus)
 {
     t_guard = this;
 }

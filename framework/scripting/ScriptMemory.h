@@ -5,11 +5,17 @@
 // take the total beyond the cap: the script gets the exception "Out of memory" and the process
 // goes on. Other blocks are counted but never refused (the library does not check all of its own
 // allocations, its collector's for one): a run that takes the total beyond the cap with many small
-// objects is aborted instead (CRunGuard, IsOverCap), with the same exception text.
+// objects is aborted instead (CRunGuard, IsOverCap), with the same exception text. A guarded run
+// with a census of its engine's script objects also ends once they are too many
+// (CScriptObjectCensus.h): the census is taken every so many allocations of the run.
 // Any thread.
 #include "framework/scripting/ScriptLibrary.h"
 
 #include <cstddef>
+
+namespace Vesk::AngelScriptEngine {
+class CScriptObjectCensus;
+} // namespace Vesk::AngelScriptEngine
 
 namespace Vesk::AngelScriptEngine::ScriptMemory {
 
@@ -33,18 +39,25 @@ void SetCap(std::size_t bytes);
 // next looks. Guards nest (the innermost one is in force). Owner thread of the run.
 class CRunGuard {
 public:
-    explicit CRunGuard(AngelScript::asIScriptContext& context);
+    enum class EAbort { kNone, kMemory, kObjects };
+
+    // census: the script objects the run may make (none: not counted; not owned).
+    explicit CRunGuard(AngelScript::asIScriptContext& context, const CScriptObjectCensus* census = nullptr);
     ~CRunGuard();
     CRunGuard(const CRunGuard&) = delete;
     CRunGuard& operator=(const CRunGuard&) = delete;
-    // Whether an allocation aborted the guarded context.
-    [[nodiscard]] bool Aborted() const { return m_aborted; }
+    // Whether an allocation aborted the guarded context, and why.
+    [[nodiscard]] bool Aborted() const { return m_abort != EAbort::kNone; }
+    [[nodiscard]] EAbort GetAbort() const { return m_abort; }
 
 private:
-    friend void AbortGuardedRun();
+    friend void AbortGuardedRun(EAbort reason);
+    friend void CountGuardedAllocation();
     AngelScript::asIScriptContext& m_context;
+    const CScriptObjectCensus* m_census;
     CRunGuard* m_previous;
-    bool m_aborted = false;
+    int m_allocationsToCensus;
+    EAbort m_abort = EAbort::kNone;
 };
 
 } // namespace Vesk::AngelScriptEngine::ScriptMemory

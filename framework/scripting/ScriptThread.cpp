@@ -1,5 +1,8 @@
 #include "framework/scripting/ScriptThread.h"
 
+#include "framework/scripting/CASEngine.h"
+#include "framework/scripting/ScriptMemory.h"
+
 #include <angelscript/scriptany.h>
 #include <pthread.h>
 #include <sched.h>
@@ -316,13 +319,23 @@ void CScriptThread::Entry()
     lock.unlock();
     if (m_registry.IsLowPriority())
         LowerThreadPriority();
-    context->Execute();
+    Execute(*context);
     lock.lock();
     context->SetUserData(nullptr, kThreadContextUserData);
     if (m_engine)
         m_engine->ReturnContext(context);
     m_context = nullptr;
     EndRun(lock);
+}
+
+// Runs the thread's function, with the script objects it makes counted against the engine's limit.
+void CScriptThread::Execute(asIScriptContext& context)
+{
+    CASEngine* owner = CASEngine::FromScriptEngine(m_engine);
+    ScriptMemory::CRunGuard guard(context, owner ? &owner->GetObjectCensus() : nullptr);
+    context.Execute();
+    if (owner && guard.Aborted())
+        owner->LogMessage(0, (std::string("Exception: ") + CASEngine::AbortText(guard.GetAbort())).c_str());
 }
 
 void CScriptThread::EndRun(std::unique_lock<std::mutex>& lock)

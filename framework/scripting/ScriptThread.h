@@ -117,6 +117,7 @@ public:
 private:
     ~CScriptThread();
     void Entry();
+    void Execute(asIScriptContext& context);
     void EndRun(std::unique_lock<std::mutex>& lock);
     void ReleaseFunctionAndContext();
 

@@ -81,6 +81,49 @@ TEST_F(ScriptLimitsTest, ManySmallObjectsBeyondTheCapEndTheRun)
     m_engine.CollectGarbage();
 }
 
+// The library ended the process (an assertion on the reference count of the class's type) at a
+// million instances of one script class, well within the memory cap; the instances of all classes
+// together are limited, in a loop or in one array constructor, across runs, and at build time.
+TEST_F(ScriptLimitsTest, TooManyScriptObjectsEndTheRun)
+{
+    ASSERT_TRUE(m_engine.AddScriptSection(
+        "globals", "class P { int x; } class Q { double y; } class Node { Node@ next; } array<P@> kept; Node@ head;", nullptr,
+        0));
+    ASSERT_TRUE(m_engine.BuildModule(nullptr));
+    m_engine.SetTimeBudget(std::chrono::seconds(120)); // the limit, not the budget, ends them
+    struct SCase {
+        const char* name;
+        const char* before; // a run that finishes first
+        const char* code;
+    } const cases[] = {
+        {"loop", "", "array<P@> a(1200000); for (uint i = 0; i < a.length(); ++i) @a[i] = P();"},
+        {"array constructor", "", "array<P> a(1200000);"},
+        {"chain", "", "while (true) { Node n; @n.next = head; @head = n; }"},
+        {"two classes, across runs", "kept.resize(12000); for (uint i = 0; i < kept.length(); ++i) @kept[i] = P();",
+         "array<Q> b(12000);"},
+    };
+    for (const SCase& item : cases) {
+        ASSERT_TRUE(Run(item.before)) << item.name << "\n" << m_log.AllText();
+        m_log.m_entries.clear();
+        EXPECT_FALSE(Run(item.code)) << item.name;
+        EXPECT_EQ(m_log.AllText(), "Exception: Too many script objects\n") << item.name;
+        // Freeing them is bounded too, and the run after it may make objects again.
+        EXPECT_TRUE(Run("@head = null; kept.resize(0);"));
+        m_engine.CollectGarbage();
+        EXPECT_TRUE(Run("array<P> a(15000); array<Q> b(4000);")) << item.name << "\n" << m_log.AllText();
+    }
+}
+
+TEST_F(ScriptLimitsTest, TooManyScriptObjectsInAGlobalInitialiserEndTheBuild)
+{
+    ASSERT_TRUE(m_engine.AddScriptSection("globals", "class P { int x; } array<P> g(1200000);", nullptr, 0));
+    m_engine.SetTimeBudget(std::chrono::seconds(120));
+    EXPECT_FALSE(m_engine.BuildModule(nullptr));
+    EXPECT_TRUE(m_log.HasTextStartingWith("Exception: Too many script objects")) << m_log.AllText();
+    m_engine.DiscardModule();
+    EXPECT_TRUE(EvaluateBool("true"));
+}
+
 TEST_F(ScriptLimitsTest, EndlessRecursionIsAScriptException)
 {
     ASSERT_TRUE(m_engine.AddScriptSection("globals", "int Deeper(int n) { return Deeper(n + 1) + 1; }", nullptr, 0));

@@ -36,6 +36,8 @@ protected:
             void Quick() {}
             void Blocked() { Thread::Receive(); }
             void Forever() { while (true) {} }
+            class P { int x; }
+            void Many() { array<P> a(1200000); }
             any@ Message(int64 v) { return any(v); }
             string Text(any@ message) { int64 v = -1; if (message !is null) message.retrieve(v); return "" + v; }
 
@@ -147,6 +149,15 @@ TEST_F(ScriptThreadTest, ThreadMessagingFromTheMainScriptRaises)
     EXPECT_TRUE(m_log.HasTextStartingWith("Exception: Cannot call global thread messaging in the main thread"))
         << m_log.AllText();
     EXPECT_FALSE(Run("Thread::Receive(0);"));
+}
+
+// The library ended the process at a million instances of one script class, in a thread as in
+// the main script.
+TEST_F(ScriptThreadTest, TooManyScriptObjectsEndTheThread)
+{
+    EXPECT_TRUE(Run("Thread@ t = Thread::CreateThread(Many); t.run(); t.wait();")) << m_log.AllText();
+    EXPECT_TRUE(m_log.HasTextStartingWith("Exception: Too many script objects")) << m_log.AllText();
+    EXPECT_TRUE(EvaluateBool("true"));
 }
 
 TEST_F(ScriptThreadTest, ResetStopsBlockedAndBusyThreads)
