@@ -4,8 +4,9 @@
 // (includes, variables, templates and repeats expanded by the skin parser with the plug-in's
 // constants defined, as the editor's parser gets them; the parser's own template-instance marks
 // left out), with a handler that only counts elements. The ratio is the editor's cost over
-// reading the markup it is built from (goal: at most 10x). Both sides are checked once: the
-// editor opens and builds its skin, the reader gets the whole document without an error.
+// reading the markup it is built from (goal: at most 4x), for the open and for the close (the view
+// destroyed and the skin unloaded), each timed on its own. Both sides are checked once: the editor
+// opens and builds its skin, the reader gets the whole document without an error.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -98,6 +99,28 @@ void BM_OpenMixerEditorOnItsDefaultSkin(benchmark::State& state)
         state.SkipWithError("the editor did not open");
 }
 BENCHMARK(BM_OpenMixerEditorOnItsDefaultSkin)->Unit(benchmark::kMillisecond);
+
+// Closing it again: the view goes and the skin is unloaded (a fresh connection drops the skin and
+// everything built from it, as the editor's teardown does), against the same reader.
+void BM_CloseMixerEditorOnItsDefaultSkin(benchmark::State& state)
+{
+    SMixer& mixer = Mixer();
+    if (mixer.plugin == nullptr) {
+        state.SkipWithError("no mixer plug-in with an editor (is its data folder beside the program?)");
+        return;
+    }
+    bool opened = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        opened = mixer.plugin->GetEditor()->Open(&mixer.content) && opened;
+        state.ResumeTiming();
+        mixer.plugin->GetEditor()->Close();
+        mixer.Editor().SetConnections(&mixer.Internals().GetGUIConnections());
+    }
+    if (!opened || mixer.Editor().GetLoadCount() == 0)
+        state.SkipWithError("the editor did not open");
+}
+BENCHMARK(BM_CloseMixerEditorOnItsDefaultSkin)->Unit(benchmark::kMillisecond);
 
 // The text without the lines that are exactly one of the given lines. The writer marks where
 // each template instance was with an element of its own, which is no skin markup (and whose end
