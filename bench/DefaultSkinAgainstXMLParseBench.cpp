@@ -5,7 +5,7 @@
 // constants defined, as the editor's parser gets them; the parser's own template-instance marks
 // left out), with a handler that only counts elements. The ratio is the editor's cost over
 // reading the markup it is built from (goal: at most 4x), for the open and for the close (the view
-// destroyed and the skin unloaded), each timed on its own. Both sides are checked once: the editor
+// destroyed and the skin unloaded), each in a row of its own. Both sides are checked once: the editor
 // opens and builds its skin, the reader gets the whole document without an error.
 #include <benchmark/benchmark.h>
 
@@ -79,7 +79,13 @@ SMixer& Mixer()
     return mixer;
 }
 
-void BM_OpenMixerEditorOnItsDefaultSkin(benchmark::State& state)
+enum class ETimed { kOpen, kClose };
+
+// Every iteration opens the editor (its skin loaded afresh), closes its view and unloads the skin
+// (a fresh connection drops the skin and everything built from it, as the editor's teardown
+// does). The open row times the open and the view's close, the close row the view's close and the
+// unload.
+void OpenAndCloseMixerEditor(benchmark::State& state, ETimed timed)
 {
     SMixer& mixer = Mixer();
     if (mixer.plugin == nullptr) {
@@ -87,38 +93,34 @@ void BM_OpenMixerEditorOnItsDefaultSkin(benchmark::State& state)
         return;
     }
     bool opened = true;
+    const auto open = [&] { opened = mixer.plugin->GetEditor()->Open(&mixer.content) && opened; };
+    const auto unload = [&] { mixer.Editor().SetConnections(&mixer.Internals().GetGUIConnections()); };
     for (auto _ : state) {
-        // A fresh connection unloads the skin, so that every Open loads it again.
         state.PauseTiming();
-        mixer.Editor().SetConnections(&mixer.Internals().GetGUIConnections());
+        if (timed == ETimed::kOpen)
+            unload();
+        else
+            open();
         state.ResumeTiming();
-        opened = mixer.plugin->GetEditor()->Open(&mixer.content) && opened;
+        if (timed == ETimed::kOpen)
+            open();
         mixer.plugin->GetEditor()->Close();
+        if (timed == ETimed::kClose)
+            unload();
     }
     if (!opened || mixer.Editor().GetLoadCount() == 0)
         state.SkipWithError("the editor did not open");
 }
+
+void BM_OpenMixerEditorOnItsDefaultSkin(benchmark::State& state)
+{
+    OpenAndCloseMixerEditor(state, ETimed::kOpen);
+}
 BENCHMARK(BM_OpenMixerEditorOnItsDefaultSkin)->Unit(benchmark::kMillisecond);
 
-// Closing it again: the view goes and the skin is unloaded (a fresh connection drops the skin and
-// everything built from it, as the editor's teardown does), against the same reader.
 void BM_CloseMixerEditorOnItsDefaultSkin(benchmark::State& state)
 {
-    SMixer& mixer = Mixer();
-    if (mixer.plugin == nullptr) {
-        state.SkipWithError("no mixer plug-in with an editor (is its data folder beside the program?)");
-        return;
-    }
-    bool opened = true;
-    for (auto _ : state) {
-        state.PauseTiming();
-        opened = mixer.plugin->GetEditor()->Open(&mixer.content) && opened;
-        state.ResumeTiming();
-        mixer.plugin->GetEditor()->Close();
-        mixer.Editor().SetConnections(&mixer.Internals().GetGUIConnections());
-    }
-    if (!opened || mixer.Editor().GetLoadCount() == 0)
-        state.SkipWithError("the editor did not open");
+    OpenAndCloseMixerEditor(state, ETimed::kClose);
 }
 BENCHMARK(BM_CloseMixerEditorOnItsDefaultSkin)->Unit(benchmark::kMillisecond);
 
