@@ -4,8 +4,9 @@
 // (includes, variables, templates and repeats expanded by the skin parser with the plug-in's
 // constants defined, as the editor's parser gets them; the parser's own template-instance marks
 // left out), with a handler that only counts elements. The ratio is the editor's cost over
-// reading the markup it is built from (goal: at most 10x). Both sides are checked once: the
-// editor opens and builds its skin, the reader gets the whole document without an error.
+// reading the markup it is built from (goal: at most 4x), for the open and for the close (the view
+// destroyed and the skin unloaded), each in a row of its own. Both sides are checked once: the editor
+// opens and builds its skin, the reader gets the whole document without an error.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -78,7 +79,13 @@ SMixer& Mixer()
     return mixer;
 }
 
-void BM_OpenMixerEditorOnItsDefaultSkin(benchmark::State& state)
+enum class ETimed { kOpen, kClose };
+
+// Every iteration opens the editor (its skin loaded afresh), closes its view and unloads the skin
+// (a fresh connection drops the skin and everything built from it, as the editor's teardown
+// does). The open row times the open and the view's close, the close row the view's close and the
+// unload.
+void OpenAndCloseMixerEditor(benchmark::State& state, ETimed timed)
 {
     SMixer& mixer = Mixer();
     if (mixer.plugin == nullptr) {
@@ -86,18 +93,36 @@ void BM_OpenMixerEditorOnItsDefaultSkin(benchmark::State& state)
         return;
     }
     bool opened = true;
+    const auto open = [&] { opened = mixer.plugin->GetEditor()->Open(&mixer.content) && opened; };
+    const auto unload = [&] { mixer.Editor().SetConnections(&mixer.Internals().GetGUIConnections()); };
     for (auto _ : state) {
-        // A fresh connection unloads the skin, so that every Open loads it again.
         state.PauseTiming();
-        mixer.Editor().SetConnections(&mixer.Internals().GetGUIConnections());
+        if (timed == ETimed::kOpen)
+            unload();
+        else
+            open();
         state.ResumeTiming();
-        opened = mixer.plugin->GetEditor()->Open(&mixer.content) && opened;
+        if (timed == ETimed::kOpen)
+            open();
         mixer.plugin->GetEditor()->Close();
+        if (timed == ETimed::kClose)
+            unload();
     }
     if (!opened || mixer.Editor().GetLoadCount() == 0)
         state.SkipWithError("the editor did not open");
 }
+
+void BM_OpenMixerEditorOnItsDefaultSkin(benchmark::State& state)
+{
+    OpenAndCloseMixerEditor(state, ETimed::kOpen);
+}
 BENCHMARK(BM_OpenMixerEditorOnItsDefaultSkin)->Unit(benchmark::kMillisecond);
+
+void BM_CloseMixerEditorOnItsDefaultSkin(benchmark::State& state)
+{
+    OpenAndCloseMixerEditor(state, ETimed::kClose);
+}
+BENCHMARK(BM_CloseMixerEditorOnItsDefaultSkin)->Unit(benchmark::kMillisecond);
 
 // The text without the lines that are exactly one of the given lines. The writer marks where
 // each template instance was with an element of its own, which is no skin markup (and whose end

@@ -10,7 +10,8 @@ namespace Vesk::Core {
 // While any notification pass runs (depth > 0), removal only marks entries; they are unlinked and
 // freed when the outermost pass ends. A pass can therefore always read the successor of the entry
 // it ran, and clear that entry's busy flag, even when a listener removed it meanwhile, directly or
-// from a nested pass.
+// from a nested pass. Most lists hold one listener: the first entry lives in the list itself (while
+// it is free), so that registering it takes no allocation.
 template <class Cmd>
 class TListenerList {
 public:
@@ -24,14 +25,14 @@ public:
         Entry* entry = m_first;
         while (entry) {
             Entry* next = entry->next;
-            delete entry;
+            FreeEntry(entry);
             entry = next;
         }
     }
 
     Entry* Append(Cmd* command)
     {
-        Entry* entry = new Entry;
+        Entry* entry = NewEntry();
         entry->command = command;
         entry->prev = m_last;
         if (m_last)
@@ -93,6 +94,21 @@ public:
     bool IsEmpty() const { return First() == nullptr; }
 
 private:
+    Entry* NewEntry()
+    {
+        if (m_inlineTaken)
+            return new Entry;
+        m_inlineTaken = true;
+        m_inline = Entry();
+        return &m_inline;
+    }
+    void FreeEntry(Entry* entry)
+    {
+        if (entry == &m_inline)
+            m_inlineTaken = false;
+        else
+            delete entry;
+    }
     void Unlink(Entry* entry)
     {
         if (entry->prev)
@@ -103,13 +119,15 @@ private:
             entry->next->prev = entry->prev;
         else
             m_last = entry->prev;
-        delete entry;
+        FreeEntry(entry);
     }
 
+    Entry m_inline;
     Entry* m_first = nullptr;
     Entry* m_last = nullptr;
     int32_t m_depth = 0;
     bool m_hasRemoved = false;
+    bool m_inlineTaken = false;
 };
 
 // Keeps a pass bracketed also when a listener throws.

@@ -206,6 +206,26 @@ TEST_P(CEventProviderReentry, Table)
     }
 }
 
+// A list keeps its first entry in itself: freed (at rest or when the pass that removed it ends)
+// and taken again, that entry joins the end of the list like any other.
+TEST_P(CEventProviderReentry, FreedFirstEntryTakenAgainJoinsTheEnd)
+{
+    CHarness harness(GetParam());
+    harness.Add('A');
+    harness.Add('B');
+    harness.Remove('A');
+    harness.Add('C');
+    EXPECT_EQ(harness.TwoPasses(), "BC|BC");
+    harness.On('C', [](CHarness& h) {
+        h.Remove('C');
+        h.Remove('B');
+        h.Add('A');
+    });
+    harness.Notify();
+    harness.Add('D');
+    EXPECT_EQ(harness.TwoPasses(), "AD|AD");
+}
+
 INSTANTIATE_TEST_SUITE_P(Providers, CEventProviderReentry, ::testing::Values(false, true),
                          [](auto const& info) { return info.param ? "TArgEventProvider" : "CEventProvider"; });
 
