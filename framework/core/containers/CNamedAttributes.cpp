@@ -219,7 +219,7 @@ void CNamedAttributes::MakeEntriesBlock(std::size_t count, std::size_t textBytes
 
 void CNamedAttributes::CopyFrom(const IConstNamedAttributes& other)
 {
-    if (const auto* same = other.GetFlatSet()) {
+    if (const auto* same = dynamic_cast<const CNamedAttributes*>(&other)) {
         CopyEntries(*same);
         return;
     }

@@ -33,7 +33,6 @@ public:
     void RemoveValue(const char* name) override;
     void Clear() override;
     std::int32_t GetCount() const override;
-    const CNamedAttributes* GetFlatSet() const override { return this; }
 
     // One name and its value; first and second as the iterator accessors of pairs read them.
     struct SEntry {

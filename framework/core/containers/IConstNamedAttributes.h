@@ -4,8 +4,6 @@
 
 namespace Vesk::Containers {
 
-class CNamedAttributes;
-
 // Read-only name -> text attributes: markup attributes and the context of every data stream.
 // Returned texts belong to the attributes object and stay valid until the value is replaced or
 // removed, or the object is cleared or destroyed.
@@ -16,9 +14,6 @@ public:
     // New iterators over the names and over the values, in the same order; the caller deletes them.
     virtual IConstValueIterator<const char*>* NewNamesIterator() const = 0;
     virtual IConstValueIterator<const char*>* NewValuesIterator() const = 0;
-    // The set itself when it is a CNamedAttributes (whose entries can be walked in place), else
-    // null: cheaper than a cast across the virtual bases, and asked for every parsed element.
-    virtual const CNamedAttributes* GetFlatSet() const { return nullptr; }
     virtual ~IConstNamedAttributes() = default;
 };
 
