@@ -254,9 +254,9 @@ void CNetworkServerFilter::OnReset()
     m_idlePublished = false;
     WakeOwners();
     {
-        std::lock_guard<System::CCriticalSection> guard(m_serverLock);
-        if (m_server != nullptr)
-            if (IO::TCPIO::AudioReceiveState* state = m_server->GetActiveReceiveState())
+        const IO::TCPIO::CServerRead server(m_serverHandOver);
+        if (server.Get() != nullptr)
+            if (IO::TCPIO::AudioReceiveState* state = server.Get()->GetActiveReceiveState())
                 state->Flush();
     }
     if (m_offline)
@@ -266,15 +266,15 @@ void CNetworkServerFilter::OnReset()
 void CNetworkServerFilter::Flush(bool flushReadSide)
 {
     m_offlineWait.Flush();
-    std::lock_guard<System::CCriticalSection> guard(m_serverLock);
-    if (m_server == nullptr)
+    const IO::TCPIO::CServerRead server(m_serverHandOver);
+    if (server.Get() == nullptr)
         return;
-    IO::TCPIO::AudioReceiveState* state = m_server->GetActiveReceiveState();
+    IO::TCPIO::AudioReceiveState* state = server.Get()->GetActiveReceiveState();
     if (state == nullptr)
         return;
     if (flushReadSide)
         state->Flush();
-    m_latencySamples.store(state->GetLatency(true, m_server->GetClientDelay()));
+    m_latencySamples.store(state->GetLatency(true, server.Get()->GetClientDelay()));
 }
 
 void CNetworkServerFilter::OnSamplesAvailable()

@@ -1,7 +1,6 @@
 // The receive filter's audio-thread half: one block read from the receive state, the buffer
 // level and drift estimation, dropouts, latency, channel names and the offline wait.
 #include <algorithm>
-#include <mutex>
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
 #include "product/mixer/CNetworkServerFilter.h"
@@ -46,16 +45,13 @@ void CNetworkServerFilter::ProcessAudio(const CProcessData& data) noexcept
     if (m_receiveOn.load() && m_offlineSupport && m_scope != 0 && data.offline)
         m_offlineWait.WaitForBlock(data.samplesCount, m_bufferTarget, m_sampleRate);
     MIDI::IMIDITarget* readMIDI = thru ? &m_midi : midiOutput;
-    if (m_serverPresent.load()) {
-        std::lock_guard<System::CCriticalSection> guard(m_serverLock);
-        changed = ReadServer(m_server, data, readMIDI, thru) || changed;
-    } else {
-        // No server: the upkeep makes one and marks it present under the lock, so a block that
-        // finds none marked reads as one before it, without the lock. A server marked present
-        // since is started with a flush request after it was marked: that request is kept for
-        // its first read.
-        changed = ReadServer(nullptr, data, readMIDI, thru) || changed;
-        if (m_serverPresent.load())
+    {
+        // The upkeep marks a server it made present and publishes it before it starts it with a
+        // flush request. A block that took none reads as one before it; a server marked present
+        // since keeps that request for its first read.
+        const IO::TCPIO::CServerRead server(m_serverHandOver);
+        changed = ReadServer(server.Get(), data, readMIDI, thru) || changed;
+        if (server.Get() == nullptr && m_serverPresent.load())
             m_flushRequest.store(true);
     }
     if (IsRenewalCheckDue(data.samplesCount))
@@ -81,13 +77,15 @@ bool CNetworkServerFilter::ReadServer(Server* server, const CProcessData& data, 
         LeaveTimeline();
     if (server == nullptr) {
         m_estimator.ClearFastLevel();
+        m_flushRequest.store(false);
     } else if (state == nullptr) {
+        // A flush request stays for the first read of the state: the upkeep asks for one just
+        // before it activates the state, maybe while this block runs.
         m_estimator.ClearFastLevel();
         changed = true; // the upkeep retries starting the server
     } else {
-        ReadActiveState(*state, data, midi, thru);
+        ReadActiveState(*server, *state, data, midi, thru);
     }
-    m_flushRequest.store(false);
     m_idlePublished = server == nullptr && !m_receiveOn.load() && !m_hasMapping.load();
     m_publishedFastLevel.store(m_estimator.GetFastLevel());
     m_publishedDrift.store(m_estimator.GetDrift());
@@ -130,14 +128,15 @@ bool CNetworkServerFilter::IsRenewalCheckDue(int32_t n) noexcept
     return true;
 }
 
-void CNetworkServerFilter::ReadActiveState(IO::TCPIO::AudioReceiveState& state, const CProcessData& data, MIDI::IMIDITarget* midi,
-                                           bool) noexcept
+void CNetworkServerFilter::ReadActiveState(Server& server, IO::TCPIO::AudioReceiveState& state, const CProcessData& data,
+                                           MIDI::IMIDITarget* midi, bool) noexcept
 {
     const int32_t n = data.samplesCount;
-    if (m_flushRequest.load()) {
+    // Taken before the read: a request made while it runs is served by the next block.
+    if (m_flushRequest.exchange(false)) {
         state.SetBufferTarget(m_bufferTarget);
         m_estimator.Reset();
-        m_server->SetResamplingRatio(1.0);
+        server.SetResamplingRatio(1.0);
         state.Reset(m_sampleRate);
     }
     IO::TCPIO::CChannel channels[kMaxReadChannels];
@@ -160,11 +159,11 @@ void CNetworkServerFilter::ReadActiveState(IO::TCPIO::AudioReceiveState& state, 
         m_offlineWait.SetAvailable(state.GetBufferedCount());
     m_midiActivity = state.GetMIDIActivity();
     if (m_sampleRate != 0.0) {
-        const double ratio = m_driftComp ? m_server->GetResamplingRatio() : 1.0;
+        const double ratio = m_driftComp ? server.GetResamplingRatio() : 1.0;
         const IO::TCPIO::AudioReceiveState::CReadTimes& times = state.GetLastReadTimes();
         const CReadTiming timing{times.readSeconds, times.earliestLateness, times.arrived, !data.offline};
         if (m_estimator.Update(state.GetFillLevel(), m_readSucceeded, state.GetBufferTarget(), n, m_sampleRate, ratio, timing))
-            m_server->SetResamplingRatio(m_estimator.GetAppliedRatio());
+            server.SetResamplingRatio(m_estimator.GetAppliedRatio());
     } else {
         m_estimator.ClearFastLevel();
     }
@@ -173,12 +172,12 @@ void CNetworkServerFilter::ReadActiveState(IO::TCPIO::AudioReceiveState& state, 
         m_dropoutsResetRequest = false;
     }
     m_dropouts = state.GetDropoutCount();
-    const double networkLatency = m_server->GetNetworkLatency();
+    const double networkLatency = server.GetNetworkLatency();
     m_networkLatency.store(networkLatency);
-    m_latencySamples.store(state.GetLatency(data.offline, m_server->GetClientDelay() + std::max(networkLatency, 0.0)));
-    m_senderExtraDelayMs.store(m_server->GetSenderExtraDelay());
-    m_clockOffsetMs.store(m_server->GetClockOffset());
-    m_synced.store(m_server->IsSynced());
+    m_latencySamples.store(state.GetLatency(data.offline, server.GetClientDelay() + std::max(networkLatency, 0.0)));
+    m_senderExtraDelayMs.store(server.GetSenderExtraDelay());
+    m_clockOffsetMs.store(server.GetClockOffset());
+    m_synced.store(server.IsSynced());
     // The names themselves are copied by the owner (UpdateOutputData): they are texts that
     // would allocate here.
     if (m_receiveOn.load() && state.IsPrimed()) {

@@ -144,7 +144,8 @@ void CNetworkServerFilter::DestroyServer()
         std::swap(detached, m_server);
         m_serverPresent.store(false);
     }
-    // The server's thread is joined here, outside the lock the audio thread takes.
+    // Once withdrawn no block holds the server; its thread is joined outside the lock.
+    m_serverHandOver.Withdraw();
     if (detached != nullptr) {
         detached->Stop();
         delete detached;
@@ -202,6 +203,7 @@ void CNetworkServerFilter::CreateServer()
     std::lock_guard<System::CCriticalSection> guard(m_serverLock);
     m_server = server;
     m_serverPresent.store(server != nullptr);
+    m_serverHandOver.Publish(server);
     WakeOwners();
 }
 
