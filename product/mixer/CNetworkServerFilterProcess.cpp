@@ -1,6 +1,7 @@
 // The receive filter's audio-thread half: one block read from the receive state, the buffer
 // level and drift estimation, dropouts, latency, channel names and the offline wait.
 #include <algorithm>
+#include <atomic>
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
 #include "product/mixer/CNetworkServerFilter.h"
@@ -45,15 +46,20 @@ void CNetworkServerFilter::ProcessAudio(const CProcessData& data) noexcept
     if (m_receiveOn.load() && m_offlineSupport && m_scope != 0 && data.offline)
         m_offlineWait.WaitForBlock(data.samplesCount, m_bufferTarget, m_sampleRate);
     MIDI::IMIDITarget* readMIDI = thru ? &m_midi : midiOutput;
-    {
-        // The upkeep marks a server it made present and publishes it before it starts it with a
-        // flush request. A block that took none reads as one before it; a server marked present
-        // since keeps that request for its first read.
+    // The upkeep publishes a server it made, then marks it present, then starts it with a flush
+    // request. A block that finds none marked reads as one before it, without the hand-over; a
+    // block that took none while one is marked present since keeps that request for its first
+    // read.
+    bool tookServer = false;
+    if (m_serverPresent.load()) {
         const IO::TCPIO::CServerRead server(m_serverHandOver);
+        tookServer = server.Get() != nullptr;
         changed = ReadServer(server.Get(), data, readMIDI, thru) || changed;
-        if (server.Get() == nullptr && m_serverPresent.load())
-            m_flushRequest.store(true);
+    } else {
+        changed = ReadServer(nullptr, data, readMIDI, thru) || changed;
     }
+    if (!tookServer && m_serverPresent.load())
+        m_flushRequest.store(true);
     if (IsRenewalCheckDue(data.samplesCount))
         changed = true;
     if (changed)
@@ -70,8 +76,10 @@ bool CNetworkServerFilter::ReadServer(Server* server, const CProcessData& data, 
     m_readSucceeded = false;
     m_dropouts = 0;
     m_midiActivity = 0.0;
-    m_networkLatency.store(-1.0);
-    m_latencySamples.store(0.0);
+    // Values the owner and the sender read one by one: each is published on its own, without a
+    // fence per block (the flush request's clear keeps its order against the server's mark).
+    m_networkLatency.store(-1.0, std::memory_order_release);
+    m_latencySamples.store(0.0, std::memory_order_release);
     IO::TCPIO::AudioReceiveState* state = server ? server->GetActiveReceiveState() : nullptr;
     if (server == nullptr || state == nullptr)
         LeaveTimeline();
@@ -87,10 +95,10 @@ bool CNetworkServerFilter::ReadServer(Server* server, const CProcessData& data, 
         ReadActiveState(*server, *state, data, midi, thru);
     }
     m_idlePublished = server == nullptr && !m_receiveOn.load() && !m_hasMapping.load();
-    m_publishedFastLevel.store(m_estimator.GetFastLevel());
-    m_publishedDrift.store(m_estimator.GetDrift());
-    m_publishedDropouts.store(m_dropouts);
-    m_publishedMIDIActivity.store(m_midiActivity);
+    m_publishedFastLevel.store(m_estimator.GetFastLevel(), std::memory_order_release);
+    m_publishedDrift.store(m_estimator.GetDrift(), std::memory_order_release);
+    m_publishedDropouts.store(m_dropouts, std::memory_order_release);
+    m_publishedMIDIActivity.store(m_midiActivity, std::memory_order_release);
     return changed;
 }
 

@@ -202,8 +202,8 @@ void CNetworkServerFilter::CreateServer()
     }
     std::lock_guard<System::CCriticalSection> guard(m_serverLock);
     m_server = server;
-    m_serverPresent.store(server != nullptr);
     m_serverHandOver.Publish(server);
+    m_serverPresent.store(server != nullptr);
     WakeOwners();
 }
 
