@@ -193,6 +193,8 @@ private:
     using DirtyFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty>;
     using Server = IO::TCPIO::AudioServerInterface;
 
+    // The server as its owner sees it: the upkeep, or a thread that holds the server lock.
+    Server* OwnedServer() const noexcept { return m_serverHandOver.GetOwned(); }
     void InitInfos(int32_t channels);
     // restored: the values come from a document read, not from the user.
     void ApplyInputParams(const IConstFilterProperties& properties, bool restored);
@@ -232,10 +234,9 @@ private:
     CAsyncBlockBuffer m_buffer;
     Core::TCommand<CNetworkServerFilter> m_upkeepCommand{this, &CNetworkServerFilter::RunUpkeep};
     Core::TCommand<CNetworkServerFilter> m_samplesCommand{this, &CNetworkServerFilter::OnSamplesAvailable};
-    // The upkeep and the inspections reach the server under the lock; the audio thread only
-    // through the hand-over, which the upkeep publishes it to and withdraws it from.
+    // The server: the upkeep changes it under the lock, and the inspections read it there; the
+    // audio thread takes it from the hand-over without the lock.
     System::CCriticalSection m_serverLock;
-    Server* m_server = nullptr;
     IO::TCPIO::CServerHandOver m_serverHandOver;
     std::unique_ptr<CUPnPPortMapping> m_mapping;
     System::CCriticalSection m_ipLock;
