@@ -254,9 +254,9 @@ void CNetworkServerFilter::OnReset()
     m_idlePublished = false;
     WakeOwners();
     {
-        std::lock_guard<System::CCriticalSection> guard(m_serverLock);
-        if (m_server != nullptr)
-            if (IO::TCPIO::AudioReceiveState* state = m_server->GetActiveReceiveState())
+        const IO::TCPIO::CServerRead server(m_serverHandOver);
+        if (server.Get() != nullptr)
+            if (IO::TCPIO::AudioReceiveState* state = server.Get()->GetActiveReceiveState())
                 state->Flush();
     }
     if (m_offline)
@@ -266,15 +266,15 @@ void CNetworkServerFilter::OnReset()
 void CNetworkServerFilter::Flush(bool flushReadSide)
 {
     m_offlineWait.Flush();
-    std::lock_guard<System::CCriticalSection> guard(m_serverLock);
-    if (m_server == nullptr)
+    const IO::TCPIO::CServerRead server(m_serverHandOver);
+    if (server.Get() == nullptr)
         return;
-    IO::TCPIO::AudioReceiveState* state = m_server->GetActiveReceiveState();
+    IO::TCPIO::AudioReceiveState* state = server.Get()->GetActiveReceiveState();
     if (state == nullptr)
         return;
     if (flushReadSide)
         state->Flush();
-    m_latencySamples.store(state->GetLatency(true, m_server->GetClientDelay()));
+    m_latencySamples.store(state->GetLatency(true, server.Get()->GetClientDelay()));
 }
 
 void CNetworkServerFilter::OnSamplesAvailable()
@@ -282,8 +282,8 @@ void CNetworkServerFilter::OnSamplesAvailable()
     int32_t available = 0;
     {
         std::lock_guard<System::CCriticalSection> guard(m_serverLock);
-        if (m_server != nullptr)
-            if (IO::TCPIO::AudioReceiveState* state = m_server->GetActiveReceiveState())
+        if (OwnedServer() != nullptr)
+            if (IO::TCPIO::AudioReceiveState* state = OwnedServer()->GetActiveReceiveState())
                 available = state->GetBufferedCount();
     }
     m_offlineWait.SetAvailable(available);
@@ -292,14 +292,14 @@ void CNetworkServerFilter::OnSamplesAvailable()
 void CNetworkServerFilter::StopServer()
 {
     std::lock_guard<System::CCriticalSection> guard(m_serverLock);
-    if (m_server != nullptr)
-        m_server->Stop();
+    if (OwnedServer() != nullptr)
+        OwnedServer()->Stop();
 }
 
 int32_t CNetworkServerFilter::GetListeningPort()
 {
     std::lock_guard<System::CCriticalSection> guard(m_serverLock);
-    if (auto* tcp = dynamic_cast<IO::TCPIO::ThreadedTCPAudioMIDIServer*>(m_server))
+    if (auto* tcp = dynamic_cast<IO::TCPIO::ThreadedTCPAudioMIDIServer*>(OwnedServer()))
         return tcp->GetBoundPort();
     return 0;
 }
@@ -307,20 +307,20 @@ int32_t CNetworkServerFilter::GetListeningPort()
 bool CNetworkServerFilter::IsServerActive()
 {
     std::lock_guard<System::CCriticalSection> guard(m_serverLock);
-    return m_server != nullptr && m_server->GetActiveReceiveState() != nullptr;
+    return OwnedServer() != nullptr && OwnedServer()->GetActiveReceiveState() != nullptr;
 }
 
 IO::TCPIO::AudioReceiveState::CPlayoutCounts CNetworkServerFilter::GetPlayoutCounts()
 {
     std::lock_guard<System::CCriticalSection> guard(m_serverLock);
-    IO::TCPIO::AudioReceiveState* state = m_server ? m_server->GetReceiveState() : nullptr;
+    IO::TCPIO::AudioReceiveState* state = OwnedServer() ? OwnedServer()->GetReceiveState() : nullptr;
     return state != nullptr ? state->GetPlayoutCounts() : IO::TCPIO::AudioReceiveState::CPlayoutCounts{};
 }
 
 bool CNetworkServerFilter::IsAcceptingAnyPeer()
 {
     std::lock_guard<System::CCriticalSection> guard(m_serverLock);
-    auto* tcp = dynamic_cast<IO::TCPIO::ThreadedTCPAudioMIDIServer*>(m_server);
+    auto* tcp = dynamic_cast<IO::TCPIO::ThreadedTCPAudioMIDIServer*>(OwnedServer());
     return tcp != nullptr && tcp->IsAcceptingAnyPeer();
 }
 
@@ -331,7 +331,7 @@ void CNetworkServerFilter::CopyChannelNames()
     std::unique_lock<System::CCriticalSection> guard(m_serverLock, std::try_to_lock);
     if (!guard.owns_lock())
         return;
-    IO::TCPIO::AudioReceiveState* state = m_server ? m_server->GetActiveReceiveState() : nullptr;
+    IO::TCPIO::AudioReceiveState* state = OwnedServer() ? OwnedServer()->GetActiveReceiveState() : nullptr;
     if (state == nullptr || !m_receiveOn.load() || !state->IsPrimed())
         return;
     int32_t count = 0;
@@ -419,7 +419,7 @@ bool CNetworkServerFilter::UpdateOutputData()
     {
         std::unique_lock<System::CCriticalSection> guard(m_serverLock, std::try_to_lock);
         IO::TCPIO::AudioReceiveState* state =
-            guard.owns_lock() && m_server != nullptr ? m_server->GetActiveReceiveState() : nullptr;
+            guard.owns_lock() && OwnedServer() != nullptr ? OwnedServer()->GetActiveReceiveState() : nullptr;
         if (guard.owns_lock() && state != nullptr && state->IsConnected())
             (void)state->TryReadClientName([&](const char* name) { set(0, name); });
         else if (guard.owns_lock())

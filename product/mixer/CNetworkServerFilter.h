@@ -23,6 +23,7 @@
 #include "product/mixer/INetworkServerLatency.h"
 #include "product/mixer/net/AudioServerInterface.h"
 #include "product/mixer/net/CLinkTimeline.h"
+#include "product/mixer/net/CServerHandOver.h"
 #include "product/mixer/net/CUPnPPortMapping.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -122,8 +123,8 @@ public:
     void OnSetupChanged(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     // Audio thread.
     void OnReset() override;
-    // Audio thread: no allocation; takes the server lock (shared only with the upkeep's short
-    // publish and detach). Waits only in offline rendering.
+    // Audio thread: no allocation; takes the server from the upkeep's hand-over, not under the
+    // server lock. Waits only in offline rendering.
     void ProcessAudio(const CProcessData& data) noexcept override;
 
     // The bus's sender reads these.
@@ -192,6 +193,8 @@ private:
     using DirtyFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty>;
     using Server = IO::TCPIO::AudioServerInterface;
 
+    // The server as its owner sees it: the upkeep, or a thread that holds the server lock.
+    Server* OwnedServer() const noexcept { return m_serverHandOver.GetOwned(); }
     void InitInfos(int32_t channels);
     // restored: the values come from a document read, not from the user.
     void ApplyInputParams(const IConstFilterProperties& properties, bool restored);
@@ -211,10 +214,10 @@ private:
     // Audio thread steps.
     [[nodiscard]] bool ApplyBlockProperties(const CProcessData& data) noexcept;
     [[nodiscard]] bool IsRenewalCheckDue(int32_t n) noexcept;
-    // One block's read of the server (null: none), under the server lock when there is one;
-    // true when the upkeep is to run.
+    // One block's read of the server taken from the hand-over (null: none); true when the upkeep
+    // is to run.
     [[nodiscard]] bool ReadServer(Server* server, const CProcessData& data, MIDI::IMIDITarget* midi, bool thru) noexcept;
-    void ReadActiveState(IO::TCPIO::AudioReceiveState& state, const CProcessData& data, MIDI::IMIDITarget* midi,
+    void ReadActiveState(Server& server, IO::TCPIO::AudioReceiveState& state, const CProcessData& data, MIDI::IMIDITarget* midi,
                          bool thru) noexcept;
     // The sender's channel names, once it streams; never waits nor allocates.
     void CopyChannelNames();
@@ -231,8 +234,10 @@ private:
     CAsyncBlockBuffer m_buffer;
     Core::TCommand<CNetworkServerFilter> m_upkeepCommand{this, &CNetworkServerFilter::RunUpkeep};
     Core::TCommand<CNetworkServerFilter> m_samplesCommand{this, &CNetworkServerFilter::OnSamplesAvailable};
+    // The server: the upkeep changes it under the lock, and the inspections read it there; the
+    // audio thread takes it from the hand-over without the lock.
     System::CCriticalSection m_serverLock;
-    Server* m_server = nullptr;
+    IO::TCPIO::CServerHandOver m_serverHandOver;
     std::unique_ptr<CUPnPPortMapping> m_mapping;
     System::CCriticalSection m_ipLock;
     std::string m_externalIP;

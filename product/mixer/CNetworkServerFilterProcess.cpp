@@ -1,7 +1,7 @@
 // The receive filter's audio-thread half: one block read from the receive state, the buffer
 // level and drift estimation, dropouts, latency, channel names and the offline wait.
 #include <algorithm>
-#include <mutex>
+#include <atomic>
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
 #include "product/mixer/CNetworkServerFilter.h"
@@ -46,18 +46,20 @@ void CNetworkServerFilter::ProcessAudio(const CProcessData& data) noexcept
     if (m_receiveOn.load() && m_offlineSupport && m_scope != 0 && data.offline)
         m_offlineWait.WaitForBlock(data.samplesCount, m_bufferTarget, m_sampleRate);
     MIDI::IMIDITarget* readMIDI = thru ? &m_midi : midiOutput;
+    // The upkeep publishes a server it made, then marks it present, then starts it with a flush
+    // request. A block that finds none marked reads as one before it, without the hand-over; a
+    // block that took none while one is marked present since keeps that request for its first
+    // read.
+    bool tookServer = false;
     if (m_serverPresent.load()) {
-        std::lock_guard<System::CCriticalSection> guard(m_serverLock);
-        changed = ReadServer(m_server, data, readMIDI, thru) || changed;
+        const IO::TCPIO::CServerRead server(m_serverHandOver);
+        tookServer = server.Get() != nullptr;
+        changed = ReadServer(server.Get(), data, readMIDI, thru) || changed;
     } else {
-        // No server: the upkeep makes one and marks it present under the lock, so a block that
-        // finds none marked reads as one before it, without the lock. A server marked present
-        // since is started with a flush request after it was marked: that request is kept for
-        // its first read.
         changed = ReadServer(nullptr, data, readMIDI, thru) || changed;
-        if (m_serverPresent.load())
-            m_flushRequest.store(true);
     }
+    if (!tookServer && m_serverPresent.load())
+        m_flushRequest.store(true);
     if (IsRenewalCheckDue(data.samplesCount))
         changed = true;
     if (changed)
@@ -74,25 +76,29 @@ bool CNetworkServerFilter::ReadServer(Server* server, const CProcessData& data, 
     m_readSucceeded = false;
     m_dropouts = 0;
     m_midiActivity = 0.0;
-    m_networkLatency.store(-1.0);
-    m_latencySamples.store(0.0);
+    // Values the owner and the sender read one by one: each is published on its own, without a
+    // fence per block (the flush request's clear keeps its order against the server's mark).
+    m_networkLatency.store(-1.0, std::memory_order_release);
+    m_latencySamples.store(0.0, std::memory_order_release);
     IO::TCPIO::AudioReceiveState* state = server ? server->GetActiveReceiveState() : nullptr;
     if (server == nullptr || state == nullptr)
         LeaveTimeline();
     if (server == nullptr) {
         m_estimator.ClearFastLevel();
+        m_flushRequest.store(false);
     } else if (state == nullptr) {
+        // A flush request stays for the first read of the state: the upkeep asks for one just
+        // before it activates the state, maybe while this block runs.
         m_estimator.ClearFastLevel();
         changed = true; // the upkeep retries starting the server
     } else {
-        ReadActiveState(*state, data, midi, thru);
+        ReadActiveState(*server, *state, data, midi, thru);
     }
-    m_flushRequest.store(false);
     m_idlePublished = server == nullptr && !m_receiveOn.load() && !m_hasMapping.load();
-    m_publishedFastLevel.store(m_estimator.GetFastLevel());
-    m_publishedDrift.store(m_estimator.GetDrift());
-    m_publishedDropouts.store(m_dropouts);
-    m_publishedMIDIActivity.store(m_midiActivity);
+    m_publishedFastLevel.store(m_estimator.GetFastLevel(), std::memory_order_release);
+    m_publishedDrift.store(m_estimator.GetDrift(), std::memory_order_release);
+    m_publishedDropouts.store(m_dropouts, std::memory_order_release);
+    m_publishedMIDIActivity.store(m_midiActivity, std::memory_order_release);
     return changed;
 }
 
@@ -130,14 +136,15 @@ bool CNetworkServerFilter::IsRenewalCheckDue(int32_t n) noexcept
     return true;
 }
 
-void CNetworkServerFilter::ReadActiveState(IO::TCPIO::AudioReceiveState& state, const CProcessData& data, MIDI::IMIDITarget* midi,
-                                           bool) noexcept
+void CNetworkServerFilter::ReadActiveState(Server& server, IO::TCPIO::AudioReceiveState& state, const CProcessData& data,
+                                           MIDI::IMIDITarget* midi, bool) noexcept
 {
     const int32_t n = data.samplesCount;
-    if (m_flushRequest.load()) {
+    // Taken before the read: a request made while it runs is served by the next block.
+    if (m_flushRequest.exchange(false)) {
         state.SetBufferTarget(m_bufferTarget);
         m_estimator.Reset();
-        m_server->SetResamplingRatio(1.0);
+        server.SetResamplingRatio(1.0);
         state.Reset(m_sampleRate);
     }
     IO::TCPIO::CChannel channels[kMaxReadChannels];
@@ -160,11 +167,11 @@ void CNetworkServerFilter::ReadActiveState(IO::TCPIO::AudioReceiveState& state, 
         m_offlineWait.SetAvailable(state.GetBufferedCount());
     m_midiActivity = state.GetMIDIActivity();
     if (m_sampleRate != 0.0) {
-        const double ratio = m_driftComp ? m_server->GetResamplingRatio() : 1.0;
+        const double ratio = m_driftComp ? server.GetResamplingRatio() : 1.0;
         const IO::TCPIO::AudioReceiveState::CReadTimes& times = state.GetLastReadTimes();
         const CReadTiming timing{times.readSeconds, times.earliestLateness, times.arrived, !data.offline};
         if (m_estimator.Update(state.GetFillLevel(), m_readSucceeded, state.GetBufferTarget(), n, m_sampleRate, ratio, timing))
-            m_server->SetResamplingRatio(m_estimator.GetAppliedRatio());
+            server.SetResamplingRatio(m_estimator.GetAppliedRatio());
     } else {
         m_estimator.ClearFastLevel();
     }
@@ -173,12 +180,12 @@ void CNetworkServerFilter::ReadActiveState(IO::TCPIO::AudioReceiveState& state, 
         m_dropoutsResetRequest = false;
     }
     m_dropouts = state.GetDropoutCount();
-    const double networkLatency = m_server->GetNetworkLatency();
+    const double networkLatency = server.GetNetworkLatency();
     m_networkLatency.store(networkLatency);
-    m_latencySamples.store(state.GetLatency(data.offline, m_server->GetClientDelay() + std::max(networkLatency, 0.0)));
-    m_senderExtraDelayMs.store(m_server->GetSenderExtraDelay());
-    m_clockOffsetMs.store(m_server->GetClockOffset());
-    m_synced.store(m_server->IsSynced());
+    m_latencySamples.store(state.GetLatency(data.offline, server.GetClientDelay() + std::max(networkLatency, 0.0)));
+    m_senderExtraDelayMs.store(server.GetSenderExtraDelay());
+    m_clockOffsetMs.store(server.GetClockOffset());
+    m_synced.store(server.IsSynced());
     // The names themselves are copied by the owner (UpdateOutputData): they are texts that
     // would allocate here.
     if (m_receiveOn.load() && state.IsPrimed()) {

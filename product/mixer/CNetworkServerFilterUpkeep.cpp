@@ -61,8 +61,8 @@ void CNetworkServerFilter::RunUpkeep()
     if (P::IsDirty(properties, kStringsKind, 0)) {
         m_nickname = WorkerString(0);
         std::lock_guard<System::CCriticalSection> guard(m_serverLock);
-        if (m_server != nullptr)
-            if (IO::TCPIO::AudioReceiveState* state = m_server->GetReceiveState())
+        if (OwnedServer() != nullptr)
+            if (IO::TCPIO::AudioReceiveState* state = OwnedServer()->GetReceiveState())
                 state->SetServerName(m_nickname.c_str());
     }
     properties.ClearDirtyFlags();
@@ -71,9 +71,9 @@ void CNetworkServerFilter::RunUpkeep()
         m_upnpWanted = false;
     else
         UpdateUPnPMapping();
-    if (m_upkeepReceive && m_server == nullptr)
+    if (m_upkeepReceive && OwnedServer() == nullptr)
         CreateServer();
-    if (m_server != nullptr)
+    if (OwnedServer() != nullptr)
         StartServer();
     m_buffer.ReleaseWorkerPropertyValues();
 }
@@ -95,7 +95,7 @@ bool CNetworkServerFilter::ApplyUpkeepParams()
         ApplyUPnPWish(upnp, portChanged);
     if (!portChanged && m_appliedHost == host && m_appliedScope == scope && m_appliedQuality == quality && m_upkeepReceive) {
         std::lock_guard<System::CCriticalSection> guard(m_serverLock);
-        if (auto* tcp = dynamic_cast<IO::TCPIO::ThreadedTCPAudioMIDIServer*>(m_server))
+        if (auto* tcp = dynamic_cast<IO::TCPIO::ThreadedTCPAudioMIDIServer*>(OwnedServer()))
             tcp->SetAcceptAnyPeer(m_upnpWanted);
         return false;
     }
@@ -132,7 +132,7 @@ void CNetworkServerFilter::FollowUPnPConsent()
     if (wanted != m_upnpWanted)
         ApplyUPnPWish(wanted, false);
     std::lock_guard<System::CCriticalSection> guard(m_serverLock);
-    if (auto* tcp = dynamic_cast<IO::TCPIO::ThreadedTCPAudioMIDIServer*>(m_server))
+    if (auto* tcp = dynamic_cast<IO::TCPIO::ThreadedTCPAudioMIDIServer*>(OwnedServer()))
         tcp->SetAcceptAnyPeer(m_appliedScope >= 2 && m_upnpWanted);
 }
 
@@ -141,10 +141,11 @@ void CNetworkServerFilter::DestroyServer()
     Server* detached = nullptr;
     {
         std::lock_guard<System::CCriticalSection> guard(m_serverLock);
-        std::swap(detached, m_server);
         m_serverPresent.store(false);
+        // Once withdrawn no block holds the server (a block's read ends without the lock).
+        detached = m_serverHandOver.Withdraw();
     }
-    // The server's thread is joined here, outside the lock the audio thread takes.
+    // The server's thread is joined outside the lock.
     if (detached != nullptr) {
         detached->Stop();
         delete detached;
@@ -200,19 +201,20 @@ void CNetworkServerFilter::CreateServer()
         server = new IO::TCPIO::CLocalAppServer(m_appliedPort);
     }
     std::lock_guard<System::CCriticalSection> guard(m_serverLock);
-    m_server = server;
+    m_serverHandOver.Publish(server);
     m_serverPresent.store(server != nullptr);
     WakeOwners();
 }
 
 void CNetworkServerFilter::StartServer()
 {
-    m_server->SetDriftCompensation(m_upkeepDriftComp);
-    if (m_server->GetActiveReceiveState() != nullptr)
+    Server* server = OwnedServer();
+    server->SetDriftCompensation(m_upkeepDriftComp);
+    if (server->GetActiveReceiveState() != nullptr)
         return;
-    if (!m_server->Start())
+    if (!server->Start())
         return;
-    if (IO::TCPIO::AudioReceiveState* state = m_server->GetReceiveState()) {
+    if (IO::TCPIO::AudioReceiveState* state = server->GetReceiveState()) {
         state->Allocate(m_upkeepOutputs, std::max(m_upkeepMaxBlock, 40960));
         state->SetServerName(m_nickname.c_str());
         state->SetMIDIActivityDecay(0.1 * m_upkeepRate);
@@ -225,7 +227,7 @@ void CNetworkServerFilter::StartServer()
     }
     std::lock_guard<System::CCriticalSection> guard(m_serverLock);
     m_flushRequest.store(true);
-    m_server->Activate();
+    server->Activate();
     WakeOwners();
 }
 

@@ -27,9 +27,12 @@ namespace {
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 64;
 // Send filter: the hand-over lock, or the local lock and the receive state's buffer lock.
-// Receive filter: the server lock, the receive state's buffer lock for the read, its latency
-// and its buffered count.
+// Receive filter: the receive state's buffer lock for the read, its latency and its buffered
+// count (the server itself is taken without a lock).
 constexpr std::size_t kLocksPerBlock = 4;
+// Receive filter with a server and no sender: the receive state's buffer lock for the read and
+// for its latency.
+constexpr std::size_t kReceiveStateLocksPerBlock = 2;
 
 struct Counts {
     std::size_t allocations = 0;
@@ -221,6 +224,34 @@ TEST(ProcessAllocationNoServer, AReceiveFilterWithoutAServerTakesNoLock)
     EXPECT_EQ(counts.allocations, 0u);
     for (const auto& channel : rx.out)
         EXPECT_EQ(channel, std::vector<float>(kBlock, 0.0f));
+}
+
+// With receive on and no sender yet, the server is there and its receive state active: the
+// blocks read it without taking the server lock. The only locks left are the receive state's
+// buffer lock, which its read and its latency take (the lock the writer of the data shares).
+TEST(ProcessAllocationWithServer, AReceiveFilterReadsItsServerWithoutTheServerLock)
+{
+    CNetworkServerFilter receiver(2, "Lumbra test", false);
+    CNetworkFilterDriver rx(receiver, 2, kRate, kBlock);
+    rx.Param(CNetworkServerFilter::kScope, 0);
+    rx.Param(CNetworkServerFilter::kPort, 47220);
+    rx.Param(CNetworkServerFilter::kBuffer, 1024.0);
+    rx.Param(CNetworkServerFilter::kReceive, 1.0);
+    rx.Apply();
+    ASSERT_TRUE(WaitFor([&] {
+        rx.Process();
+        return receiver.IsServerActive();
+    }));
+    rx.Process(); // the first read after the server started takes its flush request
+    constexpr int kBlocks = 16;
+    const Counts counts = Count([&] {
+        for (int b = 0; b < kBlocks; ++b)
+            rx.Process();
+    });
+    EXPECT_EQ(counts.locks, kReceiveStateLocksPerBlock * kBlocks);
+    EXPECT_EQ(counts.waits, 0u);
+    EXPECT_EQ(counts.allocations, 0u);
+    EXPECT_EQ(counts.frees, 0u);
 }
 
 // Adds what one call does to the counts.
