@@ -125,7 +125,9 @@ void ProcessDelayLines(CDelayLines& line, const IAudioStreams* inputs, IAudioStr
     }
     if (outputs == nullptr)
         return;
-    line.tailCounter = 0;
+    // Written only when it changes: the lines sit beside fields other threads read every block.
+    if (line.tailCounter != 0)
+        line.tailCounter = 0;
     const int32_t channels = line.channels.GetCount();
     const int32_t k = std::min({channels, inputs->GetCount(), outputs->GetCount()});
     for (int32_t c = 0; c < k; ++c) {

@@ -56,17 +56,20 @@ void CFilterParallelizer::CFilterProcessCommand::MapStreams(const CProcessData& 
     const int32_t ins = InputsOf(filter);
     const int32_t outs = OutputsOf(filter);
     if (data.inputs != nullptr) {
-        m_silence.SetSamplesCount(n);
-        // Its count sits beside the output map, which the mixing thread reads: written only when
-        // it changes.
+        // Like the output side below, written only where it changes: the input map's count sits
+        // beside the output map, which the mixing thread reads, and its items may share a line
+        // with the output map's.
+        if (m_silence.GetAt(0).GetSamplesCount() != n)
+            m_silence.SetSamplesCount(n);
         if (inputMap.GetCount() != ins)
             inputMap.SetCount(ins);
         const int32_t shared = std::min(ins, data.inputs->GetCount());
         for (int32_t j = 0; j < ins; ++j) {
-            if (j < shared)
-                inputMap.SetItem(j, data.inputs, j);
-            else
-                inputMap.SetItem(j, &m_silence, 0);
+            IAudioStreams* source = j < shared ? data.inputs : &m_silence;
+            const int32_t index = j < shared ? j : 0;
+            const StreamMap::Item& item = inputMap.GetItem(j);
+            if (item.source != source || item.index != index || item.resolved != nullptr)
+                inputMap.SetItem(j, source, index);
         }
     }
     // The output side is written only where it changes: the thread that mixes this child's

@@ -85,6 +85,11 @@ void CWorkerTasksScheduler::OnTaskReady(ScheduledWorkerTask* task)
         WakeCaller();
 }
 
+void CWorkerTasksScheduler::PrepareTaskEnd() const noexcept
+{
+    __builtin_prefetch(&m_run);
+}
+
 void CWorkerTasksScheduler::OnTaskFinished(ScheduledWorkerTask* task)
 {
     if (OnCallerThread()) {

@@ -72,6 +72,11 @@ private:
     void Publish(ScheduledWorkerTask* task, bool byCaller);
     // The number of the run in progress (read by the threads that run tasks).
     uint64_t CurrentRun() const { return m_run.load(std::memory_order_acquire); }
+    // A task starts: its end reads the run's number and the calling thread, on a line the
+    // calling thread wrote as the run began. Asked for now, it is there when the task ends
+    // instead of one more wait for the calling thread's processor after the task's work.
+    // Any thread that runs a task of the run: no allocation, no lock.
+    void PrepareTaskEnd() const noexcept;
     void WakeCaller();
     // Spins briefly, then sleeps on the event until `done` answers true.
     template <class Predicate>
@@ -92,12 +97,15 @@ private:
     // looking for left runs need not read that task's lines again in the run.
     std::unique_ptr<uint64_t[]> m_takenRuns;
     alignas(64) std::atomic<int> m_readyCount{0};
-    // Raised by the calling thread at the start of every run.
+    // Raised by the calling thread at the start of every run, and read by every task at its end
+    // (each thread asks for the line when its task starts): nothing else on its line is written
+    // during a run.
     alignas(64) std::atomic<uint64_t> m_run{0};
     std::atomic<std::thread::id> m_callerThread{};
-    // Enabled tasks the calling thread has run in this run (its own count).
-    int m_ranByCaller = 0;
     CWorkerThreadsPool* m_pool;
+    // Enabled tasks the calling thread has run in this run (its own count, written as its own
+    // tasks end).
+    alignas(64) int m_ranByCaller = 0;
 };
 
 } // namespace Vesk::System

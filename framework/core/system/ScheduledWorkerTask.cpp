@@ -24,6 +24,7 @@ void ScheduledWorkerTask::Execute()
 ScheduledWorkerTask* ScheduledWorkerTask::RunAndRelease()
 {
     if (m_enabled) {
+        m_scheduler->PrepareTaskEnd();
         if (Core::ICommand* work = m_work.Get())
             work->Execute();
     }

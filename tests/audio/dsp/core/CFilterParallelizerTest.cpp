@@ -154,6 +154,42 @@ TEST(FilterParallelizer, SumsChildrenAlignedOnTheLargestLatency)
             }
 }
 
+// A child's inputs follow the block: other streams, fewer channels (the missing one is silence
+// of the block's length) and back again, on one thread and on workers.
+TEST(FilterParallelizer, ChildInputsFollowTheBlockStreams)
+{
+    struct Block {
+        int channels;
+        int length;
+        float value;
+    };
+    const Block blocks[] = {{2, kBlock, 1.0f}, {2, kBlock, 2.0f}, {1, 32, 3.0f}, {1, kBlock, 4.0f}, {2, kBlock, 1.0f}};
+    CWorkerThreadsPool pool(2, 0.5f);
+    CFilterParallelizer single(1);
+    CMultiCoreFilterParallelizer multi(1, &pool);
+    for (CFilterParallelizer* p : {&single, static_cast<CFilterParallelizer*>(&multi)}) {
+        p->AddFilter(new CTestGainFilter(2), true);
+        p->Setup(MakeSetup(), 48000);
+        // Every block's streams stay alive to the end, so a stale mapping reads old values.
+        std::vector<std::unique_ptr<CTestStreams>> inputs;
+        for (const Block& block : blocks) {
+            inputs.push_back(std::make_unique<CTestStreams>(block.channels, block.length));
+            inputs.back()->FillAll(block.value);
+            CTestStreams out(2, block.length);
+            CProcessData data;
+            data.inputs = inputs.back().get();
+            data.outputs = &out;
+            data.samplesCount = block.length;
+            p->Process(data);
+            for (int c = 0; c < 2; ++c) {
+                const float want = c < block.channels ? block.value : 0.0f;
+                for (int k = 0; k < block.length; ++k)
+                    ASSERT_EQ(out.Read(c)[k], want) << block.value << " " << c << " " << k;
+            }
+        }
+    }
+}
+
 // A bypassed branch adds silence to the sum, so its bypass manager keeps no dry path: the
 // managers are told before they are set up (each delay line would hold 8192 samples of room).
 TEST(FilterParallelizer, BranchesWithABypassKeepNoDryPath)
