@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "audio/dsp/core/AudioStreamUtilities.h"
 #include "audio/dsp/core/CAudioStreams.h"
 #include "audio/dsp/core/IIOConfiguration.h"
 #include "audio/midi/SortEventsByTime.h"
@@ -50,29 +51,6 @@ float* const* HostChannels(const AudioBusBuffers* buffers, int i, int known, con
     return host->channelBuffers32;
 }
 
-// Whether every one of the count samples is +0.0, bit for bit (what the core's clearing writes).
-bool HoldsClearedSamples(const float* samples, int count) noexcept
-{
-    // Four samples at a time as words ORed into one vector, folded once at the end.
-    using V4 = uint32_t __attribute__((vector_size(16)));
-    V4 lanes = {0, 0, 0, 0};
-    int k = 0;
-    for (; k + 16 <= count; k += 16) {
-        for (int j = 0; j < 16; j += 4) {
-            V4 words;
-            std::memcpy(&words, samples + k + j, sizeof words);
-            lanes |= words;
-        }
-    }
-    uint32_t bits = (lanes[0] | lanes[1]) | (lanes[2] | lanes[3]);
-    for (; k < count; ++k) {
-        uint32_t word;
-        std::memcpy(&word, samples + k, sizeof word);
-        bits |= word;
-    }
-    return bits == 0;
-}
-
 // Whether the stream views exactly these samples (the plug's own streams are asked without a
 // virtual call).
 bool Views(const DSP::CAudioStream& stream, const float* samples, int offset, int length, int stride) noexcept
@@ -90,7 +68,7 @@ template <bool output>
 void BindHost(DSP::CAudioStream& stream, float* samples, int start, int length) noexcept
 {
     if (Views(stream, samples, start, length, 1) && !stream.OwnsSamples() &&
-        (!stream.CAudioStream::IsSilent() || (output && HoldsClearedSamples(samples + start, length))))
+        (!stream.CAudioStream::IsSilent() || (output && DSP::AreSamplesCleared(samples + start, length))))
         return;
     stream.SetSamples(samples, length, start, 1);
 }

@@ -48,6 +48,8 @@ void SanitizeStreams(IAudioStreams& streams);
 bool IsStreamSilent(const IAudioStream& stream, float threshold);
 // The same for count plain samples (stride 1).
 bool AreSamplesSilent(const float* samples, int32_t count, float threshold) noexcept;
+// Whether every one of count plain samples is +0.0, bit for bit (what clearing writes).
+bool AreSamplesCleared(const float* samples, int32_t count) noexcept;
 bool AreStreamsSilent(const IAudioStreams& streams, float threshold);
 // Samples up to and including the last one above the threshold.
 int32_t GetAudibleLength(const IAudioStream& stream, float threshold);
