@@ -62,6 +62,10 @@ const IAudioStream* StreamOrNull(const IAudioStreams* streams, int32_t index)
 
 void ClearStream(IAudioStream& stream, int32_t n)
 {
+    // A silent stream holds zeros already: asking its flag is the whole work (block after
+    // block at rest, one call instead of two).
+    if (stream.IsSilent())
+        return;
     const int32_t count = stream.GetSamplesCount();
     const int32_t m = std::min(n, count);
     if (m == count) {

@@ -160,6 +160,7 @@ TEST(StreamUtilitiesTest, ClearStream)
     const Case cases[] = {
         {4, false, true, 0, {0, 0, 0, 0}},                                    // whole length: set silent (zeroed once)
         {9, false, true, 0, {0, 0, 0, 0}},  {4, true, true, 0, {1, 2, 3, 4}}, // already silent: untouched
+        {2, true, true, 0, {1, 2, 3, 4}},                                     // ... for a part too
         {2, false, false, 1, {0, 0, 3, 4}},                                   // part: zeroed through a write
         {0, false, false, 0, {1, 2, 3, 4}},
     };
