@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "audio/dsp/core/CAudioStreams.h"
+#include "audio/dsp/core/HostStreamBinding.h"
 #include "audio/dsp/core/IIOConfiguration.h"
 #include "audio/midi/SortEventsByTime.h"
 #include "plugins/vst2/CVSTPlug.h"
@@ -70,17 +71,21 @@ void CVSTPlug::BindStreams(float** inputs, float** outputs, int32_t frames) noex
     const int32_t bound = inputs != nullptr ? std::min(m_activeInputs, listed) : 0;
     for (int32_t i = 0; i < listed; ++i) {
         DSP::CAudioStream& stream = m_inputStreams[static_cast<size_t>(i)];
-        if (i < bound && inputs[i] != nullptr) {
-            stream.SetSamples(inputs[i], frames, 0, 1);
-        } else {
-            // One zero sample read with stride 0, flagged silent so that the core can skip it.
-            stream.SetSamples(&m_zeroSample, frames, 0, 0);
-            stream.SetSilent(true);
-        }
+        if (i < bound && inputs[i] != nullptr)
+            DSP::BindHostSamples<false>(stream, inputs[i], 0, frames);
+        else
+            DSP::BindSilentSample(stream, &m_zeroSample, frames);
     }
+    // An output the core left cleared stays flagged silent while the host leaves it so: block
+    // after block at rest the core finds nothing to clear.
     const int32_t writable = outputs != nullptr ? std::min(configuration.GetOutputs().GetCount(), m_activeOutputs) : 0;
-    for (int32_t i = 0; i < writable && i < static_cast<int32_t>(m_outputStreams.size()); ++i)
-        m_outputStreams[static_cast<size_t>(i)].SetSamples(outputs[i], frames, 0, 1);
+    for (int32_t i = 0; i < writable && i < static_cast<int32_t>(m_outputStreams.size()); ++i) {
+        DSP::CAudioStream& stream = m_outputStreams[static_cast<size_t>(i)];
+        if (outputs[i] != nullptr)
+            DSP::BindHostSamples<true>(stream, outputs[i], 0, frames);
+        else
+            stream.SetSamples(nullptr, frames, 0, 1);
+    }
 }
 
 void CVSTPlug::ProcessReplacing(float** inputs, float** outputs, int32_t frames)
