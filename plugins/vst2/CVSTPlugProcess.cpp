@@ -64,10 +64,9 @@ VstIntPtr CVSTPlug::ProcessEvents(VstEvents* events)
     return 1;
 }
 
-void CVSTPlug::BindStreams(float** inputs, float** outputs, int32_t frames) noexcept
+void CVSTPlug::BindStreams(float** inputs, float** outputs, int32_t frames, int32_t coreInputs, int32_t coreOutputs) noexcept
 {
-    const auto& configuration = GetInternals().GetDSPCore()->GetCurrentIOConfiguration();
-    const int32_t listed = std::min(configuration.GetInputs().GetCount(), static_cast<int32_t>(m_inputStreams.size()));
+    const int32_t listed = std::min(coreInputs, static_cast<int32_t>(m_inputStreams.size()));
     const int32_t bound = inputs != nullptr ? std::min(m_activeInputs, listed) : 0;
     for (int32_t i = 0; i < listed; ++i) {
         DSP::CAudioStream& stream = m_inputStreams[static_cast<size_t>(i)];
@@ -78,7 +77,7 @@ void CVSTPlug::BindStreams(float** inputs, float** outputs, int32_t frames) noex
     }
     // An output the core left cleared stays flagged silent while the host leaves it so: block
     // after block at rest the core finds nothing to clear.
-    const int32_t writable = outputs != nullptr ? std::min(configuration.GetOutputs().GetCount(), m_activeOutputs) : 0;
+    const int32_t writable = outputs != nullptr ? std::min(coreOutputs, m_activeOutputs) : 0;
     for (int32_t i = 0; i < writable && i < static_cast<int32_t>(m_outputStreams.size()); ++i) {
         DSP::CAudioStream& stream = m_outputStreams[static_cast<size_t>(i)];
         if (outputs[i] != nullptr)
@@ -104,10 +103,12 @@ void CVSTPlug::ProcessReplacing(float** inputs, float** outputs, int32_t frames)
     const bool offline = CallHost(audioMasterGetCurrentProcessLevel) == kVstProcessLevelOffline;
     if (internals.TakeQueuedMIDIInput(m_midiInput, frames) || m_midiInput.GetCount() > 1)
         MIDI::SortEventsByTime(m_midiInput.GetData(), m_midiInput.GetCount());
-    BindStreams(inputs, outputs, frames);
     const auto& configuration = internals.GetDSPCore()->GetCurrentIOConfiguration();
-    const int32_t listedInputs = std::min(configuration.GetInputs().GetCount(), static_cast<int32_t>(m_inputStreams.size()));
-    int32_t writable = outputs != nullptr ? std::min(configuration.GetOutputs().GetCount(), m_activeOutputs) : 0;
+    const int32_t coreInputs = configuration.GetInputs().GetCount();
+    const int32_t coreOutputs = configuration.GetOutputs().GetCount();
+    BindStreams(inputs, outputs, frames, coreInputs, coreOutputs);
+    const int32_t listedInputs = std::min(coreInputs, static_cast<int32_t>(m_inputStreams.size()));
+    int32_t writable = outputs != nullptr ? std::min(coreOutputs, m_activeOutputs) : 0;
     writable = std::min(writable, static_cast<int32_t>(m_outputStreams.size()));
     DSP::CAudioStreams in(m_inputStreams.data(), listedInputs);
     DSP::CAudioStreams out(m_outputStreams.data(), writable);
@@ -125,7 +126,7 @@ void CVSTPlug::ProcessReplacing(float** inputs, float** outputs, int32_t frames)
     block.offline = offline;
     GetCoreProcessor().Process(block);
     SendEventsToHost();
-    FinishOutputs(inputs, outputs, frames);
+    FinishOutputs(inputs, outputs, frames, coreOutputs);
     m_midiInput.Resize(0);
     RefreshLatency();
 }
@@ -138,12 +139,11 @@ void CVSTPlug::SendEventsToHost() noexcept
     m_midiOutput.EndBlock();
 }
 
-void CVSTPlug::FinishOutputs(float** inputs, float** outputs, int32_t frames) noexcept
+void CVSTPlug::FinishOutputs(float** inputs, float** outputs, int32_t frames, int32_t coreOutputs) noexcept
 {
     if (outputs == nullptr)
         return;
-    const auto& configuration = GetInternals().GetDSPCore()->GetCurrentIOConfiguration();
-    const int32_t written = std::min(configuration.GetOutputs().GetCount(), m_activeOutputs);
+    const int32_t written = std::min(coreOutputs, m_activeOutputs);
     const auto bytes = sizeof(float) * static_cast<size_t>(frames);
     if (written > 0 || m_activeInputs <= 0 || inputs == nullptr) {
         // Every channel the core does not cover comes back silent (an inactive one too: a host
