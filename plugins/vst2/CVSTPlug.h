@@ -161,8 +161,9 @@ private:
     void Suspend();
     void Resume();
     void AppendEvent(const Vesk::Audio::MIDI::CMIDIEvent& event) noexcept;
-    void BindStreams(float** inputs, float** outputs, int32_t frames) noexcept;
-    void FinishOutputs(float** inputs, float** outputs, int32_t frames) noexcept;
+    // The core's channel counts (of its current IO configuration) are read once a block.
+    void BindStreams(float** inputs, float** outputs, int32_t frames, int32_t coreInputs, int32_t coreOutputs) noexcept;
+    void FinishOutputs(float** inputs, float** outputs, int32_t frames, int32_t coreOutputs) noexcept;
     void SendEventsToHost() noexcept;
     void RefreshLatency() noexcept;
     // Timer work on the main thread.

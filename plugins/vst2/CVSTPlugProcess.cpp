@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "audio/dsp/core/CAudioStreams.h"
+#include "audio/dsp/core/HostStreamBinding.h"
 #include "audio/dsp/core/IIOConfiguration.h"
 #include "audio/midi/SortEventsByTime.h"
 #include "plugins/vst2/CVSTPlug.h"
@@ -63,24 +64,27 @@ VstIntPtr CVSTPlug::ProcessEvents(VstEvents* events)
     return 1;
 }
 
-void CVSTPlug::BindStreams(float** inputs, float** outputs, int32_t frames) noexcept
+void CVSTPlug::BindStreams(float** inputs, float** outputs, int32_t frames, int32_t coreInputs, int32_t coreOutputs) noexcept
 {
-    const auto& configuration = GetInternals().GetDSPCore()->GetCurrentIOConfiguration();
-    const int32_t listed = std::min(configuration.GetInputs().GetCount(), static_cast<int32_t>(m_inputStreams.size()));
+    const int32_t listed = std::min(coreInputs, static_cast<int32_t>(m_inputStreams.size()));
     const int32_t bound = inputs != nullptr ? std::min(m_activeInputs, listed) : 0;
     for (int32_t i = 0; i < listed; ++i) {
         DSP::CAudioStream& stream = m_inputStreams[static_cast<size_t>(i)];
-        if (i < bound && inputs[i] != nullptr) {
-            stream.SetSamples(inputs[i], frames, 0, 1);
-        } else {
-            // One zero sample read with stride 0, flagged silent so that the core can skip it.
-            stream.SetSamples(&m_zeroSample, frames, 0, 0);
-            stream.SetSilent(true);
-        }
+        if (i < bound && inputs[i] != nullptr)
+            DSP::BindHostSamples<false>(stream, inputs[i], 0, frames);
+        else
+            DSP::BindSilentSample(stream, &m_zeroSample, frames);
     }
-    const int32_t writable = outputs != nullptr ? std::min(configuration.GetOutputs().GetCount(), m_activeOutputs) : 0;
-    for (int32_t i = 0; i < writable && i < static_cast<int32_t>(m_outputStreams.size()); ++i)
-        m_outputStreams[static_cast<size_t>(i)].SetSamples(outputs[i], frames, 0, 1);
+    // An output the core left cleared stays flagged silent while the host leaves it so: block
+    // after block at rest the core finds nothing to clear.
+    const int32_t writable = outputs != nullptr ? std::min(coreOutputs, m_activeOutputs) : 0;
+    for (int32_t i = 0; i < writable && i < static_cast<int32_t>(m_outputStreams.size()); ++i) {
+        DSP::CAudioStream& stream = m_outputStreams[static_cast<size_t>(i)];
+        if (outputs[i] != nullptr)
+            DSP::BindHostSamples<true>(stream, outputs[i], 0, frames);
+        else
+            stream.SetSamples(nullptr, frames, 0, 1);
+    }
 }
 
 void CVSTPlug::ProcessReplacing(float** inputs, float** outputs, int32_t frames)
@@ -99,10 +103,12 @@ void CVSTPlug::ProcessReplacing(float** inputs, float** outputs, int32_t frames)
     const bool offline = CallHost(audioMasterGetCurrentProcessLevel) == kVstProcessLevelOffline;
     if (internals.TakeQueuedMIDIInput(m_midiInput, frames) || m_midiInput.GetCount() > 1)
         MIDI::SortEventsByTime(m_midiInput.GetData(), m_midiInput.GetCount());
-    BindStreams(inputs, outputs, frames);
     const auto& configuration = internals.GetDSPCore()->GetCurrentIOConfiguration();
-    const int32_t listedInputs = std::min(configuration.GetInputs().GetCount(), static_cast<int32_t>(m_inputStreams.size()));
-    int32_t writable = outputs != nullptr ? std::min(configuration.GetOutputs().GetCount(), m_activeOutputs) : 0;
+    const int32_t coreInputs = configuration.GetInputs().GetCount();
+    const int32_t coreOutputs = configuration.GetOutputs().GetCount();
+    BindStreams(inputs, outputs, frames, coreInputs, coreOutputs);
+    const int32_t listedInputs = std::min(coreInputs, static_cast<int32_t>(m_inputStreams.size()));
+    int32_t writable = outputs != nullptr ? std::min(coreOutputs, m_activeOutputs) : 0;
     writable = std::min(writable, static_cast<int32_t>(m_outputStreams.size()));
     DSP::CAudioStreams in(m_inputStreams.data(), listedInputs);
     DSP::CAudioStreams out(m_outputStreams.data(), writable);
@@ -120,7 +126,7 @@ void CVSTPlug::ProcessReplacing(float** inputs, float** outputs, int32_t frames)
     block.offline = offline;
     GetCoreProcessor().Process(block);
     SendEventsToHost();
-    FinishOutputs(inputs, outputs, frames);
+    FinishOutputs(inputs, outputs, frames, coreOutputs);
     m_midiInput.Resize(0);
     RefreshLatency();
 }
@@ -133,12 +139,11 @@ void CVSTPlug::SendEventsToHost() noexcept
     m_midiOutput.EndBlock();
 }
 
-void CVSTPlug::FinishOutputs(float** inputs, float** outputs, int32_t frames) noexcept
+void CVSTPlug::FinishOutputs(float** inputs, float** outputs, int32_t frames, int32_t coreOutputs) noexcept
 {
     if (outputs == nullptr)
         return;
-    const auto& configuration = GetInternals().GetDSPCore()->GetCurrentIOConfiguration();
-    const int32_t written = std::min(configuration.GetOutputs().GetCount(), m_activeOutputs);
+    const int32_t written = std::min(coreOutputs, m_activeOutputs);
     const auto bytes = sizeof(float) * static_cast<size_t>(frames);
     if (written > 0 || m_activeInputs <= 0 || inputs == nullptr) {
         // Every channel the core does not cover comes back silent (an inactive one too: a host

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "audio/dsp/core/CAudioStreams.h"
+#include "audio/dsp/core/HostStreamBinding.h"
 #include "audio/dsp/core/IIOConfiguration.h"
 #include "audio/midi/SortEventsByTime.h"
 #include "plugins/vst3/CVST3Controller.h"
@@ -50,61 +51,6 @@ float* const* HostChannels(const AudioBusBuffers* buffers, int i, int known, con
     return host->channelBuffers32;
 }
 
-// Whether every one of the count samples is +0.0, bit for bit (what the core's clearing writes).
-bool HoldsClearedSamples(const float* samples, int count) noexcept
-{
-    // Four samples at a time as words ORed into one vector, folded once at the end.
-    using V4 = uint32_t __attribute__((vector_size(16)));
-    V4 lanes = {0, 0, 0, 0};
-    int k = 0;
-    for (; k + 16 <= count; k += 16) {
-        for (int j = 0; j < 16; j += 4) {
-            V4 words;
-            std::memcpy(&words, samples + k + j, sizeof words);
-            lanes |= words;
-        }
-    }
-    uint32_t bits = (lanes[0] | lanes[1]) | (lanes[2] | lanes[3]);
-    for (; k < count; ++k) {
-        uint32_t word;
-        std::memcpy(&word, samples + k, sizeof word);
-        bits |= word;
-    }
-    return bits == 0;
-}
-
-// Whether the stream views exactly these samples (the plug's own streams are asked without a
-// virtual call).
-bool Views(const DSP::CAudioStream& stream, const float* samples, int offset, int length, int stride) noexcept
-{
-    return stream.GetBuffer() == samples && stream.GetOffset() == offset && stream.CAudioStream::GetSamplesCount() == length &&
-           stream.CAudioStream::GetStride() == stride;
-}
-
-// Points one of the plug's streams at a host buffer. One that already views it is left as it is
-// while it is not flagged silent (re-pointing it would write the same fields). An output is also
-// left while it is flagged silent and the host left the samples as the core's clearing wrote
-// them: the flag still tells the truth, so a core at rest finds nothing to clear. An input the
-// core flagged, or an output the host wrote into since, is re-pointed and unflagged.
-template <bool output>
-void BindHost(DSP::CAudioStream& stream, float* samples, int start, int length) noexcept
-{
-    if (Views(stream, samples, start, length, 1) && !stream.OwnsSamples() &&
-        (!stream.CAudioStream::IsSilent() || (output && HoldsClearedSamples(samples + start, length))))
-        return;
-    stream.SetSamples(samples, length, start, 1);
-}
-
-// One zero sample read with stride 0, flagged silent so that the core can skip it. A stream that
-// already reads it for this length is left as it is (inactive buses, block after block).
-void BindSilence(DSP::CAudioStream& stream, float* zero, int length) noexcept
-{
-    if (Views(stream, zero, 0, length, 0) && stream.CAudioStream::IsSilent())
-        return;
-    stream.SetSamples(zero, length, 0, 0);
-    stream.SetSilent(true);
-}
-
 // Points an output the host does not take at its scratch buffer. A view of the whole scratch
 // that is still flagged silent holds zeros (every write through the stream drops the flag): it
 // is left as it is, so that block after block at rest the core's clearing of it finds nothing to
@@ -112,7 +58,7 @@ void BindSilence(DSP::CAudioStream& stream, float* zero, int length) noexcept
 void BindScratch(DSP::CAudioStream& stream, std::vector<float>& scratch, int length) noexcept
 {
     float* samples = scratch.data();
-    if (Views(stream, samples, 0, length, 1) && stream.CAudioStream::IsSilent())
+    if (DSP::ViewsSamples(stream, samples, 0, length, 1) && stream.CAudioStream::IsSilent())
         return;
     stream.SetSamples(samples, length, 0, 1);
 }
@@ -309,13 +255,13 @@ void CVST3Plug::BindInputs(ProcessData& data, int start, int length) noexcept
         for (int k = 0; slot < end; ++k, ++slot) {
             float* samples = k < hostChannels ? host[k] : nullptr;
             if (samples != nullptr)
-                BindHost<false>(streams[slot], samples, start, length);
+                DSP::BindHostSamples<false>(streams[slot], samples, start, length);
             else
-                BindSilence(streams[slot], &m_zeroSample, length);
+                DSP::BindSilentSample(streams[slot], &m_zeroSample, length);
         }
     }
     for (; slot < count; ++slot)
-        BindSilence(streams[slot], &m_zeroSample, length);
+        DSP::BindSilentSample(streams[slot], &m_zeroSample, length);
 }
 
 void CVST3Plug::BindOutputs(ProcessData& data, int start, int length) noexcept
@@ -332,7 +278,7 @@ void CVST3Plug::BindOutputs(ProcessData& data, int start, int length) noexcept
         for (int k = 0; slot < end; ++k, ++slot) {
             float* samples = k < hostChannels ? host[k] : nullptr;
             if (samples != nullptr)
-                BindHost<true>(streams[slot], samples, start, length);
+                DSP::BindHostSamples<true>(streams[slot], samples, start, length);
             else
                 BindScratch(streams[slot], m_scratch[static_cast<size_t>(slot)], length);
         }

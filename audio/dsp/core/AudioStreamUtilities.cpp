@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "audio/dsp/core/CDynamicAudioStream.h"
 #include "framework/math/IBaseFunction.h"
 
@@ -58,6 +62,10 @@ const IAudioStream* StreamOrNull(const IAudioStreams* streams, int32_t index)
 
 void ClearStream(IAudioStream& stream, int32_t n)
 {
+    // A silent stream holds zeros already: asking its flag is the whole work (block after
+    // block at rest, one call instead of two).
+    if (stream.IsSilent())
+        return;
     const int32_t count = stream.GetSamplesCount();
     const int32_t m = std::min(n, count);
     if (m == count) {
@@ -351,7 +359,7 @@ namespace {
 // Whether a sample's magnitude is above the threshold (NaN is not), asked four samples at a
 // time: silence, the common answer, reads every sample anyway, so the lanes are gathered over 64
 // samples (a usual block) before they are asked once.
-bool IsAnyAbove(const float* p, int32_t count, float threshold) noexcept
+bool IsAnyAboveBaseline(const float* p, int32_t count, float threshold) noexcept
 {
     using V4 = float __attribute__((vector_size(16)));
     using V4i = int32_t __attribute__((vector_size(16)));
@@ -380,11 +388,87 @@ bool IsAnyAbove(const float* p, int32_t count, float threshold) noexcept
     return false;
 }
 
+#if defined(__x86_64__)
+// The same answer eight samples at a time, on processors that have AVX2: the groups of 64 in
+// half the instructions, the rest as above.
+__attribute__((target("avx2"))) bool IsAnyAboveAvx2(const float* p, int32_t count, float threshold) noexcept
+{
+    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    const __m256 limit = _mm256_set1_ps(threshold);
+    int32_t k = 0;
+    for (; k + 64 <= count; k += 64) {
+        __m256 above = _mm256_setzero_ps();
+        for (int32_t j = 0; j < 64; j += 8)
+            above = _mm256_or_ps(above, _mm256_cmp_ps(_mm256_and_ps(_mm256_loadu_ps(p + k + j), magnitude), limit, _CMP_GT_OQ));
+        if (_mm256_movemask_ps(above) != 0)
+            return true;
+    }
+    return k < count && IsAnyAboveBaseline(p + k, count - k, threshold);
+}
+#endif
+
+bool IsAnyAbove(const float* p, int32_t count, float threshold) noexcept
+{
+#if defined(__x86_64__)
+    if (count >= 64 && __builtin_cpu_supports("avx2"))
+        return IsAnyAboveAvx2(p, count, threshold);
+#endif
+    return IsAnyAboveBaseline(p, count, threshold);
+}
+
 } // namespace
 
 bool AreSamplesSilent(const float* samples, int32_t count, float threshold) noexcept
 {
     return !IsAnyAbove(samples, count, threshold);
+}
+
+namespace {
+
+// Whether every sample is +0.0 bit for bit: the words ORed four at a time, folded once.
+bool AreSamplesClearedBaseline(const float* samples, int32_t count) noexcept
+{
+    using V4 = uint32_t __attribute__((vector_size(16)));
+    V4 lanes = {0, 0, 0, 0};
+    int32_t k = 0;
+    for (; k + 16 <= count; k += 16) {
+        for (int32_t j = 0; j < 16; j += 4) {
+            V4 words;
+            std::memcpy(&words, samples + k + j, sizeof words);
+            lanes |= words;
+        }
+    }
+    uint32_t bits = (lanes[0] | lanes[1]) | (lanes[2] | lanes[3]);
+    for (; k < count; ++k) {
+        uint32_t word;
+        std::memcpy(&word, samples + k, sizeof word);
+        bits |= word;
+    }
+    return bits == 0;
+}
+
+#if defined(__x86_64__)
+// The same eight words at a time on processors that have AVX2, the rest as above.
+__attribute__((target("avx2"))) bool AreSamplesClearedAvx2(const float* samples, int32_t count) noexcept
+{
+    __m256i lanes = _mm256_setzero_si256();
+    int32_t k = 0;
+    for (; k + 32 <= count; k += 32)
+        for (int32_t j = 0; j < 32; j += 8)
+            lanes = _mm256_or_si256(lanes, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(samples + k + j)));
+    return _mm256_testz_si256(lanes, lanes) != 0 && AreSamplesClearedBaseline(samples + k, count - k);
+}
+#endif
+
+} // namespace
+
+bool AreSamplesCleared(const float* samples, int32_t count) noexcept
+{
+#if defined(__x86_64__)
+    if (count >= 32 && __builtin_cpu_supports("avx2"))
+        return AreSamplesClearedAvx2(samples, count);
+#endif
+    return AreSamplesClearedBaseline(samples, count);
 }
 
 bool IsStreamSilent(const IAudioStream& stream, float threshold)

@@ -17,8 +17,8 @@ using IAudioStreams = Containers::IVector<IAudioStream>;
 // The silence threshold of the per-block input test (the float nearest to 1e-10).
 constexpr float kSilenceThreshold = 1e-10f;
 
-// Zeroes the first n samples; covering the whole stream sets it silent instead (which zeroes it
-// only when it was audible).
+// Zeroes the first n samples of an audible stream; covering the whole stream sets it silent
+// instead. A stream flagged silent is left as it is, for any n.
 void ClearStream(IAudioStream& stream, int32_t n);
 void ClearStreams(IAudioStreams& streams, int32_t n);
 void SetStreamSilent(IAudioStream& stream);
@@ -48,6 +48,8 @@ void SanitizeStreams(IAudioStreams& streams);
 bool IsStreamSilent(const IAudioStream& stream, float threshold);
 // The same for count plain samples (stride 1).
 bool AreSamplesSilent(const float* samples, int32_t count, float threshold) noexcept;
+// Whether every one of count plain samples is +0.0, bit for bit (what clearing writes).
+bool AreSamplesCleared(const float* samples, int32_t count) noexcept;
 bool AreStreamsSilent(const IAudioStreams& streams, float threshold);
 // Samples up to and including the last one above the threshold.
 int32_t GetAudibleLength(const IAudioStream& stream, float threshold);

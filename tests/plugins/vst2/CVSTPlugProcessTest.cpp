@@ -1,9 +1,13 @@
 // The effect's audio path in process: the host's MIDI in and the core's MIDI out, the audio.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "tests/plugins/vst2/VSTPlugTestFixture.h"
+#include "tests/support/plugin/HostOutputSteps.h"
 
 namespace VeskExt::VSTPlugin {
 namespace {
@@ -107,6 +111,29 @@ TEST(CVSTPlugProcessTest, TheCoreProcessesTheHostsChannelsInPlace)
     fixture.effect->processReplacing(fixture.effect, channels, channels, 32);
     EXPECT_FLOAT_EQ(left[31], 0.25f);
     EXPECT_FLOAT_EQ(right[31], 0.25f);
+}
+
+TEST(CVSTPlugProcessTest, AHostOutputLeftClearedAtRestStaysSilentAndOneTheHostWroteIntoIsClearedAgain)
+{
+    CPlugFixture fixture;
+    fixture.Start();
+    std::vector<float> in(64, 0.0f), first(64, -9.0f), second(64, 5.0f), right(64, 0.0f);
+    bool restedOnTheBuffer = false;
+    for (const auto& step : Vesk::TestSupport::HostOutputSteps()) {
+        std::vector<float>& out = step.inPlace ? in : (step.otherBuffer ? second : first);
+        std::fill(in.begin(), in.end(), step.level);
+        if (step.write >= 0)
+            out[static_cast<size_t>(step.write)] = step.written;
+        float* inPointers[2] = {in.data(), right.data()};
+        float* outPointers[2] = {out.data(), right.data()};
+        fixture.effect->processReplacing(fixture.effect, inPointers, outPointers, 64);
+        const std::vector<float> expected(64, Vesk::TestSupport::ExpectedHostOutput(step));
+        EXPECT_EQ(std::memcmp(out.data(), expected.data(), sizeof(float) * 64), 0) << step.label;
+        if (std::string(step.label) == "at rest again")
+            restedOnTheBuffer = fixture.core->outputsAtStart[0].silent;
+    }
+    // The core at rest got the host buffer back flagged silent: it had nothing to clear.
+    EXPECT_TRUE(restedOnTheBuffer);
 }
 
 TEST(CVSTPlugProcessTest, BlocksBeforeTheFirstResumeComeBackSilent)

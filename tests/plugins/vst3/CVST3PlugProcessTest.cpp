@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-#include <limits>
 #include <string>
 #include <vector>
 
 #include "audio/pluginhost/vst3/CVST3MIDITarget.h"
 #include "tests/plugins/vst3/VST3PlugTestFixture.h"
+#include "tests/support/plugin/HostOutputSteps.h"
 
 namespace VeskExt::VST3Plugin {
 namespace {
@@ -194,31 +194,6 @@ TEST(CVST3PlugProcessTest, AnOutputTheHostLeavesOutComesBackSilentAtRestAndAudib
 
 TEST(CVST3PlugProcessTest, AHostOutputLeftClearedAtRestStaysSilentAndOneTheHostWroteIntoIsClearedAgain)
 {
-    // The host hands the same output buffer block after block and may write into it between
-    // blocks (or hand another one). Whatever it did, a block puts out exactly what the core makes:
-    // the input (gain 1) or +0.0 in every sample.
-    struct CStep {
-        const char* label;
-        float level;
-        int write; // -1: nothing, else the sample the host writes into before the block
-        float written;
-        bool otherBuffer;
-    };
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const CStep steps[] = {
-        {"sound", 0.5f, -1, 0.0f, false},
-        {"first silence", 0.0f, -1, 0.0f, false},
-        {"at rest", 0.0f, -1, 0.0f, false},
-        {"host writes a sample", 0.0f, 40, 7.0f, false},
-        {"at rest again", 0.0f, -1, 0.0f, false},
-        {"host writes -0.0", 0.0f, 0, -0.0f, false},
-        {"host writes a subnormal at the end", 0.0f, 63, 1e-42f, false},
-        {"host writes NaN", 0.0f, 17, nan, false},
-        {"another buffer", 0.0f, -1, 0.0f, true},
-        {"back to the first", 0.0f, -1, 0.0f, false},
-        {"sound after rest", 0.25f, -1, 0.0f, false},
-        {"silence after sound", 0.0f, -1, 0.0f, false},
-    };
     CPlugFixture fixture;
     fixture.Start();
     std::vector<float> in(64, 0.0f), first(64, -9.0f), second(64, 5.0f);
@@ -228,14 +203,14 @@ TEST(CVST3PlugProcessTest, AHostOutputLeftClearedAtRestStaysSilentAndOneTheHostW
     AudioBusBuffers outputs{1, 0, {outPointers}};
     ProcessData data = OneBusEach(inputs, outputs, 64);
     bool restedOnTheBuffer = false;
-    for (const CStep& step : steps) {
-        std::vector<float>& out = step.otherBuffer ? second : first;
+    for (const auto& step : Vesk::TestSupport::HostOutputSteps()) {
+        std::vector<float>& out = step.inPlace ? in : (step.otherBuffer ? second : first);
         outPointers[0] = out.data();
+        std::fill(in.begin(), in.end(), step.level);
         if (step.write >= 0)
             out[static_cast<size_t>(step.write)] = step.written;
-        std::fill(in.begin(), in.end(), step.level);
         ASSERT_EQ(fixture.plug->process(data), kResultOk) << step.label;
-        std::vector<float> expected(64, step.level);
+        const std::vector<float> expected(64, Vesk::TestSupport::ExpectedHostOutput(step));
         EXPECT_EQ(std::memcmp(out.data(), expected.data(), sizeof(float) * 64), 0) << step.label;
         if (std::string(step.label) == "at rest again")
             restedOnTheBuffer = fixture.core->outputsAtStart[0].silent;

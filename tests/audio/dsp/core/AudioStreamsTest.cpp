@@ -160,6 +160,7 @@ TEST(StreamUtilitiesTest, ClearStream)
     const Case cases[] = {
         {4, false, true, 0, {0, 0, 0, 0}},                                    // whole length: set silent (zeroed once)
         {9, false, true, 0, {0, 0, 0, 0}},  {4, true, true, 0, {1, 2, 3, 4}}, // already silent: untouched
+        {2, true, true, 0, {1, 2, 3, 4}},                                     // ... for a part too
         {2, false, false, 1, {0, 0, 3, 4}},                                   // part: zeroed through a write
         {0, false, false, 0, {1, 2, 3, 4}},
     };
@@ -310,13 +311,30 @@ TEST(StreamUtilitiesTest, SilenceAndAudibleLength)
     }
     // Long streams are scanned several samples at a time: a sample above the threshold is found
     // wherever it sits (in a full group or the rest), one at the threshold or NaN is not.
-    for (int length : {15, 16, 17, 64, 67, 80, 131}) {
+    for (int length : {15, 16, 17, 64, 67, 80, 128, 131, 200}) {
         for (int at = 0; at < length; ++at) {
-            for (float value : {-0.6f, 0.6f, t, std::numeric_limits<float>::quiet_NaN()}) {
+            for (float value : {-0.6f, 0.6f, t, -INFINITY, std::numeric_limits<float>::quiet_NaN()}) {
                 std::vector<float> buffer(static_cast<size_t>(length), 0.25f);
                 buffer[static_cast<size_t>(at)] = value;
                 CAudioStream s(buffer.data(), length);
                 EXPECT_EQ(IsStreamSilent(s, t), !(std::fabs(value) > t)) << length << " " << at << " " << value;
+            }
+        }
+    }
+}
+
+TEST(StreamUtilitiesTest, ClearedSamplesAreExactlyPositiveZero)
+{
+    // Every sample counts, wherever it sits (in a group of words or the rest): -0.0 and the
+    // smallest denormal are not what clearing writes.
+    for (int length : {0, 1, 31, 32, 33, 64, 65, 96, 131}) {
+        std::vector<float> buffer(static_cast<size_t>(length), 0.0f);
+        EXPECT_TRUE(AreSamplesCleared(buffer.data(), length)) << length;
+        for (int at = 0; at < length; ++at) {
+            for (float value : {-0.0f, std::numeric_limits<float>::denorm_min(), 1.0f}) {
+                buffer[static_cast<size_t>(at)] = value;
+                EXPECT_FALSE(AreSamplesCleared(buffer.data(), length)) << length << " " << at << " " << value;
+                buffer[static_cast<size_t>(at)] = 0.0f;
             }
         }
     }
