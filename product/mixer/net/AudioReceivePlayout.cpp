@@ -3,6 +3,7 @@
 // and the latency the playout adds. Everything here runs under the buffer lock.
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "product/mixer/net/AudioReceiveState.h"
 
@@ -218,16 +219,20 @@ void AudioReceiveState::ApplySplice(int n, MIDI::IMIDITarget* midi)
     const int ring = m_rings.front().GetSize();
     if (k == 0 || (k > 0) != (asked > 0))
         return;
+    const bool toBlockEnds = std::exchange(m_spliceToBlockEnds, false);
     if (k > 0) {
         if (m_buffered < k + std::max(n, kCrossfadeSamples)) {
             // The stream has not come that far: it cannot play at the lag of the sender's other
             // streams, which play at its lag instead, until its next decision.
-            if (m_spliceExact && m_linkLag.lag >= 0)
+            if (m_spliceExact && !toBlockEnds && m_linkLag.lag >= 0)
                 m_heldLag = m_linkLag.lag;
             return;
         }
         MoveTo(from + k, 0, midi);
         m_counts.dropped += k;
+        // The reads now need the same blocks k samples sooner after their stream time.
+        if (toBlockEnds)
+            m_needs.Shift(-double(k) / m_sampleRate);
     } else {
         const int64_t back = -k;
         if (back + kCrossfadeSamples > m_playedSamples || m_buffered < kCrossfadeSamples || m_buffered + back > ring - n)
@@ -424,9 +429,10 @@ void AudioReceiveState::Decide(int n, double now)
         m_fixedWait = m_offset - m_needs.GetTypical();
     m_wanted = WantedOffset(n);
     m_spliceExact = false;
+    m_spliceToBlockEnds = false;
     if (m_lateness.IsFasterThanRealTime() || m_needs.GetHistorySeconds() < kTrustedNeedsSeconds)
         return;
-    if (DecideAligned())
+    if (DecideAligned() || DecideBlockEnds(n))
         return;
     const double error = m_offset - m_wanted;
     if (std::fabs(error) <= kToleranceSeconds)
@@ -437,6 +443,29 @@ void AudioReceiveState::Decide(int n, double now)
     const double most = std::max(kSpliceSeconds * m_sampleRate, block);
     const double samples = std::min((std::fabs(error) - 0.5 * kToleranceSeconds) * m_sampleRate, most);
     m_splice = error > 0.0 ? static_cast<int64_t>(samples) : -static_cast<int64_t>(std::ceil(samples / block) * block);
+}
+
+// Reads of even blocks that do not end where a block ends wait for the whole block beyond them,
+// as after a stretch of resampled (uneven) blocks: dropping up to where that block ends plays the
+// same blocks as soon, with the samples dropped less of a wait. Only with an automatic target (a
+// fixed one keeps the wait it measured). True when that decided.
+bool AudioReceiveState::DecideBlockEnds(int n)
+{
+    if (IsUneven() || m_bufferTarget.load() > 0 || m_shortestPacket <= 0)
+        return false;
+    int64_t end = 0;
+    double arrival = 0.0;
+    if (!m_arrivalTimes.Find(Position() + n, end, arrival))
+        return false;
+    // Reads of n end on the blocks' ends every so many reads when they end on this grid.
+    const int64_t grid = std::gcd(int64_t(n), m_shortestPacket);
+    const int64_t beyond = (end - Position() - n) % grid;
+    if (beyond <= 0)
+        return false;
+    m_splice = beyond;
+    m_spliceExact = true;
+    m_spliceToBlockEnds = true;
+    return true;
 }
 
 // The lag of a read that began at start: its position on the consumer's time line less the
