@@ -519,7 +519,10 @@ double AudioReceiveState::ContinuousLatency(bool offline, double delayMs) const
     const int64_t q = m_blockLength;
     if (IsUneven())
         return std::max(0.0, std::round(x - 0.5 * double(q)) + parts);
-    const double grid = double(((m_outputSamples - Position()) % q + q) % q);
+    // The stream's blocks end where the sender's do; resampled stretches before may have moved
+    // those ends off the multiples of the block.
+    const int64_t ends = m_shortestPacket > 0 ? m_writtenSamples % std::gcd(q, m_shortestPacket) : 0;
+    const double grid = double(((m_outputSamples - Position() + ends) % q + q) % q);
     const double network = grid + double(q) * std::ceil((x - grid) / double(q) - 0.4);
     return std::max(0.0, network + parts);
 }

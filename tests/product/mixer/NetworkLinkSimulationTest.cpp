@@ -151,6 +151,7 @@ TEST(NetworkLinkSimulation, ANetworkThreadHeldBackUnderLoadIsNoDrift)
         EXPECT_EQ(resampled, c.resampledAWhile);
         EXPECT_TRUE(link.Server().IsCopying());
         EXPECT_NEAR(heard.seconds[235].lag, heard.seconds[50].lag, 0.002 * kRate);
+        ExpectToldAsHeard(heard, settings.receiverBlock / 10.0, 180);
     }
 }
 
