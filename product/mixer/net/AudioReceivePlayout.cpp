@@ -481,6 +481,7 @@ void AudioReceiveState::NoteLinkLag(const CReceiveReadBlock& block, int64_t star
     m_linkLag.timeline = timeline;
     m_linkLag.lag = block.position - sender;
     m_linkLag.needed = std::max<int64_t>(m_linkLag.lag + std::llround((m_wanted - m_offset) * m_sampleRate), m_heldLag);
+    m_linkLag.held = m_heldLag >= 0;
 }
 
 // Another stream of the same sender needs more and leads: this one keeps to its lag, to the

@@ -149,6 +149,8 @@ public:
         uint32_t timeline = 0;
         int64_t lag = -1;
         int64_t needed = -1;
+        // It could not come down to the lag of the sender's other streams.
+        bool held = false;
     };
     // Audio thread (the reader's own figures): no allocation, no lock.
     [[nodiscard]] const CLinkLag& GetLinkLag() const { return m_linkLag; }
