@@ -40,7 +40,9 @@ public:
     // Samples per sample the buffer grows by (positive: the sender's clock is the faster).
     [[nodiscard]] double GetDrift() const { return m_drift; }
     [[nodiscard]] double GetUncertainty() const { return m_uncertainty; }
-    // Whether the last segment's fit told a drift beyond its uncertainty; a large one early.
+    // Whether the last segment's fit spans kMinSegments, and whether it told a drift beyond its
+    // uncertainty; a large one early.
+    [[nodiscard]] bool HasLongFit() const { return m_count >= kMinSegments; }
     [[nodiscard]] bool StandsOut() const { return m_standsOut; }
     [[nodiscard]] bool StandsOutEarly() const { return m_standsOutEarly; }
     // Whether a segment ended with the last read.

@@ -21,6 +21,8 @@ void CDriftEstimator::RestartTrend() noexcept
     m_meter.Reset();
     m_fitsBeyond = 0;
     m_earlyFits = 0;
+    m_refutingFits = 0;
+    m_refuted = false;
     m_candidateDrift = 0.0;
     m_engaged = false;
     m_applied = 1.0;
@@ -37,10 +39,39 @@ bool CDriftEstimator::MeasureTiming(const CReadTiming& timing, int32_t n, double
         return false;
     m_fitsBeyond = m_meter.StandsOut() ? m_fitsBeyond + 1 : 0;
     m_earlyFits = m_meter.StandsOutEarly() ? m_earlyFits + 1 : 0;
-    if (!m_engaged || m_fitsBeyond < kEngageFits)
+    if (!m_engaged)
+        return false;
+    if (m_meter.HasLongFit())
+        m_refutingFits = RefutesCorrection() ? m_refutingFits + 1 : 0;
+    if (m_refutingFits >= kEngageFits) {
+        DropRefutedCorrection();
+        return true;
+    }
+    if (m_fitsBeyond < kEngageFits)
         return false;
     TakeOffMeasuredDrift();
     return true;
+}
+
+// Under the correction, two clocks at one rate show the correction itself as the drift; a real
+// drift it follows shows none.
+bool CDriftEstimator::RefutesCorrection() const noexcept
+{
+    const double drift = m_meter.GetDrift();
+    const double withoutDrift = m_applied - 1.0;
+    return std::fabs(drift - withoutDrift) < std::fabs(drift);
+}
+
+void CDriftEstimator::DropRefutedCorrection() noexcept
+{
+    m_applied = 1.0;
+    m_engaged = false;
+    m_refuted = true;
+    m_candidateDrift = 0.0;
+    m_meter.Reset();
+    m_fitsBeyond = 0;
+    m_earlyFits = 0;
+    m_refutingFits = 0;
 }
 
 // A correction that leaves less than the least drift the meter tells is no correction: the
@@ -51,6 +82,7 @@ void CDriftEstimator::TakeOffMeasuredDrift() noexcept
     m_meter.Reset();
     m_fitsBeyond = 0;
     m_earlyFits = 0;
+    m_refutingFits = 0;
     if (std::fabs(m_applied - 1.0) < CClockDriftMeter::kMinDrift) {
         m_applied = 1.0;
         m_engaged = false;
@@ -59,10 +91,10 @@ void CDriftEstimator::TakeOffMeasuredDrift() noexcept
 }
 
 // Engaged once the estimator is warm and the measured drift stood out of its uncertainty at
-// enough segments in a row.
+// enough segments in a row, in two windows; a large one early in the estimator's first seconds.
 bool CDriftEstimator::DecideEngaged() noexcept
 {
-    if (!m_engaged && m_earlyFits >= kEarlyFits) {
+    if (!m_engaged && m_earlyFits >= kEarlyFits && m_age < kEarlySeconds && !m_refuted) {
         m_engaged = true;
         TakeOffMeasuredDrift();
         return true;

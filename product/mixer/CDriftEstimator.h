@@ -27,12 +27,17 @@ struct CReadTiming {
 // measure's own uncertainty at kEngageFits segments in a row, and again in a fresh window with the
 // same sign and within half of the first figure, so that stalls of the machine or of the
 // receiver's thread, which move the buffered level for a while, and a slow change of the machine's
-// scheduling delays, which a single window takes for a drift, never count. A large drift, which
-// no such change of delays makes, is taken at kEarlyFits early fits in a row, within seconds.
-// Until then the ratio applied is exactly 1, so the receiver copies samples unchanged; from then
-// on the correction holds (corrected again by what a fresh window still measures, and back to
-// exactly 1 when that leaves less than the least drift told) until the estimator starts again (a
-// failed read, a flush, "Drift Comp" switched).
+// scheduling delays, which a single window takes for a drift, never count. A large drift, which a
+// stream's clocks show from its start, is taken at kEarlyFits early fits in a row, within seconds,
+// but only in the estimator's first kEarlySeconds: later in a stream a steep, steady change of the
+// arrivals is a network thread that a loaded machine holds back further and further, until it lets
+// go. Until then the ratio applied is exactly 1, so the receiver copies samples unchanged; from
+// then on every fresh window under the correction checks it: one that tells what the correction
+// alone would show over two clocks at one rate (a figure nearer to it than to none) at kEngageFits
+// segments in a row refutes it, and the ratio is exactly 1 again until two windows confirm a drift
+// anew. Otherwise the correction holds (corrected again by what a fresh window still measures, and
+// back to exactly 1 when that leaves less than the least drift told) until the estimator starts
+// again (a failed read, a flush, "Drift Comp" switched).
 class CDriftEstimator {
 public:
     static constexpr double kWarmUpSeconds = 10.0;
@@ -40,6 +45,8 @@ public:
     static constexpr double kMaxRate = 0.001;
     static constexpr int kEngageFits = 3;
     static constexpr int kEarlyFits = 2;
+    static constexpr double kEarlySeconds = 40.0;
+    static_assert(kEarlySeconds <= kMaxAgeSeconds, "the age stops at kMaxAgeSeconds");
 
     // Audio thread: no allocation, no lock. Everything but the fast level back to the start.
     void Reset() noexcept;
@@ -75,11 +82,16 @@ private:
     void RestartTrend() noexcept;
     [[nodiscard]] bool MeasureTiming(const CReadTiming& timing, int32_t n, double fs) noexcept;
     void TakeOffMeasuredDrift() noexcept;
+    [[nodiscard]] bool RefutesCorrection() const noexcept;
+    void DropRefutedCorrection() noexcept;
     [[nodiscard]] bool DecideEngaged() noexcept;
 
     CClockDriftMeter m_meter;
     int m_fitsBeyond = 0;
     int m_earlyFits = 0;
+    int m_refutingFits = 0;
+    // A correction was refuted since the estimator started: only two windows engage again.
+    bool m_refuted = false;
     // The drift a first window told, which a second, fresh window must confirm (0: none yet).
     double m_candidateDrift = 0.0;
     bool m_engaged = false;

@@ -204,7 +204,7 @@ void CNetworkServerFilter::PublishLinkLag(IO::TCPIO::AudioReceiveState& state) n
         return;
     const IO::TCPIO::AudioReceiveState::CLinkLag& lag = state.GetLinkLag();
     m_senderTimeline = m_receiveOn.load() ? lag.timeline : 0;
-    m_timeline->Publish(m_timelinePlace, m_senderTimeline, lag.lag, lag.needed);
+    m_timeline->Publish(m_timelinePlace, m_senderTimeline, lag.lag, lag.needed, lag.held);
 }
 
 void CNetworkServerFilter::PassThru(const CProcessData&, MIDI::IMIDITarget* output) noexcept

@@ -3,6 +3,7 @@
 // and the latency the playout adds. Everything here runs under the buffer lock.
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "product/mixer/net/AudioReceiveState.h"
 
@@ -218,16 +219,20 @@ void AudioReceiveState::ApplySplice(int n, MIDI::IMIDITarget* midi)
     const int ring = m_rings.front().GetSize();
     if (k == 0 || (k > 0) != (asked > 0))
         return;
+    const bool toBlockEnds = std::exchange(m_spliceToBlockEnds, false);
     if (k > 0) {
         if (m_buffered < k + std::max(n, kCrossfadeSamples)) {
             // The stream has not come that far: it cannot play at the lag of the sender's other
             // streams, which play at its lag instead, until its next decision.
-            if (m_spliceExact && m_linkLag.lag >= 0)
+            if (m_spliceExact && !toBlockEnds && m_linkLag.lag >= 0)
                 m_heldLag = m_linkLag.lag;
             return;
         }
         MoveTo(from + k, 0, midi);
         m_counts.dropped += k;
+        // The reads now need the same blocks k samples sooner after their stream time.
+        if (toBlockEnds)
+            m_needs.Shift(-double(k) / m_sampleRate);
     } else {
         const int64_t back = -k;
         if (back + kCrossfadeSamples > m_playedSamples || m_buffered < kCrossfadeSamples || m_buffered + back > ring - n)
@@ -424,9 +429,10 @@ void AudioReceiveState::Decide(int n, double now)
         m_fixedWait = m_offset - m_needs.GetTypical();
     m_wanted = WantedOffset(n);
     m_spliceExact = false;
+    m_spliceToBlockEnds = false;
     if (m_lateness.IsFasterThanRealTime() || m_needs.GetHistorySeconds() < kTrustedNeedsSeconds)
         return;
-    if (DecideAligned())
+    if (DecideAligned() || DecideBlockEnds(n))
         return;
     const double error = m_offset - m_wanted;
     if (std::fabs(error) <= kToleranceSeconds)
@@ -437,6 +443,29 @@ void AudioReceiveState::Decide(int n, double now)
     const double most = std::max(kSpliceSeconds * m_sampleRate, block);
     const double samples = std::min((std::fabs(error) - 0.5 * kToleranceSeconds) * m_sampleRate, most);
     m_splice = error > 0.0 ? static_cast<int64_t>(samples) : -static_cast<int64_t>(std::ceil(samples / block) * block);
+}
+
+// Reads of even blocks that do not end where a block ends wait for the whole block beyond them,
+// as after a stretch of resampled (uneven) blocks: dropping up to where that block ends plays the
+// same blocks as soon, with the samples dropped less of a wait. Only with an automatic target (a
+// fixed one keeps the wait it measured). True when that decided.
+bool AudioReceiveState::DecideBlockEnds(int n)
+{
+    if (IsUneven() || m_bufferTarget.load() > 0 || m_shortestPacket <= 0)
+        return false;
+    int64_t end = 0;
+    double arrival = 0.0;
+    if (!m_arrivalTimes.Find(Position() + n, end, arrival))
+        return false;
+    // Reads of n end on the blocks' ends every so many reads when they end on this grid.
+    const int64_t grid = std::gcd(int64_t(n), m_shortestPacket);
+    const int64_t beyond = (end - Position() - n) % grid;
+    if (beyond <= 0)
+        return false;
+    m_splice = beyond;
+    m_spliceExact = true;
+    m_spliceToBlockEnds = true;
+    return true;
 }
 
 // The lag of a read that began at start: its position on the consumer's time line less the
@@ -452,6 +481,7 @@ void AudioReceiveState::NoteLinkLag(const CReceiveReadBlock& block, int64_t star
     m_linkLag.timeline = timeline;
     m_linkLag.lag = block.position - sender;
     m_linkLag.needed = std::max<int64_t>(m_linkLag.lag + std::llround((m_wanted - m_offset) * m_sampleRate), m_heldLag);
+    m_linkLag.held = m_heldLag >= 0;
 }
 
 // Another stream of the same sender needs more and leads: this one keeps to its lag, to the
@@ -490,7 +520,10 @@ double AudioReceiveState::ContinuousLatency(bool offline, double delayMs) const
     const int64_t q = m_blockLength;
     if (IsUneven())
         return std::max(0.0, std::round(x - 0.5 * double(q)) + parts);
-    const double grid = double(((m_outputSamples - Position()) % q + q) % q);
+    // The stream's blocks end where the sender's do; resampled stretches before may have moved
+    // those ends off the multiples of the block.
+    const int64_t ends = m_shortestPacket > 0 ? m_writtenSamples % std::gcd(q, m_shortestPacket) : 0;
+    const double grid = double(((m_outputSamples - Position() + ends) % q + q) % q);
     const double network = grid + double(q) * std::ceil((x - grid) / double(q) - 0.4);
     return std::max(0.0, network + parts);
 }

@@ -37,6 +37,8 @@ namespace Vesk::Audio::IO::TCPIO {
 //   come, dropping what is older than the offset wanted (a backlog after a stall);
 // - the offset moves towards what is wanted by dropping or repeating a few milliseconds at a
 //   crossfade, at most kSpliceSeconds each kDecisionSeconds, never by a gap;
+// - reads of even blocks that no longer end where the blocks end (after resampled, uneven ones)
+//   drop up to the next block's end, since they wait for that whole block anyway;
 // - every MIDI event is delivered once: those of dropped samples at the splice, none of repeated
 //   ones twice;
 // - the latency told follows the offset after every change, both ways.
@@ -147,6 +149,8 @@ public:
         uint32_t timeline = 0;
         int64_t lag = -1;
         int64_t needed = -1;
+        // It could not come down to the lag of the sender's other streams.
+        bool held = false;
     };
     // Audio thread (the reader's own figures): no allocation, no lock.
     [[nodiscard]] const CLinkLag& GetLinkLag() const { return m_linkLag; }
@@ -220,6 +224,7 @@ private:
     [[nodiscard]] bool ReadContinuous(const CReceiveReadBlock& block, int n, double now);
     void NoteLinkLag(const CReceiveReadBlock& block, int64_t start);
     [[nodiscard]] bool DecideAligned();
+    [[nodiscard]] bool DecideBlockEnds(int n);
     [[nodiscard]] int64_t Position() const { return m_writtenSamples - m_buffered; }
     [[nodiscard]] bool StartPlayout(int n, double now);
     void MoveTo(int64_t position, int outputOffset, MIDI::IMIDITarget* midi);
@@ -332,6 +337,8 @@ private:
     double m_catchUpUntil = 0.0;
     int64_t m_splice = 0;
     bool m_spliceExact = false;
+    // The splice planned brings the reads back to the ends of the stream's blocks.
+    bool m_spliceToBlockEnds = false;
     CLinkLag m_linkLag;
     int64_t m_alignedLag = -1;
     // The lag this stream could not leave for the lower one of the sender's other streams (its

@@ -12,7 +12,8 @@ namespace Vesk::Audio::IO::TCPIO {
 // it: each publishes in a place of its own the lag it plays the stream at (receiver position less
 // sender position) and the lag its own needs ask for; the one of a sender's streams that needs the
 // most leads, and the others play at its lag, to the sample, so that busses from one sender sum
-// as the sender mixed them.
+// as the sender mixed them. A stream that could not come down to that lag (its samples had not
+// come) tells so, and the others, the leader too, play at its lag until it no longer does.
 //
 // Threads: BeginBlock on the audio thread before the mixer's filters run; everything else on the
 // audio thread or the mixer's worker threads during the block (atomics, no lock, no allocation).
@@ -36,11 +37,13 @@ public:
     // The position of the running block's first sample.
     [[nodiscard]] int64_t GetBlockPosition() const { return m_position.load(std::memory_order_acquire); }
 
-    // A receiver's place (0 to kPlaces - 1): it plays the time line sender (0: none) at lag, and
-    // its own needs ask for needed.
-    void Publish(int place, uint32_t sender, int64_t lag, int64_t needed) noexcept;
-    // The lag of the place that plays sender's time line and needs the most (the lower place of
-    // equal ones), when that is another place than place; kNone when place leads or none plays it.
+    // A receiver's place (0 to kPlaces - 1): it plays the time line sender (0: none) at lag, its
+    // own needs ask for needed, and held tells that it could not come down to the lag it was to
+    // play at.
+    void Publish(int place, uint32_t sender, int64_t lag, int64_t needed, bool held = false) noexcept;
+    // The lag place is to play sender's time line at: the lag of the place that plays it and needs
+    // the most (the lower place of equal ones), or, when places that play it are held above that
+    // lag, the highest lag of them; kNone when that is place's own or none plays it.
     [[nodiscard]] int64_t GetAlignedLag(int place, uint32_t sender) const noexcept;
 
 private:
@@ -48,6 +51,7 @@ private:
         std::atomic<uint32_t> sender{0};
         std::atomic<int64_t> lag{kNone};
         std::atomic<int64_t> needed{kNone};
+        std::atomic<bool> held{false};
     };
 
     uint32_t m_id;

@@ -220,6 +220,7 @@ TEST(NetMixerLink, OnlyTheMasterClockBusPassesItsMIDI)
 // bus played from its stream.
 TEST(NetMixerLink, TheBussesOfOneSenderPlayAlignedToTheSample)
 {
+    static constexpr const char* kCountNames[] = {"covered", "dropped", "repeated", "splices", "starts"};
     Vesk::TestSupport::CTempFolder folder;
     Vesk::TestSupport::CScopedEnvironment documents("XDG_DOCUMENTS_DIR", folder.GetPath().c_str());
     constexpr int kNetworkBusses = 7;
@@ -284,6 +285,10 @@ TEST(NetMixerLink, TheBussesOfOneSenderPlayAlignedToTheSample)
     int64_t judged = 0;
     double previous = 0.0;
     std::vector<int64_t> counts = playoutCounts();
+    // Per bus, the blocks of the last half in which each count moved, and the blocks in which
+    // some bus did not play: what kept the blocks from being judged.
+    std::vector<int64_t> changes(counts.size(), 0);
+    int64_t notPlaying = 0;
     // Blocks that may still show a change: the other busses follow a bus's move within two
     // blocks (a bus reads the lag of the busses that ran before it in the same block, of the
     // others in the next, and a splice it plans plays in its next block).
@@ -299,6 +304,10 @@ TEST(NetMixerLink, TheBussesOfOneSenderPlayAlignedToTheSample)
         sending.Process();
         receiving.Process();
         const std::vector<int64_t> now = playoutCounts();
+        if (j >= blocks / 2)
+            for (size_t i = 0; i < now.size(); ++i)
+                changes[i] += now[i] != counts[i] ? 1 : 0;
+        notPlaying += j >= blocks / 2 && !allPlaying ? 1 : 0;
         const bool calm = now == counts && disturbed == 0 && allPlaying;
         disturbed = now != counts ? 2 : std::max(disturbed - 1, 0);
         counts = now;
@@ -319,7 +328,12 @@ TEST(NetMixerLink, TheBussesOfOneSenderPlayAlignedToTheSample)
             previous = one;
         }
     }
-    EXPECT_GE(checked, judged * kPeriod / 4) << "fewer than a quarter of the blocks were played whole by every bus";
+    std::string moved;
+    for (size_t i = 0; i < changes.size(); ++i)
+        if (changes[i] > 0)
+            moved += " B" + std::to_string(i / 5 + 1) + ":" + kCountNames[i % 5] + " " + std::to_string(changes[i]);
+    EXPECT_GE(checked, judged * kPeriod / 4) << "fewer than a quarter of the blocks were played whole by every bus; blocks "
+                                             << "in which a count moved:" << moved << "; some bus not playing in " << notPlaying;
     // On a machine loaded beyond its cores a bus may still be a block late to follow.
     EXPECT_GT(double(whole), 0.995 * double(checked))
         << whole << " of " << checked << " samples of blocks every bus played whole were a whole sum of one ramp sample";

@@ -13,6 +13,7 @@
 #include "tests/support/mixer/CSimulatedLink.h"
 
 using Vesk::Audio::IO::TCPIO::AudioReceiveState;
+using Vesk::TestSupport::CSimulatedHoldBack;
 using Vesk::TestSupport::CSimulatedLink;
 using Vesk::TestSupport::CSimulatedLinkSettings;
 using Vesk::TestSupport::CSimulatedStall;
@@ -115,6 +116,43 @@ TEST(NetworkLinkSimulation, OneClockIsNeverResampled)
     EXPECT_EQ(link.Receiver().GetPlayoutCounts().splices, 0);
     ExpectToldAsHeard(heard, settings.receiverBlock / 10.0, 5);
     EXPECT_EQ(heard.notesLost + heard.notesDoubled + heard.notesMisplaced, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A loaded machine holds the receiver's network thread back further and further (the blocks come
+// later and later, in bursts), then lets it go: the arrivals move as a slow sender's would, for a
+// while. Two ends on one clock are not resampled for it, or, for a hold of a minute that two
+// windows take for a drift, no longer once the arrivals are on time again; and the lag comes back
+// to where it began (resampled samples left the reads a block behind the blocks' ends).
+TEST(NetworkLinkSimulation, ANetworkThreadHeldBackUnderLoadIsNoDrift)
+{
+    struct Case {
+        CSimulatedHoldBack hold;
+        bool resampledAWhile;
+    };
+    for (const Case c : {Case{{60.0, 20.0, 4.0}, false}, Case{{60.0, 30.0, 3.0}, false}, Case{{60.0, 60.0, 6.0}, true}}) {
+        SCOPED_TRACE(testing::Message() << "held back " << c.hold.ms << " ms more over " << c.hold.seconds << " s");
+        CSimulatedLinkSettings settings;
+        CSimulatedLink link(settings);
+        link.AddHoldBack(c.hold);
+        for (double t = c.hold.at; t < c.hold.at + c.hold.seconds; t += 0.7)
+            link.AddStall({t, 0.03, CSimulatedStall::kNetwork});
+        bool resampled = false;
+        for (int s = 1; s <= 240; ++s) {
+            link.Run(double(s));
+            resampled = resampled || link.Server().GetResamplingRatio() != 1.0;
+        }
+        const CSimulatedLink::CHeard& heard = link.Heard();
+        ASSERT_GE(heard.seconds.size(), 239u);
+        EXPECT_EQ(heard.silentSamples, 0);
+        EXPECT_EQ(resampled, c.resampledAWhile);
+        EXPECT_TRUE(link.Server().IsCopying());
+        EXPECT_NEAR(heard.seconds[235].lag, heard.seconds[50].lag, 0.002 * kRate);
+        ExpectToldAsHeard(heard, settings.receiverBlock / 10.0, 180);
+    }
 }
 
 } // namespace

@@ -101,6 +101,18 @@ struct CSimulatedStall {
     Kind kind = kNetwork;
 };
 
+// A network thread that a loaded machine holds back: the blocks made from at on arrive later and
+// later, up to ms more after seconds, then on time again.
+struct CSimulatedHoldBack {
+    double at = 0.0;
+    double seconds = 0.0;
+    double ms = 0.0;
+    [[nodiscard]] double Delay(double made) const
+    {
+        return made >= at && made < at + seconds ? 0.001 * ms * (made - at) / seconds : 0.0;
+    }
+};
+
 class CSimulatedLink {
 public:
     static constexpr int64_t kPeriod = 4096;
@@ -157,6 +169,7 @@ public:
     }
 
     void AddStall(CSimulatedStall stall) { m_stalls.push_back(stall); }
+    void AddHoldBack(CSimulatedHoldBack hold) { m_holds.push_back(hold); }
     Audio::DSP::Filters::CNetworkServerFilter& Receiver() { return m_receiver; }
     CSimulatedServer& Server() { return *m_server.load(); }
     const CHeard& Heard() const { return m_heard; }
@@ -204,7 +217,9 @@ private:
         const double made =
             Held(double(m_sent) * Period(m_settings.senderBlock) / (1.0 + m_settings.drift), CSimulatedStall::kSender);
         std::uniform_real_distribution<double> spread(-m_settings.spreadMs, m_settings.spreadMs);
-        const double delayed = made + (m_settings.delayMs + spread(m_random)) * 0.001;
+        double delayed = made + (m_settings.delayMs + spread(m_random)) * 0.001;
+        for (const CSimulatedHoldBack& hold : m_holds)
+            delayed += hold.Delay(made);
         m_nextArrival = std::max(Held(delayed, CSimulatedStall::kNetwork), m_lastArrival);
         return m_nextArrival;
     }
@@ -354,6 +369,7 @@ private:
     std::atomic<CSimulatedServer*> m_server{nullptr};
     std::mt19937 m_random;
     std::vector<CSimulatedStall> m_stalls;
+    std::vector<CSimulatedHoldBack> m_holds;
     Audio::CAudioData m_block;
     Audio::MIDI::CBufferMIDITarget m_events{16};
     std::map<int64_t, CNote> m_notes;
