@@ -192,7 +192,7 @@ bool CPluginApplication::OnStart(GUI::IApplication& application)
         SayStartStep("Loading user interface...");
         LoadUserInterface();
     }
-    m_startAhead.GetPictures().Release();
+    m_startAhead.EndStart();
     m_splash.reset();
     // The preferences open once the main window is up, as a window of its own that stays above it;
     // opened before, they came up behind it.

@@ -37,6 +37,12 @@ std::unique_ptr<Vesk::Audio::DSP::IFilter> CStartAhead::TakeDSPCore()
     return std::move(m_dspCore);
 }
 
+void CStartAhead::EndStart()
+{
+    m_pictures.Release();
+    m_heap.EndStart();
+}
+
 std::vector<CPicturesAhead::SPicture> CStartAhead::StartPictures(const Vesk::Audio::Plugin::CPackageInfo& packageInfo)
 {
     const Vesk::Audio::Plugin::CAudioPluginDllFilePaths paths(&packageInfo);

@@ -5,7 +5,8 @@
 // end's open and the rest of the core's build, which need it only when the core takes it. The
 // threads, the plug-in internals' shared message loop thread that the core holds and the process
 // barrier's registration are all started before the preloads load a library: a thread started while a library loads waits for
-// the load's end, and the main thread waited so for the XML reader's load.
+// the load's end, and the main thread waited so for the XML reader's load. Before all of them the
+// main thread's heap grows by the start's room, faulted in on a thread of its own (CHeapAhead).
 //
 // Main thread: made, taken from and destroyed there; the mixer's thread only builds the mixer.
 #include <memory>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "apps/standalone/CHeapAhead.h"
 #include "apps/standalone/CPicturesAhead.h"
 #include "apps/standalone/CStartPreloads.h"
 #include "audio/dsp/core/IFilter.h"
@@ -36,6 +38,8 @@ public:
     // Waits for the mixer's build and hands it over; null after the first call.
     [[nodiscard]] std::unique_ptr<Vesk::Audio::DSP::IFilter> TakeDSPCore();
     [[nodiscard]] CPicturesAhead& GetPictures() { return m_pictures; }
+    // Once the main window is up: the pictures and the heap's room are let go.
+    void EndStart();
 
     // The splash image at its scale, then the default skin's pictures, as the start asks for them.
     [[nodiscard]] static std::vector<CPicturesAhead::SPicture>
@@ -45,6 +49,8 @@ public:
     static constexpr double kSplashScale = 0.5;
 
 private:
+    // First: the heap grows before any thread starts.
+    CHeapAhead m_heap;
     std::unique_ptr<Vesk::Audio::DSP::IFilter> m_dspCore;
     std::thread m_dspCoreThread;
     CPicturesAhead m_pictures;
