@@ -11,6 +11,15 @@
 #include <unistd.h>
 #include <vector>
 
+// A sanitizer's allocator does not grow the program's heap (the room is then nothing, by design).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define LUMBRA_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define LUMBRA_OWN_ALLOCATOR 1
+#endif
+#endif
+
 namespace {
 
 using VeskExt::StandAlonePlugin::CHeapAhead;
@@ -32,6 +41,9 @@ std::size_t MissingPages(const char* begin, const char* end)
 
 TEST(HeapAhead, TheMainHeapGrowsByTheRoomWhichIsFaultedInAndGivesTheNextBlocks)
 {
+#ifdef LUMBRA_OWN_ALLOCATOR
+    GTEST_SKIP() << "a sanitizer's allocator keeps no heap of the program's own";
+#endif
     constexpr std::size_t kRoom = std::size_t{8} << 20;
     // A block written before, in the heap below the room, keeps what it holds.
     auto* before = static_cast<unsigned char*>(std::malloc(4096));
