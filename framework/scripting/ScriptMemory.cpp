@@ -141,6 +141,11 @@ bool IsOverCap()
     return GetBytesInUse() > GetCap();
 }
 
+bool IsGuardedRunAborted()
+{
+    return t_guard && t_guard->Aborted();
+}
+
 void SetCap(std::size_t bytes)
 {
     g_cap.store(bytes, std::memory_order_relaxed);

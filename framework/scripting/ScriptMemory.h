@@ -39,6 +39,8 @@ void Install();
 std::size_t GetBytesInUse();
 std::size_t GetCap();
 bool IsOverCap();
+// Whether the innermost guarded run of the calling thread was aborted by its guard.
+bool IsGuardedRunAborted();
 // Takes effect at the next request.
 void SetCap(std::size_t bytes);
 
