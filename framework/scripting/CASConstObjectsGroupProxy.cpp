@@ -3,6 +3,7 @@
 #include "framework/scripting/CASAppScriptEngine.h"
 #include "framework/scripting/ProxyRegistration.h"
 #include "framework/scripting/ProxyValueStreams.h"
+#include "framework/scripting/ScriptMemory.h"
 
 #include <angelscript/scriptarray.h>
 
@@ -58,7 +59,7 @@ AngelScript::CScriptArray* CASConstObjectsGroupProxy::GetKeys() const
     asUINT count = 0;
     for (names->First(); !names->IsEnd(); names->Next())
         ++count;
-    AngelScript::CScriptArray* keys = AngelScript::CScriptArray::Create(m_arrayType, count);
+    AngelScript::CScriptArray* keys = AngelScriptEngine::ScriptMemory::CreateArray(*m_arrayType, count);
     if (!keys)
         return nullptr;
     asUINT index = 0;

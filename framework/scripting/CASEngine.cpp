@@ -600,7 +600,8 @@ void CASEngine::LogAbort(const char* reason)
 void CASEngine::OnLine(asIScriptContext* context)
 {
     if (context->GetUserData(kThreadContextUserData)) {
-        if (ScriptMemory::IsOverCap())
+        // A run its guard aborted says why when it ends.
+        if (ScriptMemory::IsOverCap() && !ScriptMemory::IsGuardedRunAborted())
             LogMessage(0, (std::string("Exception: ") + kOutOfMemoryText).c_str());
         if ((m_threads && m_threads->IsStopping()) || ScriptMemory::IsOverCap())
             context->Abort();

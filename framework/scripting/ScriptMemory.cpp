@@ -23,6 +23,7 @@ constexpr int kAllocationsPerCensus = 256;
 
 std::atomic<std::size_t> g_inUse{0};
 std::atomic<std::size_t> g_cap{kDefaultCap};
+std::atomic<std::size_t> g_arrayBlocks{0};
 thread_local CRunGuard* t_guard = nullptr;
 
 void* Allocate(std::size_t size)
@@ -39,14 +40,25 @@ void* Allocate(std::size_t size)
     return block + kHeader;
 }
 
-// Array buffers: the array add-on checks every allocation, so a request beyond the cap is refused.
-void* AllocateArray(std::size_t size)
+bool FitsTheCap(std::size_t size)
 {
     std::size_t const cap = g_cap.load(std::memory_order_relaxed);
     std::size_t const inUse = g_inUse.load(std::memory_order_relaxed);
-    if (size > cap || inUse > cap - size)
+    return size <= cap && inUse <= cap - size;
+}
+
+// Arrays and their buffers: the array add-on checks every allocation, so a request beyond the cap,
+// or a block beyond kMaxArrayBlocks, is refused.
+void* AllocateArray(std::size_t size)
+{
+    if (g_arrayBlocks.fetch_add(1, std::memory_order_relaxed) >= kMaxArrayBlocks || !FitsTheCap(size)) {
+        g_arrayBlocks.fetch_sub(1, std::memory_order_relaxed);
         return nullptr;
-    return Allocate(size);
+    }
+    void* block = Allocate(size);
+    if (!block)
+        g_arrayBlocks.fetch_sub(1, std::memory_order_relaxed);
+    return block;
 }
 
 void Free(void* memory)
@@ -56,6 +68,13 @@ void Free(void* memory)
     auto* block = static_cast<unsigned char*>(memory) - kHeader;
     g_inUse.fetch_sub(*reinterpret_cast<std::size_t*>(block), std::memory_order_relaxed);
     std::free(block);
+}
+
+void FreeArray(void* memory)
+{
+    if (memory)
+        g_arrayBlocks.fetch_sub(1, std::memory_order_relaxed);
+    Free(memory);
 }
 
 void ReleaseThreadManager()
@@ -101,7 +120,7 @@ void Install()
     static std::once_flag once;
     std::call_once(once, [] {
         AngelScript::asSetGlobalMemoryFunctions(&Allocate, &Free);
-        AngelScript::CScriptArray::SetMemoryFunctions(&AllocateArray, &Free);
+        AngelScript::CScriptArray::SetMemoryFunctions(&AllocateArray, &FreeArray);
         AngelScript::asPrepareMultithread();
         std::atexit(&ReleaseThreadManager);
     });
@@ -122,9 +141,24 @@ bool IsOverCap()
     return GetBytesInUse() > GetCap();
 }
 
+bool IsGuardedRunAborted()
+{
+    return t_guard && t_guard->Aborted();
+}
+
 void SetCap(std::size_t bytes)
 {
     g_cap.store(bytes, std::memory_order_relaxed);
+}
+
+AngelScript::CScriptArray* CreateArray(asITypeInfo& type, unsigned length)
+{
+    AngelScript::CScriptArray* array = AngelScript::CScriptArray::Create(&type, length);
+    asIScriptContext* context = AngelScript::asGetActiveContext();
+    if (!array || !context || context->GetState() != AngelScript::asEXECUTION_EXCEPTION)
+        return array;
+    array->Release();
+    return nullptr;
 }
 
 } // namespace Vesk::AngelScriptEngine::ScriptMemory

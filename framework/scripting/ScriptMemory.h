@@ -1,17 +1,23 @@
 #pragma once
 // Script memory: the script library allocates through these counting functions, installed once per
 // process before the first engine (the library's memory functions are process-wide, so the count
-// and the cap are too). Array buffers, which the array add-on checks, are refused when they would
-// take the total beyond the cap: the script gets the exception "Out of memory" and the process
-// goes on. Other blocks are counted but never refused (the library does not check all of its own
-// allocations, its collector's for one): a run that takes the total beyond the cap with many small
-// objects is aborted instead (CRunGuard, IsOverCap), with the same exception text. A guarded run
-// with a census of its engine's script objects also ends once they are too many
-// (CScriptObjectCensus.h): the census is taken every so many allocations of the run.
+// and the cap are too). Arrays and their buffers, which the array add-on checks, are refused when
+// they would take the total beyond the cap, or the live arrays beyond kMaxArrayBlocks (the library
+// ends the process at a million references of one type, and each array holds one of its type): the
+// script gets the exception "Out of memory" and the process goes on. Other blocks are counted but
+// never refused (the library does not check all of its own allocations, its collector's for one): a
+// run that takes the total beyond the cap with many small objects is aborted instead (CRunGuard,
+// IsOverCap), with the same exception text. A guarded run with a census of its engine's script
+// objects also ends once they are too many (CScriptObjectCensus.h): the census is taken every so
+// many allocations of the run.
 // Any thread.
 #include "framework/scripting/ScriptLibrary.h"
 
 #include <cstddef>
+
+namespace AngelScript {
+class CScriptArray;
+} // namespace AngelScript
 
 namespace Vesk::AngelScriptEngine {
 class CScriptObjectCensus;
@@ -20,6 +26,9 @@ class CScriptObjectCensus;
 namespace Vesk::AngelScriptEngine::ScriptMemory {
 
 inline constexpr std::size_t kDefaultCap = std::size_t(256) << 20;
+// Blocks of the array add-on alive at once, process-wide: each array is one block and its buffer
+// (which even an empty array has) another, so 250,000 arrays.
+inline constexpr std::size_t kMaxArrayBlocks = 500000;
 
 // Installs the counting functions and prepares the library for several threads; later calls do
 // nothing. Every engine is made after it (CASEngine::Init calls it first), so that no block the
@@ -30,8 +39,15 @@ void Install();
 std::size_t GetBytesInUse();
 std::size_t GetCap();
 bool IsOverCap();
+// Whether the innermost guarded run of the calling thread was aborted by its guard.
+bool IsGuardedRunAborted();
 // Takes effect at the next request.
 void SetCap(std::size_t bytes);
+
+// An array made for a script by application code, or none when its object or its buffer was
+// refused (the running script has the exception "Out of memory"). The array add-on hands back an
+// array without a buffer when only the buffer was refused; that one is freed here. Script's thread.
+AngelScript::CScriptArray* CreateArray(asITypeInfo& type, unsigned length);
 
 // Guards a run of a context on the calling thread while it lives: an allocation of this thread
 // that takes the total beyond the cap aborts the context at once (the library ends the run at its

@@ -1,9 +1,11 @@
 // Script XML: a tree of XmlNode objects (attributes in a dictionary, children in an array)
 // parsed from and printed to text with tinyxml2.
+#include "framework/core/core/VeskAssert.h"
 #include "framework/core/system/RegularFiles.h"
 #include "framework/scripting/CASEngine.h"
 #include "framework/scripting/ScriptAccess.h"
 #include "framework/scripting/ScriptAddOns.h"
+#include "framework/scripting/ScriptMemory.h"
 #include "framework/scripting/ScriptRegistration.h"
 
 #include <angelscript/scriptarray.h>
@@ -36,13 +38,21 @@ struct SXmlNode {
     int refCount = 1;
 };
 
+void Release(SXmlNode* node);
+
+// A node with its attributes and its array of children; none when the array was refused (script
+// memory or the live arrays at their cap: the array add-on has raised the script exception).
 SXmlNode* NewNode(asIScriptEngine& engine)
 {
     auto* arrayType = static_cast<asITypeInfo*>(engine.GetUserData(kChildArrayTypeUserData));
+    VESK_ASSERT(arrayType);
     auto* node = new SXmlNode;
     node->attributes = CScriptDictionary::Create(&engine);
-    node->childNodes = CScriptArray::Create(arrayType);
-    return node;
+    node->childNodes = ScriptMemory::CreateArray(*arrayType, 0);
+    if (node->childNodes)
+        return node;
+    Release(node);
+    return nullptr;
 }
 
 void AddRef(SXmlNode* node)
@@ -82,9 +92,14 @@ void Factory(asIScriptGeneric* generic)
     *static_cast<SXmlNode**>(generic->GetAddressOfReturnLocation()) = NewNode(*generic->GetEngine());
 }
 
+bool ReadChildren(asIScriptEngine& engine, const tinyxml2::XMLNode& source, int stringTypeId, SXmlNode& node);
+
+// None when a node of the tree was refused.
 SXmlNode* ReadNode(asIScriptEngine& engine, const tinyxml2::XMLNode& source, int stringTypeId)
 {
     SXmlNode* node = NewNode(engine);
+    if (!node)
+        return nullptr;
     node->name = source.Value() ? source.Value() : "";
     if (source.ToComment()) {
         node->type = kXmlComment;
@@ -95,13 +110,31 @@ SXmlNode* ReadNode(asIScriptEngine& engine, const tinyxml2::XMLNode& source, int
             std::string value = attribute->Value();
             node->attributes->Set(attribute->Name(), &value, stringTypeId);
         }
-        for (const tinyxml2::XMLNode* child = source.FirstChild(); child; child = child->NextSibling()) {
-            SXmlNode* childNode = ReadNode(engine, *child, stringTypeId);
-            node->childNodes->InsertLast(&childNode);
-            Release(childNode);
+        if (!ReadChildren(engine, source, stringTypeId, *node)) {
+            Release(node);
+            return nullptr;
         }
     }
     return node;
+}
+
+// False when a node was refused (the script has its exception): the caller drops the whole tree.
+bool ReadChildren(asIScriptEngine& engine, const tinyxml2::XMLNode& source, int stringTypeId, SXmlNode& node)
+{
+    asUINT count = 0;
+    for (const tinyxml2::XMLNode* child = source.FirstChild(); child; child = child->NextSibling())
+        ++count;
+    node.childNodes->Resize(count); // one buffer, not one per child
+    if (node.childNodes->GetSize() != count)
+        return false; // the buffer was refused
+    asUINT index = 0;
+    for (const tinyxml2::XMLNode* child = source.FirstChild(); child; child = child->NextSibling(), ++index) {
+        SXmlNode* childNode = ReadNode(engine, *child, stringTypeId);
+        if (!childNode)
+            return false;
+        *static_cast<SXmlNode**>(node.childNodes->At(index)) = childNode; // our reference goes to the array
+    }
+    return true;
 }
 
 SXmlNode* ReadDocument(const tinyxml2::XMLDocument& document)

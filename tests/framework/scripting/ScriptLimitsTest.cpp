@@ -124,6 +124,31 @@ TEST_F(ScriptLimitsTest, TooManyScriptObjectsInAGlobalInitialiserEndTheBuild)
     EXPECT_TRUE(EvaluateBool("true"));
 }
 
+// The library ended the process at a million live arrays of one type (each array holds a reference
+// of its type), made by a script's loop or by the array constructor's own; each of the
+// application's XML nodes holds an array of its children. Freeing what was made is quick.
+TEST_F(ScriptLimitsTest, TooManyArraysAreAScriptException)
+{
+    m_engine.SetTimeBudget(std::chrono::seconds(120)); // the limit, not the budget, ends them
+    struct SCase {
+        const char* name;
+        const char* code;
+        const char* log;
+    } const cases[] = {
+        // The inner array's constructor raises it, then the outer one.
+        {"array constructor", "array<array<int>> a(1200000);", "Exception: Out of memory\nException: Out of memory\n"},
+        {"loop", "array<array<int>@> a(1200000); for (uint i = 0; i < a.length(); ++i) @a[i] = array<int>();",
+         "Exception: Out of memory\n"},
+        {"XML nodes", "array<XmlNode> a(1200000);", "Exception: Out of memory\n"},
+    };
+    for (const SCase& item : cases) {
+        m_log.m_entries.clear();
+        EXPECT_FALSE(Run(item.code)) << item.name;
+        EXPECT_EQ(m_log.AllText(), item.log) << item.name;
+        EXPECT_TRUE(Run("array<array<int>> a(200000);")) << item.name << "\n" << m_log.AllText();
+    }
+}
+
 TEST_F(ScriptLimitsTest, EndlessRecursionIsAScriptException)
 {
     ASSERT_TRUE(m_engine.AddScriptSection("globals", "int Deeper(int n) { return Deeper(n + 1) + 1; }", nullptr, 0));

@@ -1,5 +1,6 @@
 #include "ScriptTestSupport.h"
 
+#include "framework/scripting/ScriptMemory.h"
 #include "framework/scripting/ScriptThread.h"
 
 #include <sched.h>
@@ -38,6 +39,8 @@ protected:
             void Forever() { while (true) {} }
             class P { int x; }
             void Many() { array<P> a(1200000); }
+            class Link { double a, b, c, d, e, f, g, h; Link@ next; }
+            void Hog() { Link@ head; while (true) { Link n; @n.next = head; @head = n; } }
             any@ Message(int64 v) { return any(v); }
             string Text(any@ message) { int64 v = -1; if (message !is null) message.retrieve(v); return "" + v; }
 
@@ -157,6 +160,17 @@ TEST_F(ScriptThreadTest, TooManyScriptObjectsEndTheThread)
 {
     EXPECT_TRUE(Run("Thread@ t = Thread::CreateThread(Many); t.run(); t.wait();")) << m_log.AllText();
     EXPECT_TRUE(m_log.HasTextStartingWith("Exception: Too many script objects")) << m_log.AllText();
+    EXPECT_TRUE(EvaluateBool("true"));
+}
+
+// The thread's guard and its line callback both saw the cap, and both said so.
+TEST_F(ScriptThreadTest, AThreadBeyondTheMemoryCapSaysSoOnce)
+{
+    ScriptMemory::SetCap(ScriptMemory::GetBytesInUse() + (std::size_t(512) << 10));
+    bool const ran = Run("Thread@ t = Thread::CreateThread(Hog); t.run(); t.wait();");
+    ScriptMemory::SetCap(ScriptMemory::kDefaultCap);
+    EXPECT_TRUE(ran) << m_log.AllText();
+    EXPECT_EQ(m_log.AllText(), "Exception: Out of memory\n");
     EXPECT_TRUE(EvaluateBool("true"));
 }
 

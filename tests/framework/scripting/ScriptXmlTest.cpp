@@ -99,4 +99,21 @@ TEST_F(ScriptXmlTest, ANodeThatIsItsOwnAncestorIsNotWritten)
     EXPECT_TRUE(EvaluateBool("Deep()")) << m_log.AllText(); // and freeing the chain does not recurse
 }
 
+// Each node holds an array of its children: a document of more elements than the live arrays'
+// limit allows is refused whole (the library ended the process at a million).
+TEST_F(ScriptXmlTest, ADocumentOfTooManyElementsIsAScriptException)
+{
+    Build();
+    m_engine.SetTimeBudget(std::chrono::seconds(60));
+    m_input = "<r>";
+    for (int i = 0; i < 1100000; ++i)
+        m_input += "<a/>";
+    m_input += "</r>";
+    EXPECT_FALSE(Run("XmlNode@ root = XmlParse(input);"));
+    ASSERT_FALSE(m_log.m_entries.empty());
+    EXPECT_EQ(m_log.m_entries.front().text, "Exception: Out of memory in _LocalScript_(1:1)");
+    m_input = "<r><a/></r>";
+    EXPECT_TRUE(EvaluateBool("XmlParse(input).childNodes.length() == 1")) << m_log.AllText();
+}
+
 } // namespace Vesk::AngelScriptEngine::Test
