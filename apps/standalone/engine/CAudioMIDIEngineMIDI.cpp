@@ -125,7 +125,10 @@ void CAudioMIDIEngine::OpenMIDI()
         for (size_t i = 0; i < m_midiOutputSessions.size(); ++i)
             outputTable[i] = m_midiOutputSessions[i].get();
     }
-    m_callback.SetHasSessions(true);
+    // With every device off, the blocks take no lock for the empty tables.
+    const auto isOpen = [](const auto& session) { return session != nullptr; };
+    m_callback.SetHasSessions(std::any_of(m_midiInputSessions.begin(), m_midiInputSessions.end(), isOpen) ||
+                              std::any_of(m_midiOutputSessions.begin(), m_midiOutputSessions.end(), isOpen));
     m_callback.StartMIDIOutputWorker();
 }
 

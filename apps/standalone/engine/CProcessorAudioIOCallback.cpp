@@ -150,8 +150,7 @@ bool CProcessorAudioIOCallback::Process(Audio::IO::IAudioStreams& inputs, Audio:
     if (m_midiCallback != nullptr)
         m_midiCallback->SendSync(m_processorOutput, frames);
     SendMIDIOutput(times.currentTime, duration);
-    m_blockInput.SetEndTime(-1.0);
-    m_blockInput.DropBeforeAndRebase(frames);
+    EndBlockInput(frames);
     MixOutputs(outputs, frames);
     AdvanceTransport(frames);
     m_processedFrames.fetch_add(frames, std::memory_order_relaxed);
@@ -191,6 +190,11 @@ void CProcessorAudioIOCallback::GatherMIDIInput(double inputTime, double duratio
     const double rate = m_sampleRate.load(std::memory_order_relaxed);
     TakeLoopBack(duration);
     ReadInputSessions(inputTime);
+    if (m_blockInput.GetCount() == 0) {
+        // What limiting an empty buffer would leave.
+        m_blockInput.ClearUnlimited();
+        return;
+    }
     m_blockInput.SortByTime();
     for (int i = 0; i < m_blockInput.GetCount(); ++i) {
         CMIDIEvent& event = m_blockInput.GetAt(i);
@@ -198,6 +202,17 @@ void CProcessorAudioIOCallback::GatherMIDIInput(double inputTime, double duratio
             event.SetTime(0.0);
     }
     m_blockInput.SetEndTime(duration * rate);
+}
+
+void CProcessorAudioIOCallback::EndBlockInput(int32_t frames) noexcept
+{
+    // Events not yet due wait for the next block; a quiet input has nothing to move.
+    if (m_blockInput.GetCount() == 0) {
+        m_blockInput.ClearUnlimited();
+        return;
+    }
+    m_blockInput.SetEndTime(-1.0);
+    m_blockInput.DropBeforeAndRebase(frames);
 }
 
 void CProcessorAudioIOCallback::TakeLoopBack(double duration) noexcept
@@ -289,7 +304,8 @@ void CProcessorAudioIOCallback::SendMIDIOutput(double currentTime, double durati
         if (queued)
             m_worker.Trigger();
     }
-    m_processorOutput.DropBeforeAndRebase(length);
+    if (m_processorOutput.GetCount() > 0)
+        m_processorOutput.DropBeforeAndRebase(length);
 }
 
 void CProcessorAudioIOCallback::WorkerStep()

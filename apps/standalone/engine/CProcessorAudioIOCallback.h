@@ -101,6 +101,7 @@ private:
 
     void BuildRouting(Vesk::Audio::IO::IAudioStreams& inputs, Vesk::Audio::IO::IAudioStreams& outputs) noexcept;
     void GatherMIDIInput(double inputTime, double duration) noexcept;
+    void EndBlockInput(int32_t frames) noexcept;
     void TakeLoopBack(double duration) noexcept;
     void ReadInputSessions(double inputTime) noexcept;
     void SendMIDIOutput(double currentTime, double duration) noexcept;

@@ -81,6 +81,8 @@ CAudioSession* CAudioSession::Open(CAudioDevice* input, CAudioDevice* output, in
     session->SetOwnPeriod(ownPeriod);
     session->m_bufferSize = bufferSize;
     session->m_stream = stream;
+    // An open stream keeps its rate: the callback reads it from here, not from PortAudio.
+    session->m_streamRate = session->GetSampleRate();
     return session.release();
 }
 
@@ -89,8 +91,7 @@ int CAudioSession::StreamCallback(const void* input, void* output, unsigned long
 {
     auto* session = static_cast<CAudioSession*>(userData);
     const auto* info = static_cast<const PaStreamCallbackTimeInfo*>(timeInfo);
-    const PaStreamInfo* streamInfo = Pa_GetStreamInfo(session->m_stream);
-    const double rate = streamInfo != nullptr ? streamInfo->sampleRate : 0.0;
+    const double rate = session->m_streamRate;
     const double current = info != nullptr ? info->currentTime : 0.0;
     const double blockSeconds = rate != 0.0 ? frames / rate : 0.0;
     IO::CAudioIOTimes times;
@@ -141,7 +142,28 @@ bool CAudioSession::IsPastItsPeriod(double start, double now, int32_t frames, do
 void CAudioSession::SetOwnPeriod(bool ownPeriod)
 {
     m_ownPeriod = ownPeriod;
-    m_staging.assign(ownPeriod ? m_outputs.size() : 0, std::vector<float>(static_cast<size_t>(kMaxStagedFrames), 0.0f));
+    m_staging.assign(ownPeriod ? m_outputs.size() : 0, CStagedChannel());
+    for (CStagedChannel& channel : m_staging)
+        channel.samples.assign(static_cast<size_t>(kMaxStagedFrames), 0.0f);
+}
+
+void CAudioSession::CStagedChannel::BeginChunk(int32_t start, int32_t length) noexcept
+{
+    if (start < dirty)
+        std::fill_n(samples.data() + start, length, 0.0f);
+}
+
+void CAudioSession::CStagedChannel::EndChunk(int32_t start, int32_t length, bool silent) noexcept
+{
+    // A stream flagged silent holds zeros; any other chunk may hold samples.
+    if (!silent)
+        written = start + length;
+}
+
+void CAudioSession::CStagedChannel::EndBuffer(int32_t processed) noexcept
+{
+    // What lies past the chunks processed holds what it held before.
+    dirty = std::max(written, dirty > processed ? dirty : 0);
 }
 
 bool CAudioSession::ProcessDeviceBuffer(const float* const* in, float* const* out, int32_t frames, IO::CAudioIOTimes times,
@@ -162,25 +184,35 @@ bool CAudioSession::ProcessDeviceBuffer(const float* const* in, float* const* ou
         WriteSilence(out, frames);
         return true;
     }
+    if (m_staged)
+        for (CStagedChannel& channel : m_staging)
+            channel.written = 0;
     bool goOn = true;
-    for (int32_t start = 0; start < frames && goOn; start += m_bufferSize) {
+    int32_t start = 0;
+    for (; start < frames && goOn; start += m_bufferSize) {
         const int32_t length = std::min(m_bufferSize, frames - start);
         for (size_t c = 0; c < m_inputs.size(); ++c)
             m_inputs[c].SetSamples(in != nullptr ? const_cast<float*>(in[c]) : nullptr, length, start);
         for (size_t c = 0; c < m_outputs.size(); ++c) {
             // Written aside, a channel the callback leaves alone must not keep an older block.
             if (m_staged)
-                std::fill_n(m_staging[c].data() + start, length, 0.0f);
-            m_outputs[c].SetSamples(m_staged ? m_staging[c].data() : out != nullptr ? out[c] : nullptr, length, start);
+                m_staging[c].BeginChunk(start, length);
+            m_outputs[c].SetSamples(m_staged ? m_staging[c].samples.data() : out != nullptr ? out[c] : nullptr, length, start);
         }
         DSP::CAudioStreams inputs(m_inputs.data(), static_cast<int32_t>(m_inputs.size()));
         DSP::CAudioStreams outputs(m_outputs.data(), static_cast<int32_t>(m_outputs.size()));
         goOn = m_callback->Process(inputs, outputs, length, times);
+        if (m_staged)
+            for (size_t c = 0; c < m_outputs.size(); ++c)
+                m_staging[c].EndChunk(start, length, m_outputs[c].IsSilent());
         const double advance = rate != 0.0 ? length / rate : 0.0;
         times.inputTime += advance;
         times.currentTime += advance;
         times.outputTime += advance;
     }
+    if (m_staged)
+        for (CStagedChannel& channel : m_staging)
+            channel.EndBuffer(std::min(start, frames));
     return goOn;
 }
 
@@ -192,9 +224,12 @@ void CAudioSession::PublishDeviceBuffer(float* const* out, int32_t frames, bool 
         // What reads the buffer now belongs to a later period: the block is dropped.
         WriteSilence(out, frames);
     } else if (m_staged) {
-        for (size_t c = 0; c < m_staging.size(); ++c)
-            if (out[c] != nullptr)
-                std::memcpy(out[c], m_staging[c].data(), sizeof(float) * static_cast<size_t>(frames));
+        // The device buffer already holds silence: only what the block wrote is copied.
+        for (size_t c = 0; c < m_staging.size(); ++c) {
+            const int32_t written = std::min(m_staging[c].written, frames);
+            if (out[c] != nullptr && written > 0)
+                std::memcpy(out[c], m_staging[c].samples.data(), sizeof(float) * static_cast<size_t>(written));
+        }
     }
     m_staged = false;
 }

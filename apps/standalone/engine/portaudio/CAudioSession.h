@@ -117,9 +117,28 @@ private:
     CAudioDevice* m_inputDevice;
     CAudioDevice* m_outputDevice;
     IO::IAudioSessionEventsCallback* m_events = nullptr;
+    double m_streamRate = 0.0;
     bool m_ownPeriod = false;
+    // One output channel's block written aside. Only the stretch that may hold samples is cleared
+    // before a chunk and copied when the block is published, so a channel the callback flags
+    // silent costs neither. Audio thread: no allocation, no lock.
+    struct CStagedChannel {
+        // Clears the chunk's stretch unless it already holds zeros.
+        void BeginChunk(int32_t start, int32_t length) noexcept;
+        void EndChunk(int32_t start, int32_t length, bool silent) noexcept;
+        // After the chunks of a device buffer up to processed frames.
+        void EndBuffer(int32_t processed) noexcept;
+
+        std::vector<float> samples;
+        // The frames of the current device buffer up to the end of its last chunk not flagged
+        // silent (reset before its first chunk).
+        int32_t written = 0;
+        // Every sample from here on is zero.
+        int32_t dirty = 0;
+    };
+
     // Audio thread: the blocks of the current device buffer, one per output channel.
-    std::vector<std::vector<float>> m_staging;
+    std::vector<CStagedChannel> m_staging;
     bool m_staged = false;
     std::atomic<int32_t> m_devicePeriod{0};
     std::function<void()> m_endedHandler;

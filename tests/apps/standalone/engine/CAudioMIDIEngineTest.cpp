@@ -185,6 +185,24 @@ TEST(AudioMIDIEngine, DeviceLessSessionPacesTheCallback)
     EXPECT_FALSE(fixture.engine->IsAudioRunning());
 }
 
+TEST(AudioMIDIEngine, AMIDIInputTurnedOnAfterAStartWithoutAnyIsReadFromItsNextBlock)
+{
+    CEngineFixture fixture;
+    fixture.audio.AddSubSystem("ALSA");
+    fixture.audio.AddSubSystem("JACK");
+    fixture.Create();
+    fixture.engine->SetMIDIInputsMode(CAudioMIDIEngine::kMIDINone);
+    fixture.engine->SetMIDIOutputsMode(CAudioMIDIEngine::kMIDINone);
+    fixture.engine->OpenAudio(false);
+    fixture.engine->Start();
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return fixture.processor.blockCount.load() >= 3; }));
+    // Queued while no session reads the device.
+    fixture.midi.pending.push_back(PmEvent{Pm_Message(0x90, 60, 100), fixture.midi.clock});
+    fixture.engine->SetMIDIInputsMode(CAudioMIDIEngine::kMIDIAll);
+    EXPECT_TRUE(TestSupport::WaitFor([&] { return fixture.processor.midiInputTotal.load() == 1; }));
+    fixture.engine->CloseAudio();
+}
+
 // The set-up file.
 
 // Values are attributes of the element in key order, nested objects child elements in key order.

@@ -164,6 +164,22 @@ TEST(ProcessorAudioIOCallback, EarlyMIDIArrivesAtOffsetZeroAndLateOnesWait)
     fixture.Run(64, 1.0 + 64.0 / 48000.0);
     ASSERT_EQ(fixture.processor.midiInputCount, 1);
     EXPECT_NEAR(fixture.processor.midiInput[0].GetTime(), 6.0, 1e-6);
+
+    // After quiet blocks, events are placed and held back as in any block.
+    double start = 1.0 + 128.0 / 48000.0;
+    for (int quiet = 0; quiet < 3; ++quiet, start += 64.0 / 48000.0) {
+        fixture.Run(64, start);
+        EXPECT_EQ(fixture.processor.midiInputCount, 0);
+    }
+    inBlock.SetTime(start + 20.0 / 48000.0);
+    next.SetTime(start + 67.0 / 48000.0);
+    input.pending = {inBlock, next};
+    fixture.Run(64, start);
+    ASSERT_EQ(fixture.processor.midiInputCount, 1);
+    EXPECT_NEAR(fixture.processor.midiInput[0].GetTime(), 20.0, 1e-6);
+    fixture.Run(64, start + 64.0 / 48000.0);
+    ASSERT_EQ(fixture.processor.midiInputCount, 1);
+    EXPECT_NEAR(fixture.processor.midiInput[0].GetTime(), 3.0, 1e-6);
 }
 
 // Every session reads into blank records: a port one reader wrote is not seen on the events of a

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/allocation/CAllocationCounter.h"
@@ -141,6 +144,77 @@ TEST(PortAudioSession, OnADeviceWithItsOwnPeriodABlockReachesTheDeviceOnlyWhenDo
     }
     EXPECT_FALSE(CAudioSession::IsPastItsPeriod(1.0, 1.0 + 255.0 / 48000.0, 256, 48000.0));
     EXPECT_TRUE(CAudioSession::IsPastItsPeriod(1.0, 1.0 + 256.0 / 48000.0, 256, 48000.0));
+}
+
+// Plays a script on channel 0, one letter per chunk: 'w' writes the chunk's number, 's' writes it
+// and then flags the stream silent, '-' leaves the stream alone.
+class CScriptedWriter : public Audio::IO::IAudioIOCallback {
+public:
+    explicit CScriptedWriter(std::string script) : m_script(std::move(script)) {}
+    bool Process(Audio::IO::IAudioStreams&, Audio::IO::IAudioStreams& outputs, int32_t frames,
+                 const Audio::IO::CAudioIOTimes&) noexcept override
+    {
+        const char step = m_chunk < m_script.size() ? m_script[m_chunk] : '-';
+        ++m_chunk;
+        Audio::DSP::IAudioStream& stream = outputs.GetAt(0);
+        if (step != '-')
+            for (int k = 0; k < frames; ++k)
+                stream.GetSamplesForWriting()[k] = static_cast<float>(m_chunk);
+        if (step == 's')
+            stream.SetSilent(true);
+        return true;
+    }
+    int32_t GetLatency() const override { return 0; }
+
+private:
+    std::string m_script;
+    size_t m_chunk = 0;
+};
+
+TEST(PortAudioSession, OnADeviceWithItsOwnPeriodOnlyWhatTheBlockWroteReachesTheDevice)
+{
+    // Device buffers of the frames given, in chunks of 256; each checked sample holds what the
+    // script last wrote there unflagged, else silence.
+    struct CCase {
+        const char* name;
+        std::vector<int> buffers;
+        std::string script;
+        std::vector<std::pair<int, float>> last;
+    };
+    const std::vector<CCase> cases = {
+        {"a flagged chunk after a written one", {512, 512}, "wwsw", {{0, 0.0f}, {255, 0.0f}, {256, 4.0f}, {511, 4.0f}}},
+        {"left alone after flagged then written",
+         {512, 512},
+         "ww"
+         "s-",
+         {{0, 0.0f}, {256, 0.0f}, {511, 0.0f}}},
+        {"a short flagged buffer between long ones",
+         {512, 256, 512},
+         "ww"
+         "s"
+         "--",
+         {{0, 0.0f}, {256, 0.0f}, {511, 0.0f}}},
+        {"written after a silent stretch",
+         {512, 512},
+         "ss"
+         "sw",
+         {{0, 0.0f}, {255, 0.0f}, {256, 4.0f}}},
+    };
+    for (const CCase& c : cases) {
+        CAudioSession session(nullptr, nullptr, 2, 2);
+        session.SetBufferSize(256);
+        session.SetOwnPeriod(true);
+        CScriptedWriter writer(c.script);
+        session.SetAudioCallback(&writer);
+        CDeviceBuffer buffer(512);
+        for (int frames : c.buffers) {
+            std::fill(buffer.samples[2].begin(), buffer.samples[2].end(), 9.0f);
+            ASSERT_TRUE(session.ProcessDeviceBuffer(buffer.in.data(), buffer.out.data(), frames, {}, 48000.0));
+            session.PublishDeviceBuffer(buffer.out.data(), frames, false);
+        }
+        for (const auto& [at, value] : c.last)
+            EXPECT_EQ(buffer.samples[2][static_cast<size_t>(at)], value) << c.name << " at " << at;
+    }
 }
 
 TEST(ProcessAllocationTest, APortAudioDeviceBufferWrittenAsideAllocatesNothing)
