@@ -77,7 +77,41 @@ struct Incident {
     int64_t wrongSamples = 0;
     bool explained = false;
     double stallBeforeMs = -1.0; // how long before it the last stall within reach came (-1: none)
+    // The lag (receiver position less sender position) played before it and after it.
+    int64_t lagBefore = 0;
+    int64_t lagAfter = 0;
+    // A drop that gave back lag that explained incidents before it had added.
+    bool givenBack = false;
 };
+
+// Which incidents a stall of the test machine explains; stalls in seconds from the start of the
+// receiver's time line. A stall explains an incident that begins within kStallReach after it and
+// ends soon. A late block covered leaves the receiver playing later than it needs: it drops back
+// by a splice once the stall's seconds have left the arrivals it measures, many seconds on. A
+// drop without silence is explained by the stalls before it as far as it gives back what the
+// incidents they explained added to the lag; any drop beyond that is the receiver's own.
+void JudgeIncidents(std::vector<Incident>& incidents, const std::vector<double>& stalls)
+{
+    int64_t added = 0;
+    for (Incident& incident : incidents) {
+        // When the receiver played its first sample, with a block of slack (a late read).
+        const double at = double(incident.first + kBlock) / kRate;
+        for (const double s : stalls)
+            if (s <= at && at - s <= kStallReach) {
+                const double before = 1000.0 * (at - s);
+                incident.stallBeforeMs = incident.stallBeforeMs < 0.0 ? before : std::min(incident.stallBeforeMs, before);
+            }
+        const bool brief = double(incident.last - incident.first) / kRate <= kIncidentMost;
+        incident.explained = incident.stallBeforeMs >= 0.0 && brief;
+        const int64_t change = incident.lagAfter - incident.lagBefore;
+        if (!incident.explained && brief && incident.silentSamples == 0 && change < 0 && -change <= added) {
+            incident.explained = true;
+            incident.givenBack = true;
+        }
+        if (incident.explained)
+            added = std::max<int64_t>(0, added + change);
+    }
+}
 
 // What the receiver's output showed.
 struct Heard {
@@ -192,7 +226,8 @@ private:
             // Noted from when the wait began: the receiver may have missed a block during it.
             const double waitedMs = waits.LongestNewWaitMs();
             if (waitedMs > kStallMs)
-                NoteStall(Clock::now() - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(waitedMs)));
+                NoteStall(Clock::now() -
+                          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(waitedMs)));
             due = std::max(due, Clock::now() - std::chrono::milliseconds(1));
         }
     }
@@ -211,27 +246,18 @@ private:
         m_stallTimes.push_back(at);
     }
 
-    // An incident is explained by a stall (of a watched thread or of the relay's sending) that came
-    // within kStallReach before the receiver played its first sample, when it ends soon after.
+    // The stalls of a watched thread or of the relay's sending, from t0, judge the incidents.
     void Explain(Clock::time_point t0, Heard& heard)
     {
-        std::vector<Clock::time_point> stalls = m_relay->GetLateSends();
+        std::vector<Clock::time_point> times = m_relay->GetLateSends();
         {
             std::lock_guard guard(m_stallLock);
-            stalls.insert(stalls.end(), m_stallTimes.begin(), m_stallTimes.end());
+            times.insert(times.end(), m_stallTimes.begin(), m_stallTimes.end());
         }
-        for (Incident& incident : heard.incidents) {
-            // When the receiver played its first sample, with a block of slack (a late read).
-            const auto at = t0 + std::chrono::duration_cast<Clock::duration>(
-                                     std::chrono::duration<double>((incident.first + kBlock) / kRate));
-            const auto reach = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kStallReach));
-            for (const Clock::time_point s : stalls)
-                if (s <= at && at - s <= reach) {
-                    const double before = std::chrono::duration<double, std::milli>(at - s).count();
-                    incident.stallBeforeMs = incident.stallBeforeMs < 0.0 ? before : std::min(incident.stallBeforeMs, before);
-                }
-            incident.explained = incident.stallBeforeMs >= 0.0 && double(incident.last - incident.first) / kRate <= kIncidentMost;
-        }
+        std::vector<double> stalls;
+        for (const Clock::time_point s : times)
+            stalls.push_back(std::chrono::duration<double>(s - t0).count());
+        JudgeIncidents(heard.incidents, stalls);
     }
 
     // One interruption at receiver position p: part of the last incident when it is close enough.
@@ -239,8 +265,11 @@ private:
     {
         if (heard.firstInterruption < 0)
             heard.firstInterruption = p;
-        if (heard.incidents.empty() || p - heard.incidents.back().last > int64_t(kIncidentGap * kRate))
+        if (heard.incidents.empty() || p - heard.incidents.back().last > int64_t(kIncidentGap * kRate)) {
             heard.incidents.push_back({p, p});
+            heard.incidents.back().lagBefore = heard.lag;
+            heard.incidents.back().lagAfter = heard.lag;
+        }
         heard.incidents.back().last = p;
         return heard.incidents.back();
     }
@@ -266,8 +295,10 @@ private:
                 heard.lag = p - s;
             } else if (p - s != heard.lag) {
                 ++heard.gaps;
-                ++NoteInterruption(p, heard).jumps;
+                Incident& incident = NoteInterruption(p, heard);
+                ++incident.jumps;
                 heard.lag = p - s;
+                incident.lagAfter = heard.lag;
             }
             for (int c = 0; c < kChannels; ++c)
                 if (m_rx.out[size_t(c)][size_t(i)] != RampValue(p - heard.lag, c)) {
@@ -312,15 +343,17 @@ TEST(NetworkLinkJitter, DefaultSettingsPlayEverySampleUnchangedThroughAJitteryNe
     for (size_t i = 0; i < heard.incidents.size() && i < 40; ++i) {
         const Incident& incident = heard.incidents[i];
         char why[96];
-        if (incident.stallBeforeMs < 0.0)
+        if (incident.givenBack)
+            std::snprintf(why, sizeof why, "gives back lag that the stalls before it added");
+        else if (incident.stallBeforeMs < 0.0)
             std::snprintf(why, sizeof why, "no stall of the test machine within %.1f s before it", kStallReach);
         else
             std::snprintf(why, sizeof why, "%s the stall of the test machine %.1f ms before it",
                           incident.explained ? "explained by" : "too long for", incident.stallBeforeMs);
-        std::printf("  at %.3f s, %.1f ms: %d jumps, %lld silent, %lld changed; %s\n",
+        std::printf("  at %.3f s, %.1f ms: %d jumps, %lld silent, %lld changed, lag %+lld; %s\n",
                     double(incident.first - heard.firstArrival) / kRate, 1000.0 * double(incident.last - incident.first) / kRate,
                     incident.jumps, static_cast<long long>(incident.silentSamples), static_cast<long long>(incident.wrongSamples),
-                    why);
+                    static_cast<long long>(incident.lagAfter - incident.lagBefore), why);
     }
     EXPECT_LT(heard.firstArrival, int64_t(2.0 * kRate)) << "the stream took more than 2 s to start";
     EXPECT_EQ(heard.Unexplained(), 0) << "incidents (silence, jumps or changed samples) that no stall of the test machine "
@@ -328,6 +361,46 @@ TEST(NetworkLinkJitter, DefaultSettingsPlayEverySampleUnchangedThroughAJitteryNe
                                       << heard.incidents.size() << " over " << seconds << " s; the first "
                                       << double(heard.firstInterruption - heard.firstArrival) / kRate
                                       << " s after the stream began";
+}
+
+// A late block covered at a stall plays the stream a block later; the drop that gives that back
+// many seconds on is the stall's, while a drop that nothing added before (a splice of the
+// receiver's own) stays unexplained.
+TEST(NetworkLinkJitter, ADropIsExplainedOnlyByTheLagThatStallsBeforeItAdded)
+{
+    // An incident at seconds changing the lag from 1000 by change, silent or not.
+    const auto at = [](double seconds, int64_t change, int64_t silent = 0) {
+        Incident incident;
+        incident.first = int64_t(seconds * kRate);
+        incident.last = incident.first + 128;
+        incident.jumps = 129;
+        incident.silentSamples = silent;
+        incident.lagBefore = 1000;
+        incident.lagAfter = 1000 + change;
+        return incident;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Incident> incidents;
+        std::vector<bool> explained;
+    };
+    const std::vector<Case> cases = {
+        {"a cover at a stall, the drop back long after", {at(10.0, kBlock), at(30.0, -kBlock)}, {true, true}},
+        {"a drop with nothing added before", {at(30.0, -kBlock)}, {false}},
+        {"a drop below the lag before the stall", {at(10.0, kBlock), at(30.0, -2 * kBlock)}, {true, false}},
+        {"a second drop once the first gave it back",
+         {at(10.0, kBlock), at(20.0, -kBlock), at(30.0, -kBlock)},
+         {true, true, false}},
+        {"the backlog dropped at the stall", {at(10.0, kBlock), at(10.5, -kBlock), at(30.0, -kBlock)}, {true, true, false}},
+        {"a repeat that no stall explains", {at(20.0, kBlock), at(30.0, -kBlock)}, {false, false}},
+        {"a silence after a cover", {at(10.0, kBlock), at(30.0, -kBlock, 64)}, {true, false}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Incident> incidents = c.incidents;
+        JudgeIncidents(incidents, {10.0 - 0.01, 10.5 - 0.01});
+        for (size_t i = 0; i < incidents.size(); ++i)
+            EXPECT_EQ(incidents[i].explained, c.explained[i]) << c.what << ", incident " << i;
+    }
 }
 
 // What the receiver tells the sender and its bus is the latency measured from the sender's
