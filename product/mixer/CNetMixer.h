@@ -255,6 +255,12 @@ private:
     // Whether a block of ProcessIfNeeded finds the mixer asleep as the last one left it, so that
     // the latencies need not be read again. Audio thread: no allocation, no lock.
     bool SleepsThroughWithItsLatencies(const Vesk::Audio::DSP::CProcessData& data) const noexcept;
+    // A silent block that finds the mixer resting as the last block left it, with nothing reaching
+    // it since and its outputs flagged silent already: then the block is taken with its clocks
+    // alone (the walk would ask no child, read no latency, plan nothing, clear no output and
+    // deliver no MIDI), and the answer is true. False: nothing was done.
+    // Audio thread: no allocation, no lock.
+    bool TryRestBlock(const Vesk::Audio::DSP::CProcessData& data) noexcept;
     // The block count moves on at the end of each block, once every filter of it is done.
     void AdvanceBlockClock(int32_t samples) noexcept;
     void DistributeLatency() noexcept;

@@ -1,8 +1,10 @@
 // A mixer at rest skips what silence does not need: its filters answer silent blocks with a
 // check once their tails ran out (the busses' send and receive filters too, while they are
 // off), its latencies are distributed only when one of them changed, and its sleeping sections
-// leave their published outputs as they are. Two mixers driven alike, one as the program runs
-// it (silent blocks through ProcessIfNeeded, as the plug-in core hands them over) and one
+// leave their published outputs as they are; a block that finds it resting as the last one left
+// it, outputs flagged silent, is answered with its clocks alone. Two mixers driven alike, one as
+// the program runs it (silent blocks through ProcessIfNeeded, with the outputs a resting block
+// left flagged silent, as the plug-in core hands them over) and one
 // processing and distributing every block, must give the same output, sample for sample, and MIDI, size
 // the strips' timing delays alike in every block, and publish the same output values and texts
 // at every sync (a meter falling after the sound stopped to its last value): through silence
@@ -121,7 +123,12 @@ public:
         else
             for (auto& channel : block.in)
                 std::fill(channel.begin(), channel.end(), 0.0f);
-        block.ResetOutputs();
+        // The skipping mixer is handed its outputs as the plug-in formats hand them over, so that
+        // a resting block finds them flagged silent as it left them.
+        if (skips)
+            block.ResetAudibleOutputs();
+        else
+            block.ResetOutputs();
         midiOut.Clear();
         if (!tone && skips)
             return mixer.ProcessIfNeeded(block.data);
