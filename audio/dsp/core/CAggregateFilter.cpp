@@ -404,7 +404,8 @@ bool CAggregateFilter::SleepsThrough(const CProcessData& data) const noexcept
 
 bool CAggregateFilter::SleepsThroughSilence(const CProcessData& data) const noexcept
 {
-    if (!m_asleep || m_processed || !SleepsThrough(data) || IsWakeRaised())
+    // SleepsThrough's test, written out: a call of it would not be inlined.
+    if (!m_asleep || m_processed || !BringsNothingToJudge(data) || data.offline != m_sleptOffline || IsWakeRaised())
         return false;
     if (m_wakingCount == 0)
         return true;
