@@ -241,6 +241,12 @@ public:
     // Whether the aggregate sleeps asking no child, so that nothing below it changes unless its
     // awakenings count moves or its wake flag is raised. Audio thread: no allocation, no lock.
     bool SleepsAskingNoChild() const noexcept { return m_asleep && m_wakingCount == 0; }
+    // Whether NeedsProcessing of the block, asked with its inputs absent, answers false from what
+    // the aggregate found, asking only the children that may wake on their own: asleep, its last
+    // block not processed, the block bringing nothing to judge and no wake raised. Changes
+    // nothing, unless a child asked needs the block: then the aggregate woke, as NeedsProcessing
+    // leaves it. Audio thread: no allocation, no lock.
+    bool SleepsThroughSilence(const CProcessData& data) const noexcept;
     // Whether something below raised the wake flag since the aggregate last looked at it.
     // Any thread: no allocation, no lock.
     bool IsWakeRaised() const noexcept { return m_wake.IsRaised(); }
