@@ -41,7 +41,7 @@ public:
 
     const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetInputParamsInfo() const override
     {
-        return m_inputParams;
+        return m_sharedInputParams != nullptr ? *m_sharedInputParams : m_inputParams;
     }
     const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetPrivateInputParamsInfo() const override
     {
@@ -179,7 +179,7 @@ public:
     FilterValues::DirtyFlags& GetOutputStringsDirtyFlags() override;
     const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& GetOutputCurvesInfo() const override
     {
-        return m_outputCurves;
+        return m_sharedOutputCurves != nullptr ? *m_sharedOutputCurves : m_outputCurves;
     }
     const FilterValues::Curves& GetOutputCurvesValues() const override;
     FilterValues::DirtyFlags& GetOutputCurvesDirtyFlags() override;
@@ -240,6 +240,13 @@ public:
     static void AssignCurveInfos(CurveInfos& target, const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& source);
 
 protected:
+    // For the constructors of kinds whose descriptions are alike in every instance: the filter
+    // answers with table itself instead of a copy of it in m_inputParams (m_outputCurves), so a
+    // module holds those descriptions once however many instances it makes. table is a
+    // function-local static const table (it outlives every filter and never changes); the
+    // filter's own collection stays empty. Set-up only (not while processing).
+    void ShareInputParamInfos(const ParamInfos& table) { m_sharedInputParams = &table; }
+    void ShareOutputCurveInfos(const CurveInfos& table) { m_sharedOutputCurves = &table; }
     // For the constructors of such filters.
     void DeclareSetUpOnlyLatency() { m_setUpOnlyLatency = true; }
     void DeclareSilentOutput() { m_silentOutput = true; }
@@ -298,6 +305,9 @@ protected:
     int32_t m_maxBlockSize = 0;
 
 private:
+    // The tables ShareInputParamInfos and ShareOutputCurveInfos named (null: the own collections).
+    const ParamInfos* m_sharedInputParams = nullptr;
+    const CurveInfos* m_sharedOutputCurves = nullptr;
     CWakeOwnerLink m_wakeOwner;
     CWakeOwnerLink m_publishOwner;
 };

@@ -66,7 +66,7 @@ CPeakMeter::CPeakMeter(const Create& create)
       m_floorLinear(std::pow(10.0, create.floor * 0.05)), m_ceiling(create.ceiling), m_peakMaxCeiling(create.peakMaxCeiling),
       m_outputValues(4 * std::max(0, create.channels)), m_builtChannels(std::max(0, create.channels))
 {
-    AssignParamInfos(m_inputParams, MeterParamInfos());
+    ShareInputParamInfos(MeterParamInfos());
     const CParamInfo peak(kParamContinuous, "Peak", "dB", nullptr, WholeNumbers("%+.1f"), create.floor, create.ceiling,
                           create.floor);
     const CParamInfo hold(kParamContinuous, "Peak Hold", "dB", nullptr, WholeNumbers("%+.1f"), create.floor, create.ceiling,
