@@ -105,6 +105,9 @@ public:
         IAudioInitConfig* initConfig = nullptr;
         int32_t inputsCount = 0;
         int32_t outputsCount = 0;
+        // The values an unmapped string, every curve and surface, and an unmapped custom
+        // property take: the child's defaults. Its numbers and flags are never read, and kept
+        // empty.
         CFilterProperties fixedValues;
         const IIOConfiguration* currentIOConfiguration = nullptr;
 

@@ -76,7 +76,7 @@ void CAggregateFilter::CFilterItem::SetFilter(IFilter* newFilter, bool owned)
     }
     stringMappers.assign(static_cast<size_t>(newFilter->GetInputStringsInfo().GetCount()), CFilterStringMapper{});
     customPropertySources.assign(static_cast<size_t>(newFilter->GetInputCustomPropertiesInfo().GetCount()), -1);
-    fixedValues.InitFromFilterDefaults(*newFilter);
+    fixedValues.InitSharedValuesFromFilterDefaults(*newFilter);
     currentIOConfiguration = nullptr;
 }
 
