@@ -163,12 +163,12 @@ public:
 
     const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetOutputParamsInfo() const override
     {
-        return m_outputParams;
+        return m_sharedOutputParams != nullptr ? *m_sharedOutputParams : m_outputParams;
     }
     const FilterValues::Params& GetOutputParamsValues() const override;
     const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetPrivateOutputParamsInfo() const override
     {
-        return m_outputPrivateParams;
+        return m_sharedOutputPrivateParams != nullptr ? *m_sharedOutputPrivateParams : m_outputPrivateParams;
     }
     const FilterValues::Params& GetPrivateOutputParamsValues() const override;
     const Containers::IConstVector<DataModel::Objects::IConstStringInfo>& GetOutputStringsInfo() const override
@@ -247,6 +247,11 @@ protected:
     // filter's own collection stays empty. Set-up only (not while processing).
     void ShareInputParamInfos(const ParamInfos& table) { m_sharedInputParams = &table; }
     void ShareOutputCurveInfos(const CurveInfos& table) { m_sharedOutputCurves = &table; }
+    // The same for the output parameters (m_outputParams), or the private ones.
+    void ShareOutputParamInfos(const ParamInfos& table, bool privateOutputs)
+    {
+        (privateOutputs ? m_sharedOutputPrivateParams : m_sharedOutputParams) = &table;
+    }
     // For the constructors of such filters.
     void DeclareSetUpOnlyLatency() { m_setUpOnlyLatency = true; }
     void DeclareSilentOutput() { m_silentOutput = true; }
@@ -305,9 +310,11 @@ protected:
     int32_t m_maxBlockSize = 0;
 
 private:
-    // The tables ShareInputParamInfos and ShareOutputCurveInfos named (null: the own collections).
+    // The tables the Share... calls named (null: the own collections).
     const ParamInfos* m_sharedInputParams = nullptr;
     const CurveInfos* m_sharedOutputCurves = nullptr;
+    const ParamInfos* m_sharedOutputParams = nullptr;
+    const ParamInfos* m_sharedOutputPrivateParams = nullptr;
     CWakeOwnerLink m_wakeOwner;
     CWakeOwnerLink m_publishOwner;
 };

@@ -67,6 +67,15 @@ CPeakMeter::CPeakMeter(const Create& create)
       m_outputValues(4 * std::max(0, create.channels)), m_builtChannels(std::max(0, create.channels))
 {
     ShareInputParamInfos(MeterParamInfos());
+    if (const ParamInfos* shared = DefaultRangeOutputInfos(create)) {
+        ShareOutputParamInfos(*shared, create.privateOutputs);
+        return;
+    }
+    BuildOutputInfos(create, create.privateOutputs ? m_outputPrivateParams : m_outputParams);
+}
+
+void CPeakMeter::BuildOutputInfos(const Create& create, ParamInfos& target)
+{
     const CParamInfo peak(kParamContinuous, "Peak", "dB", nullptr, WholeNumbers("%+.1f"), create.floor, create.ceiling,
                           create.floor);
     const CParamInfo hold(kParamContinuous, "Peak Hold", "dB", nullptr, WholeNumbers("%+.1f"), create.floor, create.ceiling,
@@ -75,7 +84,25 @@ CPeakMeter::CPeakMeter(const Create& create)
                              create.peakMaxCeiling, create.floor);
     const CParamInfo clipped(kParamBoolean, "Clipped", nullptr, nullptr, new CEnumToText("No Clip;Clip", 0), 0.0, 1.0, 0.0);
     const DataModel::Objects::IConstParamInfo* templates[4] = {&peak, &hold, &maximum, &clipped};
-    BuildChannelOutputInfos(templates, create.privateOutputs ? m_outputPrivateParams : m_outputParams, create.channels, "(", ")");
+    BuildChannelOutputInfos(templates, target, create.channels, "(", ")");
+}
+
+const CBaseCoreDSPFilter::ParamInfos* CPeakMeter::DefaultRangeOutputInfos(const Create& create)
+{
+    const Create standard;
+    if (create.floor != standard.floor || create.ceiling != standard.ceiling ||
+        create.peakMaxCeiling != standard.peakMaxCeiling || create.channels < 1 || create.channels > 2)
+        return nullptr;
+    auto build = [](int32_t channels) {
+        Create shape;
+        shape.channels = channels;
+        ParamInfos infos;
+        BuildOutputInfos(shape, infos);
+        return infos;
+    };
+    static const ParamInfos mono = build(1);
+    static const ParamInfos stereo = build(2);
+    return create.channels == 1 ? &mono : &stereo;
 }
 
 CPeakMeter::CPeakMeter(const CPeakMeter& other)
@@ -432,12 +459,12 @@ void CPeakMeter::ComputeOutputParams()
 
 const FilterValues::Params& CPeakMeter::GetOutputParamsValues() const
 {
-    return m_outputParams.GetCount() > 0 ? m_outputValues : CBaseCoreDSPFilter::GetOutputParamsValues();
+    return GetOutputParamsInfo().GetCount() > 0 ? m_outputValues : CBaseCoreDSPFilter::GetOutputParamsValues();
 }
 
 const FilterValues::Params& CPeakMeter::GetPrivateOutputParamsValues() const
 {
-    return m_outputPrivateParams.GetCount() > 0 ? m_outputValues : CBaseCoreDSPFilter::GetPrivateOutputParamsValues();
+    return GetPrivateOutputParamsInfo().GetCount() > 0 ? m_outputValues : CBaseCoreDSPFilter::GetPrivateOutputParamsValues();
 }
 
 } // namespace Vesk::Audio::DSP::Filters

@@ -96,6 +96,11 @@ protected:
     void ReleaseWorker() { m_buffer.ReleaseWorkerTask(); }
 
 private:
+    // The four output descriptions per channel for the ranges and channels create gives.
+    static void BuildOutputInfos(const Create& create, ParamInfos& target);
+    // Those of a meter of the default ranges with one or two channels (every meter of a mixer),
+    // made once per module; null for any other meter, which builds its own.
+    static const ParamInfos* DefaultRangeOutputInfos(const Create& create);
     void UpdateBallistics(const IConstFilterProperties& properties);
     void MeasureBlock(const IAudioStreamVector& inputs, int32_t n);
     void ProcessAsyncBlocks();

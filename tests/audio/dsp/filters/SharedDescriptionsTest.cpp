@@ -15,16 +15,24 @@ namespace {
 
 // Kinds whose parameter (or curve) descriptions are alike in every instance hold them once per
 // module: two instances and a clone answer with the very same records.
-const Vesk::DataModel::IConstObjectInfo& First(const IFilter& filter, bool curves)
+enum class EList { kInputParams, kPrivateOutputParams, kOutputCurves };
+
+const Vesk::DataModel::IConstObjectInfo& First(const IFilter& filter, EList list)
 {
-    if (curves)
-        return filter.GetOutputCurvesInfo().GetAt(0);
-    return filter.GetInputParamsInfo().GetAt(0);
+    switch (list) {
+    case EList::kInputParams: return filter.GetInputParamsInfo().GetAt(0);
+    case EList::kPrivateOutputParams: return filter.GetPrivateOutputParamsInfo().GetAt(0);
+    default: return filter.GetOutputCurvesInfo().GetAt(0);
+    }
 }
 
-int Count(const IFilter& filter, bool curves)
+int Count(const IFilter& filter, EList list)
 {
-    return curves ? filter.GetOutputCurvesInfo().GetCount() : filter.GetInputParamsInfo().GetCount();
+    switch (list) {
+    case EList::kInputParams: return filter.GetInputParamsInfo().GetCount();
+    case EList::kPrivateOutputParams: return filter.GetPrivateOutputParamsInfo().GetCount();
+    default: return filter.GetOutputCurvesInfo().GetCount();
+    }
 }
 
 TEST(SharedDescriptionsTest, InstancesAndClonesOfAKindAnswerWithTheSameRecords)
@@ -32,24 +40,50 @@ TEST(SharedDescriptionsTest, InstancesAndClonesOfAKindAnswerWithTheSameRecords)
     struct SCase {
         const char* label;
         std::function<IFilter*()> make;
-        bool curves;
+        EList list;
     };
     const SCase cases[] = {
-        {"peak meter", [] { return new CPeakMeter(CPeakMeter::Create{}); }, false},
-        {"pan", [] { return new CSimplePan(); }, false},
-        {"recorder", [] { return new CFileRecorder(CFileRecorder::Create{}); }, false},
-        {"gain curves", [] { return new CGain(CGain::Create{2}); }, true},
+        {"peak meter", [] { return new CPeakMeter(CPeakMeter::Create{}); }, EList::kInputParams},
+        {"stereo peak meter outputs", [] { return new CPeakMeter(CPeakMeter::Create{}); }, EList::kPrivateOutputParams},
+        {"mono peak meter outputs", [] { return new CPeakMeter(CPeakMeter::Create{1}); }, EList::kPrivateOutputParams},
+        {"pan", [] { return new CSimplePan(); }, EList::kInputParams},
+        {"recorder", [] { return new CFileRecorder(CFileRecorder::Create{}); }, EList::kInputParams},
+        {"gain curves", [] { return new CGain(CGain::Create{2}); }, EList::kOutputCurves},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.label);
         const std::unique_ptr<IFilter> a(c.make());
         const std::unique_ptr<IFilter> b(c.make());
         const std::unique_ptr<IFilter> clone(a->Clone());
-        ASSERT_GT(Count(*a, c.curves), 0);
-        EXPECT_EQ(Count(*b, c.curves), Count(*a, c.curves));
-        EXPECT_EQ(Count(*clone, c.curves), Count(*a, c.curves));
-        EXPECT_EQ(&First(*b, c.curves), &First(*a, c.curves));
-        EXPECT_EQ(&First(*clone, c.curves), &First(*a, c.curves));
+        ASSERT_GT(Count(*a, c.list), 0);
+        EXPECT_EQ(Count(*b, c.list), Count(*a, c.list));
+        EXPECT_EQ(Count(*clone, c.list), Count(*a, c.list));
+        EXPECT_EQ(&First(*b, c.list), &First(*a, c.list));
+        EXPECT_EQ(&First(*clone, c.list), &First(*a, c.list));
+    }
+}
+
+// Meters of other ranges or channel counts describe their own outputs; the shared ones read as a
+// meter's own would.
+TEST(SharedDescriptionsTest, PeakMeterOutputsOfTheirOwnRangesAndNames)
+{
+    struct SCase {
+        CPeakMeter::Create create;
+        const char* firstName;
+        double max;
+    };
+    for (const SCase& c :
+         {SCase{{2, -60.0, 0.0, 0.0, true}, "Peak(1)", 0.0}, SCase{{1, -60.0, 0.0, 0.0, true}, "Peak", 0.0},
+          SCase{{2, -60.0, 6.0, 0.0, true}, "Peak(1)", 6.0}, SCase{{3, -60.0, 0.0, 0.0, true}, "Peak(1)", 0.0}}) {
+        SCOPED_TRACE(c.create.channels);
+        const CPeakMeter a(c.create), b(c.create);
+        const auto& outputs = a.GetPrivateOutputParamsInfo();
+        ASSERT_EQ(outputs.GetCount(), 4 * c.create.channels);
+        EXPECT_STREQ(outputs.GetAt(0).GetName(), c.firstName);
+        EXPECT_EQ(outputs.GetAt(0).GetMax(), c.max);
+        EXPECT_EQ(outputs.GetAt(0).GetMin(), -60.0);
+        EXPECT_EQ(a.GetOutputParamsInfo().GetCount(), 0);
+        EXPECT_EQ(&b.GetPrivateOutputParamsInfo().GetAt(0) == &outputs.GetAt(0), c.create.channels <= 2 && c.max == 0.0);
     }
 }
 
