@@ -105,11 +105,18 @@ public:
         IAudioInitConfig* initConfig = nullptr;
         int32_t inputsCount = 0;
         int32_t outputsCount = 0;
-        CFilterProperties fixedValues;
+        // The values an unmapped string, every curve and surface, and an unmapped custom
+        // property take: the child's defaults (FixedValues). Its numbers and flags are never
+        // read, and kept empty; a child without such values (nearly every one) has none.
+        std::unique_ptr<CFilterProperties> fixedValues;
         const IIOConfiguration* currentIOConfiguration = nullptr;
 
     private:
         friend class CAggregateFilter;
+
+        // Made (or dropped) for the shared values the child has; an empty set without them.
+        void SetFixedValues(const IFilter& child);
+        const CFilterProperties& FixedValues() const;
 
         // No forced update and no mapper whose changed flag is set.
         bool HasNoPendingMark() const;
