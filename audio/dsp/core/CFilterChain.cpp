@@ -54,16 +54,6 @@ void CFilterChain::OnInputPropertiesChanged(const IConstFilterProperties&)
     m_latencyDirty = true;
 }
 
-void CFilterChain::GetChildCounts(int32_t index, int32_t& inputs, int32_t& outputs) const
-{
-    if (static_cast<size_t>(index) < m_childInputs.size()) {
-        inputs = m_childInputs[static_cast<size_t>(index)];
-        outputs = m_childOutputs[static_cast<size_t>(index)];
-        return;
-    }
-    ReadChildCounts(index, inputs, outputs);
-}
-
 void CFilterChain::ReadChildCounts(int32_t index, int32_t& inputs, int32_t& outputs) const
 {
     const CFilterItem& item = GetItem(index);
@@ -240,11 +230,60 @@ const IConstFilterPropertiesVariations* CFilterChain::ChildVariations(const CPro
     return UpdateChildVariations(index, *data.variations, m_variationsUnchanged) ? &GetChildVariations() : nullptr;
 }
 
-void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t children, int32_t& inputsMapped, int32_t outputsMapped,
-                            bool& inputsOnOutputs, const ITransportInfo* transport)
+int32_t CFilterChain::MappedCount(IAudioStreams* source) const noexcept
+{
+    const int32_t own = source ? std::min(source->GetCount(), m_widest) : 0;
+    return std::min(m_widest, own + m_scratch.GetCount());
+}
+
+CFilterChain::CMappedSide CFilterChain::Side(IAudioStreams* source) const noexcept
+{
+    CMappedSide side;
+    side.source = source;
+    side.sourceCount = source ? StreamsCount(*source) : 0;
+    side.mapped = MappedCount(source);
+    return side;
+}
+
+CFilterChain::CMappedBlock CFilterChain::BeginMappedBlock(IAudioStreams* source, IAudioStreams* outputs) const noexcept
+{
+    CMappedBlock block;
+    if (m_widest > 0) {
+        block.inputs = Side(source);
+        block.outputs = Side(outputs);
+    }
+    return block;
+}
+
+IAudioStreams* CFilterChain::SideForChild(StreamMap& map, CMappedSide& side, int32_t count, const IAudioStreams* other, bool& cut)
+{
+    cut = false;
+    // Below its own count (and the widest) every entry is the source's own stream at the same
+    // place: handed the source, the child reads the same streams. A vector the child gets on both
+    // sides stays the map, so that it sees the two sides as it did.
+    if (side.source != nullptr && count == side.sourceCount && count <= m_widest && side.source != other)
+        return side.source;
+    // No entry at all (a meter's outputs): a map that stays empty.
+    if (count <= 0)
+        return &m_noStreams;
+    CutMap(ReadyMap(map, side), count);
+    cut = true;
+    return &map;
+}
+
+CFilterChain::StreamMap& CFilterChain::ReadyMap(StreamMap& map, CMappedSide& side)
+{
+    if (!side.ready) {
+        MapThenScratch(map, side.source);
+        side.ready = true;
+    }
+    return map;
+}
+
+void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t children, CMappedBlock& block,
+                            const ITransportInfo* transport)
 {
     CFilterItem& item = GetItem(i);
-    const int32_t n = data.samplesCount;
     CProcessData childData = data;
     childData.variations = ChildVariations(data, i);
     childData.channels = nullptr;
@@ -253,21 +292,21 @@ void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t childre
     GetChildCounts(i, cin, cout);
     if (i == 1 && m_widest > 0) {
         // From the second child on every child reads and writes the same streams.
-        inputsMapped = MapThenScratch(m_inputMap, data.outputs);
-        inputsOnOutputs = true;
+        block.inputs = Side(data.outputs);
+        block.inputsOnOutputs = true;
     }
+    bool inputsCut = false;
+    bool outputsCut = false;
     if (m_widest > 0) {
-        CutMap(m_outputMap, std::min(cout, outputsMapped));
-        childData.outputs = &m_outputMap;
-        // A child that works in place on as many channels as it writes is handed the output map
-        // as its inputs too (the two maps name the same streams): a copy of its inputs to its
+        childData.outputs = SideForChild(m_outputMap, block.outputs, std::min(cout, block.outputs.mapped), nullptr, outputsCut);
+        // A child that works in place on as many channels as it writes is handed its outputs as
+        // its inputs too (the two sides name the same streams): a copy of its inputs to its
         // outputs (a pass, a bypass) then sees one vector and has nothing to do.
-        if (inputsOnOutputs && cin == cout && inputsMapped == outputsMapped) {
-            childData.inputs = &m_outputMap;
-        } else {
-            CutMap(m_inputMap, std::min(cin, inputsMapped));
-            childData.inputs = &m_inputMap;
-        }
+        if (block.inputsOnOutputs && cin == cout && block.inputs.mapped == block.outputs.mapped)
+            childData.inputs = childData.outputs;
+        else
+            childData.inputs =
+                SideForChild(m_inputMap, block.inputs, std::min(cin, block.inputs.mapped), childData.outputs, inputsCut);
     } else {
         childData.inputs = data.outputs;
         childData.outputs = data.outputs;
@@ -276,14 +315,23 @@ void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t childre
     BeforeChildProcess(i);
     item.Process(childData);
 
-    CutMap(m_inputMap, inputsMapped);
-    CutMap(m_outputMap, outputsMapped);
+    if (inputsCut)
+        CutMap(m_inputMap, block.inputs.mapped);
+    if (outputsCut)
+        CutMap(m_outputMap, block.outputs.mapped);
     // A transfer that marked nothing left every flag clear (and the child was not given the set).
     if (childData.variations)
         ClearChildVariationsFlags();
+    if (m_widest > 0)
+        CarryPastChild(i, children, block, data.samplesCount);
+}
 
-    // Carry the channels this child does not produce but later children (or the chain's
-    // outputs) need.
+void CFilterChain::CarryPastChild(int32_t i, int32_t children, CMappedBlock& block, int32_t n)
+{
+    // In place, with as many entries on both sides, every channel to carry would be a stream
+    // copied onto itself.
+    if (block.inputsOnOutputs && block.inputs.mapped == block.outputs.mapped)
+        return;
     int32_t reach;
     if (i == 0) {
         reach = m_firstStageLimit;
@@ -296,14 +344,18 @@ void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t childre
     } else {
         reach = GetOutputsCount();
     }
-    if (m_widest == 0)
+    const int32_t end = std::min(block.outputs.mapped, reach);
+    const int32_t first = end > 0 ? std::max(GetChildOutputsCount(i), 0) : 0;
+    if (first >= end)
         return;
-    const int32_t end = std::min(outputsMapped, reach);
-    for (int32_t j = std::max(GetChildOutputsCount(i), 0); j < end; ++j) {
-        if (j < inputsMapped)
-            CopyStream(m_inputMap.GetAt(j), m_outputMap.GetAt(j), n);
+    // Each map holds all its entries here (a child that was cut one restored it).
+    StreamMap& inputs = ReadyMap(m_inputMap, block.inputs);
+    StreamMap& outputs = ReadyMap(m_outputMap, block.outputs);
+    for (int32_t j = first; j < end; ++j) {
+        if (j < block.inputs.mapped)
+            CopyStream(inputs.GetAt(j), outputs.GetAt(j), n);
         else
-            ClearStream(m_outputMap.GetAt(j), n);
+            ClearStream(outputs.GetAt(j), n);
     }
 }
 
@@ -502,15 +554,8 @@ void CFilterChain::Process(const CProcessData& data) noexcept
         StoreBlockLatency(sum);
         return;
     }
-    const int32_t n = data.samplesCount;
-    PrepareScratch(n);
-    int32_t inputsMapped = 0;
-    int32_t outputsMapped = 0;
-    if (m_widest > 0) {
-        inputsMapped = MapThenScratch(m_inputMap, data.inputs);
-        outputsMapped = MapThenScratch(m_outputMap, data.outputs);
-    }
-    bool inputsOnOutputs = false;
+    PrepareScratch(data.samplesCount);
+    CMappedBlock block = BeginMappedBlock(data.inputs, data.outputs);
     const int32_t children = GetChildrenCount();
     CTransportInfoAdapter shifted(data.transport);
     int64_t latency = 0;
@@ -525,7 +570,7 @@ void CFilterChain::Process(const CProcessData& data) noexcept
             shifted.SetOffset(-latency, GetSampleRate());
             transport = &shifted;
         }
-        RunChild(data, i, children, inputsMapped, outputsMapped, inputsOnOutputs, transport);
+        RunChild(data, i, children, block, transport);
         AddChildLatency(item, latency, sum);
     }
     SetProcessed(true);
@@ -619,14 +664,14 @@ bool CFilterChain::ProcessIfNeeded(const CProcessData& data) noexcept
 
     m_variationsUnchanged = data.variations && CarriesNoChange(*data.variations);
     PrepareScratch(n);
-    int32_t inputsMapped = 0;
-    int32_t outputsMapped = 0;
+    // In place from the start; the first stage hands its children the output map.
+    CMappedBlock block = BeginMappedBlock(data.outputs, data.outputs);
+    block.inputsOnOutputs = true;
     if (m_widest > 0) {
-        // In place from the start.
-        inputsMapped = MapThenScratch(m_inputMap, data.outputs);
-        outputsMapped = MapThenScratch(m_outputMap, data.outputs);
+        MapThenScratch(m_outputMap, data.outputs);
+        block.outputs.ready = true;
     }
-    bool inputsOnOutputs = true;
+    const int32_t outputsMapped = block.outputs.mapped;
     SetProcessed(false);
     int64_t latency = 0;
     int32_t sum = 0;
@@ -647,7 +692,7 @@ bool CFilterChain::ProcessIfNeeded(const CProcessData& data) noexcept
     for (; i < children; ++i) {
         if (!GetItem(i).GetFilter())
             continue;
-        RunChild(data, i, children, inputsMapped, outputsMapped, inputsOnOutputs, data.transport);
+        RunChild(data, i, children, block, data.transport);
         AddChildLatency(GetItem(i), latency, sum);
     }
     StoreBlockLatency(sum);
