@@ -255,17 +255,8 @@ CFilterChain::CMappedBlock CFilterChain::BeginMappedBlock(IAudioStreams* source,
     return block;
 }
 
-IAudioStreams* CFilterChain::SideForChild(StreamMap& map, CMappedSide& side, int32_t count, const IAudioStreams* other, bool& cut)
+IAudioStreams* CFilterChain::MapSideForChild(StreamMap& map, CMappedSide& side, int32_t count, bool& cut)
 {
-    cut = false;
-    // Below its own count (and the widest) every entry is the source's own stream at the same
-    // place: handed the source, the child reads the same streams. A vector the child gets on both
-    // sides stays the map, so that it sees the two sides as it did.
-    if (side.source != nullptr && count == side.sourceCount && count <= m_widest && side.source != other)
-        return side.source;
-    // No entry at all (a meter's outputs): a map that stays empty.
-    if (count <= 0)
-        return &m_noStreams;
     CutMap(ReadyMap(map, side), count);
     cut = true;
     return &map;
@@ -281,7 +272,7 @@ CFilterChain::StreamMap& CFilterChain::ReadyMap(StreamMap& map, CMappedSide& sid
 }
 
 void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t children, CMappedBlock& block,
-                            const ITransportInfo* transport)
+                            const ITransportInfo* transport, const CChildWalk* walk)
 {
     CFilterItem& item = GetItem(i);
     CProcessData childData = data;
@@ -313,7 +304,10 @@ void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t childre
     }
     childData.transport = transport;
     BeforeChildProcess(i);
-    item.Process(childData);
+    if (walk != nullptr && walk->leaf != nullptr)
+        walk->leaf->Process(childData);
+    else
+        item.Process(childData);
 
     if (inputsCut)
         CutMap(m_inputMap, block.inputs.mapped);
@@ -322,16 +316,14 @@ void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t childre
     // A transfer that marked nothing left every flag clear (and the child was not given the set).
     if (childData.variations)
         ClearChildVariationsFlags();
-    if (m_widest > 0)
+    // In place, with as many entries on both sides, every channel to carry would be a stream
+    // copied onto itself.
+    if (m_widest > 0 && !(block.inputsOnOutputs && block.inputs.mapped == block.outputs.mapped))
         CarryPastChild(i, children, block, data.samplesCount);
 }
 
 void CFilterChain::CarryPastChild(int32_t i, int32_t children, CMappedBlock& block, int32_t n)
 {
-    // In place, with as many entries on both sides, every channel to carry would be a stream
-    // copied onto itself.
-    if (block.inputsOnOutputs && block.inputs.mapped == block.outputs.mapped)
-        return;
     int32_t reach;
     if (i == 0) {
         reach = m_firstStageLimit;
@@ -473,12 +465,7 @@ int32_t CFilterChain::WalkCallersStreams(const CProcessData& data, int32_t first
             written = true;
         else
             resolved = false;
-        if (walk && walk->fixedLatency) {
-            latency += walk->latency;
-            sum += walk->latency;
-        } else {
-            AddChildLatency(item, latency, sum);
-        }
+        AddLatencyOf(item, walk, latency, sum);
     }
     if (written)
         MarkWrittenOutputsAudible(data);
@@ -570,8 +557,9 @@ void CFilterChain::Process(const CProcessData& data) noexcept
             shifted.SetOffset(-latency, GetSampleRate());
             transport = &shifted;
         }
-        RunChild(data, i, children, block, transport);
-        AddChildLatency(item, latency, sum);
+        const CChildWalk* walk = RecordOf(i, item);
+        RunChild(data, i, children, block, transport, walk);
+        AddLatencyOf(item, walk, latency, sum);
     }
     SetProcessed(true);
     StoreBlockLatency(sum);
@@ -584,6 +572,16 @@ void CFilterChain::AddChildLatency(const CFilterItem& item, int64_t& shift, int3
     const int32_t own = item.GetFilter()->GetLatency();
     shift += item.bypassManager ? item.bypassManager->GetLatency() : own;
     sum += own;
+}
+
+void CFilterChain::AddLatencyOf(const CFilterItem& item, const CChildWalk* walk, int64_t& shift, int32_t& sum) const noexcept
+{
+    if (walk == nullptr || !walk->fixedLatency) {
+        AddChildLatency(item, shift, sum);
+        return;
+    }
+    shift += walk->latency;
+    sum += walk->latency;
 }
 
 void CFilterChain::StoreBlockLatency(int32_t sum) noexcept
@@ -692,8 +690,9 @@ bool CFilterChain::ProcessIfNeeded(const CProcessData& data) noexcept
     for (; i < children; ++i) {
         if (!GetItem(i).GetFilter())
             continue;
-        RunChild(data, i, children, block, data.transport);
-        AddChildLatency(GetItem(i), latency, sum);
+        const CChildWalk* walk = RecordOf(i, GetItem(i));
+        RunChild(data, i, children, block, data.transport, walk);
+        AddLatencyOf(GetItem(i), walk, latency, sum);
     }
     StoreBlockLatency(sum);
     return IsProcessed();

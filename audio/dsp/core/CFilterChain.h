@@ -66,6 +66,7 @@ protected:
 
 private:
     using StreamMap = Containers::TVectorMapper<IAudioStream, IAudioStreams>;
+    struct CChildWalk;
 
     // Every child's bypass manager writes into m_bypassWetStreams.
     // Set-up only (not while processing).
@@ -110,14 +111,28 @@ private:
     [[nodiscard]] CMappedBlock BeginMappedBlock(IAudioStreams* source, IAudioStreams* outputs) const noexcept;
     [[nodiscard]] CMappedSide Side(IAudioStreams* source) const noexcept;
     // The first count entries of one side for a child: the caller's streams themselves when they
-    // are exactly those entries (and not the vector given to the child's other side), else the
-    // side's map cut to count. cut: the map was cut (the child's block restores it).
-    IAudioStreams* SideForChild(StreamMap& map, CMappedSide& side, int32_t count, const IAudioStreams* other, bool& cut);
+    // are exactly those entries (and not the vector given to the child's other side), an empty
+    // map for none, else the side's map cut to count. cut: the map was cut (the child's block
+    // restores it).
+    IAudioStreams* SideForChild(StreamMap& map, CMappedSide& side, int32_t count, const IAudioStreams* other, bool& cut)
+    {
+        cut = false;
+        // Below its own count (and the widest) every entry is the source's own stream at the
+        // same place: handed the source, the child reads the same streams. A vector the child
+        // gets on both sides stays the map, so that it sees the two sides as it did.
+        if (side.source != nullptr && count == side.sourceCount && count <= m_widest && side.source != other)
+            return side.source;
+        if (count <= 0)
+            return &m_noStreams;
+        return MapSideForChild(map, side, count, cut);
+    }
+    IAudioStreams* MapSideForChild(StreamMap& map, CMappedSide& side, int32_t count, bool& cut);
     // The side's map, made for this block if it is not yet.
     StreamMap& ReadyMap(StreamMap& map, CMappedSide& side);
     // One child of the in-place stage (Process, and the second stage of ProcessIfNeeded).
+    // walk: the child's record (RecordOf), or nullptr.
     void RunChild(const CProcessData& data, int32_t index, int32_t childrenCount, CMappedBlock& block,
-                  const ITransportInfo* transport);
+                  const ITransportInfo* transport, const CChildWalk* walk);
     // After a child ran: carries the channels it does not produce but later children (or the
     // chain's outputs) need, from the input side onto the output side.
     void CarryPastChild(int32_t index, int32_t childrenCount, CMappedBlock& block, int32_t n);
@@ -182,6 +197,13 @@ private:
     {
         return walk.item == &item && item.GetFilter() == walk.filter && item.bypassManager.get() == walk.bypassManager;
     }
+    // The record of child index when it still describes item, else nullptr.
+    [[nodiscard]] const CChildWalk* RecordOf(int32_t index, const CFilterItem& item) const noexcept
+    {
+        if (static_cast<size_t>(index) >= m_childWalks.size() || !Describes(m_childWalks[static_cast<size_t>(index)], item))
+            return nullptr;
+        return &m_childWalks[static_cast<size_t>(index)];
+    }
     // Walks the children from first on on the caller's streams (those before it ran directly);
     // answers the sum of their latencies.
     int32_t WalkCallersStreams(const CProcessData& data, int32_t first) noexcept;
@@ -199,6 +221,8 @@ private:
     // After a child ran: adds the latency later children's transport is shifted by, and the
     // child's own latency to the chain's sum.
     void AddChildLatency(const CFilterItem& item, int64_t& shift, int32_t& sum) const noexcept;
+    // AddChildLatency, or the latency the child's record holds when it changes only at set-up.
+    void AddLatencyOf(const CFilterItem& item, const CChildWalk* walk, int64_t& shift, int32_t& sum) const noexcept;
     // A block read every child's latency after it ran: the sum is the chain's latency until the
     // next block, set-up or property change (no walk of the children when the owner asks).
     void StoreBlockLatency(int32_t sum) noexcept;
