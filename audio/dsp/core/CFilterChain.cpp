@@ -207,13 +207,17 @@ int32_t CFilterChain::MapThenScratch(StreamMap& map, IAudioStreams* source)
     const int32_t count = std::min(m_widest, own + m_scratch.GetCount());
     map.SetCount(count);
     // Mapped again for every block, and neither the caller's streams nor the scratch streams
-    // move during one: the children's reads go straight to the streams.
-    for (int32_t j = 0; j < count; ++j) {
-        if (j < own)
-            map.SetResolvedItem(j, source, j);
+    // move during one: the children's reads go straight to the streams. Streams of a collection
+    // of the common kind (the scratch streams always) are taken from it without a call.
+    COwnedStreams* owned = own > 0 ? AsOwnedStreams(*source) : nullptr;
+    for (int32_t j = 0; j < own; ++j) {
+        if (owned != nullptr)
+            map.SetResolvedItem(j, source, j, owned->GetVector()[j]);
         else
-            map.SetResolvedItem(j, &m_scratch, j - own);
+            map.SetResolvedItem(j, source, j);
     }
+    for (int32_t j = own; j < count; ++j)
+        map.SetResolvedItem(j, &m_scratch, j - own, m_scratch.GetVector()[j - own]);
     return count;
 }
 
