@@ -379,7 +379,7 @@ TEST(FilterChain, InPlaceChildrenMakingFewerChannelsLeaveTheOthersAsTheyWere)
     struct Case {
         const char* name;
         std::vector<Child> children;
-        // Outputs 0 and 1 when the bypassed child (if any) is engaged, and when it is bypassed.
+        // Outputs 0 and 1 when the last child is engaged, and when it is bypassed.
         std::array<float, 2> engaged;
         std::array<float, 2> bypassed;
     };
