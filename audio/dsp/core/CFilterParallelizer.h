@@ -93,6 +93,9 @@ public:
             m_alignedTarget = -1;
             m_alignedOwn = -1;
         }
+        // Set-up only (not while processing): the child's channel counts, which its configuration
+        // fixes until the next Setup, are read once here rather than at every run.
+        void ReadLayout(const IFilter* filter) noexcept;
 
         // Longer rings for latencyDelay, and who is told when they are wanted (may be null).
         CDelayLinesRoom latencyRoom;
@@ -107,6 +110,11 @@ public:
         void AlignLatency(const IFilter* filter);
         [[nodiscard]] bool RunChild(const CProcessData& data, bool changed);
 
+        // What ReadLayout found: the channel counts of m_layoutFilter (a child put in since is
+        // asked at each run).
+        const IFilter* m_layoutFilter = nullptr;
+        int32_t m_layoutInputs = 0;
+        int32_t m_layoutOutputs = 0;
         CEmptyStreams m_silence{1, 0};
         // The target and own latency the delays were last set for (-1: not yet).
         int32_t m_alignedTarget = -1;
@@ -211,6 +219,10 @@ private:
     StreamMap m_streamMap;
     CEmptyStreams m_silence{1, 0};
     int32_t m_scratchCount = 0;
+    // The summing child and its input count as Setup found them (another child put in since is
+    // asked at each block).
+    const IFilter* m_summingLayoutFilter = nullptr;
+    int32_t m_summingLayoutInputs = 0;
     int32_t m_activeLimit = -1;
     bool m_idlePassThrough = false;
     std::unique_ptr<Filters::CIOBypassFilter> m_passThrough;
