@@ -59,10 +59,9 @@ const IAudioStream* StreamOrNull(const IAudioStreams* streams, int32_t index)
     return &streams->GetAt(index);
 }
 
-// ClearStream's steps; S is the interface, or the owned stream (whose members are then called
-// without the table).
-template <class S>
-void ClearStreamOf(S& stream, int32_t n)
+} // namespace
+
+void ClearStream(IAudioStream& stream, int32_t n)
 {
     // A silent stream holds zeros already: asking its flag is the whole work (block after
     // block at rest, one call instead of two).
@@ -87,18 +86,6 @@ void ClearStreamOf(S& stream, int32_t n)
     else
         for (int32_t k = 0; k < m; ++k)
             p[At(k, stride)] = 0.0f;
-}
-
-} // namespace
-
-void ClearStream(IAudioStream& stream, int32_t n)
-{
-    // The same steps; a stream of this library's own owned type (not one whose type identity
-    // came from another shared object) is cleared without the table.
-    if (&typeid(stream) == &typeid(CDynamicAudioStream))
-        ClearStreamOf(static_cast<CDynamicAudioStream&>(stream), n);
-    else
-        ClearStreamOf(stream, n);
 }
 
 void ClearStreams(IAudioStreams& streams, int32_t n)

@@ -295,9 +295,9 @@ TEST(StreamUtilitiesTest, OwnedStreamAddMatchesTheStreamInterfaceBitForBit)
     EXPECT_EQ(std::memcmp(owned.GetSamples(), viaInterface.GetSamples(), sizeof(float) * 8), 0);
 }
 
-// Copies and clears between owned streams (reached without the table) leave exactly what the
-// same calls through the interface leave: shorter and longer sides, silent sides, short blocks.
-TEST(StreamUtilitiesTest, OwnedStreamCopyAndClearMatchTheStreamInterfaceBitForBit)
+// A copy between owned streams (reached without the table) leaves exactly what the same copy
+// through the interface leaves: shorter and longer sides, silent sides, short blocks.
+TEST(StreamUtilitiesTest, OwnedStreamCopyMatchesTheStreamInterfaceBitForBit)
 {
     const COwnedPair cases[] = {{8, false, 8, false, 8}, {8, true, 8, false, 8},  {8, true, 8, false, 5},
                                 {8, false, 8, true, 5},  {3, false, 8, false, 8}, {8, false, 5, false, 8},
@@ -312,11 +312,6 @@ TEST(StreamUtilitiesTest, OwnedStreamCopyAndClearMatchTheStreamInterfaceBitForBi
         CForwardingStream forwardedSource(source), forwarded(viaInterface);
         CopyStream(forwardedSource, forwarded, c.n);
         CopyStream(source, owned, c.n);
-        ExpectSameStream(owned, viaInterface);
-        FillOwned(viaInterface, c.destinationLength, c.destinationSilent, 7.1f);
-        FillOwned(owned, c.destinationLength, c.destinationSilent, 7.1f);
-        ClearStream(forwarded, c.n);
-        ClearStream(owned, c.n);
         ExpectSameStream(owned, viaInterface);
     }
 }
