@@ -52,17 +52,17 @@ CFilterParallelizer::CFilterProcessCommand::CFilterProcessCommand(CFilterItem* i
 
 void CFilterParallelizer::CFilterProcessCommand::ReadLayout(const IFilter* filter) noexcept
 {
-    m_layoutFilter = filter;
-    m_layoutInputs = InputsOf(filter);
-    m_layoutOutputs = OutputsOf(filter);
+    layoutFilter = filter;
+    layoutInputs = InputsOf(filter);
+    layoutOutputs = OutputsOf(filter);
 }
 
 void CFilterParallelizer::CFilterProcessCommand::MapStreams(const CProcessData& data, const IFilter* filter)
 {
     const int32_t n = data.samplesCount;
-    const bool read = filter == m_layoutFilter;
-    const int32_t ins = read ? m_layoutInputs : InputsOf(filter);
-    const int32_t outs = read ? m_layoutOutputs : OutputsOf(filter);
+    const bool read = filter == layoutFilter;
+    const int32_t ins = read ? layoutInputs : InputsOf(filter);
+    const int32_t outs = read ? layoutOutputs : OutputsOf(filter);
     if (data.inputs != nullptr) {
         // Like the output side below, written only where it changes: the input map's count sits
         // beside the output map, which the mixing thread reads, and its items may share a line

@@ -68,6 +68,12 @@ public:
         }
 
         CFilterItem* item;
+        // What ReadLayout found: the channel counts of layoutFilter (a child put in since is asked
+        // at each run). Written at Setup only, beside the other fields a run reads and never
+        // writes.
+        const IFilter* layoutFilter = nullptr;
+        int32_t layoutInputs = 0;
+        int32_t layoutOutputs = 0;
         CDelayLines latencyDelay;
         CFilterPropertiesVariations* variations;
         StreamCollection* outputs;
@@ -110,11 +116,6 @@ public:
         void AlignLatency(const IFilter* filter);
         [[nodiscard]] bool RunChild(const CProcessData& data, bool changed);
 
-        // What ReadLayout found: the channel counts of m_layoutFilter (a child put in since is
-        // asked at each run).
-        const IFilter* m_layoutFilter = nullptr;
-        int32_t m_layoutInputs = 0;
-        int32_t m_layoutOutputs = 0;
         CEmptyStreams m_silence{1, 0};
         // The target and own latency the delays were last set for (-1: not yet).
         int32_t m_alignedTarget = -1;
