@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -107,8 +108,10 @@ void SetStreamsSilent(IAudioStreams& streams)
 namespace {
 
 // CopyStream for two plain buffers of at least n > 0 samples each (nearly every block): each
-// stream asked once for its buffer, the same outcome. False when either is not one.
-bool CopyPlainStream(const IAudioStream& source, IAudioStream& destination, int32_t n)
+// stream asked once for its buffer, the same outcome. False when either is not one. S is the
+// interface, or the owned stream (whose members are then called without the table).
+template <class S>
+bool CopyPlainStreamOf(const S& source, S& destination, int32_t n)
 {
     const float* src = source.GetPlainSamples(n);
     const float* current = src != nullptr ? destination.GetPlainSamples(n) : nullptr;
@@ -123,6 +126,18 @@ bool CopyPlainStream(const IAudioStream& source, IAudioStream& destination, int3
     if (float* dst = destination.GetSamplesForWriting())
         std::memmove(dst, src, static_cast<size_t>(n) * sizeof(float));
     return true;
+}
+
+bool CopyPlainStream(const IAudioStream& source, IAudioStream& destination, int32_t n)
+{
+    const auto* ownedSource =
+        &typeid(source) == &typeid(CDynamicAudioStream) ? static_cast<const CDynamicAudioStream*>(&source) : nullptr;
+    auto* ownedDestination = ownedSource != nullptr && &typeid(destination) == &typeid(CDynamicAudioStream)
+                                 ? static_cast<CDynamicAudioStream*>(&destination)
+                                 : nullptr;
+    if (ownedDestination != nullptr)
+        return CopyPlainStreamOf(*ownedSource, *ownedDestination, n);
+    return CopyPlainStreamOf(source, destination, n);
 }
 
 // AddStream's sum for an audible source and destination that are plain buffers of at least

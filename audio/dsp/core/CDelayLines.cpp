@@ -71,6 +71,15 @@ void DrainChannel(CDelayLines::CChannel& channel, float* out, int32_t outStride,
     channel.SetWritePosition(position);
 }
 
+// Every channel passes its input as it is and its ring holds nothing to clear.
+bool AllChannelsPassClear(const CDelayLines& line) noexcept
+{
+    for (int32_t c = 0; c < line.channels.GetCount(); ++c)
+        if (line.channels[c].delay != 0 || !line.channels[c].clear)
+            return false;
+    return true;
+}
+
 } // namespace
 
 void InitDelayLines(CDelayLines& line, int32_t channelsCount)
@@ -128,6 +137,11 @@ void ProcessDelayLines(CDelayLines& line, const IAudioStreams* inputs, IAudioStr
     // Written only when it changes: the lines sit beside fields other threads read every block.
     if (line.tailCounter != 0)
         line.tailCounter = 0;
+    // In place with no delay anywhere (nearly every block of a line aligning a latency that is
+    // already aligned): each channel would be its own stream copied onto itself, and no channel
+    // beyond the streams is left to silence.
+    if (inputs == outputs && AllChannelsPassClear(line))
+        return;
     const int32_t channels = line.channels.GetCount();
     const int32_t k = std::min({channels, inputs->GetCount(), outputs->GetCount()});
     for (int32_t c = 0; c < k; ++c) {

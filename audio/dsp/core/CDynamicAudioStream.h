@@ -8,8 +8,9 @@
 namespace Vesk::Audio::DSP {
 
 // A stream that owns a growable buffer (stride 1). Unlike a view, any change of the silent
-// flag, on or off, zeroes the whole buffer.
-class CDynamicAudioStream : public IAudioStream {
+// flag, on or off, zeroes the whole buffer. Final, so that code that knows it holds one calls
+// its members without the table.
+class CDynamicAudioStream final : public IAudioStream {
 public:
     CDynamicAudioStream() = default;
     // A copy holds the source's samples in use; room beyond them is undefined until used.

@@ -54,16 +54,6 @@ void CFilterChain::OnInputPropertiesChanged(const IConstFilterProperties&)
     m_latencyDirty = true;
 }
 
-void CFilterChain::GetChildCounts(int32_t index, int32_t& inputs, int32_t& outputs) const
-{
-    if (static_cast<size_t>(index) < m_childInputs.size()) {
-        inputs = m_childInputs[static_cast<size_t>(index)];
-        outputs = m_childOutputs[static_cast<size_t>(index)];
-        return;
-    }
-    ReadChildCounts(index, inputs, outputs);
-}
-
 void CFilterChain::ReadChildCounts(int32_t index, int32_t& inputs, int32_t& outputs) const
 {
     const CFilterItem& item = GetItem(index);
@@ -217,13 +207,17 @@ int32_t CFilterChain::MapThenScratch(StreamMap& map, IAudioStreams* source)
     const int32_t count = std::min(m_widest, own + m_scratch.GetCount());
     map.SetCount(count);
     // Mapped again for every block, and neither the caller's streams nor the scratch streams
-    // move during one: the children's reads go straight to the streams.
-    for (int32_t j = 0; j < count; ++j) {
-        if (j < own)
-            map.SetResolvedItem(j, source, j);
+    // move during one: the children's reads go straight to the streams. Streams of a collection
+    // of the common kind (the scratch streams always) are taken from it without a call.
+    COwnedStreams* owned = own > 0 ? AsOwnedStreams(*source) : nullptr;
+    for (int32_t j = 0; j < own; ++j) {
+        if (owned != nullptr)
+            map.SetResolvedItem(j, source, j, owned->GetVector()[j]);
         else
-            map.SetResolvedItem(j, &m_scratch, j - own);
+            map.SetResolvedItem(j, source, j);
     }
+    for (int32_t j = own; j < count; ++j)
+        map.SetResolvedItem(j, &m_scratch, j - own, m_scratch.GetVector()[j - own]);
     return count;
 }
 
@@ -240,11 +234,51 @@ const IConstFilterPropertiesVariations* CFilterChain::ChildVariations(const CPro
     return UpdateChildVariations(index, *data.variations, m_variationsUnchanged) ? &GetChildVariations() : nullptr;
 }
 
-void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t children, int32_t& inputsMapped, int32_t outputsMapped,
-                            bool& inputsOnOutputs, const ITransportInfo* transport)
+int32_t CFilterChain::MappedCount(IAudioStreams* source) const noexcept
+{
+    const int32_t own = source ? std::min(source->GetCount(), m_widest) : 0;
+    return std::min(m_widest, own + m_scratch.GetCount());
+}
+
+CFilterChain::CMappedSide CFilterChain::Side(IAudioStreams* source) const noexcept
+{
+    CMappedSide side;
+    side.source = source;
+    side.sourceCount = source ? StreamsCount(*source) : 0;
+    side.mapped = MappedCount(source);
+    return side;
+}
+
+CFilterChain::CMappedBlock CFilterChain::BeginMappedBlock(IAudioStreams* source, IAudioStreams* outputs) const noexcept
+{
+    CMappedBlock block;
+    if (m_widest > 0) {
+        block.inputs = Side(source);
+        block.outputs = Side(outputs);
+    }
+    return block;
+}
+
+IAudioStreams* CFilterChain::MapSideForChild(StreamMap& map, CMappedSide& side, int32_t count, bool& cut)
+{
+    CutMap(ReadyMap(map, side), count);
+    cut = true;
+    return &map;
+}
+
+CFilterChain::StreamMap& CFilterChain::ReadyMap(StreamMap& map, CMappedSide& side)
+{
+    if (!side.ready) {
+        MapThenScratch(map, side.source);
+        side.ready = true;
+    }
+    return map;
+}
+
+void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t children, CMappedBlock& block,
+                            const ITransportInfo* transport, const CChildWalk* walk)
 {
     CFilterItem& item = GetItem(i);
-    const int32_t n = data.samplesCount;
     CProcessData childData = data;
     childData.variations = ChildVariations(data, i);
     childData.channels = nullptr;
@@ -253,37 +287,47 @@ void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t childre
     GetChildCounts(i, cin, cout);
     if (i == 1 && m_widest > 0) {
         // From the second child on every child reads and writes the same streams.
-        inputsMapped = MapThenScratch(m_inputMap, data.outputs);
-        inputsOnOutputs = true;
+        block.inputs = Side(data.outputs);
+        block.inputsOnOutputs = true;
     }
+    bool inputsCut = false;
+    bool outputsCut = false;
     if (m_widest > 0) {
-        CutMap(m_outputMap, std::min(cout, outputsMapped));
-        childData.outputs = &m_outputMap;
-        // A child that works in place on as many channels as it writes is handed the output map
-        // as its inputs too (the two maps name the same streams): a copy of its inputs to its
+        childData.outputs = SideForChild(m_outputMap, block.outputs, std::min(cout, block.outputs.mapped), nullptr, outputsCut);
+        // A child that works in place on as many channels as it writes is handed its outputs as
+        // its inputs too (the two sides name the same streams): a copy of its inputs to its
         // outputs (a pass, a bypass) then sees one vector and has nothing to do.
-        if (inputsOnOutputs && cin == cout && inputsMapped == outputsMapped) {
-            childData.inputs = &m_outputMap;
-        } else {
-            CutMap(m_inputMap, std::min(cin, inputsMapped));
-            childData.inputs = &m_inputMap;
-        }
+        if (block.inputsOnOutputs && cin == cout && block.inputs.mapped == block.outputs.mapped)
+            childData.inputs = childData.outputs;
+        else
+            childData.inputs =
+                SideForChild(m_inputMap, block.inputs, std::min(cin, block.inputs.mapped), childData.outputs, inputsCut);
     } else {
         childData.inputs = data.outputs;
         childData.outputs = data.outputs;
     }
     childData.transport = transport;
     BeforeChildProcess(i);
-    item.Process(childData);
+    if (walk != nullptr && walk->leaf != nullptr)
+        walk->leaf->Process(childData);
+    else
+        item.Process(childData);
 
-    CutMap(m_inputMap, inputsMapped);
-    CutMap(m_outputMap, outputsMapped);
+    if (inputsCut)
+        CutMap(m_inputMap, block.inputs.mapped);
+    if (outputsCut)
+        CutMap(m_outputMap, block.outputs.mapped);
     // A transfer that marked nothing left every flag clear (and the child was not given the set).
     if (childData.variations)
         ClearChildVariationsFlags();
+    // In place, with as many entries on both sides, every channel to carry would be a stream
+    // copied onto itself.
+    if (m_widest > 0 && !(block.inputsOnOutputs && block.inputs.mapped == block.outputs.mapped))
+        CarryPastChild(i, children, block, data.samplesCount);
+}
 
-    // Carry the channels this child does not produce but later children (or the chain's
-    // outputs) need.
+void CFilterChain::CarryPastChild(int32_t i, int32_t children, CMappedBlock& block, int32_t n)
+{
     int32_t reach;
     if (i == 0) {
         reach = m_firstStageLimit;
@@ -296,14 +340,18 @@ void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t childre
     } else {
         reach = GetOutputsCount();
     }
-    if (m_widest == 0)
+    const int32_t end = std::min(block.outputs.mapped, reach);
+    const int32_t first = end > 0 ? std::max(GetChildOutputsCount(i), 0) : 0;
+    if (first >= end)
         return;
-    const int32_t end = std::min(outputsMapped, reach);
-    for (int32_t j = std::max(GetChildOutputsCount(i), 0); j < end; ++j) {
-        if (j < inputsMapped)
-            CopyStream(m_inputMap.GetAt(j), m_outputMap.GetAt(j), n);
+    // Each map holds all its entries here (a child that was cut one restored it).
+    StreamMap& inputs = ReadyMap(m_inputMap, block.inputs);
+    StreamMap& outputs = ReadyMap(m_outputMap, block.outputs);
+    for (int32_t j = first; j < end; ++j) {
+        if (j < block.inputs.mapped)
+            CopyStream(inputs.GetAt(j), outputs.GetAt(j), n);
         else
-            ClearStream(m_outputMap.GetAt(j), n);
+            ClearStream(outputs.GetAt(j), n);
     }
 }
 
@@ -421,12 +469,7 @@ int32_t CFilterChain::WalkCallersStreams(const CProcessData& data, int32_t first
             written = true;
         else
             resolved = false;
-        if (walk && walk->fixedLatency) {
-            latency += walk->latency;
-            sum += walk->latency;
-        } else {
-            AddChildLatency(item, latency, sum);
-        }
+        AddLatencyOf(item, walk, latency, sum);
     }
     if (written)
         MarkWrittenOutputsAudible(data);
@@ -502,15 +545,8 @@ void CFilterChain::Process(const CProcessData& data) noexcept
         StoreBlockLatency(sum);
         return;
     }
-    const int32_t n = data.samplesCount;
-    PrepareScratch(n);
-    int32_t inputsMapped = 0;
-    int32_t outputsMapped = 0;
-    if (m_widest > 0) {
-        inputsMapped = MapThenScratch(m_inputMap, data.inputs);
-        outputsMapped = MapThenScratch(m_outputMap, data.outputs);
-    }
-    bool inputsOnOutputs = false;
+    PrepareScratch(data.samplesCount);
+    CMappedBlock block = BeginMappedBlock(data.inputs, data.outputs);
     const int32_t children = GetChildrenCount();
     CTransportInfoAdapter shifted(data.transport);
     int64_t latency = 0;
@@ -525,8 +561,9 @@ void CFilterChain::Process(const CProcessData& data) noexcept
             shifted.SetOffset(-latency, GetSampleRate());
             transport = &shifted;
         }
-        RunChild(data, i, children, inputsMapped, outputsMapped, inputsOnOutputs, transport);
-        AddChildLatency(item, latency, sum);
+        const CChildWalk* walk = RecordOf(i, item);
+        RunChild(data, i, children, block, transport, walk);
+        AddLatencyOf(item, walk, latency, sum);
     }
     SetProcessed(true);
     StoreBlockLatency(sum);
@@ -539,6 +576,16 @@ void CFilterChain::AddChildLatency(const CFilterItem& item, int64_t& shift, int3
     const int32_t own = item.GetFilter()->GetLatency();
     shift += item.bypassManager ? item.bypassManager->GetLatency() : own;
     sum += own;
+}
+
+void CFilterChain::AddLatencyOf(const CFilterItem& item, const CChildWalk* walk, int64_t& shift, int32_t& sum) const noexcept
+{
+    if (walk == nullptr || !walk->fixedLatency) {
+        AddChildLatency(item, shift, sum);
+        return;
+    }
+    shift += walk->latency;
+    sum += walk->latency;
 }
 
 void CFilterChain::StoreBlockLatency(int32_t sum) noexcept
@@ -614,14 +661,14 @@ bool CFilterChain::ProcessIfNeeded(const CProcessData& data) noexcept
 
     m_variationsUnchanged = data.variations && CarriesNoChange(*data.variations);
     PrepareScratch(n);
-    int32_t inputsMapped = 0;
-    int32_t outputsMapped = 0;
+    // In place from the start; the first stage hands its children the output map.
+    CMappedBlock block = BeginMappedBlock(data.outputs, data.outputs);
+    block.inputsOnOutputs = true;
     if (m_widest > 0) {
-        // In place from the start.
-        inputsMapped = MapThenScratch(m_inputMap, data.outputs);
-        outputsMapped = MapThenScratch(m_outputMap, data.outputs);
+        MapThenScratch(m_outputMap, data.outputs);
+        block.outputs.ready = true;
     }
-    bool inputsOnOutputs = true;
+    const int32_t outputsMapped = block.outputs.mapped;
     SetProcessed(false);
     int64_t latency = 0;
     int32_t sum = 0;
@@ -642,8 +689,9 @@ bool CFilterChain::ProcessIfNeeded(const CProcessData& data) noexcept
     for (; i < children; ++i) {
         if (!GetItem(i).GetFilter())
             continue;
-        RunChild(data, i, children, inputsMapped, outputsMapped, inputsOnOutputs, data.transport);
-        AddChildLatency(GetItem(i), latency, sum);
+        const CChildWalk* walk = RecordOf(i, GetItem(i));
+        RunChild(data, i, children, block, data.transport, walk);
+        AddLatencyOf(GetItem(i), walk, latency, sum);
     }
     StoreBlockLatency(sum);
     return IsProcessed();

@@ -75,20 +75,76 @@ protected:
 
 private:
     using StreamMap = Containers::TVectorMapper<IAudioStream, IAudioStreams>;
+    struct CChildWalk;
 
     // Every child's bypass manager writes into m_bypassWetStreams.
     // Set-up only (not while processing).
     void ShareBypassWetStreams();
-    void GetChildCounts(int32_t index, int32_t& inputs, int32_t& outputs) const;
+    // The counts recorded at Setup (read per child per block), or read now for a child put in
+    // since.
+    void GetChildCounts(int32_t index, int32_t& inputs, int32_t& outputs) const
+    {
+        if (static_cast<size_t>(index) < m_childInputs.size()) {
+            inputs = m_childInputs[static_cast<size_t>(index)];
+            outputs = m_childOutputs[static_cast<size_t>(index)];
+            return;
+        }
+        ReadChildCounts(index, inputs, outputs);
+    }
     void ReadChildCounts(int32_t index, int32_t& inputs, int32_t& outputs) const;
     void PrepareScratch(int32_t n);
     // Entry j is (source, j) below the source's count, then the scratch streams up to the widest
     // count; answers the number of entries.
     int32_t MapThenScratch(StreamMap& map, IAudioStreams* source);
+    // The number of entries MapThenScratch gives a map of source.
+    [[nodiscard]] int32_t MappedCount(IAudioStreams* source) const noexcept;
+    // One side of a block's walk on maps: the streams its map names (the caller's, then the
+    // scratch streams), how many entries that makes, and whether the map holds them in this
+    // block. A map is made only for a child that cannot be handed the caller's streams as they
+    // are.
+    struct CMappedSide {
+        IAudioStreams* source = nullptr;
+        // The source's own count.
+        int32_t sourceCount = 0;
+        int32_t mapped = 0;
+        bool ready = false;
+    };
+    struct CMappedBlock {
+        CMappedSide inputs;
+        CMappedSide outputs;
+        // The input side names the outputs (set once the in-place stage begins): both sides then
+        // name the same streams, entry by entry.
+        bool inputsOnOutputs = false;
+    };
+    // Both sides of a block whose first child reads source (its inputs, or its outputs in place).
+    [[nodiscard]] CMappedBlock BeginMappedBlock(IAudioStreams* source, IAudioStreams* outputs) const noexcept;
+    [[nodiscard]] CMappedSide Side(IAudioStreams* source) const noexcept;
+    // The first count entries of one side for a child: the caller's streams themselves when they
+    // are exactly those entries (and not the vector given to the child's other side), an empty
+    // map for none, else the side's map cut to count. cut: the map was cut (the child's block
+    // restores it).
+    IAudioStreams* SideForChild(StreamMap& map, CMappedSide& side, int32_t count, const IAudioStreams* other, bool& cut)
+    {
+        cut = false;
+        // Below its own count (and the widest) every entry is the source's own stream at the
+        // same place: handed the source, the child reads the same streams. A vector the child
+        // gets on both sides stays the map, so that it sees the two sides as it did.
+        if (side.source != nullptr && count == side.sourceCount && count <= m_widest && side.source != other)
+            return side.source;
+        if (count <= 0)
+            return &m_noStreams;
+        return MapSideForChild(map, side, count, cut);
+    }
+    IAudioStreams* MapSideForChild(StreamMap& map, CMappedSide& side, int32_t count, bool& cut);
+    // The side's map, made for this block if it is not yet.
+    StreamMap& ReadyMap(StreamMap& map, CMappedSide& side);
     // One child of the in-place stage (Process, and the second stage of ProcessIfNeeded).
-    // inputsOnOutputs: the input map names the outputs (set once the in-place stage begins).
-    void RunChild(const CProcessData& data, int32_t index, int32_t childrenCount, int32_t& inputsMapped, int32_t outputsMapped,
-                  bool& inputsOnOutputs, const ITransportInfo* transport);
+    // walk: the child's record (RecordOf), or nullptr.
+    void RunChild(const CProcessData& data, int32_t index, int32_t childrenCount, CMappedBlock& block,
+                  const ITransportInfo* transport, const CChildWalk* walk);
+    // After a child ran: carries the channels it does not produce but later children (or the
+    // chain's outputs) need, from the input side onto the output side.
+    void CarryPastChild(int32_t index, int32_t childrenCount, CMappedBlock& block, int32_t n);
     // A chain whose children all take and give exactly its channels, called with exactly that
     // many streams, hands the caller's streams to its children as they are: no maps, no scratch,
     // nothing to carry past a child.
@@ -150,6 +206,13 @@ private:
     {
         return walk.item == &item && item.GetFilter() == walk.filter && item.bypassManager.get() == walk.bypassManager;
     }
+    // The record of child index when it still describes item, else nullptr.
+    [[nodiscard]] const CChildWalk* RecordOf(int32_t index, const CFilterItem& item) const noexcept
+    {
+        if (static_cast<size_t>(index) >= m_childWalks.size() || !Describes(m_childWalks[static_cast<size_t>(index)], item))
+            return nullptr;
+        return &m_childWalks[static_cast<size_t>(index)];
+    }
     // Walks the children from first on on the caller's streams (those before it ran directly);
     // answers the sum of their latencies.
     int32_t WalkCallersStreams(const CProcessData& data, int32_t first) noexcept;
@@ -167,6 +230,8 @@ private:
     // After a child ran: adds the latency later children's transport is shifted by, and the
     // child's own latency to the chain's sum.
     void AddChildLatency(const CFilterItem& item, int64_t& shift, int32_t& sum) const noexcept;
+    // AddChildLatency, or the latency the child's record holds when it changes only at set-up.
+    void AddLatencyOf(const CFilterItem& item, const CChildWalk* walk, int64_t& shift, int32_t& sum) const noexcept;
     // A block read every child's latency after it ran: the sum is the chain's latency until the
     // next block, set-up or property change (no walk of the children when the owner asks).
     void StoreBlockLatency(int32_t sum) noexcept;
@@ -178,6 +243,8 @@ private:
     CFilterBypassManagerBase::CStreamCollection m_bypassWetStreams;
     StreamMap m_inputMap;
     StreamMap m_outputMap;
+    // Handed to a child for a side with no entry; never given any.
+    StreamMap m_noStreams;
     int32_t m_widest = 0;
     int32_t m_firstStageLimit = 0;
     // Every child's configuration has the chain's channels (set at Setup).

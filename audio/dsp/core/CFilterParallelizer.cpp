@@ -50,11 +50,19 @@ CFilterParallelizer::CFilterProcessCommand::CFilterProcessCommand(CFilterItem* i
     outputMap.SetCount(OutputsOf(filter));
 }
 
+void CFilterParallelizer::CFilterProcessCommand::ReadLayout(const IFilter* filter) noexcept
+{
+    layoutFilter = filter;
+    layoutInputs = InputsOf(filter);
+    layoutOutputs = OutputsOf(filter);
+}
+
 void CFilterParallelizer::CFilterProcessCommand::MapStreams(const CProcessData& data, const IFilter* filter)
 {
     const int32_t n = data.samplesCount;
-    const int32_t ins = InputsOf(filter);
-    const int32_t outs = OutputsOf(filter);
+    const bool read = filter == layoutFilter;
+    const int32_t ins = read ? layoutInputs : InputsOf(filter);
+    const int32_t outs = read ? layoutOutputs : OutputsOf(filter);
     if (data.inputs != nullptr) {
         // Like the output side below, written only where it changes: the input map's count sits
         // beside the output map, which the mixing thread reads, and its items may share a line
@@ -277,6 +285,8 @@ void CFilterParallelizer::Setup(const CProcessSetup& setup, double sampleRate)
     const IFilter* summing = m_summingIndex >= 0 ? GetItem(m_summingIndex).GetFilter() : nullptr;
     const int32_t sumCount = std::max(ownOutputs, OutputsOf(summing));
     m_scratchCount = scratch;
+    m_summingLayoutFilter = summing;
+    m_summingLayoutInputs = InputsOf(summing);
 
     const int32_t capacity = setup.maxBlockSize < 0 ? kDefaultBlockCapacity : setup.maxBlockSize;
     // The discarded sums are the outputs of a summing child while it is disabled: none without one.
@@ -313,6 +323,7 @@ void CFilterParallelizer::Setup(const CProcessSetup& setup, double sampleRate)
         command->latencyRoom.SetChannels(ownOutputs);
         command->roomAgent = m_roomAgent;
         command->ResetAlignment();
+        command->ReadLayout(child);
     }
     roomGuard.unlock();
 
@@ -477,7 +488,8 @@ void CFilterParallelizer::CallSummingChild(int32_t index, const CProcessData& da
     if (data.variations != nullptr)
         changed = summing.UpdateChildVariations(*data.variations, GetChildVariations());
 
-    const int32_t summingInputs = InputsOf(summing.GetFilter());
+    const int32_t summingInputs =
+        summing.GetFilter() == m_summingLayoutFilter ? m_summingLayoutInputs : InputsOf(summing.GetFilter());
     const int32_t shared = std::min(summingInputs, command.outputMap.GetCount());
     m_silence.SetSamplesCount(n);
     m_streamMap.SetCount(summingInputs);

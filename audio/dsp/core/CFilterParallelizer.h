@@ -68,6 +68,12 @@ public:
         }
 
         CFilterItem* item;
+        // What ReadLayout found: the channel counts of layoutFilter (a child put in since is asked
+        // at each run). Written at Setup only, beside the other fields a run reads and never
+        // writes.
+        const IFilter* layoutFilter = nullptr;
+        int32_t layoutInputs = 0;
+        int32_t layoutOutputs = 0;
         CDelayLines latencyDelay;
         CFilterPropertiesVariations* variations;
         StreamCollection* outputs;
@@ -93,6 +99,9 @@ public:
             m_alignedTarget = -1;
             m_alignedOwn = -1;
         }
+        // Set-up only (not while processing): the child's channel counts, which its configuration
+        // fixes until the next Setup, are read once here rather than at every run.
+        void ReadLayout(const IFilter* filter) noexcept;
 
         // Longer rings for latencyDelay, and who is told when they are wanted (may be null).
         CDelayLinesRoom latencyRoom;
@@ -211,6 +220,10 @@ private:
     StreamMap m_streamMap;
     CEmptyStreams m_silence{1, 0};
     int32_t m_scratchCount = 0;
+    // The summing child and its input count as Setup found them (another child put in since is
+    // asked at each block).
+    const IFilter* m_summingLayoutFilter = nullptr;
+    int32_t m_summingLayoutInputs = 0;
     int32_t m_activeLimit = -1;
     bool m_idlePassThrough = false;
     std::unique_ptr<Filters::CIOBypassFilter> m_passThrough;

@@ -58,6 +58,12 @@ public:
     {
         m_items[index] = Item{source, sourceIndex, &source->GetAt(sourceIndex)};
     }
+    // SetResolvedItem for a caller that reached the element itself (source->GetAt(sourceIndex)
+    // without the call).
+    void SetResolvedItem(int index, V* source, int sourceIndex, T& element)
+    {
+        m_items[index] = Item{source, sourceIndex, &element};
+    }
     const Item& GetItem(int index) const { return m_items[index]; }
 
 private:

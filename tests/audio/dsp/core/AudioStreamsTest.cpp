@@ -36,6 +36,50 @@ std::vector<float> Ramp(int n, float start = 1.0f)
     return v;
 }
 
+// length samples of signed zeros and fractions, then flagged silent when asked.
+void FillOwned(CDynamicAudioStream& stream, int length, bool silent, float start)
+{
+    stream.Resize(length, true);
+    float* p = stream.GetSamplesForWriting();
+    for (int k = 0; k < length; ++k)
+        p[k] = k % 3 == 0 ? -0.0f : start / static_cast<float>(k + 1);
+    if (silent)
+        stream.SetSilent(true);
+}
+
+// A source and a destination of owned streams, and the block's length.
+struct COwnedPair {
+    int sourceLength;
+    bool sourceSilent;
+    int destinationLength;
+    bool destinationSilent;
+    int n;
+};
+
+// An owned stream seen through another type: the utilities reach it through the interface only.
+class CForwardingStream : public IAudioStream {
+public:
+    explicit CForwardingStream(CDynamicAudioStream& stream) : m_stream(stream) {}
+    const float* GetSamples() const override { return m_stream.GetSamples(); }
+    float* GetSamplesForWriting() override { return m_stream.GetSamplesForWriting(); }
+    int32_t GetSamplesCount() const override { return m_stream.GetSamplesCount(); }
+    int32_t GetStride() const override { return m_stream.GetStride(); }
+    bool IsSilent() const override { return m_stream.IsSilent(); }
+    void SetSilent(bool silent) override { m_stream.SetSilent(silent); }
+    const float* GetPlainSamples(int32_t n) const override { return m_stream.GetPlainSamples(n); }
+    float* GetPlainSamplesForWriting(int32_t n) override { return m_stream.GetPlainSamplesForWriting(n); }
+
+private:
+    CDynamicAudioStream& m_stream;
+};
+
+void ExpectSameStream(const CDynamicAudioStream& a, const CDynamicAudioStream& b)
+{
+    EXPECT_EQ(a.IsSilent(), b.IsSilent());
+    ASSERT_EQ(a.GetSamplesCount(), b.GetSamplesCount());
+    EXPECT_EQ(std::memcmp(a.GetSamples(), b.GetSamples(), sizeof(float) * static_cast<size_t>(a.GetSamplesCount())), 0);
+}
+
 } // namespace
 
 TEST(AudioStreamTest, SilentFlagZeroesOnlyWhenTurnedOn)
@@ -228,45 +272,48 @@ TEST(StreamUtilitiesTest, CopyAndAdd)
 // blocks, signed zeros, and a stream added onto itself.
 TEST(StreamUtilitiesTest, OwnedStreamAddMatchesTheStreamInterfaceBitForBit)
 {
-    struct Case {
-        int sourceLength;
-        bool sourceSilent;
-        int destinationLength;
-        bool destinationSilent;
-        int n;
-    };
-    const Case cases[] = {{8, false, 8, false, 8}, {8, false, 8, true, 8},  {8, true, 8, false, 8},  {3, false, 8, false, 8},
-                          {3, false, 8, true, 8},  {8, false, 5, false, 8}, {8, false, 8, false, 0}, {8, false, 8, true, 5},
-                          {0, false, 8, false, 8}, {0, false, 8, true, 8}};
-    const auto fill = [](CDynamicAudioStream& stream, int length, bool silent, float start) {
-        stream.Resize(length, true);
-        float* p = stream.GetSamplesForWriting();
-        for (int k = 0; k < length; ++k)
-            p[k] = k % 3 == 0 ? -0.0f : start / static_cast<float>(k + 1);
-        if (silent)
-            stream.SetSilent(true);
-    };
-    for (const Case& c : cases) {
+    const COwnedPair cases[] = {{8, false, 8, false, 8}, {8, false, 8, true, 8}, {8, true, 8, false, 8},
+                                {3, false, 8, false, 8}, {3, false, 8, true, 8}, {8, false, 5, false, 8},
+                                {8, false, 8, false, 0}, {8, false, 8, true, 5}, {0, false, 8, false, 8},
+                                {0, false, 8, true, 8}};
+    for (const COwnedPair& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.sourceLength << (c.sourceSilent ? " silent" : "") << " into "
                                           << c.destinationLength << (c.destinationSilent ? " silent" : "") << ", n " << c.n);
         CDynamicAudioStream source, viaInterface, owned;
-        fill(source, c.sourceLength, c.sourceSilent, 0.3f);
-        fill(viaInterface, c.destinationLength, c.destinationSilent, 7.1f);
-        fill(owned, c.destinationLength, c.destinationSilent, 7.1f);
+        FillOwned(source, c.sourceLength, c.sourceSilent, 0.3f);
+        FillOwned(viaInterface, c.destinationLength, c.destinationSilent, 7.1f);
+        FillOwned(owned, c.destinationLength, c.destinationSilent, 7.1f);
         AddStream(static_cast<const IAudioStream&>(source), static_cast<IAudioStream&>(viaInterface), c.n);
         AddOwnedStream(source, owned, c.n);
-        EXPECT_EQ(owned.IsSilent(), viaInterface.IsSilent());
-        ASSERT_EQ(owned.GetSamplesCount(), viaInterface.GetSamplesCount());
-        EXPECT_EQ(std::memcmp(owned.GetSamples(), viaInterface.GetSamples(),
-                              sizeof(float) * static_cast<size_t>(owned.GetSamplesCount())),
-                  0);
+        ExpectSameStream(owned, viaInterface);
     }
     CDynamicAudioStream viaInterface, owned;
-    fill(viaInterface, 8, false, 1.7f);
-    fill(owned, 8, false, 1.7f);
+    FillOwned(viaInterface, 8, false, 1.7f);
+    FillOwned(owned, 8, false, 1.7f);
     AddStream(static_cast<const IAudioStream&>(viaInterface), static_cast<IAudioStream&>(viaInterface), 8);
     AddOwnedStream(owned, owned, 8);
     EXPECT_EQ(std::memcmp(owned.GetSamples(), viaInterface.GetSamples(), sizeof(float) * 8), 0);
+}
+
+// A copy between owned streams (reached without the table) leaves exactly what the same copy
+// through the interface leaves: shorter and longer sides, silent sides, short blocks.
+TEST(StreamUtilitiesTest, OwnedStreamCopyMatchesTheStreamInterfaceBitForBit)
+{
+    const COwnedPair cases[] = {{8, false, 8, false, 8}, {8, true, 8, false, 8},  {8, true, 8, false, 5},
+                                {8, false, 8, true, 5},  {3, false, 8, false, 8}, {8, false, 5, false, 8},
+                                {8, true, 5, false, 8},  {8, false, 8, false, 0}, {0, false, 8, true, 8}};
+    for (const COwnedPair& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.sourceLength << (c.sourceSilent ? " silent" : "") << " onto "
+                                          << c.destinationLength << (c.destinationSilent ? " silent" : "") << ", n " << c.n);
+        CDynamicAudioStream source, viaInterface, owned;
+        FillOwned(source, c.sourceLength, c.sourceSilent, 0.3f);
+        FillOwned(viaInterface, c.destinationLength, c.destinationSilent, 7.1f);
+        FillOwned(owned, c.destinationLength, c.destinationSilent, 7.1f);
+        CForwardingStream forwardedSource(source), forwarded(viaInterface);
+        CopyStream(forwardedSource, forwarded, c.n);
+        CopyStream(source, owned, c.n);
+        ExpectSameStream(owned, viaInterface);
+    }
 }
 
 TEST(StreamUtilitiesTest, CollectionsReuseTheLastSourceOrClear)

@@ -107,37 +107,43 @@ TEST(CDelayLinesTest, DelayZeroPassesInputAndSilence)
 }
 
 // A delay moved within the same capacity keeps the ring, so the signal is not interrupted;
-// back to 0 clears the ring once, and raising it again starts from silence.
+// back to 0 clears the ring once, and raising it again starts from silence. The same in place
+// (the inputs are the outputs), where a line at delay 0 leaves each stream as it is.
 TEST(CDelayLinesTest, ChangingTheDelay)
 {
-    CDelayLines line;
-    InitDelayLines(line, 1);
-    SetupDelayLines(line, 64, -1);
-    SetDelayLinesDelay(line, 10);
-    long t = 0;
-    auto run = [&](int n, int delay, bool history) {
-        Channels in(1, n), out(1, n);
-        for (int i = 0; i < n; ++i)
-            in.Set(0, i, Signal(0, t + i));
-        ProcessDelayLines(line, &in.streams, &out.streams, n);
-        for (int i = 0; i < n; ++i) {
-            const float want = delay == 0 ? Signal(0, t + i) : (history ? Expected(0, t + i, delay) : 0.0f);
-            ASSERT_EQ(out.At(0, i), want) << "delay " << delay << " at " << t + i;
-        }
-        t += n;
-    };
-    run(100, 10, true);
-    SetDelayLinesDelay(line, 30); // same capacity (64): history kept
-    ASSERT_EQ(line.channels[0].GetSize(), 64);
-    run(50, 30, true);
-    SetDelayLineDelay(line, 0, 5);
-    run(20, 5, true);
-    SetDelayLinesDelay(line, 0);
-    run(20, 0, true);
-    EXPECT_TRUE(line.channels[0].clear);
-    SetDelayLinesDelay(line, 8);
-    run(8, 8, false); // the ring was cleared at delay 0: the first 8 samples are silence
-    run(20, 8, true);
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "separate outputs");
+        CDelayLines line;
+        InitDelayLines(line, 1);
+        SetupDelayLines(line, 64, -1);
+        SetDelayLinesDelay(line, 10);
+        long t = 0;
+        auto run = [&](int n, int delay, bool history) {
+            Channels in(1, n), separate(1, n);
+            Channels& out = inPlace ? in : separate;
+            for (int i = 0; i < n; ++i)
+                in.Set(0, i, Signal(0, t + i));
+            ProcessDelayLines(line, &in.streams, &out.streams, n);
+            for (int i = 0; i < n; ++i) {
+                const float want = delay == 0 ? Signal(0, t + i) : (history ? Expected(0, t + i, delay) : 0.0f);
+                ASSERT_EQ(out.At(0, i), want) << "delay " << delay << " at " << t + i;
+            }
+            t += n;
+        };
+        run(100, 10, true);
+        SetDelayLinesDelay(line, 30); // same capacity (64): history kept
+        ASSERT_EQ(line.channels[0].GetSize(), 64);
+        run(50, 30, true);
+        SetDelayLineDelay(line, 0, 5);
+        run(20, 5, true);
+        SetDelayLinesDelay(line, 0);
+        run(20, 0, true);
+        EXPECT_TRUE(line.channels[0].clear);
+        run(20, 0, true);
+        SetDelayLinesDelay(line, 8);
+        run(8, 8, false); // the ring was cleared at delay 0: the first 8 samples are silence
+        run(20, 8, true);
+    }
 }
 
 TEST(CDelayLinesTest, CapacityFollowsTheLargestDelay)

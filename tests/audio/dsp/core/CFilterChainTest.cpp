@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -334,6 +335,115 @@ TEST(FilterChain, ChildrenInPlaceAreHandedTheInputsTheyTake)
         out.FillAll(0.0f);
         EXPECT_TRUE(chain.ProcessIfNeeded(Block(&in, &out, 8)));
         EXPECT_EQ(out.Read(1)[7], static_cast<float>(inputs));
+    }
+}
+
+namespace {
+
+// out[j] = in[min(j, last input)] * factor on every output it is handed (none without inputs);
+// records how many streams it was handed on each side.
+class CHandedFilter : public CTestFilter {
+public:
+    CHandedFilter(int32_t inputs, int32_t outputs, float factor) : CTestFilter(inputs, outputs), m_factor(factor) {}
+    IFilter* Clone() const override { return new CHandedFilter(*this); }
+    void Render(const CProcessData& data) override
+    {
+        handedInputs = data.inputs ? data.inputs->GetCount() : -1;
+        handedOutputs = data.outputs ? data.outputs->GetCount() : -1;
+        for (int32_t j = handedOutputs - 1; j >= 0; --j) {
+            const IAudioStream* in = handedInputs > 0 ? &data.inputs->GetAt(std::min(j, handedInputs - 1)) : nullptr;
+            for (int32_t k = 0; k < data.samplesCount; ++k)
+                Write(data.outputs->GetAt(j), k, in ? Read(*in, k) * m_factor : 0.0f);
+        }
+    }
+    int32_t handedInputs = -2;
+    int32_t handedOutputs = -2;
+
+private:
+    float m_factor;
+};
+
+} // namespace
+
+// A strip's shape: four inputs narrowed to two by the first child, then children in place that
+// make both channels, one of them, or none (a meter), one bypassed for some blocks and one put in
+// after Setup. Each child is handed exactly the streams it takes, a channel a child does not make
+// keeps what the child before it left, and the channels after a bypass are the dry ones.
+TEST(FilterChain, InPlaceChildrenMakingFewerChannelsLeaveTheOthersAsTheyWere)
+{
+    struct Child {
+        int32_t inputs;
+        int32_t outputs;
+        float factor;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Child> children;
+        // Outputs 0 and 1 when the last child is engaged, and when it is bypassed.
+        std::array<float, 2> engaged;
+        std::array<float, 2> bypassed;
+    };
+    const std::vector<Case> cases = {
+        {"meter between gains", {{4, 2, 1.0f}, {2, 0, 0.0f}, {2, 2, 3.0f}}, {0.3f, 0.6f}, {0.1f, 0.2f}},
+        {"one channel in place", {{4, 2, 1.0f}, {1, 1, 4.0f}, {2, 2, 2.0f}}, {0.8f, 0.4f}, {0.4f, 0.2f}},
+        {"mono onto both, then a meter", {{4, 2, 1.0f}, {1, 2, 5.0f}, {2, 0, 0.0f}}, {0.5f, 0.5f}, {0.5f, 0.5f}},
+        {"first child one channel", {{4, 1, 2.0f}, {2, 2, 3.0f}}, {0.6f, 0.6f}, {0.2f, 0.2f}},
+    };
+    constexpr int32_t kBlock = 16;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFilterChain chain(static_cast<int32_t>(c.children.size()) + 1);
+        std::vector<CHandedFilter*> children;
+        for (const Child& child : c.children) {
+            children.push_back(new CHandedFilter(child.inputs, child.outputs, child.factor));
+            chain.AddFilter(children.back(), true);
+        }
+        // The last child can be bypassed (on by default).
+        const int32_t bypass = chain.AddBypassParam("Last", true);
+        chain.SetProcessInfo(CProcessInfo(4, 2));
+        SetUpChain(chain, kBlock);
+        CFilterProperties properties;
+        properties.InitFromFilterDefaults(chain);
+        CTestStreams in(4, kBlock);
+        CTestStreams out(2, kBlock);
+        for (int32_t j = 0; j < 4; ++j)
+            in.Fill(j, 0.1f * static_cast<float>(j + 1));
+        auto expectLast = [&](const std::array<float, 2>& expected) {
+            EXPECT_FLOAT_EQ(out.Read(0)[kBlock - 1], expected[0]);
+            EXPECT_FLOAT_EQ(out.Read(1)[kBlock - 1], expected[1]);
+        };
+        CFilterBypassManager& manager = *chain.GetItem(chain.GetChildrenCount() - 1).bypassManager;
+        for (int b = 0; b < 12; ++b) {
+            // Bypassed at block 3 and engaged again at block 8, mid-fade.
+            if (b == 3 || b == 8) {
+                properties.GetParamsValues().SetAt(bypass, b == 3 ? 0.0 : 1.0);
+                properties.GetDirtyFlags(kParamsKind).GetAt(bypass).SetDirty();
+                chain.SetInputProperties(properties);
+                properties.ClearDirtyFlags();
+            }
+            out.FillAll(9.0f);
+            chain.Process(Block(&in, &out, kBlock));
+            if (b != 2)
+                continue;
+            expectLast(c.engaged);
+            for (size_t i = 0; i < children.size(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(children[i]->handedInputs, c.children[i].inputs);
+                EXPECT_EQ(children[i]->handedOutputs, c.children[i].outputs);
+            }
+        }
+        for (const bool bypassed : {true, false}) {
+            manager.SetBypassed(bypassed);
+            manager.Reset();
+            out.FillAll(9.0f);
+            chain.Process(Block(&in, &out, kBlock));
+            expectLast(bypassed ? c.bypassed : c.engaged);
+        }
+
+        // A child put in since Setup runs on both channels in place.
+        chain.AddFilter(new CHandedFilter(2, 2, 10.0f), true);
+        chain.Process(Block(&in, &out, kBlock));
+        expectLast({10.0f * c.engaged[0], 10.0f * c.engaged[1]});
     }
 }
 

@@ -190,6 +190,50 @@ TEST(FilterParallelizer, ChildInputsFollowTheBlockStreams)
     }
 }
 
+namespace {
+
+// Passes its inputs on and notes how many streams it was handed on each side.
+class CHandedCountsChild : public CTestFilter {
+public:
+    CHandedCountsChild(int32_t inputs, int32_t outputs) : CTestFilter(inputs, outputs) {}
+    IFilter* Clone() const override { return new CHandedCountsChild(*this); }
+    void Render(const CProcessData& data) override
+    {
+        handedInputs = data.inputs != nullptr ? data.inputs->GetCount() : -1;
+        handedOutputs = data.outputs != nullptr ? data.outputs->GetCount() : -1;
+        CTestFilter::Render(data);
+    }
+    int32_t handedInputs = -2;
+    int32_t handedOutputs = -2;
+};
+
+} // namespace
+
+// The channel counts Setup read of each child hold for that child only: one put in since is
+// handed its own, and the one before it its own again once it is back.
+TEST(FilterParallelizer, AChildPutInSinceSetupIsHandedItsOwnChannels)
+{
+    CHandedCountsChild stereo(2, 2);
+    CFilterParallelizer parallelizer(1);
+    parallelizer.AddFilter(&stereo, false);
+    parallelizer.Setup(MakeSetup(), 48000);
+    CHandedCountsChild mono(1, 1);
+    mono.Setup(MakeSetup(), 48000);
+    CTestStreams in(2, kBlock), out(2, kBlock);
+    in.FillAll(0.5f);
+    CProcessData data;
+    data.inputs = &in;
+    data.outputs = &out;
+    data.samplesCount = kBlock;
+    for (CHandedCountsChild* child : {&mono, &stereo}) {
+        parallelizer.GetItem(0).SetFilter(child, false);
+        parallelizer.Process(data);
+        EXPECT_EQ(child->handedInputs, child == &stereo ? 2 : 1);
+        EXPECT_EQ(child->handedOutputs, child == &stereo ? 2 : 1);
+        EXPECT_EQ(out.Read(1)[kBlock - 1], 0.5f);
+    }
+}
+
 // A bypassed branch adds silence to the sum, so its bypass manager keeps no dry path: the
 // managers are told before they are set up (each delay line would hold 8192 samples of room).
 TEST(FilterParallelizer, BranchesWithABypassKeepNoDryPath)
