@@ -14,9 +14,26 @@ namespace Vesk::Containers {
 // own; a copy makes one block that holds its entries too, so that it costs one allocation however
 // many entries it holds (two past a handful, with the index); a text stays where it is until its
 // value changes or the set is cleared; a removal may move them all.
+// A set made over a caller's room takes its first block there (an element's attributes kept on the
+// stack while the element is handled), and a substituted copy (SubstituteAttributeNamesInto) may
+// refer to its source's names and unchanged values instead of copying them (AppendShared).
 class CNamedAttributes : public virtual INamedAttributes {
 public:
+    // Storage of the caller's for a set's first block; it must outlive the set.
+    template <std::size_t Bytes>
+    struct TRoom {
+        alignas(std::max_align_t) std::byte bytes[Bytes];
+    };
+    // Room for the attributes of most elements (a score of entries and the first texts of their
+    // own), kept on the stack while an element is handled.
+    using CElementRoom = TRoom<768>;
+
     CNamedAttributes() = default;
+    // A set whose first block is room; the set copies nothing into it until it is used.
+    template <std::size_t Bytes>
+    explicit CNamedAttributes(TRoom<Bytes>& room) : CNamedAttributes(room.bytes, Bytes)
+    {
+    }
     CNamedAttributes(const CNamedAttributes& other);
     // A copy of other with room for textBytes more of texts in the block of its own: names and
     // values set on the copy that fit there take no allocation of their own.
@@ -40,6 +57,8 @@ public:
         const char* second;
         std::uint32_t hash; // of the name
         bool ownedValue;    // second was made with new[] on its own, not in the blocks
+        bool sharedName;    // first is another set's (AppendShared)
+        bool sharedValue;   // second is another set's: replaced, never written over
     };
     // The entries in order: in storage of their own, or at the head of a block the set made for its
     // texts, used until they outgrow it.
@@ -85,11 +104,17 @@ public:
     const CEntries& GetEntries() const { return m_entries; }
     // Room for the entries and the texts of another set, made before entries like its are added.
     void Reserve(const CNamedAttributes& like);
-    // Adds the name of another set's entry with the given value, without looking for it: the set
-    // must not hold that name (a copy being made entry by entry).
-    void AppendNew(const SEntry& entry, const char* value);
+    // Room for count entries and textBytes of texts, made before entries are added to this empty set.
+    void ReserveEntries(std::size_t count, std::size_t textBytes);
+    // Adds the name of another set's entry with the given value, without looking for it (the set
+    // must not hold that name: a copy being made entry by entry), referring to that set's name, and
+    // to its value when value is that value, instead of copying them: the other set must outlive
+    // this one and keep those texts unchanged while this one lives.
+    void AppendShared(const SEntry& entry, const char* value);
 
 private:
+    CNamedAttributes(std::byte* room, std::size_t bytes);
+
     struct SBlock;
     struct SBlockDelete {
         void operator()(SBlock* block) const;
@@ -102,7 +127,9 @@ private:
     const char* Store(const char* text, std::size_t length);
     void Append(const char* name, const char* value);
     void AppendHashed(const char* name, std::size_t length, std::uint32_t hash, const char* value);
+    void AppendEntry(const SEntry& entry);
     void ReplaceValue(SEntry& entry, const char* value);
+    void ReleaseValue(SEntry& entry);
     void ReleaseValues();
     void IndexEntries();
     void IndexEntry(std::size_t position);
