@@ -191,7 +191,7 @@ void CNamedAttributes::CopyEntries(const CNamedAttributes& other, std::size_t ro
     for (const SEntry& entry : other.m_entries) {
         const char* name = Store(entry.first, TextBytes(entry.first) - 1);
         const char* value = entry.second != nullptr ? Store(entry.second, TextBytes(entry.second) - 1) : nullptr;
-        m_entries.push_back({name, value, entry.hash, false, false, false});
+        m_entries.push_back({name, value, entry.hash, entry.lead, false, false, false});
     }
     m_initials = other.m_initials;
     m_slots = other.m_slots;
@@ -245,17 +245,26 @@ void CNamedAttributes::CopyFrom(const IConstNamedAttributes& other)
         SetValue(names->GetValue(), values->GetValue());
 }
 
-// The position of a held name, or kNotFound.
-std::size_t CNamedAttributes::Find(const char* name) const
+// The position of a held name, or kNotFound. Most names asked for are absent and answered here,
+// inline in the callers (all of this file), without the registers the walk below saves.
+inline std::size_t CNamedAttributes::Find(const char* name) const
 {
-    if ((m_initials & InitialBit(name)) == 0)
+    const std::uint16_t lead = Lead(name);
+    if ((m_initials & LeadBit(lead)) == 0)
         return kNotFound;
+    return FindHeld(name, lead);
+}
+
+// Find past the bit of its first bytes, kept out of line (see Find).
+[[gnu::noinline]] std::size_t CNamedAttributes::FindHeld(const char* name, std::uint16_t lead) const
+{
     if (m_slots.empty()) {
-        // A handful of entries: their first bytes tell most of them apart without a hash.
+        // A handful of entries: their first two bytes, kept with them, tell most of them apart
+        // without a hash or a visit to their texts. A held name is never empty, so an empty name
+        // matches no lead; a lead in common ends both names or leaves a third byte to read.
         for (std::size_t i = 0; i < m_entries.size(); ++i) {
-            const char* held = m_entries[i].first;
-            // A held name is never empty: a first byte in common leaves a second one to read.
-            if (held[0] == name[0] && held[1] == name[1] && std::strcmp(held, name) == 0)
+            const SEntry& entry = m_entries[i];
+            if (entry.lead == lead && (name[1] == '\0' || std::strcmp(entry.first + 2, name + 2) == 0))
                 return i;
         }
         return kNotFound;
@@ -299,20 +308,20 @@ void CNamedAttributes::AppendShared(const SEntry& entry, const char* value)
     VESK_ASSERT(entry.first != nullptr && entry.first[0] != '\0' && Find(entry.first) == kNotFound);
     const bool sharedValue = value == entry.second;
     const char* storedValue = sharedValue || value == nullptr ? value : Store(value, std::strlen(value));
-    AppendEntry({entry.first, storedValue, entry.hash, false, true, sharedValue && value != nullptr});
+    AppendEntry({entry.first, storedValue, entry.hash, entry.lead, false, true, sharedValue && value != nullptr});
 }
 
 void CNamedAttributes::AppendHashed(const char* name, std::size_t length, std::uint32_t hash, const char* value)
 {
     const char* storedName = Store(name, length);
     const char* storedValue = value != nullptr ? Store(value, std::strlen(value)) : nullptr;
-    AppendEntry({storedName, storedValue, hash, false, false, false});
+    AppendEntry({storedName, storedValue, hash, Lead(storedName), false, false, false});
 }
 
 void CNamedAttributes::AppendEntry(const SEntry& entry)
 {
     m_entries.push_back(entry);
-    m_initials |= InitialBit(entry.first);
+    m_initials |= LeadBit(entry.lead);
     if (m_entries.size() > kScanLimit && m_entries.size() * 2 <= m_slots.size())
         IndexEntry(m_entries.size() - 1);
     else if (m_entries.size() > kScanLimit)

@@ -55,10 +55,11 @@ public:
     struct SEntry {
         const char* first;
         const char* second;
-        std::uint32_t hash; // of the name
-        bool ownedValue;    // second was made with new[] on its own, not in the blocks
-        bool sharedName;    // first is another set's (AppendShared)
-        bool sharedValue;   // second is another set's: replaced, never written over
+        std::uint32_t hash;   // of the name
+        std::uint16_t lead;   // the name's first two bytes (see Lead)
+        bool ownedValue : 1;  // second was made with new[] on its own, not in the blocks
+        bool sharedName : 1;  // first is another set's (AppendShared)
+        bool sharedValue : 1; // second is another set's: replaced, never written over
     };
     // The entries in order: in storage of their own, or at the head of a block the set made for its
     // texts, used until they outgrow it.
@@ -124,6 +125,7 @@ private:
     void CopyEntries(const CNamedAttributes& other, std::size_t roomBytes = 0);
     void MakeEntriesBlock(std::size_t count, std::size_t textBytes);
     std::size_t Find(const char* name) const;
+    std::size_t FindHeld(const char* name, std::uint16_t lead) const;
     const char* Store(const char* text, std::size_t length);
     void Append(const char* name, const char* value);
     void AppendHashed(const char* name, std::size_t length, std::uint32_t hash, const char* value);
@@ -134,7 +136,14 @@ private:
     void IndexEntries();
     void IndexEntry(std::size_t position);
     void Compact();
-    static std::uint64_t InitialBit(const char* name) { return std::uint64_t{1} << (static_cast<unsigned char>(name[0]) & 63u); }
+    // The first byte of a name, and its second one above it (none past the end of a name of one
+    // byte); the bit of m_initials for those.
+    static std::uint16_t Lead(const char* name)
+    {
+        const auto first = static_cast<unsigned char>(name[0]);
+        return static_cast<std::uint16_t>(first == 0 ? 0 : first | static_cast<unsigned char>(name[1]) << 8);
+    }
+    static std::uint64_t LeadBit(std::uint16_t lead) { return std::uint64_t{1} << ((lead * 0x9E3779B1u) >> 26); }
 
     CEntries m_entries;
     // The blocks holding the names and the values, newest first; never moved while held.
@@ -144,7 +153,7 @@ private:
     // Past a handful of entries, an open-addressing index by name hash: positions plus one (0 =
     // free), at most half full, a power of two long; a copy copies it as it is.
     std::vector<std::uint32_t> m_slots;
-    // A bit for the first byte (modulo 64) of every name held, left set when a name goes: a name
+    // A bit for the first two bytes of every name held (LeadBit), left set when a name goes: a name
     // whose bit is clear is absent, as most names the skin handlers ask for are.
     std::uint64_t m_initials = 0;
 };

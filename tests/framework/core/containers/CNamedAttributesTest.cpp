@@ -59,9 +59,9 @@ static std::vector<std::string> Names(const CNamedAttributes& attributes)
     return names;
 }
 
-// Lookups walk a small map and hash in a large one, and skip names whose first byte no held name
-// has: both sizes, names sharing a first byte (also modulo 64: "a" and "!" share it), removal and
-// clearing.
+// Lookups walk a small map and hash in a large one, and skip names whose first two bytes no held
+// name has: both sizes, names sharing their first bytes with held ones (shorter, longer, of one
+// byte), removal and clearing.
 TEST(CNamedAttributes, FindsNamesInSmallAndLargeMaps)
 {
     for (const int count : {3, 8, 9, 40}) {
@@ -73,7 +73,8 @@ TEST(CNamedAttributes, FindsNamesInSmallAndLargeMaps)
         for (int i = 0; i < count; ++i)
             EXPECT_STREQ(attributes.GetValue(("name" + std::to_string(i)).c_str()), std::to_string(i).c_str());
         EXPECT_EQ(attributes.GetValue("name"), nullptr);
-        EXPECT_EQ(attributes.GetValue("nam"), nullptr);
+        for (const char* absent : {"nam", "na", "n", "ax", "name00"})
+            EXPECT_EQ(attributes.GetValue(absent), nullptr) << absent;
         EXPECT_EQ(attributes.GetValue("!"), nullptr);
         EXPECT_EQ(attributes.GetValue(""), nullptr);
         EXPECT_STREQ(attributes.GetValue("a"), "letter");
