@@ -42,7 +42,8 @@ void CDefineParser::LogError(const char* name, const char* text) const
 
 const Containers::CNamedAttributes* CDefineParser::Find(const char* name) const
 {
-    if (name == nullptr)
+    // Every element's name is looked for, mostly in a skin that defines nothing: no hash then.
+    if (name == nullptr || m_definitions.empty())
         return nullptr;
     const auto found = m_definitions.find(std::string_view(name));
     return found != m_definitions.end() ? found->second.get() : nullptr;

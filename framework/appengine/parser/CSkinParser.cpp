@@ -516,7 +516,9 @@ bool CSkinParser::StartWithDefines(const char* name, const Containers::CNamedAtt
         verdict = EStartVerdict::kDropped;
         return false;
     }
-    Containers::CNamedAttributes work;
+    // The copy refers to the attributes' texts that the defines leave as they are.
+    Containers::CNamedAttributes::CElementRoom room;
+    Containers::CNamedAttributes work(room);
     std::size_t produced = 0;
     CollectDefineSources(attributes);
     if (Containers::SubstituteAttributeNamesInto(m_context.m_defines, attributes, work, '$', &produced) ==

@@ -155,21 +155,29 @@ bool CParsedTemplateNodeInstance::Continue(const Containers::CNamedAttributes& p
 {
     if (!m_pending && !m_started) {
         m_started = true;
-        if (!m_node->HasDelimiters()) {
+        if (!m_node->HasDelimiters())
             (void)m_handler->OnStartElement(m_node->GetName().c_str(), m_node->GetAttributes());
-        } else {
-            Containers::CNamedAttributes attributes;
-            if (Containers::SubstituteAttributeNamesInto(parameters, m_node->GetAttributes(), attributes, '$') ==
-                Containers::ESubstitution::kTooLong) {
-                m_handler->OnElementTooLong(m_node->GetName().c_str());
-                return true; // left out, with its content
-            }
-            (void)m_handler->OnStartElement(m_node->GetName().c_str(), attributes);
-        }
+        else if (!StartSubstituted(parameters))
+            return true; // left out, with its content
     }
     if (!ContinueChildren(parameters))
         return false;
     (void)m_handler->OnEndElement(m_node->GetName().c_str());
+    return true;
+}
+
+// The start with the parameters substituted into the recorded attributes, which the substituted
+// set refers to where nothing changed; false when a value would be too long.
+bool CParsedTemplateNodeInstance::StartSubstituted(const Containers::CNamedAttributes& parameters)
+{
+    Containers::CNamedAttributes::CElementRoom room;
+    Containers::CNamedAttributes attributes(room);
+    if (Containers::SubstituteAttributeNamesInto(parameters, m_node->GetAttributes(), attributes, '$') ==
+        Containers::ESubstitution::kTooLong) {
+        m_handler->OnElementTooLong(m_node->GetName().c_str());
+        return false;
+    }
+    (void)m_handler->OnStartElement(m_node->GetName().c_str(), attributes);
     return true;
 }
 

@@ -105,6 +105,9 @@ protected:
     std::size_t m_position = 0;
     std::unique_ptr<CParsedTemplateNodeInstance> m_pending;
     bool m_started = false;
+
+private:
+    bool StartSubstituted(const Containers::CNamedAttributes& parameters);
 };
 
 class CParsedTemplateContentNodeInstance : public CParsedTemplateNodeInstance {

@@ -47,15 +47,13 @@ struct CNamedAttributes::SBlock {
     SBlock* next;
     std::size_t size;
     std::size_t used;
+    bool callers; // in a caller's room: not freed with the set
     char* Text() { return reinterpret_cast<char*>(this + 1); }
 
     static SBlock* Make(std::size_t size, SBlock* next)
     {
         auto* block = static_cast<SBlock*>(::operator new(sizeof(SBlock) + size));
-        block->next = next;
-        block->size = size;
-        block->used = 0;
-        return block;
+        return new (block) SBlock{next, size, 0, false};
     }
 };
 
@@ -63,7 +61,8 @@ void CNamedAttributes::SBlockDelete::operator()(SBlock* block) const
 {
     while (block != nullptr) {
         SBlock* next = block->next;
-        ::operator delete(block);
+        if (!block->callers)
+            ::operator delete(block);
         block = next;
     }
 }
@@ -133,6 +132,13 @@ void CNamedAttributes::CEntries::FreeOwn()
     m_own = false;
 }
 
+CNamedAttributes::CNamedAttributes(std::byte* room, std::size_t bytes)
+{
+    static_assert(alignof(SBlock) <= alignof(std::max_align_t), "a room holds a block at its head");
+    VESK_ASSERT(bytes > sizeof(SBlock));
+    m_blocks.reset(new (room) SBlock{nullptr, bytes - sizeof(SBlock), 0, true});
+}
+
 CNamedAttributes::CNamedAttributes(const CNamedAttributes& other) : INamedAttributes()
 {
     CopyEntries(other);
@@ -185,7 +191,7 @@ void CNamedAttributes::CopyEntries(const CNamedAttributes& other, std::size_t ro
     for (const SEntry& entry : other.m_entries) {
         const char* name = Store(entry.first, TextBytes(entry.first) - 1);
         const char* value = entry.second != nullptr ? Store(entry.second, TextBytes(entry.second) - 1) : nullptr;
-        m_entries.push_back({name, value, entry.hash, false});
+        m_entries.push_back({name, value, entry.hash, entry.lead, false, false, false});
     }
     m_initials = other.m_initials;
     m_slots = other.m_slots;
@@ -205,14 +211,22 @@ void CNamedAttributes::Reserve(const CNamedAttributes& like)
         m_blocks.reset(SBlock::Make(std::max(bytes, kFirstBlockBytes), m_blocks.release()));
 }
 
-// A new block with room for count entries at its head, which the entries of this empty set use,
-// and textBytes of texts after them.
+void CNamedAttributes::ReserveEntries(std::size_t count, std::size_t textBytes)
+{
+    if (m_entries.empty() && count > 0)
+        MakeEntriesBlock(count, textBytes);
+}
+
+// A block with room for count entries at its head, which the entries of this empty set use, and
+// textBytes of texts after them: the newest block when nothing uses it yet and it is large enough
+// (a caller's room), otherwise a new one.
 void CNamedAttributes::MakeEntriesBlock(std::size_t count, std::size_t textBytes)
 {
     VESK_ASSERT(m_entries.empty());
     const std::size_t entryBytes = count * sizeof(SEntry);
     static_assert(sizeof(SBlock) % alignof(SEntry) == 0, "entries at a block's head must be aligned");
-    m_blocks.reset(SBlock::Make(entryBytes + textBytes, m_blocks.release()));
+    if (m_blocks == nullptr || m_blocks->used != 0 || m_blocks->size < entryBytes + textBytes)
+        m_blocks.reset(SBlock::Make(entryBytes + textBytes, m_blocks.release()));
     m_entries.UseBlockStorage(reinterpret_cast<SEntry*>(m_blocks->Text()), count);
     m_blocks->used = entryBytes;
 }
@@ -231,17 +245,26 @@ void CNamedAttributes::CopyFrom(const IConstNamedAttributes& other)
         SetValue(names->GetValue(), values->GetValue());
 }
 
-// The position of a held name, or kNotFound.
-std::size_t CNamedAttributes::Find(const char* name) const
+// The position of a held name, or kNotFound. Most names asked for are absent and answered here,
+// inline in the callers (all of this file), without the registers the walk below saves.
+inline std::size_t CNamedAttributes::Find(const char* name) const
 {
-    if ((m_initials & InitialBit(name)) == 0)
+    const std::uint16_t lead = Lead(name);
+    if ((m_initials & LeadBit(lead)) == 0)
         return kNotFound;
+    return FindHeld(name, lead);
+}
+
+// Find past the bit of its first bytes, kept out of line (see Find).
+[[gnu::noinline]] std::size_t CNamedAttributes::FindHeld(const char* name, std::uint16_t lead) const
+{
     if (m_slots.empty()) {
-        // A handful of entries: their first bytes tell most of them apart without a hash.
+        // A handful of entries: their first two bytes, kept with them, tell most of them apart
+        // without a hash or a visit to their texts. A held name is never empty, so an empty name
+        // matches no lead; a lead in common ends both names or leaves a third byte to read.
         for (std::size_t i = 0; i < m_entries.size(); ++i) {
-            const char* held = m_entries[i].first;
-            // A held name is never empty: a first byte in common leaves a second one to read.
-            if (held[0] == name[0] && held[1] == name[1] && std::strcmp(held, name) == 0)
+            const SEntry& entry = m_entries[i];
+            if (entry.lead == lead && (name[1] == '\0' || std::strcmp(entry.first + 2, name + 2) == 0))
                 return i;
         }
         return kNotFound;
@@ -280,32 +303,39 @@ void CNamedAttributes::Append(const char* name, const char* value)
     AppendHashed(name, length, hash, value);
 }
 
-void CNamedAttributes::AppendNew(const SEntry& entry, const char* value)
+void CNamedAttributes::AppendShared(const SEntry& entry, const char* value)
 {
     VESK_ASSERT(entry.first != nullptr && entry.first[0] != '\0' && Find(entry.first) == kNotFound);
-    AppendHashed(entry.first, std::strlen(entry.first), entry.hash, value);
+    const bool sharedValue = value == entry.second;
+    const char* storedValue = sharedValue || value == nullptr ? value : Store(value, std::strlen(value));
+    AppendEntry({entry.first, storedValue, entry.hash, entry.lead, false, true, sharedValue && value != nullptr});
 }
 
 void CNamedAttributes::AppendHashed(const char* name, std::size_t length, std::uint32_t hash, const char* value)
 {
     const char* storedName = Store(name, length);
     const char* storedValue = value != nullptr ? Store(value, std::strlen(value)) : nullptr;
-    m_entries.push_back({storedName, storedValue, hash, false});
-    m_initials |= InitialBit(name);
+    AppendEntry({storedName, storedValue, hash, Lead(storedName), false, false, false});
+}
+
+void CNamedAttributes::AppendEntry(const SEntry& entry)
+{
+    m_entries.push_back(entry);
+    m_initials |= LeadBit(entry.lead);
     if (m_entries.size() > kScanLimit && m_entries.size() * 2 <= m_slots.size())
         IndexEntry(m_entries.size() - 1);
     else if (m_entries.size() > kScanLimit)
         IndexEntries();
 }
 
-// A value no longer than the one held is written over it (it may be a part of it); a longer one
-// goes into the room left in the newest block when it fits there, otherwise it gets an allocation
-// of its own.
+// A value no longer than the one held is written over it (it may be a part of it) unless the held
+// one is another set's; a longer one goes into the room left in the newest block when it fits
+// there, otherwise it gets an allocation of its own.
 void CNamedAttributes::ReplaceValue(SEntry& entry, const char* value)
 {
     if (value != nullptr) {
         const std::size_t length = std::strlen(value);
-        if (entry.second != nullptr && length <= std::strlen(entry.second)) {
+        if (entry.second != nullptr && !entry.sharedValue && length <= std::strlen(entry.second)) {
             char* held = const_cast<char*>(entry.second);
             std::memmove(held, value, length);
             held[length] = '\0';
@@ -313,20 +343,27 @@ void CNamedAttributes::ReplaceValue(SEntry& entry, const char* value)
         }
         if (m_blocks != nullptr && m_blocks->size - m_blocks->used > length) {
             const char* stored = Store(value, length);
-            if (entry.ownedValue)
-                delete[] entry.second;
-            else
-                m_unused += TextBytes(entry.second);
+            ReleaseValue(entry);
             entry.second = stored;
-            entry.ownedValue = false;
             return;
         }
     }
     char* copy = Core::DuplicateText(value);
-    if (entry.ownedValue)
-        delete[] entry.second;
+    ReleaseValue(entry);
     entry.second = copy;
     entry.ownedValue = copy != nullptr;
+}
+
+// The held value let go before another takes its place: its own allocation freed, or its bytes
+// in the blocks noted as unused.
+void CNamedAttributes::ReleaseValue(SEntry& entry)
+{
+    if (entry.ownedValue)
+        delete[] entry.second;
+    else if (!entry.sharedValue)
+        m_unused += TextBytes(entry.second);
+    entry.ownedValue = false;
+    entry.sharedValue = false;
 }
 
 void CNamedAttributes::ReleaseValues()
@@ -414,10 +451,10 @@ void CNamedAttributes::RemoveValue(const char* name)
     const std::size_t found = Find(name);
     if (found == kNotFound)
         return;
-    const SEntry& entry = m_entries[found];
-    m_unused += TextBytes(entry.first) + (entry.ownedValue ? 0 : TextBytes(entry.second));
-    if (entry.ownedValue)
-        delete[] entry.second;
+    SEntry& entry = m_entries[found];
+    if (!entry.sharedName)
+        m_unused += TextBytes(entry.first);
+    ReleaseValue(entry);
     m_entries.erase(found);
     IndexEntries();
     std::size_t inUse = 0;

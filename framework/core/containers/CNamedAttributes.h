@@ -14,9 +14,26 @@ namespace Vesk::Containers {
 // own; a copy makes one block that holds its entries too, so that it costs one allocation however
 // many entries it holds (two past a handful, with the index); a text stays where it is until its
 // value changes or the set is cleared; a removal may move them all.
+// A set made over a caller's room takes its first block there (an element's attributes kept on the
+// stack while the element is handled), and a substituted copy (SubstituteAttributeNamesInto) may
+// refer to its source's names and unchanged values instead of copying them (AppendShared).
 class CNamedAttributes : public virtual INamedAttributes {
 public:
+    // Storage of the caller's for a set's first block; it must outlive the set.
+    template <std::size_t Bytes>
+    struct TRoom {
+        alignas(std::max_align_t) std::byte bytes[Bytes];
+    };
+    // Room for the attributes of most elements (a score of entries and the first texts of their
+    // own), kept on the stack while an element is handled.
+    using CElementRoom = TRoom<768>;
+
     CNamedAttributes() = default;
+    // A set whose first block is room; the set copies nothing into it until it is used.
+    template <std::size_t Bytes>
+    explicit CNamedAttributes(TRoom<Bytes>& room) : CNamedAttributes(room.bytes, Bytes)
+    {
+    }
     CNamedAttributes(const CNamedAttributes& other);
     // A copy of other with room for textBytes more of texts in the block of its own: names and
     // values set on the copy that fit there take no allocation of their own.
@@ -38,8 +55,11 @@ public:
     struct SEntry {
         const char* first;
         const char* second;
-        std::uint32_t hash; // of the name
-        bool ownedValue;    // second was made with new[] on its own, not in the blocks
+        std::uint32_t hash;   // of the name
+        std::uint16_t lead;   // the name's first two bytes (see Lead)
+        bool ownedValue : 1;  // second was made with new[] on its own, not in the blocks
+        bool sharedName : 1;  // first is another set's (AppendShared)
+        bool sharedValue : 1; // second is another set's: replaced, never written over
     };
     // The entries in order: in storage of their own, or at the head of a block the set made for its
     // texts, used until they outgrow it.
@@ -85,11 +105,17 @@ public:
     const CEntries& GetEntries() const { return m_entries; }
     // Room for the entries and the texts of another set, made before entries like its are added.
     void Reserve(const CNamedAttributes& like);
-    // Adds the name of another set's entry with the given value, without looking for it: the set
-    // must not hold that name (a copy being made entry by entry).
-    void AppendNew(const SEntry& entry, const char* value);
+    // Room for count entries and textBytes of texts, made before entries are added to this empty set.
+    void ReserveEntries(std::size_t count, std::size_t textBytes);
+    // Adds the name of another set's entry with the given value, without looking for it (the set
+    // must not hold that name: a copy being made entry by entry), referring to that set's name, and
+    // to its value when value is that value, instead of copying them: the other set must outlive
+    // this one and keep those texts unchanged while this one lives.
+    void AppendShared(const SEntry& entry, const char* value);
 
 private:
+    CNamedAttributes(std::byte* room, std::size_t bytes);
+
     struct SBlock;
     struct SBlockDelete {
         void operator()(SBlock* block) const;
@@ -99,15 +125,25 @@ private:
     void CopyEntries(const CNamedAttributes& other, std::size_t roomBytes = 0);
     void MakeEntriesBlock(std::size_t count, std::size_t textBytes);
     std::size_t Find(const char* name) const;
+    std::size_t FindHeld(const char* name, std::uint16_t lead) const;
     const char* Store(const char* text, std::size_t length);
     void Append(const char* name, const char* value);
     void AppendHashed(const char* name, std::size_t length, std::uint32_t hash, const char* value);
+    void AppendEntry(const SEntry& entry);
     void ReplaceValue(SEntry& entry, const char* value);
+    void ReleaseValue(SEntry& entry);
     void ReleaseValues();
     void IndexEntries();
     void IndexEntry(std::size_t position);
     void Compact();
-    static std::uint64_t InitialBit(const char* name) { return std::uint64_t{1} << (static_cast<unsigned char>(name[0]) & 63u); }
+    // The first byte of a name, and its second one above it (none past the end of a name of one
+    // byte); the bit of m_initials for those.
+    static std::uint16_t Lead(const char* name)
+    {
+        const auto first = static_cast<unsigned char>(name[0]);
+        return static_cast<std::uint16_t>(first == 0 ? 0 : first | static_cast<unsigned char>(name[1]) << 8);
+    }
+    static std::uint64_t LeadBit(std::uint16_t lead) { return std::uint64_t{1} << ((lead * 0x9E3779B1u) >> 26); }
 
     CEntries m_entries;
     // The blocks holding the names and the values, newest first; never moved while held.
@@ -117,7 +153,7 @@ private:
     // Past a handful of entries, an open-addressing index by name hash: positions plus one (0 =
     // free), at most half full, a power of two long; a copy copies it as it is.
     std::vector<std::uint32_t> m_slots;
-    // A bit for the first byte (modulo 64) of every name held, left set when a name goes: a name
+    // A bit for the first two bytes of every name held (LeadBit), left set when a name goes: a name
     // whose bit is clear is absent, as most names the skin handlers ask for are.
     std::uint64_t m_initials = 0;
 };

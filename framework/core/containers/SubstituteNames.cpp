@@ -17,6 +17,8 @@ namespace {
 
 // Room for the texts built while one element's values are substituted.
 constexpr std::size_t kScratchBytes = 1024;
+// Room an empty set made by a substituted copy keeps for its substituted values at first.
+constexpr std::size_t kSubstitutedRoomBytes = 256;
 
 // Appends [from, to) when the output stays within the cap.
 template <class String>
@@ -160,9 +162,13 @@ ESubstitution SubstituteAttributeNamesInto(const IConstNamedAttributes& names, c
 {
     if (produced != nullptr)
         *produced = 0;
-    // Into an empty set the names of from go without a look-up: they are distinct.
+    // Into an empty set the names of from go without a look-up (they are distinct) and without a
+    // copy: only the substituted values take room of into's.
     const bool empty = into.GetCount() == 0;
-    into.Reserve(from);
+    if (empty)
+        into.ReserveEntries(from.GetEntries().size(), kSubstitutedRoomBytes);
+    else
+        into.Reserve(from);
     // The substituted values of one element are built in room on the stack (the heap only past it):
     // every replayed element with a parameter comes here.
     std::array<std::byte, kScratchBytes> scratch;
@@ -184,7 +190,7 @@ ESubstitution SubstituteAttributeNamesInto(const IConstNamedAttributes& names, c
             }
         }
         if (empty)
-            into.AppendNew(entry, value);
+            into.AppendShared(entry, value);
         else
             into.SetValue(entry.first, value);
     }

@@ -36,7 +36,9 @@ ESubstitution SubstituteAttributeNames(const IConstNamedAttributes& names, IName
 ESubstitution SubstituteAttributeNames(const IConstNamedAttributes& names, CNamedAttributes& attributes, char delimiter,
                                        std::size_t* produced = nullptr);
 // What copying from into the empty into and then SubstituteAttributeNames on into gives, made
-// without storing a value twice. On kTooLong into holds what was made so far.
+// without storing a value twice. On kTooLong into holds what was made so far. An empty into refers
+// to the names of from and to the values that no substitution changed (only the changed ones are
+// copied), so from must outlive into and keep its texts while into lives.
 ESubstitution SubstituteAttributeNamesInto(const IConstNamedAttributes& names, const CNamedAttributes& from,
                                            CNamedAttributes& into, char delimiter, std::size_t* produced = nullptr);
 

@@ -59,9 +59,9 @@ static std::vector<std::string> Names(const CNamedAttributes& attributes)
     return names;
 }
 
-// Lookups walk a small map and hash in a large one, and skip names whose first byte no held name
-// has: both sizes, names sharing a first byte (also modulo 64: "a" and "!" share it), removal and
-// clearing.
+// Lookups walk a small map and hash in a large one, and skip names whose first two bytes no held
+// name has: both sizes, names sharing their first bytes with held ones (shorter, longer, of one
+// byte), removal and clearing.
 TEST(CNamedAttributes, FindsNamesInSmallAndLargeMaps)
 {
     for (const int count : {3, 8, 9, 40}) {
@@ -73,7 +73,8 @@ TEST(CNamedAttributes, FindsNamesInSmallAndLargeMaps)
         for (int i = 0; i < count; ++i)
             EXPECT_STREQ(attributes.GetValue(("name" + std::to_string(i)).c_str()), std::to_string(i).c_str());
         EXPECT_EQ(attributes.GetValue("name"), nullptr);
-        EXPECT_EQ(attributes.GetValue("nam"), nullptr);
+        for (const char* absent : {"nam", "na", "n", "ax", "name00"})
+            EXPECT_EQ(attributes.GetValue(absent), nullptr) << absent;
         EXPECT_EQ(attributes.GetValue("!"), nullptr);
         EXPECT_EQ(attributes.GetValue(""), nullptr);
         EXPECT_STREQ(attributes.GetValue("a"), "letter");
@@ -356,4 +357,38 @@ TEST(CNamedAttributesSerializer, SortedItemsAndRoundTrip)
     empty.m_incremental = true;
     EXPECT_TRUE(Vesk::Serialization::CNamedAttributesDeSerializer(read).DeSerialize(empty));
     EXPECT_STREQ(read.GetValue("kept"), "1");
+}
+
+// A set over a caller's room fills it first, then takes blocks of its own for more entries and
+// longer texts, and frees only those (a free of the room fails under the sanitizer): through
+// growth, removals that compact, assignment, clearing and reuse.
+TEST(CNamedAttributes, ASetOverARoomGrowsPastItAndFreesOnlyItsOwnBlocks)
+{
+    const std::string longValue(2000, 'v');
+    CNamedAttributes::CElementRoom room;
+    CNamedAttributes attributes(room);
+    attributes.SetValue("a", "1");
+    EXPECT_GE(static_cast<const void*>(attributes.GetValue("a")), static_cast<const void*>(room.bytes));
+    EXPECT_LT(static_cast<const void*>(attributes.GetValue("a")), static_cast<const void*>(room.bytes + sizeof(room.bytes)));
+    std::vector<std::pair<std::string, std::string>> expected = {{"a", "1"}};
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "name" + std::to_string(i);
+        const std::string value = i % 7 == 0 ? longValue : std::to_string(i);
+        attributes.SetValue(name.c_str(), value.c_str());
+        expected.emplace_back(name, value);
+    }
+    EXPECT_EQ(Entries(attributes), expected);
+    for (int i = 0; i < 40; i += 2) {
+        attributes.RemoveValue(("name" + std::to_string(i)).c_str());
+        expected.erase(std::find_if(expected.begin(), expected.end(),
+                                    [&](const auto& entry) { return entry.first == "name" + std::to_string(i); }));
+    }
+    EXPECT_EQ(Entries(attributes), expected);
+    const CNamedAttributes copy(attributes);
+    attributes = copy;
+    EXPECT_EQ(Entries(attributes), expected);
+    attributes.Clear();
+    attributes.SetValue("b", "2");
+    EXPECT_EQ(Entries(attributes), (std::vector<std::pair<std::string, std::string>>{{"b", "2"}}));
+    EXPECT_EQ(Entries(copy), expected);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,5 +103,49 @@ TEST(SubstituteNames, ASubstitutedCopyIsACopySubstitutedInPlace)
             EXPECT_STREQ(made.first, expected.first);
             EXPECT_STREQ(made.second, expected.second) << made.first;
         }
+    }
+}
+
+// A substituted copy refers to its source's names and to the values no substitution changed; what
+// is then set or removed on the copy (a shorter value over a referred one, a longer one, a null)
+// leaves the source as it was, with the copy over a room on the stack or not.
+TEST(SubstituteNames, ASubstitutedCopyRefersToUnchangedTextsAndNeverWritesThem)
+{
+    Containers::CNamedAttributes names;
+    names.SetValue("W", "100");
+    Containers::CNamedAttributes from;
+    from.SetValue("x", "$W$+4");
+    from.SetValue("plain", "seven");
+    from.SetValue("none", nullptr);
+    from.SetValue("other", "$Q$");
+    for (const bool inRoom : {false, true}) {
+        SCOPED_TRACE(inRoom);
+        Containers::CNamedAttributes::CElementRoom room;
+        auto copy =
+            inRoom ? std::make_unique<Containers::CNamedAttributes>(room) : std::make_unique<Containers::CNamedAttributes>();
+        ASSERT_EQ(Containers::SubstituteAttributeNamesInto(names, from, *copy, '$'), Containers::ESubstitution::kReplaced);
+        const auto& made = copy->GetEntries();
+        ASSERT_EQ(made.size(), 4u);
+        for (std::size_t i = 0; i < made.size(); ++i)
+            EXPECT_EQ(made[i].first, from.GetEntries()[i].first) << i;
+        EXPECT_STREQ(copy->GetValue("x"), "100+4");
+        EXPECT_NE(copy->GetValue("x"), from.GetValue("x"));
+        EXPECT_EQ(copy->GetValue("plain"), from.GetValue("plain"));
+        EXPECT_EQ(copy->GetValue("other"), from.GetValue("other"));
+
+        copy->SetValue("plain", "six");
+        copy->SetValue("other", "a value longer than the one before");
+        copy->SetValue("none", "set");
+        copy->SetValue("added", "new");
+        copy->RemoveValue("x");
+        EXPECT_STREQ(copy->GetValue("plain"), "six");
+        EXPECT_STREQ(copy->GetValue("other"), "a value longer than the one before");
+        EXPECT_STREQ(from.GetValue("plain"), "seven");
+        EXPECT_STREQ(from.GetValue("other"), "$Q$");
+        EXPECT_EQ(from.GetValue("none"), nullptr);
+        EXPECT_STREQ(from.GetValue("x"), "$W$+4");
+        const Containers::CNamedAttributes own(*copy);
+        EXPECT_NE(own.GetValue("none"), copy->GetValue("none"));
+        EXPECT_STREQ(own.GetValue("none"), "set");
     }
 }
