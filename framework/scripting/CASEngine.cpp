@@ -563,7 +563,10 @@ void CASEngine::OnException(asIScriptContext* context)
 {
     if (!m_log)
         return;
-    std::string text = std::string("Exception: ") + (context->GetExceptionString() ? context->GetExceptionString() : "");
+    const char* exception = context->GetExceptionString();
+    if (exception && std::strcmp(exception, kOutOfMemoryText) == 0 && ScriptMemory::IsRefusalReported())
+        return;
+    std::string text = std::string("Exception: ") + (exception ? exception : "");
     const char* section = nullptr;
     int column = 0;
     int const line = context->GetExceptionLineNumber(&column, &section);

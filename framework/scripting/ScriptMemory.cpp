@@ -25,6 +25,11 @@ std::atomic<std::size_t> g_inUse{0};
 std::atomic<std::size_t> g_cap{kDefaultCap};
 std::atomic<std::size_t> g_arrayBlocks{0};
 thread_local CRunGuard* t_guard = nullptr;
+// The array add-on raises "Out of memory" again as a refusal unwinds (the array's constructor, then
+// the array that was making it as an element): refusals are reported once until an array is made
+// again or a guarded run starts.
+enum class ERefusal { kNone, kUnreported, kReported };
+thread_local ERefusal t_refusal = ERefusal::kNone;
 
 void* Allocate(std::size_t size)
 {
@@ -53,11 +58,17 @@ void* AllocateArray(std::size_t size)
 {
     if (g_arrayBlocks.fetch_add(1, std::memory_order_relaxed) >= kMaxArrayBlocks || !FitsTheCap(size)) {
         g_arrayBlocks.fetch_sub(1, std::memory_order_relaxed);
+        if (t_refusal == ERefusal::kNone)
+            t_refusal = ERefusal::kUnreported;
         return nullptr;
     }
     void* block = Allocate(size);
     if (!block)
         g_arrayBlocks.fetch_sub(1, std::memory_order_relaxed);
+    if (block)
+        t_refusal = ERefusal::kNone;
+    else if (t_refusal == ERefusal::kNone)
+        t_refusal = ERefusal::kUnreported;
     return block;
 }
 
@@ -108,6 +119,7 @@ CRunGuard::CRunGuard(AngelScript::asIScriptContext& context, const CScriptObject
     : m_context(context), m_census(census), m_previous(t_guard), m_allocationsToCensus(kAllocationsPerCensus)
 {
     t_guard = this;
+    t_refusal = ERefusal::kNone;
 }
 
 CRunGuard::~CRunGuard()
@@ -139,6 +151,15 @@ std::size_t GetCap()
 bool IsOverCap()
 {
     return GetBytesInUse() > GetCap();
+}
+
+bool IsRefusalReported()
+{
+    if (t_refusal == ERefusal::kReported)
+        return true;
+    if (t_refusal == ERefusal::kUnreported)
+        t_refusal = ERefusal::kReported;
+    return false;
 }
 
 bool IsGuardedRunAborted()

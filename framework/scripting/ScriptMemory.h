@@ -39,6 +39,10 @@ void Install();
 std::size_t GetBytesInUse();
 std::size_t GetCap();
 bool IsOverCap();
+// For an "Out of memory" exception being reported on the calling thread: whether it is the array
+// add-on raising again, as it unwinds, a refusal already reported (then it is not reported twice).
+// The first call after a refusal marks it reported; a made array or a new guarded run clears it.
+bool IsRefusalReported();
 // Whether the innermost guarded run of the calling thread was aborted by its guard.
 bool IsGuardedRunAborted();
 // Takes effect at the next request.

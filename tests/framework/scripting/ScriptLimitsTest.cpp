@@ -145,8 +145,8 @@ TEST_F(ScriptLimitsTest, TooManyArraysAreAScriptException)
         const char* code;
         const char* log;
     } const cases[] = {
-        // The inner array's constructor raises it, then the outer one.
-        {"array constructor", "array<array<int>> a(1200000);", "Exception: Out of memory\nException: Out of memory\n"},
+        // The add-on raises it twice for the one refused array: it is reported once.
+        {"array constructor", "array<array<int>> a(1200000);", "Exception: Out of memory\n"},
         {"loop", "array<array<int>@> a(1200000); for (uint i = 0; i < a.length(); ++i) @a[i] = array<int>();",
          "Exception: Out of memory\n"},
         {"XML nodes", "array<XmlNode> a(1200000);", "Exception: Out of memory\n"},
