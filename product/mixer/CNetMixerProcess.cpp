@@ -29,6 +29,10 @@ using namespace Vesk::Audio::DSP::Filters;
 
 namespace {
 
+// The MIDI map of a mixer without one. Made before main: a first use on the audio thread would
+// register its destructor there, and that allocates.
+const Vesk::Audio::MIDI::CMIDIRoutingTable::ConnectionList kNoConnections;
+
 // Fixed top-level parameter indices.
 constexpr int32_t kSpillover = 0;
 constexpr int32_t kMulticore = 1;
@@ -526,8 +530,7 @@ void CNetMixer::PlanMultiCore() noexcept
         m_router->SetPortLocking(false);
         return;
     }
-    static const Vesk::Audio::MIDI::CMIDIRoutingTable::ConnectionList kNone;
-    const auto& connections = m_routingTable ? m_routingTable->GetConnections() : kNone;
+    const auto& connections = m_routingTable ? m_routingTable->GetConnections() : kNoConnections;
     auto plan = [&](Section& section, const MIDIChildrenLayout& layout, int32_t limit) {
         section.ClearChildDependencies();
         section.multiCore = AnalyseMIDIDependencies(section, layout, connections, kEndpoints) < limit;
