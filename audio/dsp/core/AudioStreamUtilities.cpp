@@ -448,7 +448,8 @@ bool AreSamplesClearedBaseline(const float* samples, int32_t count) noexcept
 }
 
 #if defined(__x86_64__)
-// The same eight words at a time on processors that have AVX2, the rest as above.
+// The same eight words at a time on processors that have AVX2, the rest (none for a usual block)
+// as above.
 __attribute__((target("avx2"))) bool AreSamplesClearedAvx2(const float* samples, int32_t count) noexcept
 {
     __m256i lanes = _mm256_setzero_si256();
@@ -456,7 +457,7 @@ __attribute__((target("avx2"))) bool AreSamplesClearedAvx2(const float* samples,
     for (; k + 32 <= count; k += 32)
         for (int32_t j = 0; j < 32; j += 8)
             lanes = _mm256_or_si256(lanes, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(samples + k + j)));
-    return _mm256_testz_si256(lanes, lanes) != 0 && AreSamplesClearedBaseline(samples + k, count - k);
+    return _mm256_testz_si256(lanes, lanes) != 0 && (k == count || AreSamplesClearedBaseline(samples + k, count - k));
 }
 #endif
 
