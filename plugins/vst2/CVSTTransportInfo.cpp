@@ -2,19 +2,26 @@
 
 #include <cmath>
 
+#include "framework/core/system/SpinWait.h"
+
 namespace VeskExt::VSTPlugin {
 
 using namespace Vesk::Platform::Vst2;
 
 const VstTimeInfo* CVSTTransportInfo::Info() const
 {
-    if (!m_fetched.load(std::memory_order_acquire)) {
-        const std::lock_guard guard(m_fetchLock);
-        if (!m_fetched.load(std::memory_order_relaxed)) {
-            m_info = reinterpret_cast<const VstTimeInfo*>(m_effect.CallHost(audioMasterGetTime, 0, kTimeInfoFilter));
-            m_fetched.store(true, std::memory_order_release);
-        }
+    int state = m_state.load(std::memory_order_acquire);
+    if (state == kFetched)
+        return m_info;
+    // The first asker calls the host; one that asks meanwhile (a worker thread of the core, while
+    // the audio thread's call is under way) waits the call out.
+    if (state == kNotFetched && m_state.compare_exchange_strong(state, kFetching, std::memory_order_acquire)) {
+        m_info = reinterpret_cast<const VstTimeInfo*>(m_effect.CallHost(audioMasterGetTime, 0, kTimeInfoFilter));
+        m_state.store(kFetched, std::memory_order_release);
+        return m_info;
     }
+    while (m_state.load(std::memory_order_acquire) != kFetched)
+        Vesk::System::CpuRelax();
     return m_info;
 }
 

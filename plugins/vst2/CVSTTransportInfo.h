@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <mutex>
 
 #include "audio/dsp/core/ITransportInfo.h"
 #include "platform/vst2/CVst2EffectBase.h"
@@ -10,7 +9,8 @@ namespace VeskExt::VSTPlugin {
 
 // The core's transport questions answered from the host's time information of one block. The
 // host is asked on the first question only, so a block whose core asks nothing costs no host
-// call. Audio thread (and the core's worker threads), for the block only; built on the stack.
+// call; the question takes no lock. Audio thread (and the core's worker threads), for the block
+// only; built on the stack.
 class CVSTTransportInfo : public Vesk::Audio::DSP::ITransportInfo {
 public:
     // Every validity flag from the nanoseconds to the MIDI clock.
@@ -45,9 +45,13 @@ private:
         return info != nullptr && (info->flags & flag) != 0;
     }
 
+    // Where the fetch of the host's record stands (kNotFetched, kFetching, kFetched).
+    static constexpr int kNotFetched = 0;
+    static constexpr int kFetching = 1;
+    static constexpr int kFetched = 2;
+
     Vesk::Platform::Vst2::CVst2EffectBase& m_effect;
-    mutable std::mutex m_fetchLock;
-    mutable std::atomic<bool> m_fetched{false};
+    mutable std::atomic<int> m_state{kNotFetched};
     mutable const Vesk::Platform::Vst2::VstTimeInfo* m_info = nullptr;
 };
 

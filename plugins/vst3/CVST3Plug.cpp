@@ -69,6 +69,20 @@ bool WriteFully(IBStream& stream, const void* buffer, int32 size)
     return true;
 }
 
+// Bus after bus, the channels of each in turn meet the core's streams; streams past them meet no
+// bus.
+std::vector<CVST3Plug::CStreamSource> StreamSources(const std::vector<int>& busChannels, size_t streams)
+{
+    std::vector<CVST3Plug::CStreamSource> sources;
+    sources.reserve(streams);
+    for (size_t bus = 0; bus < busChannels.size(); ++bus)
+        for (int k = 0; k < busChannels[bus] && sources.size() < streams; ++k)
+            sources.push_back({static_cast<int>(bus), k});
+    while (sources.size() < streams)
+        sources.push_back({CVST3Plug::kNoBus, 0});
+    return sources;
+}
+
 } // namespace
 
 CVST3Plug* CVST3Plug::Create(const CVST3ProductEntry& entry) noexcept
@@ -276,6 +290,8 @@ void CVST3Plug::OnIOConfigurationChanged()
     };
     m_inputBusChannels = busChannels(configuration.GetInputBusses(), configuration.GetInputs().GetCount());
     m_outputBusChannels = busChannels(configuration.GetOutputBusses(), configuration.GetOutputs().GetCount());
+    m_inputSources = StreamSources(m_inputBusChannels, m_inputStreams.size());
+    m_outputSources = StreamSources(m_outputBusChannels, m_outputStreams.size());
 }
 
 tresult CVST3Plug::getState(IBStream* state)

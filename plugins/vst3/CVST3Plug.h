@@ -58,6 +58,13 @@ public:
         Steinberg::Vst::SpeakerArrangement arrangement = 0;
         bool active = false;
     };
+    // Where a stream of the core meets the host: its bus and its channel there. A stream past
+    // every bus has bus kNoBus.
+    struct CStreamSource {
+        int bus = 0;
+        int channel = 0;
+    };
+    static constexpr int kNoBus = 0x7fffffff;
 
     // Main thread: a new instance with one reference; null when the core cannot be built.
     [[nodiscard]] static CVST3Plug* Create(const CVST3ProductEntry& entry) noexcept;
@@ -169,6 +176,10 @@ private:
     // the host as edits from this block on.
     void FollowOutputAutomation() noexcept;
     void FinishOutputs(Steinberg::Vst::ProcessData& data) noexcept;
+    // Steps of FinishOutputs: a core without outputs hands the host's inputs back; one with
+    // outputs zeroes and flags the channels of a bus from covered on.
+    void PassInputsThrough(Steinberg::Vst::ProcessData& data) noexcept;
+    static void ClearUncovered(Steinberg::Vst::AudioBusBuffers& out, int covered, int n) noexcept;
 
     std::unique_ptr<Vesk::Audio::Plugin::CAudioPluginFromCore> m_plugin;
     CVST3Controller* m_controller = nullptr;
@@ -196,6 +207,10 @@ private:
     // the stream arrays).
     std::vector<int> m_inputBusChannels;
     std::vector<int> m_outputBusChannels;
+    // The source of each stream, one per stream (set with the stream arrays), so that a block
+    // binds its streams in one pass instead of walking the buses.
+    std::vector<CStreamSource> m_inputSources;
+    std::vector<CStreamSource> m_outputSources;
     float m_zeroSample = 0.0f;
     Vesk::Core::TCommand<CVST3Plug> m_timerCommand{this, &CVST3Plug::OnTimer};
     Vesk::Core::TCommand<CVST3Plug> m_ioChangedCommand{this, &CVST3Plug::OnIOConfigurationChanged};

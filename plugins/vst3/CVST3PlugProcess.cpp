@@ -8,6 +8,7 @@
 #include "audio/dsp/core/HostStreamBinding.h"
 #include "audio/dsp/core/IIOConfiguration.h"
 #include "audio/midi/SortEventsByTime.h"
+#include "framework/core/core/VeskAssert.h"
 #include "plugins/vst3/CVST3Controller.h"
 #include "plugins/vst3/CVST3Plug.h"
 #include "plugins/vst3/CVST3TransportInfo.h"
@@ -39,16 +40,28 @@ int Clamp(int value, int low, int high)
     return value < low ? low : (value > high ? high : value);
 }
 
-// The host's channel pointers of bus i, with their count, when the bus is active (one of the
-// known records) and the host brought them; nullptr otherwise.
-template <typename Records>
-float* const* HostChannels(const AudioBusBuffers* buffers, int i, int known, const Records& records, int& channels) noexcept
+// How many of the host's buses may meet streams: those the host brought that the plug knows and
+// the configuration numbers (none without the host's array).
+int UsableBuses(const AudioBusBuffers* buffers, int32 hostBuses, size_t known, size_t configured) noexcept
 {
-    const AudioBusBuffers* host = buffers != nullptr ? &buffers[i] : nullptr;
-    if (host == nullptr || host->channelBuffers32 == nullptr || i >= known || !records[static_cast<size_t>(i)].active)
+    if (buffers == nullptr)
+        return 0;
+    return static_cast<int>(std::min({static_cast<size_t>(std::max(0, hostBuses)), known, configured}));
+}
+
+// The host's samples that meet a stream: null when its bus is past the usable ones or not active,
+// or when the host brought no such channel.
+template <typename Records>
+float* HostChannel(const AudioBusBuffers* buffers, int buses, const CVST3Plug::CStreamSource& source,
+                   const Records& records) noexcept
+{
+    if (source.bus >= buses)
         return nullptr;
-    channels = host->numChannels;
-    return host->channelBuffers32;
+    const AudioBusBuffers& host = buffers[source.bus];
+    if (host.channelBuffers32 == nullptr || !records[static_cast<size_t>(source.bus)].active ||
+        source.channel >= host.numChannels)
+        return nullptr;
+    return host.channelBuffers32[source.channel];
 }
 
 // Points an output the host does not take at its scratch buffer. A view of the whole scratch
@@ -243,89 +256,83 @@ void CVST3Plug::ProcessSlice(ProcessData& data, int start, int length, const DSP
 
 void CVST3Plug::BindInputs(ProcessData& data, int start, int length) noexcept
 {
+    VESK_ASSERT(m_inputSources.size() == m_inputStreams.size());
+    const int buses = UsableBuses(data.inputs, data.numInputs, m_inputBuses.size(), m_inputBusChannels.size());
     DSP::CAudioStream* streams = m_inputStreams.data();
-    const int count = static_cast<int>(m_inputStreams.size());
-    const int buses = std::min(static_cast<int>(m_inputBusChannels.size()), std::max(0, data.numInputs));
-    const int known = static_cast<int>(m_inputBuses.size());
-    int slot = 0;
-    for (int i = 0; i < buses && slot < count; ++i) {
-        int hostChannels = 0;
-        float* const* host = HostChannels(data.inputs, i, known, m_inputBuses, hostChannels);
-        const int end = std::min(slot + m_inputBusChannels[static_cast<size_t>(i)], count);
-        for (int k = 0; slot < end; ++k, ++slot) {
-            float* samples = k < hostChannels ? host[k] : nullptr;
-            if (samples != nullptr)
-                DSP::BindHostSamples<false>(streams[slot], samples, start, length);
-            else
-                DSP::BindSilentSample(streams[slot], &m_zeroSample, length);
-        }
+    const size_t count = m_inputStreams.size();
+    for (size_t slot = 0; slot < count; ++slot) {
+        float* samples = HostChannel(data.inputs, buses, m_inputSources[slot], m_inputBuses);
+        if (samples != nullptr)
+            DSP::BindHostSamples<false>(streams[slot], samples, start, length);
+        else
+            DSP::BindSilentSample(streams[slot], &m_zeroSample, length);
     }
-    for (; slot < count; ++slot)
-        DSP::BindSilentSample(streams[slot], &m_zeroSample, length);
 }
 
 void CVST3Plug::BindOutputs(ProcessData& data, int start, int length) noexcept
 {
+    VESK_ASSERT(m_outputSources.size() == m_outputStreams.size());
+    const int buses = UsableBuses(data.outputs, data.numOutputs, m_outputBuses.size(), m_outputBusChannels.size());
     DSP::CAudioStream* streams = m_outputStreams.data();
-    const int count = static_cast<int>(m_outputStreams.size());
-    const int buses = std::min(static_cast<int>(m_outputBusChannels.size()), std::max(0, data.numOutputs));
-    const int known = static_cast<int>(m_outputBuses.size());
-    int slot = 0;
-    for (int i = 0; i < buses && slot < count; ++i) {
-        int hostChannels = 0;
-        float* const* host = HostChannels(data.outputs, i, known, m_outputBuses, hostChannels);
-        const int end = std::min(slot + m_outputBusChannels[static_cast<size_t>(i)], count);
-        for (int k = 0; slot < end; ++k, ++slot) {
-            float* samples = k < hostChannels ? host[k] : nullptr;
-            if (samples != nullptr)
-                DSP::BindHostSamples<true>(streams[slot], samples, start, length);
-            else
-                BindScratch(streams[slot], m_scratch[static_cast<size_t>(slot)], length);
-        }
+    const size_t count = m_outputStreams.size();
+    for (size_t slot = 0; slot < count; ++slot) {
+        float* samples = HostChannel(data.outputs, buses, m_outputSources[slot], m_outputBuses);
+        if (samples != nullptr)
+            DSP::BindHostSamples<true>(streams[slot], samples, start, length);
+        else
+            BindScratch(streams[slot], m_scratch[slot], length);
     }
-    for (; slot < count; ++slot)
-        BindScratch(streams[slot], m_scratch[static_cast<size_t>(slot)], length);
 }
 
 void CVST3Plug::FinishOutputs(ProcessData& data) noexcept
 {
-    const int n = data.numSamples;
     if (data.outputs == nullptr)
         return;
     if (m_outputStreams.empty()) {
-        // A core without outputs lets the host's inputs through.
-        for (int j = 0; j < data.numOutputs; ++j) {
-            AudioBusBuffers& out = data.outputs[j];
-            if (out.channelBuffers32 == nullptr)
-                continue;
-            const AudioBusBuffers* in = data.inputs != nullptr && j < data.numInputs ? &data.inputs[j] : nullptr;
-            const int shared = in != nullptr && in->channelBuffers32 != nullptr ? std::min(in->numChannels, out.numChannels) : 0;
-            for (int k = 0; k < out.numChannels; ++k) {
-                float* target = out.channelBuffers32[k];
-                if (target == nullptr)
-                    continue;
-                const float* source = k < shared ? in->channelBuffers32[k] : nullptr;
-                if (source == nullptr)
-                    std::memset(target, 0, sizeof(float) * static_cast<size_t>(n));
-                else if (source != target)
-                    std::memmove(target, source, sizeof(float) * static_cast<size_t>(n));
-            }
-        }
+        PassInputsThrough(data);
         return;
     }
-    // What the core does not cover comes back zeroed and flagged silent.
+    // What the core does not cover comes back zeroed and flagged silent. Block after block the
+    // host's buses are those the core covers: nothing to do but to see it.
     const int buses = static_cast<int>(m_outputBusChannels.size());
+    for (int j = 0; j < data.numOutputs; ++j) {
+        AudioBusBuffers& out = data.outputs[j];
+        const int covered = j < buses ? m_outputBusChannels[static_cast<size_t>(j)] : 0;
+        if (out.numChannels > covered && out.channelBuffers32 != nullptr)
+            ClearUncovered(out, std::max(0, covered), data.numSamples);
+    }
+}
+
+void CVST3Plug::PassInputsThrough(ProcessData& data) noexcept
+{
+    // A core without outputs lets the host's inputs through.
+    const auto bytes = sizeof(float) * static_cast<size_t>(data.numSamples);
     for (int j = 0; j < data.numOutputs; ++j) {
         AudioBusBuffers& out = data.outputs[j];
         if (out.channelBuffers32 == nullptr)
             continue;
-        const int covered = j < buses ? m_outputBusChannels[static_cast<size_t>(j)] : 0;
-        for (int k = std::max(0, covered); k < out.numChannels; ++k) {
-            if (out.channelBuffers32[k] != nullptr)
-                std::memset(out.channelBuffers32[k], 0, sizeof(float) * static_cast<size_t>(n));
-            if (k < 64)
-                out.silenceFlags |= uint64(1) << k;
+        const AudioBusBuffers* in = data.inputs != nullptr && j < data.numInputs ? &data.inputs[j] : nullptr;
+        const int shared = in != nullptr && in->channelBuffers32 != nullptr ? std::min(in->numChannels, out.numChannels) : 0;
+        for (int k = 0; k < out.numChannels; ++k) {
+            float* target = out.channelBuffers32[k];
+            if (target == nullptr)
+                continue;
+            const float* source = k < shared ? in->channelBuffers32[k] : nullptr;
+            if (source == nullptr)
+                std::memset(target, 0, bytes);
+            else if (source != target)
+                std::memmove(target, source, bytes);
         }
+    }
+}
+
+void CVST3Plug::ClearUncovered(AudioBusBuffers& out, int covered, int n) noexcept
+{
+    for (int k = covered; k < out.numChannels; ++k) {
+        if (out.channelBuffers32[k] != nullptr)
+            std::memset(out.channelBuffers32[k], 0, sizeof(float) * static_cast<size_t>(n));
+        if (k < 64)
+            out.silenceFlags |= uint64(1) << k;
     }
 }
 

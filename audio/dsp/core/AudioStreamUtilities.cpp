@@ -405,17 +405,19 @@ bool IsAnyAboveBaseline(const float* p, int32_t count, float threshold) noexcept
 
 #if defined(__x86_64__)
 // The same answer eight samples at a time, on processors that have AVX2: the groups of 64 in
-// half the instructions, the rest as above.
+// a third of the instructions, the rest as above.
 __attribute__((target("avx2"))) bool IsAnyAboveAvx2(const float* p, int32_t count, float threshold) noexcept
 {
     const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
     const __m256 limit = _mm256_set1_ps(threshold);
     int32_t k = 0;
     for (; k + 64 <= count; k += 64) {
-        __m256 above = _mm256_setzero_ps();
+        // The loudest magnitude of each lane, asked once. A NaN sample never counts as above: the
+        // maximum takes its second operand, the lane's loudest so far, when the first is NaN.
+        __m256 loudest = _mm256_setzero_ps();
         for (int32_t j = 0; j < 64; j += 8)
-            above = _mm256_or_ps(above, _mm256_cmp_ps(_mm256_and_ps(_mm256_loadu_ps(p + k + j), magnitude), limit, _CMP_GT_OQ));
-        if (_mm256_movemask_ps(above) != 0)
+            loudest = _mm256_max_ps(_mm256_and_ps(_mm256_loadu_ps(p + k + j), magnitude), loudest);
+        if (_mm256_movemask_ps(_mm256_cmp_ps(loudest, limit, _CMP_GT_OQ)) != 0)
             return true;
     }
     return k < count && IsAnyAboveBaseline(p + k, count - k, threshold);
@@ -463,7 +465,8 @@ bool AreSamplesClearedBaseline(const float* samples, int32_t count) noexcept
 }
 
 #if defined(__x86_64__)
-// The same eight words at a time on processors that have AVX2, the rest as above.
+// The same eight words at a time on processors that have AVX2, the rest (none for a usual block)
+// as above.
 __attribute__((target("avx2"))) bool AreSamplesClearedAvx2(const float* samples, int32_t count) noexcept
 {
     __m256i lanes = _mm256_setzero_si256();
@@ -471,7 +474,7 @@ __attribute__((target("avx2"))) bool AreSamplesClearedAvx2(const float* samples,
     for (; k + 32 <= count; k += 32)
         for (int32_t j = 0; j < 32; j += 8)
             lanes = _mm256_or_si256(lanes, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(samples + k + j)));
-    return _mm256_testz_si256(lanes, lanes) != 0 && AreSamplesClearedBaseline(samples + k, count - k);
+    return _mm256_testz_si256(lanes, lanes) != 0 && (k == count || AreSamplesClearedBaseline(samples + k, count - k));
 }
 #endif
 

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <latch>
+#include <thread>
+#include <vector>
+
 namespace VeskExt::VSTPlugin {
 namespace {
 
@@ -11,7 +16,7 @@ using namespace Vesk::Platform::Vst2;
 class CTimeEffect : public CVst2EffectBase {
 public:
     explicit CTimeEffect(VstTimeInfo* info) : CVst2EffectBase(&Host, 1, 0, 0, 0, 0), m_info(info) { GetEffect()->user = this; }
-    int asks = 0;
+    std::atomic<int> asks{0};
 
 protected:
     void ProcessReplacing(float**, float**, int32_t) override {}
@@ -42,7 +47,7 @@ TEST(CVSTTransportInfoTest, AnswersFollowTheValidityFlagsAndTheHostIsAskedOnce)
     info.flags = kVstTransportPlaying | kVstTempoValid | kVstSmpteValid;
     CTimeEffect effect(&info);
     CVSTTransportInfo transport(effect);
-    EXPECT_EQ(effect.asks, 0);
+    EXPECT_EQ(effect.asks.load(), 0);
     EXPECT_EQ(transport.GetTempo(), 90.0);
     EXPECT_EQ(transport.GetTimeSignatureNumerator(), 0) << "not flagged valid";
     EXPECT_EQ(transport.GetPPQPosition(), 0.0);
@@ -52,10 +57,35 @@ TEST(CVSTTransportInfoTest, AnswersFollowTheValidityFlagsAndTheHostIsAskedOnce)
     EXPECT_DOUBLE_EQ(transport.GetTimeInSeconds(), -2.5 / 48000.0);
     EXPECT_EQ(transport.GetSMPTEFrameRate(), 4);
     EXPECT_DOUBLE_EQ(transport.GetSMPTEOffset(), 0.5);
-    EXPECT_EQ(effect.asks, 1);
+    EXPECT_EQ(effect.asks.load(), 1);
     info.samplePos = 2.5;
     CVSTTransportInfo next(effect);
     EXPECT_EQ(next.GetSamplePosition(), 3);
+}
+
+TEST(CVSTTransportInfoTest, ThreadsAskingAtOnceAskTheHostOnceAndAllReadItsRecord)
+{
+    VstTimeInfo info{};
+    info.tempo = 120.0;
+    info.flags = kVstTempoValid;
+    for (int round = 0; round < 50; ++round) {
+        CTimeEffect effect(&info);
+        CVSTTransportInfo transport(effect);
+        constexpr int kThreads = 4;
+        std::latch start(kThreads);
+        std::vector<double> tempos(kThreads, 0.0);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                start.arrive_and_wait();
+                tempos[static_cast<size_t>(t)] = transport.GetTempo();
+            });
+        for (auto& thread : threads)
+            thread.join();
+        ASSERT_EQ(effect.asks.load(), 1) << round;
+        for (double tempo : tempos)
+            ASSERT_EQ(tempo, 120.0) << round;
+    }
 }
 
 TEST(CVSTTransportInfoTest, WithoutTimeInformationEveryAnswerIsZero)

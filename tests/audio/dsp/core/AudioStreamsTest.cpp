@@ -368,6 +368,16 @@ TEST(StreamUtilitiesTest, SilenceAndAudibleLength)
             }
         }
     }
+    // A NaN does not hide a sample above the threshold in its lane, before or after it.
+    for (int length : {64, 128}) {
+        for (int loud : {8, 56}) {
+            std::vector<float> buffer(static_cast<size_t>(length), 0.25f);
+            buffer[static_cast<size_t>(loud)] = 0.6f;
+            buffer[static_cast<size_t>(loud == 8 ? 56 : 8)] = std::numeric_limits<float>::quiet_NaN();
+            CAudioStream s(buffer.data(), length);
+            EXPECT_FALSE(IsStreamSilent(s, t)) << length << " " << loud;
+        }
+    }
 }
 
 TEST(StreamUtilitiesTest, ClearedSamplesAreExactlyPositiveZero)
