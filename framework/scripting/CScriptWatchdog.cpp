@@ -81,6 +81,8 @@ void CScriptWatchdog::Watch()
 bool CScriptWatchdog::SResidentSight::Look(bool sameRun)
 {
     std::size_t const now = ScriptMemory::ReadResidentBytes();
+    if (now == 0)
+        return false; // not known
     if (!sameRun) {
         // A run first seen now started after the previous look: its growth counts from there.
         atStart = previous;

@@ -12,6 +12,20 @@
 #include <mutex>
 #include <unistd.h>
 
+// A sanitizer's allocator keeps freed blocks resident for a while (AddressSanitizer's quarantine
+// holds up to 256 MiB of them), so resident growth is not what the program holds there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define LUMBRA_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define LUMBRA_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+#ifdef LUMBRA_SANITIZER_ALLOCATOR
+// The sanitizer runtime's count (g++ ships no header for it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace Vesk::AngelScriptEngine::ScriptMemory {
 
 void AbortGuardedRun(CRunGuard::EAbort reason);
@@ -116,6 +130,8 @@ void CheckGuardedHeap()
         return;
     watch.tick = tick;
     std::size_t const resident = ReadResidentBytes();
+    if (resident == 0)
+        return; // not known: no reading to measure from or against
     if (!watch.measured) {
         watch.atStart = resident;
         watch.measured = true;
@@ -161,9 +177,12 @@ void Install()
     });
 }
 
-// Resident less file-backed and shared pages.
+// Resident less file-backed and shared pages; under a sanitizer, the bytes its allocator hands out.
 std::size_t ReadResidentBytes()
 {
+#ifdef LUMBRA_SANITIZER_ALLOCATOR
+    return __sanitizer_get_current_allocated_bytes();
+#else
     int const file = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
     if (file < 0)
         return 0;
@@ -180,6 +199,7 @@ std::size_t ReadResidentBytes()
         value = std::strtoull(field, &field, 10);
     long const pageSize = ::sysconf(_SC_PAGESIZE);
     return pages[1] > pages[2] && pageSize > 0 ? static_cast<std::size_t>(pages[1] - pages[2]) * std::size_t(pageSize) : 0;
+#endif
 }
 
 std::size_t GetRoom()

@@ -60,7 +60,8 @@ void SetCap(std::size_t bytes);
 AngelScript::CScriptArray* CreateArray(asITypeInfo& type, unsigned length);
 
 // The process's anonymous resident memory, as the kernel counts it (0 when it cannot be read): a
-// few microseconds, however much the heap holds. Any thread.
+// few microseconds, however much the heap holds. Under a sanitizer, whose allocator keeps freed
+// blocks resident, the bytes that allocator has handed out. Any thread.
 std::size_t ReadResidentBytes();
 // What the cap leaves to script memory now. Any thread.
 std::size_t GetRoom();
