@@ -168,6 +168,7 @@ bool CASEngine::Init(Core::IMessageLog* log, bool automaticGarbageCollection, bo
     if (!m_context)
         return false;
     m_context->SetExceptionCallback(asMETHOD(CASEngine, OnException), this, AngelScript::asCALL_THISCALL);
+    m_context->SetLineCallback(asMETHOD(CASEngine, OnSuspend), this, AngelScript::asCALL_THISCALL);
     m_watchdog = std::make_unique<CScriptWatchdog>(*m_context, m_timeBudget);
     m_builder = new AngelScript::CScriptBuilder;
     m_builder->SetIncludeCallback(&IncludeCallback, this);
@@ -598,8 +599,8 @@ void CASEngine::LogAbort(const char* reason)
 }
 
 // Line callback of the contexts the library requests: script threads end when the engine stops
-// them, global initialisers at the build's deadline. (The main context has none: its watchdog
-// costs the run nothing.)
+// them, global initialisers at the build's deadline. (The main context's run ends through its
+// watchdog: its callback only watches memory.)
 void CASEngine::OnLine(asIScriptContext* context)
 {
     if (context->GetUserData(kThreadContextUserData)) {
@@ -626,13 +627,22 @@ void CASEngine::OnLine(asIScriptContext* context)
     context->Abort();
 }
 
+// Line callback of every context (the library calls it at loops and calls): the resident growth of
+// the run in progress (ScriptMemory.h), then the bounds of the contexts the library requests.
+void CASEngine::OnSuspend(asIScriptContext* context)
+{
+    ScriptMemory::CheckGuardedHeap();
+    if (context != m_context)
+        OnLine(context);
+}
+
 asIScriptContext* CASEngine::RequestContext()
 {
     asIScriptContext* context = m_engine->CreateContext();
     if (!context)
         return nullptr;
     context->SetExceptionCallback(asMETHOD(CASEngine, OnException), this, AngelScript::asCALL_THISCALL);
-    context->SetLineCallback(asMETHOD(CASEngine, OnLine), this, AngelScript::asCALL_THISCALL);
+    context->SetLineCallback(asMETHOD(CASEngine, OnSuspend), this, AngelScript::asCALL_THISCALL);
     return context;
 }
 

@@ -181,6 +181,7 @@ private:
     void OnMessage(const AngelScript::asSMessageInfo& message);
     void OnException(asIScriptContext* context);
     void OnLine(asIScriptContext* context);
+    void OnSuspend(asIScriptContext* context);
     // Logs why the current run was aborted (the first reason only).
     void LogAbort(const char* reason);
     void EndOwnerRun();

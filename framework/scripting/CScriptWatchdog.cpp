@@ -6,6 +6,15 @@
 
 namespace Vesk::AngelScriptEngine {
 
+namespace {
+
+// The watchdog stands behind the run's own resident check (which a statement may outgrow three
+// times) and behind the checks of the engine's script threads, whose memory counts here too: it
+// ends the run at four times the room.
+constexpr std::size_t kResidentRoomFactor = 4;
+
+} // namespace
+
 CScriptWatchdog::CScriptWatchdog(asIScriptContext& context, std::chrono::milliseconds budget)
     : m_context(context), m_budgetMs(budget.count()), m_thread(&CScriptWatchdog::Watch, this)
 {
@@ -50,12 +59,14 @@ void CScriptWatchdog::Watch()
 {
     std::uint64_t seen = kIdle;
     auto seenAt = std::chrono::steady_clock::now();
+    SResidentSight resident{ScriptMemory::ReadResidentBytes()};
     std::unique_lock lock(m_mutex);
     while (!m_stop) {
         m_wake.wait_for(lock, Tick());
         std::uint64_t const state = m_state.load(std::memory_order_acquire);
         auto const now = std::chrono::steady_clock::now();
-        if (state > kAborted && ScriptMemory::IsOverCap()) {
+        bool const overRoom = resident.Look(state > kAborted && state == seen);
+        if (state > kAborted && (ScriptMemory::IsOverCap() || overRoom)) {
             Abort(state, true);
         } else if (state <= kAborted || state != seen) {
             seen = state;
@@ -65,6 +76,20 @@ void CScriptWatchdog::Watch()
             seen = kIdle;
         }
     }
+}
+
+bool CScriptWatchdog::SResidentSight::Look(bool sameRun)
+{
+    std::size_t const now = ScriptMemory::ReadResidentBytes();
+    if (now == 0)
+        return false; // not known
+    if (!sameRun) {
+        // A run first seen now started after the previous look: its growth counts from there.
+        atStart = previous;
+        room = ScriptMemory::GetRoom();
+    }
+    previous = now;
+    return now > atStart && now - atStart > room * kResidentRoomFactor;
 }
 
 // Aborts only while that very run is still marked; the owner waits for the abort to land.

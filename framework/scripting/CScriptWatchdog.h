@@ -4,7 +4,10 @@
 // with one atomic store and one exchange (no clock read, no lock), so short runs cost almost
 // nothing; a thread of the watchdog looks at the mark every tick and aborts the context once the
 // same run has been seen for the budget (so a run ends between the budget and the budget plus two
-// ticks), or at once while script memory is over its cap.
+// ticks), or at once while script memory is over its cap or the process's resident memory has
+// grown by more than four times the cap's room since the look before the run was first seen (the
+// string and dictionary add-ons' memory, which statements without a loop or a call between them
+// make where the run's own line callback cannot look: ScriptMemory.h).
 //
 // BeginRun, EndRun and TimedOut: the context's owner thread. SetBudget: any thread.
 #include "framework/scripting/ScriptLibrary.h"
@@ -12,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -46,6 +50,15 @@ private:
     {
         return generation < kAborted ? kAborted + 1 : generation + 1;
     }
+
+    // The resident memory at each look, and the growth of the run in sight (watchdog thread).
+    struct SResidentSight {
+        // Whether the run seen at the previous look too (or a new one) has outgrown its room.
+        bool Look(bool sameRun);
+        std::size_t previous = 0;
+        std::size_t atStart = 0;
+        std::size_t room = 0;
+    };
 
     bool WaitForAbort();
     void Watch();

@@ -7,7 +7,24 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
 #include <mutex>
+#include <unistd.h>
+
+// A sanitizer's allocator keeps freed blocks resident for a while (AddressSanitizer's quarantine
+// holds up to 256 MiB of them), so resident growth is not what the program holds there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define LUMBRA_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define LUMBRA_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+#ifdef LUMBRA_SANITIZER_ALLOCATOR
+// The sanitizer runtime's count (g++ ships no header for it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace Vesk::AngelScriptEngine::ScriptMemory {
 
@@ -88,6 +105,14 @@ void FreeArray(void* memory)
     Free(memory);
 }
 
+// The coarse monotonic clock (a few nanoseconds to read; it moves once a kernel tick).
+long long ReadCoarseTick()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
 void ReleaseThreadManager()
 {
     AngelScript::asUnprepareMultithread();
@@ -105,6 +130,27 @@ void AbortGuardedRun(CRunGuard::EAbort reason)
     guard->m_context.Abort();
 }
 
+void CheckGuardedHeap()
+{
+    CRunGuard* guard = t_guard;
+    if (!guard || guard->m_abort != CRunGuard::EAbort::kNone)
+        return;
+    CRunGuard::SResidentWatch& watch = guard->m_watch;
+    long long const tick = ReadCoarseTick();
+    if (tick == watch.tick)
+        return;
+    watch.tick = tick;
+    std::size_t const resident = ReadResidentBytes();
+    if (resident == 0)
+        return; // not known: no reading to measure from or against
+    if (!watch.measured) {
+        watch.atStart = resident;
+        watch.measured = true;
+    } else if (resident > watch.atStart && resident - watch.atStart > watch.room) {
+        AbortGuardedRun(CRunGuard::EAbort::kMemory);
+    }
+}
+
 void CountGuardedAllocation()
 {
     CRunGuard* guard = t_guard;
@@ -116,8 +162,13 @@ void CountGuardedAllocation()
 }
 
 CRunGuard::CRunGuard(AngelScript::asIScriptContext& context, const CScriptObjectCensus* census)
-    : m_context(context), m_census(census), m_previous(t_guard), m_allocationsToCensus(kAllocationsPerCensus)
+    : m_context(context), m_census(census), m_previous(t_guard), m_allocationsToCensus(kAllocationsPerCensus),
+      m_watch(m_previous ? m_previous->m_watch : m_ownWatch)
 {
+    if (!m_previous) {
+        m_ownWatch.room = GetRoom();
+        m_ownWatch.tick = ReadCoarseTick();
+    }
     t_guard = this;
     t_refusal = ERefusal::kNone;
 }
@@ -136,6 +187,38 @@ void Install()
         AngelScript::asPrepareMultithread();
         std::atexit(&ReleaseThreadManager);
     });
+}
+
+// Resident less file-backed and shared pages; under a sanitizer, the bytes its allocator hands out.
+std::size_t ReadResidentBytes()
+{
+#ifdef LUMBRA_SANITIZER_ALLOCATOR
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    int const file = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return 0;
+    char text[128];
+    ssize_t const length = ::read(file, text, sizeof(text) - 1);
+    ::close(file);
+    if (length <= 0)
+        return 0;
+    text[length] = '\0';
+    // "size resident shared ...", in pages.
+    char* field = text;
+    unsigned long long pages[3] = {};
+    for (unsigned long long& value : pages)
+        value = std::strtoull(field, &field, 10);
+    long const pageSize = ::sysconf(_SC_PAGESIZE);
+    return pages[1] > pages[2] && pageSize > 0 ? static_cast<std::size_t>(pages[1] - pages[2]) * std::size_t(pageSize) : 0;
+#endif
+}
+
+std::size_t GetRoom()
+{
+    std::size_t const cap = g_cap.load(std::memory_order_relaxed);
+    std::size_t const inUse = g_inUse.load(std::memory_order_relaxed);
+    return inUse < cap ? cap - inUse : 0;
 }
 
 std::size_t GetBytesInUse()

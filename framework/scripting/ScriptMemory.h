@@ -10,6 +10,16 @@
 // IsOverCap), with the same exception text. A guarded run with a census of its engine's script
 // objects also ends once they are too many (CScriptObjectCensus.h): the census is taken every so
 // many allocations of the run.
+//
+// The library's string and dictionary add-ons keep their text and entries on the heap, past these
+// functions. A guarded run therefore also watches the process's anonymous resident memory: from
+// its first clock tick on (the coarse monotonic clock, 4 ms here), it reads the kernel's count at
+// most once a tick, at a line callback of the run, and ends with the same
+// exception once the growth since that first reading exceeds the cap's room at the run's start.
+// What a run can still take beyond the room: what it makes before its first tick, what it makes
+// within one tick, and what one statement allocates at once (a string's doubling holds the old
+// text and twice it for a moment). Memory that other threads of the process fault in during the
+// run counts too; a run only loses its room to them when they take the cap's room within it.
 // Any thread.
 #include "framework/scripting/ScriptLibrary.h"
 
@@ -53,10 +63,22 @@ void SetCap(std::size_t bytes);
 // array without a buffer when only the buffer was refused; that one is freed here. Script's thread.
 AngelScript::CScriptArray* CreateArray(asITypeInfo& type, unsigned length);
 
+// The process's anonymous resident memory, as the kernel counts it (0 when it cannot be read): a
+// few microseconds, however much the heap holds. Under a sanitizer, whose allocator keeps freed
+// blocks resident, the bytes that allocator has handed out. Any thread.
+std::size_t ReadResidentBytes();
+// What the cap leaves to script memory now. Any thread.
+std::size_t GetRoom();
+
+// Checks the resident growth of the calling thread's guarded run once a clock tick (see above);
+// a coarse clock read between ticks. Owner thread of the run (its line callback).
+void CheckGuardedHeap();
+
 // Guards a run of a context on the calling thread while it lives: an allocation of this thread
 // that takes the total beyond the cap aborts the context at once (the library ends the run at its
 // next loop or call), so a run that makes many small objects ends at the cap, not when its watchdog
-// next looks. Guards nest (the innermost one is in force). Owner thread of the run.
+// next looks. Guards nest (the innermost one is in force; a nested run shares the resident growth
+// of the outermost). Owner thread of the run.
 class CRunGuard {
 public:
     enum class EAbort { kNone, kMemory, kObjects };
@@ -71,13 +93,24 @@ public:
     [[nodiscard]] EAbort GetAbort() const { return m_abort; }
 
 private:
+    // The resident growth of an outermost run: measured from the first reading after its start.
+    struct SResidentWatch {
+        std::size_t room = 0;    // the cap's room at the start
+        std::size_t atStart = 0; // anonymous resident bytes at the first reading
+        long long tick = 0;      // the coarse clock at the last reading (or at the start)
+        bool measured = false;
+    };
+
     friend void AbortGuardedRun(EAbort reason);
     friend void CountGuardedAllocation();
+    friend void CheckGuardedHeap();
     AngelScript::asIScriptContext& m_context;
     const CScriptObjectCensus* m_census;
     CRunGuard* m_previous;
     int m_allocationsToCensus;
     EAbort m_abort = EAbort::kNone;
+    SResidentWatch m_ownWatch;
+    SResidentWatch& m_watch; // the outermost guard's
 };
 
 } // namespace Vesk::AngelScriptEngine::ScriptMemory

@@ -3,8 +3,13 @@
 #include "ScriptTestSupport.h"
 
 #include "framework/scripting/ScriptMemory.h"
+#include "framework/scripting/ScriptThread.h"
 #include "tests/support/CTempFolder.h"
+#include "tests/support/RepeatedText.h"
+#include "tests/support/ResidentMemory.h"
+#include "tests/support/WaitFor.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -79,6 +84,63 @@ TEST_F(ScriptLimitsTest, ManySmallObjectsBeyondTheCapEndTheRun)
     EXPECT_LT(ScriptMemory::GetBytesInUse(), cap + (std::size_t(1) << 20)); // the chain is still held
     EXPECT_TRUE(Run("@head = null;"));
     m_engine.CollectGarbage();
+}
+
+// The string and dictionary add-ons keep their text and entries on the heap, past the counting
+// functions: a doubling string took 12.6 GB before the allocator gave up, and three million entries
+// ran to the end. Runs and script threads end at the growth of the process's resident memory
+// instead, within a few times the cap, and say so once.
+TEST_F(ScriptLimitsTest, StringsAndDictionariesBeyondTheCapEndTheRun)
+{
+    ASSERT_TRUE(m_engine.AddScriptSection("globals", R"(
+        void Double() { string s = "x"; for (uint i = 0; i < 40; ++i) s += s; }
+        void Entries() { dictionary d; for (uint i = 0; i < 3000000; ++i) d.set("k" + i, i); })",
+                                          nullptr, 0));
+    ASSERT_TRUE(m_engine.BuildModule(nullptr)) << m_log.AllText();
+    m_engine.SetTimeBudget(std::chrono::seconds(60)); // the cap, not the budget, ends them
+    auto const& threads = *static_cast<CScriptThreadRegistry*>(m_engine.GetScriptEngine()->GetUserData(kThreadRegistryUserData));
+    constexpr std::size_t kCap = std::size_t(16) << 20;
+    // One statement may still allocate once more than the room it was checked against: a string's
+    // doubling holds the old text and twice it for a moment. Statements without a loop or a call
+    // between them are seen by the watchdog only, at its tick (100 ms here).
+    constexpr std::size_t kPeakGrowth = 6 * kCap;
+    constexpr std::size_t kPeakGrowthBetweenTicks = 48 * kCap;
+    struct SCase {
+        const char* name;
+        std::string code;
+        bool finishes; // a run that starts a thread ends before it
+        std::size_t peakGrowth;
+    } const cases[] = {
+        {"doubling string", "Double();", false, kPeakGrowth},
+        {"dictionary entries", "Entries();", false, kPeakGrowth},
+        {"doubling string in a thread", "Thread::CreateThread(Double).run();", true, kPeakGrowth},
+        {"doubling string without a loop", "string s = 'x';" + TestSupport::Repeat(" s += s;", 40), false,
+         kPeakGrowthBetweenTicks},
+    };
+    for (const SCase& item : cases) {
+        m_log.m_entries.clear();
+        ScriptMemory::SetCap(kCap);
+        ASSERT_TRUE(TestSupport::ResetPeakResident());
+        std::size_t const before = TestSupport::ReadResidentBytes();
+        bool const finished = Run(item.code);
+        EXPECT_TRUE(TestSupport::WaitFor([&threads] { return threads.GetRunningCount() == 0; })) << item.name;
+        std::size_t const growth = std::max(TestSupport::ReadPeakResidentBytes(), before) - before;
+        ScriptMemory::SetCap(ScriptMemory::kDefaultCap);
+        EXPECT_EQ(finished, item.finishes) << item.name;
+        EXPECT_EQ(m_log.AllText(), "Exception: Out of memory\n") << item.name;
+        EXPECT_LT(growth, item.peakGrowth) << item.name << ": " << (growth >> 20) << " MiB";
+    }
+    // A skin's ordinary text and tables fit, under the small cap too.
+    for (std::size_t const cap : {kCap, ScriptMemory::kDefaultCap}) {
+        m_log.m_entries.clear();
+        ScriptMemory::SetCap(cap);
+        bool const finished = Run(R"(string s = "x"; while (s.length() < 1048576) s += s;
+                                     dictionary d; for (uint i = 0; i < 10000; ++i) d.set("k" + i, s.substr(0, 16));
+                                     if (s.length() != 1048576 || d.getSize() != 10000) throw("wrong");)");
+        ScriptMemory::SetCap(ScriptMemory::kDefaultCap);
+        EXPECT_TRUE(finished) << cap << "\n" << m_log.AllText();
+    }
+    EXPECT_TRUE(EvaluateBool("true"));
 }
 
 // The library ended the process (an assertion on the reference count of the class's type) at a
