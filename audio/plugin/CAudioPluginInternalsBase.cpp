@@ -234,19 +234,29 @@ DSP::CAudioInitInfo CAudioPluginInternalsBase::MakeAudioInitInfo() const
 
 void CAudioPluginInternalsBase::BuildPrivateParams()
 {
+    // The records are the DSP core's, which holds them as built until it goes (in DisconnectAll):
+    // the parameters read them instead of holding a copy each.
     const auto& outputInfos = m_dsp->GetPrivateOutputParamsInfo();
     for (int i = 0; i < outputInfos.GetCount(); ++i) {
-        CMTCaptureParam& param = m_privateOutputs.GetVector()[i];
-        param.GetInfoRecord().CopyFrom(outputInfos.GetAt(i));
+        CMTLentInfoParam& param = m_privateOutputs.GetVector()[i];
+        param.Describe(&outputInfos.GetAt(i));
         param.SetValue(outputInfos.GetAt(i).GetDefault());
         m_privateOutputsSent.Record(i, outputInfos.GetAt(i).GetDefault());
     }
     const auto& infos = m_dsp->GetPrivateInputParamsInfo();
     for (int i = 0; i < infos.GetCount(); ++i) {
-        CMTCaptureParam& param = m_privateInputs.GetVector()[i];
-        param.GetInfoRecord().CopyFrom(infos.GetAt(i));
+        CMTLentInfoParam& param = m_privateInputs.GetVector()[i];
+        param.Describe(&infos.GetAt(i));
         param.SetValue(infos.GetAt(i).GetDefault());
     }
+}
+
+void CAudioPluginInternalsBase::ForgetPrivateParamsInfo()
+{
+    for (int i = 0; i < m_privateOutputs.GetCount(); ++i)
+        m_privateOutputs.GetVector()[i].Describe(nullptr);
+    for (int i = 0; i < m_privateInputs.GetCount(); ++i)
+        m_privateInputs.GetVector()[i].Describe(nullptr);
 }
 
 void CAudioPluginInternalsBase::ListenToInputObjects()
@@ -400,6 +410,8 @@ void CAudioPluginInternalsBase::DisconnectAll()
         }
         delete m_dsp;
         m_dsp = nullptr;
+        // Their records went with the DSP core.
+        ForgetPrivateParamsInfo();
         FindOutputDataSync();
     }
     OnCleanupTimer();
