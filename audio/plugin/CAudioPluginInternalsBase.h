@@ -616,6 +616,8 @@ private:
 
     // Listeners and commands.
     std::vector<std::unique_ptr<Core::ICommand>> m_listeners;
+    // One per bound parameter (sized once, never moved while they listen).
+    std::vector<CParamChangedCallback> m_paramCallbacks;
     CGestureAggregate m_gestures;
     System::CMTEventProvider m_stateChangedEvent;
     Core::ICommand* m_hostUpdate = nullptr;
