@@ -6,6 +6,7 @@
 #include "audio/dsp/core/IIOConfiguration.h"
 #include "audio/plugin/CAudioPluginCoreWrapper.h"
 #include "audio/plugin/InitCustomPropertyValue.h"
+#include "framework/core/core/VeskAssert.h"
 #include "framework/core/system/Paths.h"
 #include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
@@ -15,25 +16,49 @@ namespace Vesk::Audio::Plugin {
 
 using namespace DataModel::Objects;
 
-// Marks a DSP parameter as changed when its capture object changes; removes itself at the end.
+// What a change of one bound parameter tells the internals, in this order: the DSP core's
+// parameter is marked changed (not for the bypass), and the state changed without the host hearing
+// of it (for a persistent parameter). One listener per parameter, held in one array; it removes
+// itself at the end.
 class CAudioPluginInternalsBase::CParamChangedCallback : public Core::ICommand {
 public:
-    CParamChangedCallback(CAudioPluginInternalsBase& internals, Core::IEventProvider& provider, int dspIndex)
-        : m_internals(internals), m_provider(provider), m_dspIndex(dspIndex)
+    CParamChangedCallback() = default;
+    CParamChangedCallback(const CParamChangedCallback&) = delete;
+    CParamChangedCallback& operator=(const CParamChangedCallback&) = delete;
+    ~CParamChangedCallback() override
     {
-        m_provider.AddListenerRef(*this);
+        if (m_provider != nullptr)
+            m_provider->RemoveListenerRef(*this);
     }
-    ~CParamChangedCallback() override { m_provider.RemoveListenerRef(*this); }
+
+    // Main thread, once. dspIndex -1: no DSP parameter; stateChanged null: not persistent.
+    void Listen(CAudioPluginInternalsBase& internals, Core::IEventProvider& provider, int dspIndex, Core::ICommand* stateChanged)
+    {
+        VESK_ASSERT(m_provider == nullptr);
+        m_internals = &internals;
+        m_dspIndex = dspIndex;
+        m_stateChanged = stateChanged;
+        if (dspIndex < 0 && stateChanged == nullptr)
+            return;
+        m_provider = &provider;
+        m_provider->AddListenerRef(*this);
+    }
+
     void Execute() override
     {
-        m_internals.m_blockInputs.MarkParamChanged(m_dspIndex);
-        m_internals.Wake();
+        if (m_dspIndex >= 0) {
+            m_internals->m_blockInputs.MarkParamChanged(m_dspIndex);
+            m_internals->Wake();
+        }
+        if (m_stateChanged != nullptr)
+            m_stateChanged->Execute();
     }
 
 private:
-    CAudioPluginInternalsBase& m_internals;
-    Core::IEventProvider& m_provider;
-    int m_dspIndex;
+    CAudioPluginInternalsBase* m_internals = nullptr;
+    Core::IEventProvider* m_provider = nullptr;
+    Core::ICommand* m_stateChanged = nullptr;
+    int m_dspIndex = -1;
 };
 
 namespace {
@@ -234,19 +259,29 @@ DSP::CAudioInitInfo CAudioPluginInternalsBase::MakeAudioInitInfo() const
 
 void CAudioPluginInternalsBase::BuildPrivateParams()
 {
+    // The records are the DSP core's, which holds them as built until it goes (in DisconnectAll):
+    // the parameters read them instead of holding a copy each.
     const auto& outputInfos = m_dsp->GetPrivateOutputParamsInfo();
     for (int i = 0; i < outputInfos.GetCount(); ++i) {
-        CMTCaptureParam& param = m_privateOutputs.GetVector()[i];
-        param.GetInfoRecord().CopyFrom(outputInfos.GetAt(i));
+        CMTLentInfoParam& param = m_privateOutputs.GetVector()[i];
+        param.Describe(&outputInfos.GetAt(i));
         param.SetValue(outputInfos.GetAt(i).GetDefault());
         m_privateOutputsSent.Record(i, outputInfos.GetAt(i).GetDefault());
     }
     const auto& infos = m_dsp->GetPrivateInputParamsInfo();
     for (int i = 0; i < infos.GetCount(); ++i) {
-        CMTCaptureParam& param = m_privateInputs.GetVector()[i];
-        param.GetInfoRecord().CopyFrom(infos.GetAt(i));
+        CMTLentInfoParam& param = m_privateInputs.GetVector()[i];
+        param.Describe(&infos.GetAt(i));
         param.SetValue(infos.GetAt(i).GetDefault());
     }
+}
+
+void CAudioPluginInternalsBase::ForgetPrivateParamsInfo()
+{
+    for (int i = 0; i < m_privateOutputs.GetCount(); ++i)
+        m_privateOutputs.GetVector()[i].Describe(nullptr);
+    for (int i = 0; i < m_privateInputs.GetCount(); ++i)
+        m_privateInputs.GetVector()[i].Describe(nullptr);
 }
 
 void CAudioPluginInternalsBase::ListenToInputObjects()
@@ -289,13 +324,11 @@ void CAudioPluginInternalsBase::BindDSPObjects(CParams& params, const COutputPar
     m_hostUpdate = hostUpdate;
     m_outputsUpdated = outputsUpdated;
     m_boundOutputs = outputs;
+    m_paramCallbacks = std::vector<CParamChangedCallback>(static_cast<size_t>(params.GetCount()));
     for (int i = 0; i < params.GetCount(); ++i) {
         auto& param = params.GetAt(i);
-        if (i != 0)
-            m_listeners.push_back(std::make_unique<CParamChangedCallback>(*this, param.GetValueChangedEventProvider(), i - 1));
-        if (IsPersistent(param.GetObjectInfo()))
-            m_listeners.push_back(
-                std::make_unique<CItemChangedCallback>(m_stateChangedNoHostCommand, param.GetValueChangedEventProvider()));
+        Core::ICommand* stateChanged = IsPersistent(param.GetObjectInfo()) ? &m_stateChangedNoHostCommand : nullptr;
+        m_paramCallbacks[static_cast<size_t>(i)].Listen(*this, param.GetValueChangedEventProvider(), i - 1, stateChanged);
         param.GetBeginCaptureEventProvider().AddListenerRef(m_gestures.GetGestureBegunCommand());
         param.GetEndCaptureEventProvider().AddListenerRef(m_gestures.GetGestureEndedCommand());
     }
@@ -380,6 +413,7 @@ void CAudioPluginInternalsBase::DisconnectAll()
     m_model.UnloadModels();
     m_blockInputs.ReleaseValues();
     m_listeners.clear();
+    m_paramCallbacks.clear();
     UnbindParams();
     RemoveInputListeners();
     // The plug-in's own slots let go of it while its parameters still exist (collected below).
@@ -400,6 +434,8 @@ void CAudioPluginInternalsBase::DisconnectAll()
         }
         delete m_dsp;
         m_dsp = nullptr;
+        // Their records went with the DSP core.
+        ForgetPrivateParamsInfo();
         FindOutputDataSync();
     }
     OnCleanupTimer();

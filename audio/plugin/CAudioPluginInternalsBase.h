@@ -345,8 +345,8 @@ public:
     [[nodiscard]] CCustomPropertyInputFactories& GetInputCustomProperties() { return m_inputCustomProperties; }
     [[nodiscard]] CCurveInputFactories& GetInputCurves() { return m_inputCurves; }
     [[nodiscard]] CSurfaceInputFactories& GetInputSurfaces() { return m_inputSurfaces; }
-    [[nodiscard]] CMTCaptureParams& GetPrivateInputParams() { return m_privateInputs; }
-    [[nodiscard]] CMTCaptureParams& GetPrivateOutputParams() { return m_privateOutputs; }
+    [[nodiscard]] CMTLentInfoParams& GetPrivateInputParams() { return m_privateInputs; }
+    [[nodiscard]] CMTLentInfoParams& GetPrivateOutputParams() { return m_privateOutputs; }
     [[nodiscard]] CStringOutputFactories& GetOutputStrings() { return m_outputStrings; }
     [[nodiscard]] const CAudioPluginFeatures& GetFeatures() const { return m_features; }
     [[nodiscard]] Core::IEventProvider& GetStateChangedEventProvider() { return m_stateChangedEvent; }
@@ -390,6 +390,9 @@ private:
     // Construction steps.
     void BuildBypassInfo();
     void BuildPrivateParams();
+    // With the processing lock held, once the DSP core went: the private parameters let go of
+    // its records.
+    void ForgetPrivateParamsInfo();
     void ListenToInputObjects();
     void RegisterTimers();
     // Gives each input custom property's factory its initialiser (`CAudioPluginCustomPropertyInit`,
@@ -582,9 +585,9 @@ private:
     std::vector<std::unique_ptr<CCustomPropertyDelayLoadHandler>> m_delayLoadHandlers;
     // The state locks of hosted objects kept by a state read, one entry per custom property.
     std::vector<Core::ILock*> m_heldValueLocks;
-    CMTCaptureParams m_privateInputs;
+    CMTLentInfoParams m_privateInputs;
     // Output objects of the DSP core, refreshed by the output synchronisation.
-    CMTCaptureParams m_privateOutputs;
+    CMTLentInfoParams m_privateOutputs;
     // What the synchronisation last handed each private output object.
     CSentOutputValues m_privateOutputsSent;
     // The DSP core's private output values as the dense list they mostly are (null for another
@@ -613,6 +616,8 @@ private:
 
     // Listeners and commands.
     std::vector<std::unique_ptr<Core::ICommand>> m_listeners;
+    // One per bound parameter (sized once, never moved while they listen).
+    std::vector<CParamChangedCallback> m_paramCallbacks;
     CGestureAggregate m_gestures;
     System::CMTEventProvider m_stateChangedEvent;
     Core::ICommand* m_hostUpdate = nullptr;

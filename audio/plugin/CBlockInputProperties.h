@@ -29,7 +29,7 @@ public:
     // Where the values come from; all outlive the collection.
     struct CSources {
         const std::atomic<CParams*>& boundParams;
-        CMTCaptureParams& privateInputs;
+        CMTLentInfoParams& privateInputs;
         CStringInputFactories& strings;
         CCurveInputFactories& curves;
         CSurfaceInputFactories& surfaces;

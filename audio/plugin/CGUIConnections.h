@@ -56,13 +56,13 @@ struct CGUIConnections : public IPluginGUIConnections {
     const Core::TIConstValue<int>* GetOutputBussesCount() const override { return outputBusses; }
     const Core::TIConstValue<int>* GetLatency() const override { return latency; }
     CMIDIControl::CInputParams* GetInputParams() const override { return params; }
-    CMTCaptureParams* GetPrivateInputParams() const override { return privateInputs; }
+    CMTLentInfoParams* GetPrivateInputParams() const override { return privateInputs; }
     CStringInputFactories* GetInputStrings() const override { return inputStrings; }
     CCurveInputFactories* GetInputCurves() const override { return inputCurves; }
     CSurfaceInputFactories* GetInputSurfaces() const override { return inputSurfaces; }
     CCustomPropertyInputFactories* GetInputCustomProperties() const override { return inputCustomProperties; }
     const CMIDIControl::COutputParams* GetOutputParams() const override { return outputParams; }
-    CMTCaptureParams* GetPrivateOutputParams() const override { return privateOutputs; }
+    CMTLentInfoParams* GetPrivateOutputParams() const override { return privateOutputs; }
     CStringOutputFactories* GetOutputStrings() const override { return outputStrings; }
     CCurveOutputFactories* GetOutputCurves() const override { return outputCurves; }
     CSurfaceOutputFactories* GetOutputSurfaces() const override { return outputSurfaces; }
@@ -106,13 +106,13 @@ struct CGUIConnections : public IPluginGUIConnections {
     const Core::TIConstValue<int>* outputBusses = nullptr;
     const Core::TIConstValue<int>* latency = nullptr;
     CMIDIControl::CInputParams* params = nullptr;
-    CMTCaptureParams* privateInputs = nullptr;
+    CMTLentInfoParams* privateInputs = nullptr;
     CStringInputFactories* inputStrings = nullptr;
     CCurveInputFactories* inputCurves = nullptr;
     CSurfaceInputFactories* inputSurfaces = nullptr;
     CCustomPropertyInputFactories* inputCustomProperties = nullptr;
     const CMIDIControl::COutputParams* outputParams = nullptr;
-    CMTCaptureParams* privateOutputs = nullptr;
+    CMTLentInfoParams* privateOutputs = nullptr;
     CStringOutputFactories* outputStrings = nullptr;
     CCurveOutputFactories* outputCurves = nullptr;
     CSurfaceOutputFactories* outputSurfaces = nullptr;

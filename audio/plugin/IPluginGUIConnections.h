@@ -76,13 +76,13 @@ public:
     virtual const Core::TIConstValue<int>* GetOutputBussesCount() const = 0;
     virtual const Core::TIConstValue<int>* GetLatency() const = 0;
     virtual CMIDIControl::CInputParams* GetInputParams() const = 0;
-    virtual CMTCaptureParams* GetPrivateInputParams() const = 0;
+    virtual CMTLentInfoParams* GetPrivateInputParams() const = 0;
     virtual CStringInputFactories* GetInputStrings() const = 0;
     virtual CCurveInputFactories* GetInputCurves() const = 0;
     virtual CSurfaceInputFactories* GetInputSurfaces() const = 0;
     virtual CCustomPropertyInputFactories* GetInputCustomProperties() const = 0;
     virtual const CMIDIControl::COutputParams* GetOutputParams() const = 0;
-    virtual CMTCaptureParams* GetPrivateOutputParams() const = 0;
+    virtual CMTLentInfoParams* GetPrivateOutputParams() const = 0;
     virtual CStringOutputFactories* GetOutputStrings() const = 0;
     virtual CCurveOutputFactories* GetOutputCurves() const = 0;
     virtual CSurfaceOutputFactories* GetOutputSurfaces() const = 0;

@@ -362,6 +362,12 @@ TEST_F(CAudioPluginInternalsTest, PrivateOutputObjectsFollowTheDSPCoreAndAreSetO
         outputs[i].GetSetNotificationEventProvider().RemoveListenerRef(*listeners[static_cast<size_t>(2 * i)]);
         outputs[i].GetValueChangedEventProvider().RemoveListenerRef(*listeners[static_cast<size_t>(2 * i + 1)]);
     }
+    // The objects read the core's descriptions, and let go of them when the core goes.
+    // (the very name, not a copy of it).
+    const void* name = outputs[0].GetInfo().GetName();
+    EXPECT_EQ(name, core->GetPrivateOutputParamsInfo().GetAt(0).GetName());
+    meters.DisconnectAll();
+    EXPECT_STREQ(outputs[0].GetInfo().GetName(), "");
 }
 
 TEST_F(CAudioPluginInternalsTest, CpuMeterFollowsTheInjectedClock)
