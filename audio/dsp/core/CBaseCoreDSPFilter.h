@@ -140,6 +140,12 @@ public:
     // one whose answer a call from outside the block changes raises its owners' flags in that
     // call (WakeOwners). Audio thread: no allocation, no lock.
     virtual bool MayWakeOnItsOwn() const noexcept { return false; }
+    // Whether a filter that may wake on its own tells of every change of its latency made outside
+    // set-up and its property changes: NeedsProcessing answers true until a block read the new
+    // latency, or the change raises its owners' flags (WakeOwners). A sleeping aggregate that
+    // asks only such children keeps the latency it read of them. A filter whose latency changes
+    // only at set-up says so by its kind (the default answer). Audio thread: no allocation, no lock.
+    virtual bool TellsLatencyChanges() const noexcept { return m_setUpOnlyLatency; }
     // Whether the filter's outputs may change outside its blocks (a worker's results, a status
     // another thread sets): an aggregate above it then updates its outputs at every sync, asleep
     // or not. A filter without outputs publishes nothing; one with outputs is taken to publish on
