@@ -365,6 +365,15 @@ std::vector<Scenario> Scenarios()
              EXPECT_EQ(m.mixer.GetStripsSection()->GetLatency(), 1500);
              EXPECT_EQ(m.TimingDelaySizes()[0], Vesk::Core::TCircularBuffer<float>::RoundSize(1500 + kBlock));
          }},
+        // Playing, a plug-in reports a longer latency on its own: the host hears of it after the
+        // block that read it, as from a mixer that distributes every block.
+        {"PluginLatencyChangesWhilePlaying",
+         OneDelayedStrip,
+         {{true, 10, nullptr}, {true, 20, LengthenLatency}},
+         [](CDrivenMixer& m, bool) {
+             EXPECT_EQ(m.mixer.GetLatency(), 1500);
+             EXPECT_EQ(m.TimingDelaySizes()[0], Vesk::Core::TCircularBuffer<float>::RoundSize(1500 + kBlock));
+         }},
         // Resting from the start, a generator is loaded into the active strip: it sounds at once.
         {"GeneratorLoadedWhileAtRest",
          [](CDrivenMixer&) {},
