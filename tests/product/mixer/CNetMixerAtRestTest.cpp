@@ -62,10 +62,7 @@ public:
         mixer.SetLatencyDistributedOnChange(skips);
         mixer.Setup(StripFilterTest::MakeSetup(kBlock), 48000.0);
         block.data.midiOutput = &midiOut;
-        values.InitFromFilterDefaults(mixer);
-        for (int kind : {kStringsKind, kCustomPropertiesKind})
-            for (int i = 0; i < values.GetDirtyFlags(kind).GetCount(); ++i)
-                values.GetDirtyFlags(kind).GetAt(i).ClearDirty();
+        StripFilterTest::InitDefaultParams(mixer, values);
         Apply();
     }
 
