@@ -319,9 +319,6 @@ private:
     bool m_latencyComp = false;
     bool m_anySynced = false;
     bool m_anyLive = true;
-    // What the network-latency stage counts (its latency, as the last distribution set it): read
-    // here by GetLatency, which runs after every block, without reaching into the stage.
-    int32_t m_networkPart = 0;
     bool m_syncedToNetwork = false;
     bool m_multiChannelSend = false;
     std::array<bool, kBusses> m_resetMemory{};
