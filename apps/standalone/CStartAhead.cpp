@@ -12,6 +12,9 @@ namespace VeskExt::StandAlonePlugin {
 
 CStartAhead::CStartAhead(const Vesk::Audio::Plugin::CPackageInfo& packageInfo)
     : m_dspCoreThread([this] {
+          // The mixer's build grows this thread's heap by a few megabytes: a block at a time.
+          CHeapRoom room(kDSPCoreRoom);
+          room.GiveBack(false);
           // The mixer's slots create the built-in effects the product registers.
           (void)ProductEntry::RegisterProductFactory();
           m_dspCore.reset(ProductEntry::CreateDSPFilter());

@@ -2,19 +2,22 @@
 // What the program's start needs first, begun on threads of their own before anything else: the
 // mixer the core wraps, the pictures the start shows first (CPicturesAhead) and the preloads
 // (CStartPreloads: the system font, then the skin's XML reader). The mixer builds beside the back
-// end's open and the rest of the core's build, which need it only when the core takes it. The
+// end's open and the rest of the core's build, which need it only when the core takes it; its
+// thread's heap grows by a room first (CHeapRoom), a block at a time rather than a page. The
 // threads, the plug-in internals' shared message loop thread that the core holds and the process
 // barrier's registration are all started before the preloads load a library: a thread started while a library loads waits for
 // the load's end, and the main thread waited so for the XML reader's load. Before all of them the
 // main thread's heap grows by the start's room, faulted in on a thread of its own (CHeapAhead).
 //
 // Main thread: made, taken from and destroyed there; the mixer's thread only builds the mixer.
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
 
 #include "apps/standalone/CHeapAhead.h"
+#include "apps/standalone/CHeapRoom.h"
 #include "apps/standalone/CPicturesAhead.h"
 #include "apps/standalone/CStartPreloads.h"
 #include "audio/dsp/core/IFilter.h"
@@ -45,6 +48,8 @@ public:
     [[nodiscard]] static std::vector<CPicturesAhead::SPicture>
     StartPictures(const Vesk::Audio::Plugin::CPackageInfo& packageInfo);
 
+    // About what the mixer's build takes of its thread's heap.
+    static constexpr std::size_t kDSPCoreRoom = std::size_t{8} << 20;
     static constexpr const char* kSplashImage = "Resources/splash.png";
     static constexpr double kSplashScale = 0.5;
 

@@ -22,14 +22,6 @@ std::string ChannelKey(int32_t channel, const char* suffix)
     return "audioChannel" + std::to_string(channel) + suffix;
 }
 
-bool AllSilent(const DSP::IAudioStreams& streams)
-{
-    for (int i = 0; i < streams.GetCount(); ++i)
-        if (!streams.GetAt(i).IsSilent())
-            return false;
-    return true;
-}
-
 // The floats a stream can address: samples 0 .. count - 1 at its increment.
 int64_t StreamExtent(int64_t count, int64_t increment)
 {
@@ -69,7 +61,7 @@ bool WriteAudioData(IWriteDataStream& stream, const DSP::IAudioData& data)
     const float* base = DSP::GetInterleavedBase(streams, length);
     ok = stream.WriteBool("interleaved", base != nullptr) && ok;
     if (base != nullptr) {
-        const bool silent = AllSilent(streams);
+        const bool silent = DSP::AreStreamsFlaggedSilent(streams);
         ok = stream.WriteBool("silent", silent) && ok;
         if (silent)
             ok = stream.WriteInt64("interleavedDataLength", length) && ok;
@@ -212,7 +204,7 @@ bool CAudioDataReader::ReadInterleavedBuffer()
         return false;
     if (!interleaved)
         return true;
-    bool silent = m_reference != nullptr && m_referenceBase != nullptr && AllSilent(m_reference->GetStreams());
+    bool silent = m_reference != nullptr && m_referenceBase != nullptr && DSP::AreStreamsFlaggedSilent(m_reference->GetStreams());
     (void)m_stream.ReadBool("silent", silent); // optional
     if (!silent)
         return ReadSamplesBuffer();

@@ -71,14 +71,19 @@ void CCoreProcessor::BuildParams()
     const auto& outputs = m_internals.GetDSPCore()->GetOutputParamsInfo();
     const int n = inputs.GetCount();
     for (int i = 0; i < m_adapters.GetCount(); ++i) {
-        const DataModel::Objects::IConstParamInfo& info = i < n ? inputs.GetAt(i) : outputs.GetAt(i - n);
-        DataModel::Objects::CMTCaptureParam& param = i < n ? m_inputParams.GetVector()[i] : m_outputParams.GetVector()[i - n];
-        param.GetInfoRecord().CopyFromKeepingMetadata(info);
-        // The metadata stays the source info's: edits to it reach every viewer.
-        param.GetInfoRecord().AttachFactory(info.GetFactory(), false);
+        DataModel::Objects::CMTLentInfoParam& param = ParamAt(i);
+        // The records belong to the internals and the DSP core, which hold them as built until
+        // the DSP core goes (in DisconnectAll): every instance reads its own, none is copied.
+        param.Describe(i < n ? &inputs.GetAt(i) : &outputs.GetAt(i - n));
         param.SetValue(param.GetInfo().GetDefault());
         m_adapters.GetVector()[i].Bind(&param);
     }
+}
+
+DataModel::Objects::CMTLentInfoParam& CCoreProcessor::ParamAt(int index)
+{
+    const int n = m_inputParams.GetCount();
+    return index < n ? m_inputParams.GetVector()[index] : m_outputParams.GetVector()[index - n];
 }
 
 CCoreProcessor::~CCoreProcessor()
@@ -86,8 +91,11 @@ CCoreProcessor::~CCoreProcessor()
     m_inputParams.GetVector()[0].GetValueChangedEventProvider().RemoveListenerRef(m_bypassCommand);
     m_internals.GetIOChangedEvents().RemoveListenerRef(m_ioChangedCommand);
     m_internals.DisconnectAll();
-    for (int i = 0; i < m_adapters.GetCount(); ++i)
+    for (int i = 0; i < m_adapters.GetCount(); ++i) {
         m_adapters.GetVector()[i].Bind(nullptr);
+        // Their records went with the DSP core.
+        ParamAt(i).Describe(nullptr);
+    }
 }
 
 const DSP::IProcessInfo& CCoreProcessor::GetProcessInfo() const

@@ -88,9 +88,10 @@ public:
     // Set-up only (not while processing).
     void SetMIDIThrough(bool through);
 
-    // Any thread: the parameters behind the adapters.
-    [[nodiscard]] CMTCaptureParams& GetInputParams() { return m_inputParams; }
-    [[nodiscard]] CConstMTCaptureParams& GetOutputParams() { return m_outputParams; }
+    // Any thread: the parameters behind the adapters. They read their descriptions from the
+    // internals' records (the DSP core's and the internals' own) instead of holding copies.
+    [[nodiscard]] CMTLentInfoParams& GetInputParams() { return m_inputParams; }
+    [[nodiscard]] CConstMTLentInfoParams& GetOutputParams() { return m_outputParams; }
     [[nodiscard]] CParamAdapter& GetAdapter(int index) { return m_adapters.GetVector()[index]; }
 
 private:
@@ -116,6 +117,8 @@ private:
     };
 
     void BuildParams();
+    // The parameter behind adapter index (inputs first, then outputs).
+    [[nodiscard]] DataModel::Objects::CMTLentInfoParam& ParamAt(int index);
     // With the processing lock held: the stream maps and scratch streams for the current set-up.
     void ResizeStreams();
     void OnIOChanged() { ResizeStreams(); }
@@ -156,8 +159,8 @@ private:
     CAudioPluginInternalsBase& m_internals;
     // The DSP core as an aggregate that sleeps (null for another kind).
     const DSP::CAggregateFilter* m_sleepingCore = nullptr;
-    CMTCaptureParams m_inputParams;
-    CConstMTCaptureParams m_outputParams;
+    CMTLentInfoParams m_inputParams;
+    CConstMTLentInfoParams m_outputParams;
     CAdapters m_adapters;
     CStreamsMap m_inputsMap;
     CStreamsMap m_outputsMap;

@@ -33,7 +33,7 @@ void CCoreProcessor::Process(const DSP::CProcessData& data) noexcept
     DSP::CFilterBypassManager& bypass = m_internals.GetBypassManager();
     // The bypass manager (and the DSP core behind it) hear of the switch, not of every block.
     // The parameter is held by value, so its value is read without a virtual call.
-    const int bypassed = m_inputParams.GetVector()[0].CMTCaptureParam::GetCurrentValue() > 0.5 ? 1 : 0;
+    const int bypassed = m_inputParams.GetVector()[0].CMTLentInfoParam::GetCurrentValue() > 0.5 ? 1 : 0;
     if (bypassed != m_bypassSent) {
         bypass.SetBypassed(bypassed != 0);
         m_bypassSent = bypassed;

@@ -1,11 +1,14 @@
 #include "framework/scripting/CScriptObjectCensus.h"
 
+#include "framework/scripting/ScriptAddOns.h"
+
 namespace Vesk::AngelScriptEngine {
 
 void CScriptObjectCensus::Take(asIScriptModule& module)
 {
     Clear();
     std::lock_guard lock(m_mutex);
+    m_engine = module.GetEngine();
     for (asUINT index = 0; index < module.GetObjectTypeCount(); ++index) {
         asITypeInfo* type = module.GetObjectTypeByIndex(index);
         if (type && (type->GetFlags() & AngelScript::asOBJ_SCRIPT_OBJECT)) {
@@ -21,6 +24,7 @@ void CScriptObjectCensus::Clear()
     for (asITypeInfo* type : m_types)
         type->Release();
     m_types.clear();
+    m_engine = nullptr;
 }
 
 std::size_t CScriptObjectCensus::CountInstances() const
@@ -36,6 +40,17 @@ std::size_t CScriptObjectCensus::CountInstances() const
             break;
     }
     return instances;
+}
+
+std::size_t CScriptObjectCensus::CountCollected() const
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_engine)
+        return 0;
+    AngelScript::asUINT tracked = 0;
+    m_engine->GetGCStatistics(&tracked);
+    std::size_t const attributes = CountLiveXmlNodes(*m_engine);
+    return tracked > attributes ? tracked - attributes : 0;
 }
 
 } // namespace Vesk::AngelScriptEngine

@@ -3,6 +3,8 @@
 // them. Each returns false when the library refused a registration.
 #include "framework/scripting/ScriptLibrary.h"
 
+#include <cstddef>
+
 namespace Vesk::AngelScriptEngine {
 
 // The library's add-ons: string, arrays, string utilities, math, date-time, file and file system
@@ -10,6 +12,8 @@ namespace Vesk::AngelScriptEngine {
 bool RegisterLibraryAddOns(asIScriptEngine& engine, bool machineAccess);
 // XmlNode and the XML functions.
 bool RegisterScriptXml(asIScriptEngine& engine);
+// The XmlNode objects of an engine alive now, each with its dictionary of attributes. Any thread.
+std::size_t CountLiveXmlNodes(const asIScriptEngine& engine);
 // The namespace utf8.
 bool RegisterScriptUTF8(asIScriptEngine& engine);
 // The type StopWatch.

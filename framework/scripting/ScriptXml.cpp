@@ -13,6 +13,7 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <unordered_set>
@@ -27,6 +28,8 @@ using AngelScript::CScriptDictionary;
 enum EXmlNodeType : std::int32_t { kXmlElement = 0, kXmlComment = 1, kXmlText = 2 };
 
 constexpr AngelScript::asPWORD kChildArrayTypeUserData = 0x4C4D4203;
+// The engine's live nodes (a std::atomic<std::size_t>, freed with the engine).
+constexpr AngelScript::asPWORD kLiveNodesUserData = 0x4C4D4204;
 // Trees deeper than this are not written (parsing stops at tinyxml2's own, smaller limit).
 constexpr int kMaxWriteDepth = 1000;
 
@@ -35,6 +38,7 @@ struct SXmlNode {
     std::string name;
     CScriptDictionary* attributes = nullptr;
     CScriptArray* childNodes = nullptr;
+    std::atomic<std::size_t>* liveNodes = nullptr; // its engine's
     int refCount = 1;
 };
 
@@ -47,6 +51,9 @@ SXmlNode* NewNode(asIScriptEngine& engine)
     auto* arrayType = static_cast<asITypeInfo*>(engine.GetUserData(kChildArrayTypeUserData));
     VESK_ASSERT(arrayType);
     auto* node = new SXmlNode;
+    node->liveNodes = static_cast<std::atomic<std::size_t>*>(engine.GetUserData(kLiveNodesUserData));
+    VESK_ASSERT(node->liveNodes);
+    node->liveNodes->fetch_add(1, std::memory_order_relaxed);
     node->attributes = CScriptDictionary::Create(&engine);
     node->childNodes = ScriptMemory::CreateArray(*arrayType, 0);
     if (node->childNodes)
@@ -83,6 +90,7 @@ void Release(SXmlNode* node)
             dead->childNodes->Release();
         if (dead->attributes)
             dead->attributes->Release();
+        dead->liveNodes->fetch_sub(1, std::memory_order_relaxed);
         delete dead;
     }
 }
@@ -268,6 +276,11 @@ bool XmlWriteFile(const SXmlNode& node, const std::string& path, bool sortAttrib
     return BuildDocument(node, sortAttributes, document) && document.SaveFile(path.c_str(), false) == tinyxml2::XML_SUCCESS;
 }
 
+void FreeLiveNodes(asIScriptEngine* engine)
+{
+    delete static_cast<std::atomic<std::size_t>*>(engine->GetUserData(kLiveNodesUserData));
+}
+
 bool RegisterXmlNodeType(asIScriptEngine& engine)
 {
     using namespace AngelScript;
@@ -286,10 +299,18 @@ bool RegisterXmlNodeType(asIScriptEngine& engine)
     ok = ok && engine.RegisterObjectProperty("XmlNode", "array<XmlNode@>& childNodes", asOFFSET(SXmlNode, childNodes)) >= 0;
     asITypeInfo* arrayType = ok ? engine.GetTypeInfoByDecl("array<XmlNode@>") : nullptr;
     engine.SetUserData(arrayType, kChildArrayTypeUserData);
+    engine.SetEngineUserDataCleanupCallback(&FreeLiveNodes, kLiveNodesUserData);
+    engine.SetUserData(new std::atomic<std::size_t>(0), kLiveNodesUserData);
     return ok && arrayType;
 }
 
 } // namespace
+
+std::size_t CountLiveXmlNodes(const asIScriptEngine& engine)
+{
+    auto* live = static_cast<std::atomic<std::size_t>*>(engine.GetUserData(kLiveNodesUserData));
+    return live ? live->load(std::memory_order_relaxed) : 0;
+}
 
 bool RegisterScriptXml(asIScriptEngine& engine)
 {

@@ -101,7 +101,7 @@ public:
     // Main thread: forwarded to the receive filters, B1 to B7.
     void UpdatePersistentState() override;
     void ApplyPersistentState() override;
-    // The receive filters' revisions summed: each only counts up, so the sum moves with any of them.
+    // A count that moves with the revision of any of the receive filters.
     [[nodiscard]] uint32_t GetPersistentStateRevision() const noexcept override;
     // Audio thread (or the core's preparation under its lock): no allocation, no lock.
     void SetInputProperties(const Vesk::Audio::DSP::IConstFilterProperties& properties) noexcept override;
@@ -255,6 +255,12 @@ private:
     // Whether a block of ProcessIfNeeded finds the mixer asleep as the last one left it, so that
     // the latencies need not be read again. Audio thread: no allocation, no lock.
     bool SleepsThroughWithItsLatencies(const Vesk::Audio::DSP::CProcessData& data) const noexcept;
+    // A silent block that finds the mixer resting as the last block left it, with nothing reaching
+    // it since and its outputs flagged silent already: then the block is taken with its clocks
+    // alone (the walk would ask no child, read no latency, plan nothing, clear no output and
+    // deliver no MIDI), and the answer is true. False: nothing was done.
+    // Audio thread: no allocation, no lock.
+    bool TryRestBlock(const Vesk::Audio::DSP::CProcessData& data) noexcept;
     // The block count moves on at the end of each block, once every filter of it is done.
     void AdvanceBlockClock(int32_t samples) noexcept;
     void DistributeLatency() noexcept;
@@ -363,6 +369,9 @@ private:
     // steady silence they were skipped through by it. Written by the audio thread between
     // blocks, read by the recorders within them.
     std::atomic<int64_t> m_blockClock{0};
+    // Moved by each receive filter with its own state revision (by the thread that runs the
+    // blocks, or one that holds them off): one load tells whether any of them moved.
+    std::atomic<uint32_t> m_stateRevisions{0};
     // Whether the router's ports were cleared at the end of the last block that wrote to them.
     bool m_portsCleared = false;
     // Whether the sections may hold a multi-core plan (true until a single-core block cleared it).

@@ -480,6 +480,7 @@ void CNetMixerBuilder::AddBusReceiveFilter(CCustomLumbraFilterChain& bus, int32_
     const int32_t channels = CCustomLumbraFilterChain::kSources * m_mixer.m_channels;
     auto* receiver = new R(channels, "QV Lumbra", true);
     m_mixer.m_receivers[static_cast<size_t>(k)] = receiver;
+    receiver->SetStateRevisionSum(&m_mixer.m_stateRevisions);
     receiver->SetTimeline(&m_mixer.m_linkTimeline, k);
     receiver->SetProcessInfo(CProcessInfo(channels, channels));
     m_mixer.m_senders[static_cast<size_t>(k)]->SetServerLatency(receiver);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "audio/dsp/core/AudioStreamUtilities.h"
 #include "audio/dsp/core/FilterKinds.h"
 #include "audio/dsp/core/ITransportInfo.h"
 #include "audio/dsp/filters/CBypassFilter.h"
@@ -111,6 +112,8 @@ void CNetMixer::AdvanceBlockClock(int32_t samples) noexcept
 
 bool CNetMixer::ProcessIfNeeded(const CProcessData& data) noexcept
 {
+    if (TryRestBlock(data))
+        return false;
     m_offlineBlock = data.offline;
     // Nearly always none waits: a load instead of a call.
     if (m_waitingMIDIMapItem != nullptr)
@@ -136,6 +139,35 @@ bool CNetMixer::ProcessIfNeeded(const CProcessData& data) noexcept
         DeliverMIDI(data);
     AdvanceBlockClock(data.samplesCount);
     return processed;
+}
+
+bool CNetMixer::TryRestBlock(const CProcessData& data) noexcept
+{
+    // The last block slept through with its latencies as they were (or distributed them and
+    // fell asleep), left the ports cleared and no multi-core plan, and no map waits; the block
+    // starts no recording, brings no properties and no MIDI and wakes nothing (asked last: a
+    // child that wakes has the walk ask again, as SleepsThroughWithItsLatencies would): the walk
+    // would answer as AnswerBlockNoChildNeeds, whose clearing leaves outputs flagged silent.
+    if (!m_restedLastBlock || !m_portsCleared || m_multiCore || m_multiCorePlanned || m_waitingMIDIMapItem != nullptr)
+        return false;
+    if (!m_latencyOnChange || !m_latencyInputsKnown || m_timingFitPending || m_latencyInputs.clockOffset != 0.0)
+        return false;
+    if (m_restAwakenings != GetAwakenings() || (data.outputs != nullptr && !AreStreamsFlaggedSilent(*data.outputs)))
+        return false;
+    const bool recording = data.transport != nullptr && data.transport->IsRecording();
+    if ((recording && !m_recording) || !SleepsThroughSilence(data))
+        return false;
+    // What such a block changes: the transport as TrackTransport follows it without a start, the
+    // time line, the latencies held, the room asked for and the block clock.
+    m_offlineBlock = data.offline;
+    m_clockOffset = 0.0;
+    if (data.transport != nullptr)
+        m_recording = recording;
+    m_linkTimeline.BeginBlock(data.samplesCount);
+    HoldLatencyAtRest();
+    TriggerAskedLatencyRoom();
+    AdvanceBlockClock(data.samplesCount);
+    return true;
 }
 
 bool CNetMixer::SleepsThroughWithItsLatencies(const CProcessData& data) const noexcept

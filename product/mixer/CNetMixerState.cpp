@@ -52,10 +52,7 @@ void CNetMixer::UpdatePersistentState()
 
 uint32_t CNetMixer::GetPersistentStateRevision() const noexcept
 {
-    uint32_t sum = 0;
-    for (const auto* receiver : m_receivers)
-        sum += receiver->GetStateRevision();
-    return sum;
+    return m_stateRevisions.load(std::memory_order_relaxed);
 }
 
 void CNetMixer::ApplyPersistentState()

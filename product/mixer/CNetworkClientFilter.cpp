@@ -85,7 +85,7 @@ CNetworkClientFilter::~CNetworkClientFilter()
 
 void CNetworkClientFilter::InitInfos(int32_t channels)
 {
-    AssignParamInfos(m_inputParams, SharedParamInfos<kSendParams>());
+    ShareInputParamInfos(SharedParamInfos<kSendParams>());
     AssignParamInfos(m_inputPrivateParams, SharedParamInfos<kSendPrivateParams>());
     auto& strings = m_inputStrings.GetVector();
     strings.SetCount(channels + 2, true);

@@ -107,7 +107,7 @@ CNetworkServerFilter::~CNetworkServerFilter()
 
 void CNetworkServerFilter::InitInfos(int32_t channels)
 {
-    AssignParamInfos(m_inputParams, SharedParamInfos<kReceiveParams>());
+    ShareInputParamInfos(SharedParamInfos<kReceiveParams>());
     AssignParamInfos(m_inputPrivateParams, SharedParamInfos<kReceivePrivateParams>());
     AssignParamInfos(m_outputPrivateParams, SharedParamInfos<kReceivePrivateOutputs>());
     auto& inputStrings = m_inputStrings.GetVector();

@@ -142,6 +142,10 @@ public:
     // channel count or names, a state applied). The thread that runs the blocks, or one that
     // holds them off: no allocation, no lock.
     uint32_t GetStateRevision() const noexcept { return m_stateRevision.load(std::memory_order_relaxed); }
+    // A count of the owner's that moves with this filter's revision (and with those of the
+    // owner's other receive filters, all moved by the same thread); null for none. A copy moves
+    // none. Set-up only (not while processing).
+    void SetStateRevisionSum(std::atomic<uint32_t>* sum) noexcept { m_revisionSum = sum; }
     // Whether the last block's read found audio. Audio thread (after this filter's block).
     bool DidLastReadSucceed() const { return m_readSucceeded; }
     // Main thread.
@@ -189,6 +193,8 @@ private:
     void MoveStateRevision() noexcept
     {
         m_stateRevision.store(m_stateRevision.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        if (m_revisionSum != nullptr)
+            m_revisionSum->store(m_revisionSum->load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     }
     using DirtyFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty>;
     using Server = IO::TCPIO::AudioServerInterface;
@@ -310,6 +316,7 @@ private:
     // Written only by the thread that runs the blocks (or holds them off); atomic so that
     // set-up work may read it.
     std::atomic<uint32_t> m_stateRevision{0};
+    std::atomic<uint32_t>* m_revisionSum = nullptr;
     // Room for one name per channel, made at construction; the first m_storedNameCount are in use.
     std::vector<std::array<char, kNameRoom>> m_storedNames;
     size_t m_storedNameCount = 0;

@@ -503,6 +503,14 @@ bool AreStreamsSilent(const IAudioStreams& streams, float threshold)
     return true;
 }
 
+bool AreStreamsFlaggedSilent(const IAudioStreams& streams) noexcept
+{
+    for (int i = 0, c = streams.GetCount(); i < c; ++i)
+        if (!streams.GetAt(i).IsSilent())
+            return false;
+    return true;
+}
+
 int32_t GetAudibleLength(const IAudioStream& stream, float threshold)
 {
     const float* p = stream.GetSamples();

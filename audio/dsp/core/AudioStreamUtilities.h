@@ -51,6 +51,8 @@ bool AreSamplesSilent(const float* samples, int32_t count, float threshold) noex
 // Whether every one of count plain samples is +0.0, bit for bit (what clearing writes).
 bool AreSamplesCleared(const float* samples, int32_t count) noexcept;
 bool AreStreamsSilent(const IAudioStreams& streams, float threshold);
+// Whether every stream is flagged silent (its samples are not looked at).
+bool AreStreamsFlaggedSilent(const IAudioStreams& streams) noexcept;
 // Samples up to and including the last one above the threshold.
 int32_t GetAudibleLength(const IAudioStream& stream, float threshold);
 int32_t GetStreamsAudibleLength(const IAudioStreams& streams, float threshold);

@@ -402,6 +402,18 @@ bool CAggregateFilter::SleepsThrough(const CProcessData& data) const noexcept
     return BringsNothingToJudge(data) && data.offline == m_sleptOffline;
 }
 
+bool CAggregateFilter::SleepsThroughSilence(const CProcessData& data) const noexcept
+{
+    // SleepsThrough's test, written out: a call of it would not be inlined.
+    if (!m_asleep || m_processed || !BringsNothingToJudge(data) || data.offline != m_sleptOffline || IsWakeRaised())
+        return false;
+    if (m_wakingCount == 0)
+        return true;
+    CProcessData silent = data;
+    silent.inputs = nullptr;
+    return !AskWakingChildren(silent);
+}
+
 bool CAggregateFilter::AskChildren(const CProcessData& data) const noexcept
 {
     // Lowered before the children are asked: a raise from now on is for the next block.

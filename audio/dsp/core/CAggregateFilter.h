@@ -105,11 +105,18 @@ public:
         IAudioInitConfig* initConfig = nullptr;
         int32_t inputsCount = 0;
         int32_t outputsCount = 0;
-        CFilterProperties fixedValues;
+        // The values an unmapped string, every curve and surface, and an unmapped custom
+        // property take: the child's defaults (FixedValues). Its numbers and flags are never
+        // read, and kept empty; a child without such values (nearly every one) has none.
+        std::unique_ptr<CFilterProperties> fixedValues;
         const IIOConfiguration* currentIOConfiguration = nullptr;
 
     private:
         friend class CAggregateFilter;
+
+        // Made (or dropped) for the shared values the child has; an empty set without them.
+        void SetFixedValues(const IFilter& child);
+        const CFilterProperties& FixedValues() const;
 
         // No forced update and no mapper whose changed flag is set.
         bool HasNoPendingMark() const;
@@ -246,6 +253,12 @@ public:
     // it then change only when its awakenings count moves or its wake flag is raised.
     // Audio thread: no allocation, no lock.
     bool SleepsWithLatenciesTold() const noexcept { return m_asleep && m_latenciesTold; }
+    // Whether NeedsProcessing of the block, asked with its inputs absent, answers false from what
+    // the aggregate found, asking only the children that may wake on their own: asleep, its last
+    // block not processed, the block bringing nothing to judge and no wake raised. Changes
+    // nothing, unless a child asked needs the block: then the aggregate woke, as NeedsProcessing
+    // leaves it. Audio thread: no allocation, no lock.
+    bool SleepsThroughSilence(const CProcessData& data) const noexcept;
     // Whether something below raised the wake flag since the aggregate last looked at it.
     // Any thread: no allocation, no lock.
     bool IsWakeRaised() const noexcept { return m_wake.IsRaised(); }

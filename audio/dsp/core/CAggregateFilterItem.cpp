@@ -9,6 +9,10 @@ using namespace DataModel::Objects;
 
 namespace {
 
+// The fixed values of a child that has none (made with the module: the blocks read it without a
+// guard).
+const CFilterProperties kNoFixedValues;
+
 // Resizing a kind is cheap but not free; in steady state the count is already right.
 inline void SizeKind(CFilterProperties& properties, int kind, int count)
 {
@@ -52,7 +56,7 @@ CAggregateFilter::CFilterItem& CAggregateFilter::CFilterItem::operator=(const CF
     initConfig = other.initConfig;
     inputsCount = other.inputsCount;
     outputsCount = other.outputsCount;
-    fixedValues = other.fixedValues;
+    fixedValues = other.fixedValues ? std::make_unique<CFilterProperties>(*other.fixedValues) : nullptr;
     currentIOConfiguration = nullptr;
     return *this;
 }
@@ -76,8 +80,26 @@ void CAggregateFilter::CFilterItem::SetFilter(IFilter* newFilter, bool owned)
     }
     stringMappers.assign(static_cast<size_t>(newFilter->GetInputStringsInfo().GetCount()), CFilterStringMapper{});
     customPropertySources.assign(static_cast<size_t>(newFilter->GetInputCustomPropertiesInfo().GetCount()), -1);
-    fixedValues.InitFromFilterDefaults(*newFilter);
+    SetFixedValues(*newFilter);
     currentIOConfiguration = nullptr;
+}
+
+void CAggregateFilter::CFilterItem::SetFixedValues(const IFilter& child)
+{
+    const bool any = child.GetInputStringsInfo().GetCount() > 0 || child.GetInputCurvesInfo().GetCount() > 0 ||
+                     child.GetInputSurfacesInfo().GetCount() > 0 || child.GetInputCustomPropertiesInfo().GetCount() > 0;
+    if (!any) {
+        fixedValues.reset();
+        return;
+    }
+    if (!fixedValues)
+        fixedValues = std::make_unique<CFilterProperties>();
+    fixedValues->InitSharedValuesFromFilterDefaults(child);
+}
+
+const CFilterProperties& CAggregateFilter::CFilterItem::FixedValues() const
+{
+    return fixedValues ? *fixedValues : kNoFixedValues;
 }
 
 void CAggregateFilter::CFilterItem::TransferParams(std::vector<CFilterParamMapper>& mappers,
@@ -217,7 +239,7 @@ void CAggregateFilter::CFilterItem::TransferStrings(const IFilter* child, const 
         CFilterStringMapper& m = stringMappers[static_cast<size_t>(i)];
         Core::IDirty& flag = target.GetDirtyFlags(kStringsKind).GetAt(i);
         if (m.source < 0) {
-            target.GetStringsValues().SetAt(i, fixedValues.GetStringsValues().GetAt(i));
+            target.GetStringsValues().SetAt(i, FixedValues().GetStringsValues().GetAt(i));
             Mark(flag, forceUpdate || m.changed);
         } else {
             target.GetStringsValues().SetAt(i, source.GetStringsValues().GetAt(m.source));
@@ -234,13 +256,13 @@ void CAggregateFilter::CFilterItem::TransferFixedFunctions(const IFilter* child,
     const int curves = child ? child->GetInputCurvesInfo().GetCount() : 0;
     SizeKind(target, kCurvesKind, curves);
     for (int i = 0; i < curves; ++i) {
-        target.GetCurvesValues().SetAt(i, fixedValues.GetCurvesValues().GetAt(i));
+        target.GetCurvesValues().SetAt(i, FixedValues().GetCurvesValues().GetAt(i));
         Mark(target.GetDirtyFlags(kCurvesKind).GetAt(i), forceUpdate);
     }
     const int surfaces = child ? child->GetInputSurfacesInfo().GetCount() : 0;
     SizeKind(target, kSurfacesKind, surfaces);
     for (int i = 0; i < surfaces; ++i) {
-        target.GetSurfacesValues().SetAt(i, fixedValues.GetSurfacesValues().GetAt(i));
+        target.GetSurfacesValues().SetAt(i, FixedValues().GetSurfacesValues().GetAt(i));
         Mark(target.GetDirtyFlags(kSurfacesKind).GetAt(i), forceUpdate);
     }
     if (curves > 0 || surfaces > 0)
@@ -256,7 +278,7 @@ void CAggregateFilter::CFilterItem::TransferCustomProperties(const IFilter* chil
         const int32_t s = customPropertySources[static_cast<size_t>(i)];
         Core::IDirty& flag = target.GetDirtyFlags(kCustomPropertiesKind).GetAt(i);
         if (s < 0) {
-            target.GetCustomPropertiesValues().SetAt(i, fixedValues.GetCustomPropertiesValues().GetAt(i));
+            target.GetCustomPropertiesValues().SetAt(i, FixedValues().GetCustomPropertiesValues().GetAt(i));
             Mark(flag, forceUpdate);
         } else {
             target.GetCustomPropertiesValues().SetAt(i, source.GetCustomPropertiesValues().GetAt(s));

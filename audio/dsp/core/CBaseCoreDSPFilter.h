@@ -41,7 +41,7 @@ public:
 
     const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetInputParamsInfo() const override
     {
-        return m_inputParams;
+        return m_sharedInputParams != nullptr ? *m_sharedInputParams : m_inputParams;
     }
     const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetPrivateInputParamsInfo() const override
     {
@@ -169,12 +169,12 @@ public:
 
     const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetOutputParamsInfo() const override
     {
-        return m_outputParams;
+        return m_sharedOutputParams != nullptr ? *m_sharedOutputParams : m_outputParams;
     }
     const FilterValues::Params& GetOutputParamsValues() const override;
     const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetPrivateOutputParamsInfo() const override
     {
-        return m_outputPrivateParams;
+        return m_sharedOutputPrivateParams != nullptr ? *m_sharedOutputPrivateParams : m_outputPrivateParams;
     }
     const FilterValues::Params& GetPrivateOutputParamsValues() const override;
     const Containers::IConstVector<DataModel::Objects::IConstStringInfo>& GetOutputStringsInfo() const override
@@ -185,7 +185,7 @@ public:
     FilterValues::DirtyFlags& GetOutputStringsDirtyFlags() override;
     const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& GetOutputCurvesInfo() const override
     {
-        return m_outputCurves;
+        return m_sharedOutputCurves != nullptr ? *m_sharedOutputCurves : m_outputCurves;
     }
     const FilterValues::Curves& GetOutputCurvesValues() const override;
     FilterValues::DirtyFlags& GetOutputCurvesDirtyFlags() override;
@@ -246,6 +246,18 @@ public:
     static void AssignCurveInfos(CurveInfos& target, const Containers::IConstVector<DataModel::Objects::IConstCurveInfo>& source);
 
 protected:
+    // For the constructors of kinds whose descriptions are alike in every instance: the filter
+    // answers with table itself instead of a copy of it in m_inputParams (m_outputCurves), so a
+    // module holds those descriptions once however many instances it makes. table is a
+    // function-local static const table (it outlives every filter and never changes); the
+    // filter's own collection stays empty. Set-up only (not while processing).
+    void ShareInputParamInfos(const ParamInfos& table) { m_sharedInputParams = &table; }
+    void ShareOutputCurveInfos(const CurveInfos& table) { m_sharedOutputCurves = &table; }
+    // The same for the output parameters (m_outputParams), or the private ones.
+    void ShareOutputParamInfos(const ParamInfos& table, bool privateOutputs)
+    {
+        (privateOutputs ? m_sharedOutputPrivateParams : m_sharedOutputParams) = &table;
+    }
     // For the constructors of such filters.
     void DeclareSetUpOnlyLatency() { m_setUpOnlyLatency = true; }
     void DeclareSilentOutput() { m_silentOutput = true; }
@@ -304,6 +316,11 @@ protected:
     int32_t m_maxBlockSize = 0;
 
 private:
+    // The tables the Share... calls named (null: the own collections).
+    const ParamInfos* m_sharedInputParams = nullptr;
+    const CurveInfos* m_sharedOutputCurves = nullptr;
+    const ParamInfos* m_sharedOutputParams = nullptr;
+    const ParamInfos* m_sharedOutputPrivateParams = nullptr;
     CWakeOwnerLink m_wakeOwner;
     CWakeOwnerLink m_publishOwner;
 };

@@ -598,12 +598,7 @@ bool CFilterChain::AnswerBlockNoChildNeeds(const CProcessData& data) noexcept
     }
     if (data.outputs)
         ClearStreams(*data.outputs, data.samplesCount);
-    // The children did not run, so nobody read their latencies in this block. A chain that
-    // slept through asking only children that tell of a new latency, with nothing reaching it
-    // since they were read (properties, set-up, reset, a wake), keeps what it read.
-    m_latencyHeldAtRest = SleepsWithLatenciesTold() && GetAwakenings() == m_latencyAwakenings;
-    if (!m_latencyHeldAtRest)
-        m_latencyDirty = true;
+    HoldLatencyAtRest();
     return IsProcessed();
 }
 

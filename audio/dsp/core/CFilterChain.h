@@ -71,6 +71,16 @@ protected:
     // A silent block for which NeedsProcessing (asked with the inputs absent) just answered
     // false: what ProcessIfNeeded does then, without asking again. Audio thread.
     bool AnswerBlockNoChildNeeds(const CProcessData& data) noexcept;
+    // A silent block in which no child ran: nobody read their latencies in it. A chain that slept
+    // through asking only children that tell of a new latency, with nothing reaching it since
+    // they were read (properties, set-up, reset, a wake), keeps what it read.
+    // Audio thread: no allocation, no lock.
+    void HoldLatencyAtRest() noexcept
+    {
+        m_latencyHeldAtRest = SleepsWithLatenciesTold() && GetAwakenings() == m_latencyAwakenings;
+        if (!m_latencyHeldAtRest)
+            m_latencyDirty = true;
+    }
 
 private:
     using StreamMap = Containers::TVectorMapper<IAudioStream, IAudioStreams>;

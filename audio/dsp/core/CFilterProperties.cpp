@@ -80,6 +80,23 @@ void CFilterProperties::InitFromFilterDefaults(const IFilter& filter)
     const auto& privateParams = filter.GetPrivateInputParamsInfo();
     for (int i = 0; i < privateParams.GetCount(); ++i)
         m_privateParams.SetAt(i, privateParams.GetAt(i).GetDefault());
+    AttachSharedDefaults(filter);
+    for (auto& flags : m_dirty)
+        for (auto& flag : flags.GetVector())
+            flag.SetDirty();
+}
+
+void CFilterProperties::InitSharedValuesFromFilterDefaults(const IFilter& filter)
+{
+    m_strings.SetCount(filter.GetInputStringsInfo().GetCount());
+    m_curves.SetCount(filter.GetInputCurvesInfo().GetCount());
+    m_surfaces.SetCount(filter.GetInputSurfacesInfo().GetCount());
+    m_customProperties.SetCount(filter.GetInputCustomPropertiesInfo().GetCount());
+    AttachSharedDefaults(filter);
+}
+
+void CFilterProperties::AttachSharedDefaults(const IFilter& filter)
+{
     const auto& strings = filter.GetInputStringsInfo();
     for (int i = 0; i < strings.GetCount(); ++i)
         m_strings.Attach(i, NewText(strings.GetAt(i).GetDefault()));
@@ -92,9 +109,6 @@ void CFilterProperties::InitFromFilterDefaults(const IFilter& filter)
     const auto& properties = filter.GetInputCustomPropertiesInfo();
     for (int i = 0; i < properties.GetCount(); ++i)
         m_customProperties.Attach(i, NewPropertyValue(properties.GetAt(i).GetDefault()));
-    for (auto& flags : m_dirty)
-        for (auto& flag : flags.GetVector())
-            flag.SetDirty();
 }
 
 void CFilterProperties::CopyValueFrom(const IConstFilterProperties& other, int kind, int index)

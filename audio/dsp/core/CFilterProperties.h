@@ -44,6 +44,10 @@ public:
     void SetCountsFromFilter(const IFilter& filter);
     // Sizes as above, sets every value to its info's default and every flag.
     void InitFromFilterDefaults(const IFilter& filter);
+    // Only the shared values (strings, curves, surfaces, custom properties), sized to the
+    // filter's info lists and set to their defaults; numbers and flags stay empty. For a holder
+    // of fixed values that reads nothing else (an aggregate's record of a child).
+    void InitSharedValuesFromFilterDefaults(const IFilter& filter);
     // Takes every flagged value of other below both counts (sharing items) and flags it here.
     bool CopyChangedFrom(const IConstFilterProperties& other);
     // Copies one value of a kind from other (sharing items); the flag is not touched.
@@ -64,6 +68,10 @@ public:
     static PropertyValueItem* NewPropertyValue(const DataModel::Objects::IDynamicPropertyValue& value);
 
 private:
+    // Every string, curve, surface and custom property value a copy of its info's default (the
+    // lists already sized).
+    void AttachSharedDefaults(const IFilter& filter);
+
     using DirtyFlags = CoreUtilities::TDynamicCollection<Core::CDirty, Core::IDirty>;
 
     CDynamicParamsValues m_params;

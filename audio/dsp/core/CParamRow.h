@@ -2,7 +2,8 @@
 // The one way a filter writes its parameter table: a constexpr array of CParamRow (name, unit,
 // range, default, how a value reads, how positions map, description, metadata) in the order of
 // one enum that both the declaration and the processing use as the parameter index. The array
-// becomes the parameter descriptions once and every instance copies them:
+// becomes the parameter descriptions once and every instance copies them (or, for a kind that
+// never changes them, answers with them as they are: ShareInputParamInfos):
 //
 //   enum EParam { kDepthParam, kGainParam, kParamsCount };
 //   constexpr CParamRow kParams[] = {

@@ -156,7 +156,7 @@ CFileRecorder::~CFileRecorder()
 
 void CFileRecorder::InitInfos(const Create& create)
 {
-    AssignParamInfos(m_inputParams, RecordParamInfos());
+    ShareInputParamInfos(RecordParamInfos());
     auto& strings = m_inputStrings.GetVector();
     strings.SetCount(2, true);
     strings[0] = CStringInfo("Directory", nullptr, create.directory.GetString());

@@ -63,7 +63,7 @@ CGain::CGain(const CGain& other) : IFilter(other), TFilterShell(other), m_gainCu
 
 void CGain::InitOutputCurves()
 {
-    AssignCurveInfos(m_outputCurves, GainCurveInfos());
+    ShareOutputCurveInfos(GainCurveInfos());
 }
 
 void CGain::OnInputParamsChanged(const Containers::IConstValueVector<double>& values)

@@ -66,7 +66,16 @@ CPeakMeter::CPeakMeter(const Create& create)
       m_floorLinear(std::pow(10.0, create.floor * 0.05)), m_ceiling(create.ceiling), m_peakMaxCeiling(create.peakMaxCeiling),
       m_outputValues(4 * std::max(0, create.channels)), m_builtChannels(std::max(0, create.channels))
 {
-    AssignParamInfos(m_inputParams, MeterParamInfos());
+    ShareInputParamInfos(MeterParamInfos());
+    if (const ParamInfos* shared = DefaultRangeOutputInfos(create)) {
+        ShareOutputParamInfos(*shared, create.privateOutputs);
+        return;
+    }
+    BuildOutputInfos(create, create.privateOutputs ? m_outputPrivateParams : m_outputParams);
+}
+
+void CPeakMeter::BuildOutputInfos(const Create& create, ParamInfos& target)
+{
     const CParamInfo peak(kParamContinuous, "Peak", "dB", nullptr, WholeNumbers("%+.1f"), create.floor, create.ceiling,
                           create.floor);
     const CParamInfo hold(kParamContinuous, "Peak Hold", "dB", nullptr, WholeNumbers("%+.1f"), create.floor, create.ceiling,
@@ -75,7 +84,25 @@ CPeakMeter::CPeakMeter(const Create& create)
                              create.peakMaxCeiling, create.floor);
     const CParamInfo clipped(kParamBoolean, "Clipped", nullptr, nullptr, new CEnumToText("No Clip;Clip", 0), 0.0, 1.0, 0.0);
     const DataModel::Objects::IConstParamInfo* templates[4] = {&peak, &hold, &maximum, &clipped};
-    BuildChannelOutputInfos(templates, create.privateOutputs ? m_outputPrivateParams : m_outputParams, create.channels, "(", ")");
+    BuildChannelOutputInfos(templates, target, create.channels, "(", ")");
+}
+
+const CBaseCoreDSPFilter::ParamInfos* CPeakMeter::DefaultRangeOutputInfos(const Create& create)
+{
+    const Create standard;
+    if (create.floor != standard.floor || create.ceiling != standard.ceiling ||
+        create.peakMaxCeiling != standard.peakMaxCeiling || create.channels < 1 || create.channels > 2)
+        return nullptr;
+    auto build = [](int32_t channels) {
+        Create shape;
+        shape.channels = channels;
+        ParamInfos infos;
+        BuildOutputInfos(shape, infos);
+        return infos;
+    };
+    static const ParamInfos mono = build(1);
+    static const ParamInfos stereo = build(2);
+    return create.channels == 1 ? &mono : &stereo;
 }
 
 CPeakMeter::CPeakMeter(const CPeakMeter& other)
@@ -94,7 +121,7 @@ CPeakMeter::CPeakMeter(const CPeakMeter& other)
 
 CPeakMeter::~CPeakMeter()
 {
-    m_buffer.ReleaseWorkerTask();
+    ReleaseWorker();
 }
 
 void CPeakMeter::BuildChannelOutputInfos(const DataModel::Objects::IConstParamInfo* templates[4], ParamInfos& target, int32_t n,
@@ -177,12 +204,12 @@ void CPeakMeter::UpdateBallistics(const IConstFilterProperties& properties)
 
 void CPeakMeter::SetInputProperties(const IConstFilterProperties& properties) noexcept
 {
-    if (!m_buffer.HasWorkerTask()) {
+    if (!HasWorkerTask()) {
         UpdateBallistics(properties);
         return;
     }
-    if (m_buffer.UpdateAsyncProperties(properties))
-        m_buffer.GetWorkerTask()->Trigger();
+    if (m_buffer->UpdateAsyncProperties(properties))
+        m_buffer->GetWorkerTask()->Trigger();
 }
 
 namespace {
@@ -297,7 +324,7 @@ bool CPeakMeter::NeedsProcessing(const CProcessData& data) const noexcept
 bool CPeakMeter::IsFallingToTheFloor() const noexcept
 {
     // A worker's levels are its own; its tail stands for them.
-    if (m_buffer.HasWorkerTask())
+    if (HasWorkerTask())
         return false;
     // The peak always falls; a hold without a fall speed stays where it is.
     const bool holdFalls = m_holdReleaseCoefficient < 1.0;
@@ -314,12 +341,12 @@ void CPeakMeter::ProcessAudio(const CProcessData& data) noexcept
         return;
     if (data.inputs->GetCount() < static_cast<int>(m_peaks.size()))
         return;
-    const bool worker = m_buffer.HasWorkerTask();
+    const bool worker = HasWorkerTask();
     bool noted = false;
     if (data.variations) {
         if (worker) {
-            const bool fromStart = m_buffer.UpdateAsyncProperties(data.variations->GetStartProperties());
-            const bool fromEnd = m_buffer.UpdateAsyncProperties(data.variations->GetEndProperties());
+            const bool fromStart = m_buffer->UpdateAsyncProperties(data.variations->GetStartProperties());
+            const bool fromEnd = m_buffer->UpdateAsyncProperties(data.variations->GetEndProperties());
             noted = fromStart || fromEnd;
         } else {
             UpdateBallistics(data.variations->GetStartProperties());
@@ -329,38 +356,38 @@ void CPeakMeter::ProcessAudio(const CProcessData& data) noexcept
     if (m_resetWhenInactive && data.reservedValue == 0) {
         OnReset();
     } else if (worker) {
-        noted = m_buffer.PushAsyncBlock(data) || noted;
+        noted = m_buffer->PushAsyncBlock(data) || noted;
     } else {
         MeasureBlock(*data.inputs, data.samplesCount);
         Publish(m_currentHalf);
     }
     if (worker && noted)
-        m_buffer.GetWorkerTask()->Trigger();
+        m_buffer->GetWorkerTask()->Trigger();
 }
 
 void CPeakMeter::ProcessAsyncBlocks()
 {
-    m_buffer.PopAsyncBlock(0);
-    if (m_buffer.IsWorkerPending())
+    m_buffer->PopAsyncBlock(0);
+    if (m_buffer->IsWorkerPending())
         ResetLevels();
-    UpdateBallistics(m_buffer.GetWorkerProperties());
-    m_buffer.GetWorkerProperties().ClearDirtyFlags();
-    const CAsyncBlock& block = m_buffer.GetWorkerBlock();
+    UpdateBallistics(m_buffer->GetWorkerProperties());
+    m_buffer->GetWorkerProperties().ClearDirtyFlags();
+    const CAsyncBlock& block = m_buffer->GetWorkerBlock();
     MeasureBlock(block.streams, block.samplesCount);
     const int32_t channels = static_cast<int32_t>(m_peaks.size());
     int32_t other;
     {
-        std::lock_guard<System::CCriticalSection> guard(m_buffer.GetResultsLock());
+        std::lock_guard<System::CCriticalSection> guard(m_buffer->GetResultsLock());
         other = m_currentHalf == 0 ? channels : 0;
     }
     Publish(other);
-    std::lock_guard<System::CCriticalSection> guard(m_buffer.GetResultsLock());
+    std::lock_guard<System::CCriticalSection> guard(m_buffer->GetResultsLock());
     m_currentHalf = other;
 }
 
 void CPeakMeter::OnSetup(const CProcessSetup& setup, bool, double newRate, double)
 {
-    m_buffer.ReleaseWorkerTask();
+    ReleaseWorker();
     m_rate = newRate;
     const int32_t channels = m_inputsCount;
     const int32_t previous = static_cast<int32_t>(m_snapshot.size() / 2);
@@ -388,19 +415,21 @@ void CPeakMeter::OnSetup(const CProcessSetup& setup, bool, double newRate, doubl
     }
     m_channels = channels;
     if (channels >= kWorkerChannels) {
-        m_buffer.SetupAsyncBlockBuffer(channels, setup.maxBlockSize, 2);
-        m_buffer.InitAsyncProperties(*this);
-        m_buffer.StartWorkerTask(m_command);
-    } else {
-        m_buffer.SetupAsyncBlockBuffer(0, 0, 0);
+        if (!m_buffer)
+            m_buffer = std::make_unique<CAsyncBlockBuffer>();
+        m_buffer->SetupAsyncBlockBuffer(channels, setup.maxBlockSize, 2);
+        m_buffer->InitAsyncProperties(*this);
+        m_buffer->StartWorkerTask(m_command);
+    } else if (m_buffer) {
+        m_buffer->SetupAsyncBlockBuffer(0, 0, 0);
     }
 }
 
 void CPeakMeter::OnReset()
 {
-    if (m_buffer.HasWorkerTask()) {
-        if (m_buffer.TrySetPending())
-            m_buffer.GetWorkerTask()->Trigger();
+    if (HasWorkerTask()) {
+        if (m_buffer->TrySetPending())
+            m_buffer->GetWorkerTask()->Trigger();
         return;
     }
     ResetLevels();
@@ -422,8 +451,8 @@ void CPeakMeter::ComputeFromSnapshot()
 
 void CPeakMeter::ComputeOutputParams()
 {
-    if (m_buffer.HasWorkerTask()) {
-        std::lock_guard<System::CCriticalSection> guard(m_buffer.GetResultsLock());
+    if (HasWorkerTask()) {
+        std::lock_guard<System::CCriticalSection> guard(m_buffer->GetResultsLock());
         ComputeFromSnapshot();
     } else {
         ComputeFromSnapshot();
@@ -432,12 +461,12 @@ void CPeakMeter::ComputeOutputParams()
 
 const FilterValues::Params& CPeakMeter::GetOutputParamsValues() const
 {
-    return m_outputParams.GetCount() > 0 ? m_outputValues : CBaseCoreDSPFilter::GetOutputParamsValues();
+    return GetOutputParamsInfo().GetCount() > 0 ? m_outputValues : CBaseCoreDSPFilter::GetOutputParamsValues();
 }
 
 const FilterValues::Params& CPeakMeter::GetPrivateOutputParamsValues() const
 {
-    return m_outputPrivateParams.GetCount() > 0 ? m_outputValues : CBaseCoreDSPFilter::GetPrivateOutputParamsValues();
+    return GetPrivateOutputParamsInfo().GetCount() > 0 ? m_outputValues : CBaseCoreDSPFilter::GetPrivateOutputParamsValues();
 }
 
 } // namespace Vesk::Audio::DSP::Filters

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "audio/dsp/core/CAsyncBlockBuffer.h"
@@ -79,7 +80,7 @@ public:
     static void BuildChannelOutputInfos(const DataModel::Objects::IConstParamInfo* templates[4], ParamInfos& target, int32_t n,
                                         const char* open, const char* close);
 
-    bool HasWorker() const { return m_buffer.HasWorkerTask(); }
+    bool HasWorker() const { return HasWorkerTask(); }
     const std::vector<CChannelPeak>& GetPeakStates() const { return m_peaks; }
     const std::vector<CChannelHold>& GetHoldStates() const { return m_holds; }
     double GetReleaseCoefficient() const { return m_releaseCoefficient; }
@@ -93,9 +94,19 @@ protected:
     // The worker task's body (tests wrap it to hold the worker back).
     virtual void WorkerCommand() { ProcessAsyncBlocks(); }
     // Stops the worker task (waiting for a run in progress); the next set-up starts a new one.
-    void ReleaseWorker() { m_buffer.ReleaseWorkerTask(); }
+    void ReleaseWorker()
+    {
+        if (m_buffer)
+            m_buffer->ReleaseWorkerTask();
+    }
 
 private:
+    // The four output descriptions per channel for the ranges and channels create gives.
+    static void BuildOutputInfos(const Create& create, ParamInfos& target);
+    // Those of a meter of the default ranges with one or two channels (every meter of a mixer),
+    // made once per module; null for any other meter, which builds its own.
+    static const ParamInfos* DefaultRangeOutputInfos(const Create& create);
+    [[nodiscard]] bool HasWorkerTask() const noexcept { return m_buffer != nullptr && m_buffer->HasWorkerTask(); }
     void UpdateBallistics(const IConstFilterProperties& properties);
     void MeasureBlock(const IAudioStreamVector& inputs, int32_t n);
     void ProcessAsyncBlocks();
@@ -106,7 +117,9 @@ private:
     bool IsFallingToTheFloor() const noexcept;
 
     CProcessInfo m_processInfo;
-    CAsyncBlockBuffer m_buffer;
+    // The hand-over to the worker, made by the first set-up that measures there (a meter of
+    // fewer channels, every meter of a stereo mixer, has none).
+    std::unique_ptr<CAsyncBlockBuffer> m_buffer;
     Core::TCommand<CPeakMeter> m_command{this, &CPeakMeter::WorkerCommand};
     double m_releaseCoefficient = 0.0;
     double m_attackCoefficient = 0.0;

@@ -32,7 +32,7 @@ const CBaseCoreDSPFilter::ParamInfos& PanParamInfos()
 
 CSimplePan::CSimplePan() : m_work(2, 2)
 {
-    AssignParamInfos(m_inputParams, PanParamInfos());
+    ShareInputParamInfos(PanParamInfos());
 }
 
 CSimplePan::CSimplePan(const CSimplePan& other)

@@ -458,8 +458,9 @@ void CMIDIControl::EmitParamChangesMIDI(MIDI::IMIDITarget& target) noexcept
 
 bool CMIDIControl::IsPresetMIDIControlEnabled() const noexcept
 {
-    return (m_controller.IsBankSelectOutputEnabled() || m_controller.IsProgramChangeOutputEnabled()) &&
-           m_programChannel.load(std::memory_order_relaxed) >= 0;
+    // The channel first: off, as it is by default, it answers without asking the controller.
+    return m_programChannel.load(std::memory_order_relaxed) >= 0 &&
+           (m_controller.IsBankSelectOutputEnabled() || m_controller.IsProgramChangeOutputEnabled());
 }
 
 bool CMIDIControl::PickAnnouncementChannel(const std::array<int, kChannels>& table, int value, int iteration,

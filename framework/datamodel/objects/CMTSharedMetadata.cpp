@@ -326,6 +326,11 @@ bool CMTSharedMetadata::IsWritableItem(const char* name) const
     return m_sharedWritable && m_sharedWritable->items.Find(name) != nullptr;
 }
 
+bool CMTSharedMetadata::IsUnchanging() const
+{
+    return !m_sharedWritable && !UsesOwnWritableItems() && (!m_aggregate || m_aggregate->IsUnchanging());
+}
+
 bool CMTSharedMetadata::HasItem(const char* name) const
 {
     return IsWritableItem(name) || (m_readOnly && m_readOnly->items.Find(name) != nullptr);

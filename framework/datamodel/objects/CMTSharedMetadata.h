@@ -54,6 +54,10 @@ public:
     void* CreateReadingObject(const char* name, const char* interfaceId) const;
     // Any thread. Whether name is one of the writable items (those a preset stores).
     bool IsWritableItem(const char* name) const;
+    // Any thread. True when nothing can change it any more through its own calls: it has no
+    // writable items (its read-only items are shared as they are) and every factory of its
+    // aggregate is one that never changes. An aggregate holding such a metadata shares it.
+    bool IsUnchanging() const;
     Containers::IConstValueIterator<const char*>* NewNamesIterator() const override;
     Runtime::IClonableNamedObjectsFactory* Clone() const override;
 

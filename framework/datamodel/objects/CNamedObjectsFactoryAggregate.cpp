@@ -2,6 +2,7 @@
 
 #include "framework/core/containers/TConstValueIteratorMux.h"
 #include "framework/core/runtime/IUnchangingNamedObjectsFactory.h"
+#include "framework/datamodel/objects/CMTSharedMetadata.h"
 
 namespace Vesk::DataModel::Objects {
 
@@ -68,8 +69,17 @@ void CNamedObjectsFactoryAggregate::Add(Runtime::IClonableNamedObjectsFactory* f
 {
     if (factory == nullptr)
         return;
-    const bool shareable = dynamic_cast<const Runtime::IUnchangingNamedObjectsFactory*>(factory) != nullptr;
-    m_factories.push_back({std::shared_ptr<Runtime::IClonableNamedObjectsFactory>(factory), shareable});
+    m_factories.push_back({std::shared_ptr<Runtime::IClonableNamedObjectsFactory>(factory), IsShareable(*factory)});
+}
+
+bool CNamedObjectsFactoryAggregate::IsShareable(const Runtime::IClonableNamedObjectsFactory& factory)
+{
+    if (dynamic_cast<const Runtime::IUnchangingNamedObjectsFactory*>(&factory) != nullptr)
+        return true;
+    // A metadata handed over (the owner's file loaders in a plug-in slot's metadata, say) is this
+    // aggregate's alone: once built from unchanging parts, nothing changes it.
+    const auto* metadata = dynamic_cast<const CMTSharedMetadata*>(&factory);
+    return metadata != nullptr && metadata->IsUnchanging();
 }
 
 } // namespace Vesk::DataModel::Objects

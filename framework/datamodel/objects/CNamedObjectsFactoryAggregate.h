@@ -8,8 +8,8 @@
 namespace Vesk::DataModel::Objects {
 
 // Further factories answering through one metadata, asked in the order they were added. Owns them;
-// a copy clones each, except those that never change (IUnchangingNamedObjectsFactory), which the
-// copy shares.
+// a copy clones each, except those that never change (IUnchangingNamedObjectsFactory, or a
+// metadata with no writable items built only from such factories), which the copy shares.
 class CNamedObjectsFactoryAggregate : public virtual Runtime::IClonableNamedObjectsFactory {
 public:
     CNamedObjectsFactoryAggregate() = default;
@@ -31,6 +31,8 @@ public:
     bool IsUnchanging() const;
 
 private:
+    static bool IsShareable(const Runtime::IClonableNamedObjectsFactory& factory);
+
     struct SEntry {
         std::shared_ptr<Runtime::IClonableNamedObjectsFactory> factory;
         bool shareable;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/core/core/CCharString.h"
+#include "framework/datamodel/objects/CLentParamInfo.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
 
 namespace Vesk::DataModel::Objects {
@@ -47,6 +48,19 @@ std::shared_ptr<IParamPositionMapper> Held(IParamPositionMapper* mapper, bool ow
     if (owned && mapper != nullptr)
         return std::shared_ptr<IParamPositionMapper>(mapper);
     return NotOwned(mapper);
+}
+
+// The record that says what info says: info itself, or the record a lent description reads (a
+// copy of a lent description shares what a copy of that record would share).
+const CParamInfo* RecordBehind(const IConstParamInfo& info)
+{
+    const IConstParamInfo* record = &info;
+    while (const auto* lent = dynamic_cast<const CLentParamInfo*>(record)) {
+        if (lent->GetLent() == nullptr)
+            return nullptr;
+        record = lent->GetLent();
+    }
+    return dynamic_cast<const CParamInfo*>(record);
 }
 
 // Setters of the range notify on a change, and always when either side is NaN.
@@ -190,7 +204,7 @@ void CParamInfo::CopyParamValues(const IConstParamInfo& other)
 void CParamInfo::TakeConverters(const IConstParamInfo& other)
 {
     IParamValueToText* source = other.GetValueToText();
-    const auto* record = dynamic_cast<const CParamInfo*>(&other);
+    const CParamInfo* record = RecordBehind(other);
     if (record != nullptr && record->m_valueToText.use_count() > 0)
         m_valueToText = record->m_valueToText;
     else if (source == nullptr || IsDefaultConverter(source))

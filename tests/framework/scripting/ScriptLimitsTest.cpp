@@ -87,8 +87,10 @@ TEST_F(ScriptLimitsTest, ManySmallObjectsBeyondTheCapEndTheRun)
 TEST_F(ScriptLimitsTest, TooManyScriptObjectsEndTheRun)
 {
     ASSERT_TRUE(m_engine.AddScriptSection(
-        "globals", "class P { int x; } class Q { double y; } class Node { Node@ next; } array<P@> kept; Node@ head;", nullptr,
-        0));
+        "globals",
+        "class P { int x; } class Q { double y; } class Node { Node@ next; } array<P@> kept; Node@ head; dictionary@ "
+        "dhead; any@ ahead;",
+        nullptr, 0));
     ASSERT_TRUE(m_engine.BuildModule(nullptr));
     m_engine.SetTimeBudget(std::chrono::seconds(120)); // the limit, not the budget, ends them
     struct SCase {
@@ -99,6 +101,10 @@ TEST_F(ScriptLimitsTest, TooManyScriptObjectsEndTheRun)
         {"loop", "", "array<P@> a(1200000); for (uint i = 0; i < a.length(); ++i) @a[i] = P();"},
         {"array constructor", "", "array<P> a(1200000);"},
         {"chain", "", "while (true) { Node n; @n.next = head; @head = n; }"},
+        {"dictionary chain", "", "while (true) { dictionary d; d.set(\"n\", @dhead); @dhead = d; }"},
+        {"any chain", "", "while (true) { any a; a.store(@ahead); @ahead = a; }"},
+        {"dictionary and array chain", "",
+         "while (true) { array<dictionary@> a = {dhead}; dictionary d; d.set(\"n\", @a); @dhead = d; }"},
         {"two classes, across runs", "kept.resize(12000); for (uint i = 0; i < kept.length(); ++i) @kept[i] = P();",
          "array<Q> b(12000);"},
     };
@@ -108,10 +114,14 @@ TEST_F(ScriptLimitsTest, TooManyScriptObjectsEndTheRun)
         EXPECT_FALSE(Run(item.code)) << item.name;
         EXPECT_EQ(m_log.AllText(), "Exception: Too many script objects\n") << item.name;
         // Freeing them is bounded too, and the run after it may make objects again.
-        EXPECT_TRUE(Run("@head = null; kept.resize(0);"));
+        EXPECT_TRUE(Run("@head = null; @dhead = null; @ahead = null; kept.resize(0);"));
         m_engine.CollectGarbage();
         EXPECT_TRUE(Run("array<P> a(15000); array<Q> b(4000);")) << item.name << "\n" << m_log.AllText();
     }
+    // Objects that go as soon as they are made never add up, however many a run makes.
+    EXPECT_TRUE(Run("for (uint i = 0; i < 200000; ++i) { dictionary d; d.set(\"n\", @d); d.deleteAll(); any a; "
+                    "a.store(@a); a.store(0); Node n; @n.next = n; @n.next = null; }"))
+        << m_log.AllText();
 }
 
 TEST_F(ScriptLimitsTest, TooManyScriptObjectsInAGlobalInitialiserEndTheBuild)

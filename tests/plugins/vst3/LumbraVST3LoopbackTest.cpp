@@ -301,6 +301,25 @@ ParamID PlainParameter(IEditController& controller)
     return ParamID(-1);
 }
 
+// What the controller says of every parameter (title, units, steps, default, flags and the text of
+// the middle value), one line each.
+std::string Described(IEditController& controller)
+{
+    std::string text;
+    for (int32 i = 0; i < controller.getParameterCount(); ++i) {
+        ParameterInfo info{};
+        String128 middle{};
+        if (controller.getParameterInfo(i, info) != kResultOk ||
+            controller.getParamStringByValue(info.id, 0.5, middle) != kResultOk)
+            return "parameter " + std::to_string(i) + " not described";
+        using Vesk::Audio::VST3Host::Utf16FieldToUtf8;
+        text += Utf16FieldToUtf8(info.title) + "|" + Utf16FieldToUtf8(info.units) + "|" + std::to_string(info.stepCount) + "|" +
+                std::to_string(info.defaultNormalizedValue) + "|" + std::to_string(info.flags) + "|" + Utf16FieldToUtf8(middle) +
+                "\n";
+    }
+    return text;
+}
+
 // The host's side of open editors: a private X server, one top-level window of the host's own
 // connection per editor, and the host's main loop the editors' run loops are served on.
 class CEditorHost {
@@ -373,8 +392,7 @@ public:
             [&] {
                 m_mainLoop.Tick();
                 const std::vector<uint32_t> first = Grab(0);
-                return std::any_of(first.begin(), first.end(), [](uint32_t pixel) { return pixel != 0; }) &&
-                       first == Grab(1);
+                return std::any_of(first.begin(), first.end(), [](uint32_t pixel) { return pixel != 0; }) && first == Grab(1);
             },
             limit);
     }
@@ -389,8 +407,9 @@ private:
 
 // What one module's instances hold alike stays out of their values: instances with different
 // values and states each keep and save their own, a state given to one reaches no other, also
-// while both editors are open (a value one instance takes shows in its own editor only), and
-// when the last one goes the threads they shared go with it (the sanitizer's leak check then
+// while both editors are open (a value one instance takes shows in its own editor only), an
+// instance describes its parameters alike before and after another changed its values or went,
+// and when the last one goes the threads they shared go with it (the sanitizer's leak check then
 // finds nothing of them at exit).
 TEST(LumbraVST3LoopbackTest, InstancesOfOneModuleKeepTheirOwnValuesAndTheLastOneTakesTheSharedPartsAlong)
 {
@@ -420,6 +439,7 @@ TEST(LumbraVST3LoopbackTest, InstancesOfOneModuleKeepTheirOwnValuesAndTheLastOne
             openedA = host.Grab(0);
             openedB = host.Grab(1);
         }
+        const std::string describedB = Described(*b->controller);
         const ParamID id = PlainParameter(*a->controller);
         ASSERT_NE(id, ParamID(-1));
         ASSERT_EQ(a->controller->setParamNormalized(id, 0.25), kResultOk);
@@ -469,6 +489,11 @@ TEST(LumbraVST3LoopbackTest, InstancesOfOneModuleKeepTheirOwnValuesAndTheLastOne
             editorB.reset();
             EXPECT_EQ(host.GetMainLoop().GetTimerCount(), 0) << "a closed editor left a timer on the host's loop";
         }
+        // B describes its parameters as it did before A took other values, and goes on to once A
+        // is gone.
+        EXPECT_EQ(Described(*b->controller), describedB);
+        a.reset();
+        EXPECT_EQ(Described(*b->controller), describedB);
     }
     ASSERT_TRUE(Vesk::TestSupport::WaitFor([&] { return ThreadCount() == threadsBefore; }, std::chrono::seconds(10)))
         << ThreadCount() << " threads, " << threadsBefore << " before the module's instances";

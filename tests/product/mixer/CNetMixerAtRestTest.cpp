@@ -1,8 +1,10 @@
 // A mixer at rest skips what silence does not need: its filters answer silent blocks with a
 // check once their tails ran out (the busses' send and receive filters too, while they are
 // off), its latencies are distributed only when one of them changed, and its sleeping sections
-// leave their published outputs as they are. Two mixers driven alike, one as the program runs
-// it (silent blocks through ProcessIfNeeded, as the plug-in core hands them over) and one
+// leave their published outputs as they are; a block that finds it resting as the last one left
+// it, outputs flagged silent, is answered with its clocks alone. Two mixers driven alike, one as
+// the program runs it (silent blocks through ProcessIfNeeded, with the outputs a resting block
+// left flagged silent, as the plug-in core hands them over) and one
 // processing and distributing every block, must give the same output, sample for sample, and MIDI, size
 // the strips' timing delays alike in every block, and publish the same output values and texts
 // at every sync (a meter falling after the sound stopped to its last value): through silence
@@ -118,7 +120,12 @@ public:
         else
             for (auto& channel : block.in)
                 std::fill(channel.begin(), channel.end(), 0.0f);
-        block.ResetOutputs();
+        // The skipping mixer is handed its outputs as the plug-in formats hand them over, so that
+        // a resting block finds them flagged silent as it left them.
+        if (skips)
+            block.ResetAudibleOutputs();
+        else
+            block.ResetOutputs();
         midiOut.Clear();
         if (!tone && skips)
             return mixer.ProcessIfNeeded(block.data);
@@ -208,6 +215,7 @@ public:
     CFilterProperties values;
     StripFilterTest::Block block;
     Vesk::Audio::MIDI::CBufferMIDITarget midiOut;
+    Vesk::Audio::MIDI::CBufferMIDITarget midiIn;
     std::vector<std::shared_ptr<Vesk::TestSupport::CFakeAudioPlugin>> plugins;
 };
 
@@ -274,6 +282,35 @@ void OneStripSendingMIDI(CDrivenMixer& m)
     m.Apply();
 }
 
+// The mixer's MIDI input goes to the first slot of the second strip, whose plug-in records it.
+void OneStripListeningToTheMIDIInput(CDrivenMixer& m)
+{
+    using Vesk::Audio::MIDI::CMIDIRoutingTable;
+    m.Set("Inputs", 2);
+    (void)m.LoadPlugin(1, Vesk::Audio::Plugin::kPluginCategoryEffect);
+    CMIDIRoutingTable table;
+    ASSERT_TRUE(table.AddConnection(CMIDIRoutingTable::MIDIConnection(0, 0, 1, kSlotsPerStrip)));
+    const int map = m.mixer.GetIndices().midiMap;
+    auto* item = CFilterProperties::NewPropertyValue(table);
+    m.values.GetCustomPropertiesValues().SetAt(map, item);
+    item->Release();
+    m.values.GetDirtyFlags(kCustomPropertiesKind).GetAt(map).SetDirty();
+    m.Apply();
+}
+
+// A note at sample 10 of the next blocks' MIDI input.
+void PlayANote(CDrivenMixer& m)
+{
+    Vesk::Audio::MIDI::CMIDIEvent note;
+    note.GetMutableData()[0] = 0x90;
+    note.GetMutableData()[1] = 60;
+    note.GetMutableData()[2] = 100;
+    note.SetSize(3);
+    note.SetTime(10.0);
+    (void)m.midiIn.ReceiveEvent(note);
+    m.block.data.midiInput = &m.midiIn.GetEvents();
+}
+
 // Resting, the second strip is switched on.
 void SwitchTheSecondStripOn(CDrivenMixer& m)
 {
@@ -315,6 +352,12 @@ std::vector<Scenario> Scenarios()
              EXPECT_FALSE(Sounds(m));
              EXPECT_FALSE(processed) << "the default mixer rests: no filter of it ran";
          }},
+        // Resting with eight strips and seven busses whose delays rang out, the mixer hears a
+        // tone in the first block that brings one, and every delay gives it back in time.
+        {"EightByEightRestsThenTone",
+         EightByEightWithDelays,
+         {{true, 10, nullptr}, {false, kBlocksToRest, nullptr}, {true, 60, nullptr}},
+         [](CDrivenMixer& m, bool) { EXPECT_TRUE(Sounds(m)); }},
         // The longest delay, 3300 samples, rings out within 60 blocks of silence.
         {"EightByEightDelayTailsRingOut",
          EightByEightWithDelays,
@@ -370,6 +413,15 @@ std::vector<Scenario> Scenarios()
          [](CDrivenMixer& m, bool) {
              EXPECT_EQ(m.mixer.GetLatency(), 1500);
              EXPECT_EQ(m.TimingDelaySizes()[0], Vesk::Core::TCircularBuffer<float>::RoundSize(1500 + kBlock));
+         }},
+        // Resting, the mixer's MIDI input brings a note: the plug-in it is routed to gets it in
+        // that block.
+        {"MIDIReachesAPluginWhileAtRest",
+         OneStripListeningToTheMIDIInput,
+         {{true, 10, nullptr}, {false, kBlocksToRest, nullptr}, {false, 1, PlayANote}},
+         [](CDrivenMixer& m, bool processed) {
+             EXPECT_EQ(m.plugins[0]->processor.seenFirstMIDITime, 10.0);
+             EXPECT_TRUE(processed);
          }},
         // Resting from the start, a generator is loaded into the active strip: it sounds at once.
         {"GeneratorLoadedWhileAtRest",

@@ -457,6 +457,27 @@ TEST(AggregateFilter, ClonedAggregateRunsIndependentlyOfItsSource)
     EXPECT_EQ(Gain(clone, 1).GetGain(), 3.0);
 }
 
+// A child's unmapped string takes its default, as the aggregate keeps it for the child: in the
+// aggregate and in a clone of it, also after the child that has no string values before it.
+TEST(AggregateFilter, UnmappedStringsReachTheChildAsItsDefaultAlsoInAClone)
+{
+    CFilterChain source(2);
+    source.AddFilter(new CTestMIDIFilter(1), true);
+    source.AddFilter(new CTestGainFilter(1, 1.0), true);
+    source.ExposeLastFilterParams();
+    std::unique_ptr<IFilter> copy(source.Clone());
+    for (CFilterChain* chain : {&source, &dynamic_cast<CFilterChain&>(*copy)}) {
+        SetUpAggregate(*chain);
+        auto inputs = Inputs(*chain);
+        SetParam(*inputs, 0, 0.5);
+        chain->SetInputProperties(*inputs);
+        const CTestGainFilter& gain = Gain(*chain, 1);
+        ASSERT_EQ(gain.lastStrings.size(), 1u);
+        EXPECT_EQ(gain.lastStrings[0], "gain");
+        EXPECT_TRUE(gain.lastStringFlags[0]);
+    }
+}
+
 TEST(AggregateFilter, QueriesCombineTheChildren)
 {
     CFilterChain empty(0);

@@ -1,6 +1,7 @@
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CDynamicStringsValues.h"
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
+#include "audio/dsp/filters/CFileRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,30 @@ TEST(FilterPropertiesTest, CopyChangedSharesItemsAndStopsAtTheSmallerCount)
     big.SetKindCount(kStringsKind, 1);
     EXPECT_EQ(big.GetStringsValues().GetAt(0), nullptr);
     EXPECT_FALSE(big.GetDirtyFlags(kStringsKind).GetAt(0).IsDirty());
+}
+
+// The fixed values an aggregate keeps for a child: the shared values at the child's defaults, as
+// a full initialisation has them, and no numbers or flags.
+TEST(FilterPropertiesTest, SharedValuesAtTheDefaultsHoldNoNumbersNorFlags)
+{
+    Filters::CFileRecorder::Create create;
+    create.directory = "/tmp/recordings";
+    const Filters::CFileRecorder recorder(create);
+    ASSERT_GT(recorder.GetInputParamsInfo().GetCount(), 0);
+    const int strings = recorder.GetInputStringsInfo().GetCount();
+    ASSERT_GT(strings, 0);
+
+    CFilterProperties full, fixed;
+    full.InitFromFilterDefaults(recorder);
+    fixed.InitSharedValuesFromFilterDefaults(recorder);
+    ASSERT_EQ(fixed.GetStringsValues().GetCount(), strings);
+    for (int i = 0; i < strings; ++i)
+        EXPECT_EQ(std::string(fixed.GetStringsValues().GetAt(i)->GetConst()),
+                  std::string(full.GetStringsValues().GetAt(i)->GetConst()))
+            << i;
+    EXPECT_EQ(fixed.GetParamsValues().GetCount(), 0);
+    for (int kind = 0; kind < kFilterValueKindsCount; ++kind)
+        EXPECT_EQ(fixed.GetKindCount(kind), 0) << kind;
 }
 
 TEST(FilterPropertiesVariationsTest, ComputeRampsTable)

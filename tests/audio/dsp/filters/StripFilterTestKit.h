@@ -54,6 +54,16 @@ public:
             m_outViews[c].SetSilent(false);
         }
     }
+    // As the plug-in formats hand their outputs over: a stream the last block left flagged
+    // silent stays so, the others are reset.
+    void ResetAudibleOutputs()
+    {
+        for (size_t c = 0; c < out.size(); ++c) {
+            if (m_outViews[c].IsSilent())
+                continue;
+            std::fill(out[c].begin(), out[c].end(), kUntouched);
+        }
+    }
     CAudioStream& InStream(int c) { return m_inViews[c]; }
     CAudioStream& OutStream(int c) { return m_outViews[c]; }
     CAudioStreams& Inputs() { return m_inputs; }

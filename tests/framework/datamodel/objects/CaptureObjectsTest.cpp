@@ -23,6 +23,8 @@
 #include "framework/datamodel/objects/CMTCaptureParam.h"
 #include "framework/datamodel/objects/CMTCaptureString.h"
 #include "framework/datamodel/objects/CMTCaptureSurface.h"
+#include "framework/datamodel/objects/CMTLentInfoParam.h"
+#include "framework/datamodel/objects/CParamValueToText.h"
 #include "framework/datamodel/objects/CaptureEquals.h"
 #include "framework/datamodel/objects/GenericPropertyValueWrapper.h"
 #include "framework/datamodel/objects/ICustomPropertyInitFactory.h"
@@ -61,6 +63,14 @@ struct TValues<CCaptureParam> {
 template <>
 struct TValues<CMTCaptureParam> : TValues<CCaptureParam> {
     static void Prepare(CMTCaptureParam& p) { p.GetInfoRecord().SetMax(1.0); }
+};
+template <>
+struct TValues<CMTLentInfoParam> : TValues<CCaptureParam> {
+    static void Prepare(CMTLentInfoParam& p)
+    {
+        static const CParamInfo record(kParamContinuous, "Level", nullptr, nullptr, nullptr, 0.0, 1.0);
+        p.Describe(&record);
+    }
 };
 template <>
 struct TValues<CCaptureString> {
@@ -121,8 +131,9 @@ protected:
     System::CCriticalSection lock;
 };
 
-using Objects = ::testing::Types<CCaptureParam, CMTCaptureParam, CCaptureString, CMTCaptureString, CCaptureCurve, CMTCaptureCurve,
-                                 CCaptureSurface, CMTCaptureSurface, CCaptureCustomProperty, CMTCaptureCustomProperty>;
+using Objects =
+    ::testing::Types<CCaptureParam, CMTCaptureParam, CMTLentInfoParam, CCaptureString, CMTCaptureString, CCaptureCurve,
+                     CMTCaptureCurve, CCaptureSurface, CMTCaptureSurface, CCaptureCustomProperty, CMTCaptureCustomProperty>;
 TYPED_TEST_SUITE(CaptureObjectsTest, Objects);
 
 TYPED_TEST(CaptureObjectsTest, ValueChangedOnlyOnARealChangeSetNotificationOnEverySet)
@@ -244,6 +255,42 @@ TEST(CaptureParamTest, ValueTextCarriesTheUnit)
     mt.GetInfoRecord().SetMax(10);
     mt.SetValue(20);
     EXPECT_EQ(mt.GetValue(), 10);
+}
+
+// A parameter described by a record it does not own says what the record says, converter and
+// metadata included, and clamps to its range; connecting to its description's events never touches
+// the record (the parameters of two instances may read records alike from two threads). A copy of
+// the description shares the record's converter, as a copy of the record does.
+TEST(LentInfoParamTest, ReadsTheLentRecordAndListensOnItsOwn)
+{
+    CParamInfo record(kParamContinuous, "Gain", "dB", "Input gain", new CParamValueToText("%.1f", false, "{value}"), -10.0, 10.0,
+                      2.0);
+    CMTLentInfoParam param;
+    EXPECT_STREQ(param.GetInfo().GetName(), "");
+    EXPECT_EQ(param.GetInfo().GetMax(), 0.0);
+    ASSERT_NE(param.GetInfo().GetValueToText(), nullptr);
+
+    param.Describe(&record);
+    const IConstParamInfo& info = param.GetInfo();
+    EXPECT_STREQ(info.GetName(), "Gain");
+    EXPECT_STREQ(info.GetDescription(), "Input gain");
+    EXPECT_STREQ(info.GetUnit(), "dB");
+    EXPECT_EQ(info.GetDefault(), 2.0);
+    EXPECT_EQ(info.GetValueToText(), record.GetValueToText());
+    EXPECT_EQ(info.GetPositionMapper(), record.GetPositionMapper());
+    EXPECT_EQ(info.GetFactory(), record.GetFactory());
+    param.SetValue(20.0);
+    EXPECT_EQ(param.GetValue(), 10.0);
+    std::unique_ptr<char[]> text(param.GetValueText());
+    EXPECT_STREQ(text.get(), "10.0 dB");
+    EXPECT_EQ(CParamInfo(info).GetValueToText(), record.GetValueToText());
+
+    CRecordingListener infoChanged(param.GetObjectInfo().GetEventProvider());
+    EXPECT_FALSE(static_cast<Core::CEventProvider&>(record.GetEventProvider()).HasListeners());
+
+    param.Describe(nullptr);
+    EXPECT_STREQ(param.GetInfo().GetName(), "");
+    EXPECT_EQ(param.GetValue(), 10.0);
 }
 
 TEST(CaptureStringTest, NullAndEmptyDiffer)

@@ -322,4 +322,47 @@ TEST(MetadataTest, CopiesShareFactoriesThatNeverChangeAndCloneTheOthers)
     EXPECT_EQ(before->CreateNamedObject("answer", "any", nullptr), &clones);
 }
 
+// A metadata of read-only items and factories that never change (the file loaders a mixer hands
+// every plug-in slot) is shared by the copies of a metadata it is added to, as such a factory is;
+// one with a writable item, or with a factory that changes, is cloned with every copy.
+TEST(MetadataTest, AMetadataThatCannotChangeIsSharedLikeAnUnchangingFactory)
+{
+    int clones = 0;
+    struct SCase {
+        const char* what;
+        bool writableItem;
+        bool changingFactory;
+        bool unchanging;
+    };
+    for (const SCase& c : {SCase{"read-only items, unchanging factories", false, false, true},
+                           SCase{"a writable item", true, false, false}, SCase{"a factory that changes", false, true, false}}) {
+        SCOPED_TRACE(c.what);
+        CMTSharedMetadata inner;
+        inner.AddReadOnlyMetadata();
+        inner.AddObjectsFactory(CCountedUnchangingFactory(clones));
+        const CParamInfo level(kParamContinuous, "Level", nullptr, nullptr, nullptr, 0, 1, 0.25);
+        if (c.writableItem)
+            inner.AddWritableParam("level", level);
+        if (c.changingFactory) {
+            CMTSharedMetadata changing;
+            changing.AddWritableParam("level", level);
+            inner.AddObjectsFactory(changing);
+        }
+        EXPECT_EQ(inner.IsUnchanging(), c.unchanging);
+
+        CNamedObjectsFactoryAggregate aggregate;
+        aggregate.Add(inner.Clone());
+        EXPECT_EQ(aggregate.IsUnchanging(), c.unchanging);
+
+        // The metadata it is added to is then as unchanging as it, and its copies still answer
+        // through it.
+        CMTSharedMetadata outer;
+        outer.AddObjectsFactory(inner);
+        EXPECT_EQ(outer.IsUnchanging(), c.unchanging);
+        std::unique_ptr<Runtime::IClonableNamedObjectsFactory> copy(outer.Clone());
+        EXPECT_EQ(copy->CreateNamedObject("answer", "any", nullptr), &clones);
+        EXPECT_NE(Create<IConstCaptureParam>(copy.get(), "read_only"), nullptr);
+    }
+}
+
 } // namespace

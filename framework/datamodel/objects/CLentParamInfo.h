@@ -1,0 +1,49 @@
+#pragma once
+
+#include "framework/core/events/CEventProvider.h"
+#include "framework/core/events/TLazyEventProvider.h"
+#include "framework/datamodel/objects/IParamInfo.h"
+
+namespace Vesk::DataModel::Objects {
+
+// A parameter description that reads another record instead of holding a copy: for an object that
+// stands for a parameter described elsewhere (a processor's parameter for its engine's), which
+// would otherwise copy thousands of records alike. Everything the description says (name, unit,
+// range, default, converter, mapper, metadata) is the lent record's; it cannot be changed through
+// this one. The lent record must outlive the lending and stay as it is while it is lent. The change
+// provider is this record's own, made at its first use, and never notified (nothing changes while
+// a record is lent). A record lent nothing reads as a blank description (continuous, range 0..0).
+// Lend is a set-up call; the rest may be read from any thread (the lent record is not changed).
+class CLentParamInfo : public virtual IConstParamInfo {
+public:
+    CLentParamInfo() = default;
+    CLentParamInfo(const CLentParamInfo&) = delete;
+    CLentParamInfo& operator=(const CLentParamInfo&) = delete;
+    ~CLentParamInfo() override = default;
+
+    // Set-up only (not while processing). Reads record from now on; null goes back to the blank.
+    void Lend(const IConstParamInfo* record) { m_record = record; }
+    [[nodiscard]] const IConstParamInfo* GetLent() const { return m_record; }
+
+    const char* GetName() const override { return Read().GetName(); }
+    const char* GetDescription() const override { return Read().GetDescription(); }
+    const Runtime::IClonableNamedObjectsFactory* GetFactory() const override { return Read().GetFactory(); }
+    Core::IEventProvider& GetEventProvider() const override { return m_events.Get(); }
+    std::uint32_t GetValueType() const override { return Read().GetValueType(); }
+    const char* GetUnit() const override { return Read().GetUnit(); }
+    IParamValueToText* GetValueToText() const override { return Read().GetValueToText(); }
+    IParamPositionMapper* GetPositionMapper() const override { return Read().GetPositionMapper(); }
+    double GetMin() const override { return Read().GetMin(); }
+    double GetDefault() const override { return Read().GetDefault(); }
+    double GetMax() const override { return Read().GetMax(); }
+
+private:
+    [[nodiscard]] const IConstParamInfo& Read() const { return m_record != nullptr ? *m_record : Blank(); }
+    // One blank description for every record lent nothing; nobody can change it.
+    static const IConstParamInfo& Blank();
+
+    const IConstParamInfo* m_record = nullptr;
+    Core::TLazyEventProvider<Core::CEventProvider> m_events;
+};
+
+} // namespace Vesk::DataModel::Objects

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "framework/core/system/CMTEventProvider.h"
+#include "framework/datamodel/TCaptureObject.h"
+#include "framework/datamodel/objects/CLentParamInfo.h"
+
+namespace Vesk::DataModel::Objects {
+
+// The thread-safe parameter of an object that stands for a parameter described elsewhere: as
+// CMTCaptureParam in its value, its events and its locking, but its description is lent (see
+// CLentParamInfo) instead of copied, so that it holds a pointer where CMTCaptureParam holds a
+// record. Sets clamp to the lent record's range; the record does not change while lent, so nothing
+// listens to it. Describe is a set-up call; everything else may be called from any thread.
+class CMTLentInfoParam : public TCaptureObject<IConstParamInfo, CLentParamInfo, System::CMTEventProvider> {
+public:
+    explicit CMTLentInfoParam(Core::ILock* lock = nullptr) : TCaptureObject(lock) {}
+    ~CMTLentInfoParam() override = default;
+
+    // Set-up only (not while processing). Described by record (not owned; it must outlive the
+    // lending, and null lets go of it); the value is left as it is.
+    void Describe(const IConstParamInfo* record) { m_info.Lend(record); }
+
+protected:
+    bool DoSetValue(double value) override;
+};
+
+} // namespace Vesk::DataModel::Objects
