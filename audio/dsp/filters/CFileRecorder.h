@@ -73,8 +73,6 @@ public:
     // wake the owners).
     // With a block count, a take that records at once asks for its worker's wakes too.
     bool MayWakeOnItsOwn() const noexcept override { return m_mode == 1 || (m_blockClock != nullptr && m_mode == 2); }
-    // A recorder has no latency (its offsets only place what it writes).
-    bool TellsLatencyChanges() const noexcept override { return true; }
     // The writer's texts change outside the blocks, but each change raises the owners' publish
     // flag (PublishToOwners), so the sleeping owners need not ask at every sync.
     bool MayPublishOnItsOwn() const noexcept override { return false; }

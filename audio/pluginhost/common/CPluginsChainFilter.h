@@ -96,8 +96,6 @@ public:
     bool NeedsProcessing(const CProcessData& data) const noexcept override;
     // A loaded plug-in may start sounding, or change its tail or latency, on its own.
     bool MayWakeOnItsOwn() const noexcept override;
-    // A slot's new latency makes NeedsProcessing answer true until a block read it.
-    bool TellsLatencyChanges() const noexcept override { return true; }
 
     // The owner's MIDI routing: the router client (not owned, may be null) and the number of the
     // chain's first slot in the owner's slot numbering.

@@ -155,10 +155,13 @@ TEST_P(LatencyPropagation, SetUpWalksTheChildrenAgain)
 // changes nothing else.
 class CWakingLatencyLeaf : public CCountingLatencyLeaf {
 public:
-    CWakingLatencyLeaf(int32_t latency, bool tells) : CCountingLatencyLeaf(latency), m_tells(tells) {}
+    CWakingLatencyLeaf(int32_t latency, bool tells) : CCountingLatencyLeaf(latency), m_tells(tells)
+    {
+        if (tells)
+            DeclareTellsLatencyChanges();
+    }
     IFilter* Clone() const override { return new CWakingLatencyLeaf(m_latency, m_tells); }
     bool MayWakeOnItsOwn() const noexcept override { return true; }
-    bool TellsLatencyChanges() const noexcept override { return m_tells; }
     bool NeedsProcessing(const CProcessData& data) const noexcept override
     {
         return (m_tells && nextLatency.load(std::memory_order_relaxed) >= 0) || CTestFilter::NeedsProcessing(data);
