@@ -432,7 +432,20 @@ bool CAggregateFilter::AskChildren(const CProcessData& data) const noexcept
     }
     m_sleptOffline = data.offline;
     m_asleep = planned && BringsNothingToJudge(data);
+    m_latenciesTold = m_asleep && WakingChildrenTellLatencies();
     return false;
+}
+
+bool CAggregateFilter::WakingChildrenTellLatencies() const noexcept
+{
+    for (int32_t k = 0; k < m_wakingCount; ++k) {
+        const CChildSleep& record = m_childSleep[static_cast<size_t>(m_wakingChildren[static_cast<size_t>(k)])];
+        const bool tells = record.leaf != nullptr ? record.leaf->TellsLatencyChanges()
+                                                  : record.aggregate != nullptr && record.aggregate->SleepsWithLatenciesTold();
+        if (!tells)
+            return false;
+    }
+    return true;
 }
 
 bool CAggregateFilter::AskWakingChildren(const CProcessData& data) const noexcept

@@ -248,6 +248,11 @@ public:
     // Whether the aggregate sleeps asking no child, so that nothing below it changes unless its
     // awakenings count moves or its wake flag is raised. Audio thread: no allocation, no lock.
     bool SleepsAskingNoChild() const noexcept { return m_asleep && m_wakingCount == 0; }
+    // Whether the aggregate sleeps asking only children that tell of a change of their latency
+    // (CBaseCoreDSPFilter::TellsLatencyChanges, or aggregates that sleep so): the latencies below
+    // it then change only when its awakenings count moves or its wake flag is raised.
+    // Audio thread: no allocation, no lock.
+    bool SleepsWithLatenciesTold() const noexcept { return m_asleep && m_latenciesTold; }
     // Whether NeedsProcessing of the block, asked with its inputs absent, answers false from what
     // the aggregate found, asking only the children that may wake on their own: asleep, its last
     // block not processed, the block bringing nothing to judge and no wake raised. Changes
@@ -579,6 +584,8 @@ private:
     // Whether child i, having answered false, may answer true again on its own.
     bool MayChildWake(size_t i) const noexcept;
     bool MayChildPublish(size_t i) const noexcept;
+    // Whether every child the sleeping aggregate asks tells of a change of its latency.
+    bool WakingChildrenTellLatencies() const noexcept;
     // The aggregate may be asked for its children's work again: it is no longer asleep and its
     // outputs are to be updated. Audio thread or set-up: no allocation, no lock.
     void NoteAwake() const noexcept
@@ -615,6 +622,9 @@ private:
     mutable std::vector<int32_t> m_wakingChildren;
     mutable int32_t m_wakingCount = 0;
     mutable bool m_asleep = false;
+    // Asleep, it asks only children that tell of a change of their latency (read as it fell
+    // asleep).
+    mutable bool m_latenciesTold = false;
     mutable uint32_t m_awakenings = 0;
     // Whether something below may have changed an output since the last update of the output
     // values (parameters, data): set whenever the aggregate is awake. While it sleeps with none

@@ -140,6 +140,13 @@ public:
     // one whose answer a call from outside the block changes raises its owners' flags in that
     // call (WakeOwners). Audio thread: no allocation, no lock.
     virtual bool MayWakeOnItsOwn() const noexcept { return false; }
+    // Whether a filter that may wake on its own tells of every change of its latency made outside
+    // set-up and its property changes: NeedsProcessing answers true until a block read the new
+    // latency, or the change raises its owners' flags (WakeOwners). A sleeping aggregate that
+    // asks only such children keeps the latency it read of them. A trait of the kind
+    // (DeclareTellsLatencyChanges); a latency that changes only at set-up tells by itself.
+    // Audio thread: no allocation, no lock.
+    bool TellsLatencyChanges() const noexcept { return m_setUpOnlyLatency || m_tellsLatencyChanges; }
     // Whether the filter's outputs may change outside its blocks (a worker's results, a status
     // another thread sets): an aggregate above it then updates its outputs at every sync, asleep
     // or not. A filter without outputs publishes nothing; one with outputs is taken to publish on
@@ -254,6 +261,9 @@ protected:
     }
     // For the constructors of such filters.
     void DeclareSetUpOnlyLatency() { m_setUpOnlyLatency = true; }
+    // For the constructors of kinds that may wake on their own and tell of every change of their
+    // latency (see TellsLatencyChanges).
+    void DeclareTellsLatencyChanges() { m_tellsLatencyChanges = true; }
     void DeclareSilentOutput() { m_silentOutput = true; }
     void DeclareOutputsFromOwnChannels() { m_outputsFromOwnChannels = true; }
     void DeclareChannelPointers() { m_readsChannelPointers = true; }
@@ -286,6 +296,7 @@ protected:
     bool m_outputsFromOwnChannels = false;
     bool m_readsChannelPointers = false;
     bool m_processAudioOnly = false;
+    bool m_tellsLatencyChanges = false;
     PlainBlock m_plainBlock = nullptr;
     bool m_outputsFromBlocksOnly = false;
     bool m_bypassed = false;

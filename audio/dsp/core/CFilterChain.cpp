@@ -697,12 +697,8 @@ bool CFilterChain::ProcessIfNeeded(const CProcessData& data) noexcept
     return IsProcessed();
 }
 
-int32_t CFilterChain::GetLatency() const
+int32_t CFilterChain::ReadChildLatencies() const
 {
-    // Held at rest, the reading stands until a filter below announces a change made outside
-    // the blocks.
-    if (!m_latencyDirty && !(m_latencyHeldAtRest && IsWakeRaised()))
-        return m_cachedLatency;
     int32_t sum = 0;
     for (int32_t i = 0; i < GetChildrenCount(); ++i) {
         if (const IFilter* child = GetItem(i).GetFilter())

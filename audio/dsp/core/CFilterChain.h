@@ -38,7 +38,15 @@ public:
     IFilter* Clone() const override { return new CFilterChain(*this); }
     void Setup(const CProcessSetup& setup, double sampleRate) override;
     int32_t GetTailSize() const override;
-    int32_t GetLatency() const override;
+    // Held at rest, the reading stands until a filter below announces a change made outside
+    // the blocks; otherwise the last block's (or walk's) reading stands until the next block,
+    // set-up or property change.
+    int32_t GetLatency() const override
+    {
+        if (!m_latencyDirty && !(m_latencyHeldAtRest && IsWakeRaised()))
+            return m_cachedLatency;
+        return ReadChildLatencies();
+    }
     void Process(const CProcessData& data) noexcept override;
     bool ProcessIfNeeded(const CProcessData& data) noexcept override;
     void OnInputPropertiesChanged(const IConstFilterProperties& properties) override;
@@ -64,11 +72,12 @@ protected:
     // false: what ProcessIfNeeded does then, without asking again. Audio thread.
     bool AnswerBlockNoChildNeeds(const CProcessData& data) noexcept;
     // A silent block in which no child ran: nobody read their latencies in it. A chain that slept
-    // through asking none of them, with nothing reaching it since they were read (properties,
-    // set-up, reset, a wake), keeps what it read. Audio thread: no allocation, no lock.
+    // through asking only children that tell of a new latency, with nothing reaching it since
+    // they were read (properties, set-up, reset, a wake), keeps what it read.
+    // Audio thread: no allocation, no lock.
     void HoldLatencyAtRest() noexcept
     {
-        m_latencyHeldAtRest = SleepsAskingNoChild() && GetAwakenings() == m_latencyAwakenings;
+        m_latencyHeldAtRest = SleepsWithLatenciesTold() && GetAwakenings() == m_latencyAwakenings;
         if (!m_latencyHeldAtRest)
             m_latencyDirty = true;
     }
@@ -235,6 +244,8 @@ private:
     // A block read every child's latency after it ran: the sum is the chain's latency until the
     // next block, set-up or property change (no walk of the children when the owner asks).
     void StoreBlockLatency(int32_t sum) noexcept;
+    // Sums the children's latencies and keeps the sum as the reading.
+    int32_t ReadChildLatencies() const;
     const IConstFilterPropertiesVariations* ChildVariations(const CProcessData& data, int32_t index);
     void ClearChildVariationsFlags();
 

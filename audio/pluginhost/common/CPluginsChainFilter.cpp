@@ -47,6 +47,8 @@ int32_t Saturate(int64_t value)
 
 CPluginsChainFilter::CPluginsChainFilter(const IProcessInfo& processInfo, const Config& config) : m_processInfo(processInfo)
 {
+    // A slot's new latency makes NeedsProcessing answer true until a block read it.
+    DeclareTellsLatencyChanges();
     const int32_t count = std::max(config.slotsCount, int32_t(0));
     m_slots.Resize(count);
     for (HostedPluginSlot& slot : m_slots)

@@ -64,10 +64,7 @@ public:
         mixer.SetLatencyDistributedOnChange(skips);
         mixer.Setup(StripFilterTest::MakeSetup(kBlock), 48000.0);
         block.data.midiOutput = &midiOut;
-        values.InitFromFilterDefaults(mixer);
-        for (int kind : {kStringsKind, kCustomPropertiesKind})
-            for (int i = 0; i < values.GetDirtyFlags(kind).GetCount(); ++i)
-                values.GetDirtyFlags(kind).GetAt(i).ClearDirty();
+        StripFilterTest::InitDefaultParams(mixer, values);
         Apply();
     }
 
@@ -406,6 +403,15 @@ std::vector<Scenario> Scenarios()
          {{true, 10, nullptr}, {false, kBlocksToRest, nullptr}, {false, 10, LengthenLatency}, {true, 100, nullptr}},
          [](CDrivenMixer& m, bool) {
              EXPECT_EQ(m.mixer.GetStripsSection()->GetLatency(), 1500);
+             EXPECT_EQ(m.TimingDelaySizes()[0], Vesk::Core::TCircularBuffer<float>::RoundSize(1500 + kBlock));
+         }},
+        // Playing, a plug-in reports a longer latency on its own: the host hears of it after the
+        // block that read it, as from a mixer that distributes every block.
+        {"PluginLatencyChangesWhilePlaying",
+         OneDelayedStrip,
+         {{true, 10, nullptr}, {true, 20, LengthenLatency}},
+         [](CDrivenMixer& m, bool) {
+             EXPECT_EQ(m.mixer.GetLatency(), 1500);
              EXPECT_EQ(m.TimingDelaySizes()[0], Vesk::Core::TCircularBuffer<float>::RoundSize(1500 + kBlock));
          }},
         // Resting, the mixer's MIDI input brings a note: the plug-in it is routed to gets it in

@@ -1,7 +1,9 @@
 // How a child's latency reaches the top of a tree of chains and parallelizers: read once per
 // block by the chain that runs the child, right after its run, and cached above it, so that the
 // owner's questions between blocks walk nothing, while a latency a child changes inside a block
-// (a hosted plug-in reporting a new one) is what the top reports after that block.
+// (a hosted plug-in reporting a new one) is what the top reports after that block. At rest, a
+// chain that asks only children that tell of a new latency keeps its reading; over a child that
+// does not, it reads again at every question.
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
@@ -29,6 +31,22 @@ using Vesk::TestSupport::CTestStreams;
 
 constexpr int kBlock = 32;
 constexpr int kBranches = 3;
+
+void SetUpForBlocks(IFilter& filter)
+{
+    CProcessSetup setup;
+    setup.maxBlockSize = kBlock;
+    filter.Setup(setup, 48000.0);
+}
+
+CProcessData Block(CTestStreams& in, CTestStreams& out)
+{
+    CProcessData data;
+    data.inputs = &in;
+    data.outputs = &out;
+    data.samplesCount = kBlock;
+    return data;
+}
 
 // A leaf that counts who asks for its latency, and takes a new latency during its next block
 // (as a plug-in slot does when the plug-in reports one).
@@ -68,19 +86,10 @@ struct CTree {
             parallel->AddFilter(branch, true);
         }
         top.AddFilter(parallel, true);
-        CProcessSetup setup;
-        setup.maxBlockSize = kBlock;
-        top.Setup(setup, 48000.0);
+        SetUpForBlocks(top);
     }
 
-    void RunBlock()
-    {
-        CProcessData data;
-        data.inputs = &in;
-        data.outputs = &out;
-        data.samplesCount = kBlock;
-        top.Process(data);
-    }
+    void RunBlock() { top.Process(Block(in, out)); }
 
     int Reads() const
     {
@@ -137,10 +146,108 @@ TEST_P(LatencyPropagation, SetUpWalksTheChildrenAgain)
     tree.RunBlock();
     // Changed outside a block: only a set-up (or a property change) makes it count.
     tree.leaves[1]->SetLatencyValue(50);
-    CProcessSetup setup;
-    setup.maxBlockSize = kBlock;
-    tree.top.Setup(setup, 48000.0);
+    SetUpForBlocks(tree.top);
     EXPECT_EQ(tree.top.GetLatency(), 50);
+}
+
+// A leaf that may wake on its own, as a slot chain with a plug-in does: a latency the next block
+// is to take makes it need that block (it tells of the change) or, for a kind that does not tell,
+// changes nothing else.
+class CWakingLatencyLeaf : public CCountingLatencyLeaf {
+public:
+    CWakingLatencyLeaf(int32_t latency, bool tells) : CCountingLatencyLeaf(latency), m_tells(tells)
+    {
+        if (tells)
+            DeclareTellsLatencyChanges();
+    }
+    IFilter* Clone() const override { return new CWakingLatencyLeaf(m_latency, m_tells); }
+    bool MayWakeOnItsOwn() const noexcept override { return true; }
+    bool NeedsProcessing(const CProcessData& data) const noexcept override
+    {
+        return (m_tells && nextLatency.load(std::memory_order_relaxed) >= 0) || CTestFilter::NeedsProcessing(data);
+    }
+
+private:
+    bool m_tells;
+};
+
+// A strip chain that counts who asks for its latency.
+class CCountingChain : public CFilterChain {
+public:
+    CCountingChain() : CFilterChain(2) {}
+    int32_t GetLatency() const override
+    {
+        reads.fetch_add(1, std::memory_order_relaxed);
+        return CFilterChain::GetLatency();
+    }
+
+    mutable std::atomic<int> reads{0};
+};
+
+// top chain -> strip chain -> [gain, waking leaf] (or the leaf right in the top chain), driven
+// with silence as the plug-in core drives a resting mixer.
+struct CRestingTree {
+    CRestingTree(bool tells, bool nested) : leaf(new CWakingLatencyLeaf(8, tells))
+    {
+        CFilterChain* strip = nested ? (counted = new CCountingChain()) : &top;
+        strip->AddFilter(new CTestGainFilter(2, 0.5), true);
+        strip->AddFilter(leaf, true);
+        if (nested)
+            top.AddFilter(strip, true);
+        SetUpForBlocks(top);
+    }
+    // A silent block, then the host's question; answers whether anything ran.
+    bool RunSilentBlock()
+    {
+        const bool ran = top.ProcessIfNeeded(Block(in, out));
+        (void)top.GetLatency();
+        return ran;
+    }
+    // The questions the top chain's own child was asked.
+    int ChildReads() const { return counted != nullptr ? counted->reads.load() : leaf->reads.load(); }
+
+    CFilterChain top{2};
+    CWakingLatencyLeaf* leaf;
+    CCountingChain* counted = nullptr;
+    CTestStreams in{2, kBlock};
+    CTestStreams out{2, kBlock};
+};
+
+class LatencyAtRest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LatencyAtRest, AChainAsleepOverChildrenThatTellAsksTheirLatencyOfNoOne)
+{
+    CRestingTree tree(true, GetParam());
+    for (int b = 0; b < 3; ++b)
+        (void)tree.RunSilentBlock();
+    const int before = tree.ChildReads();
+    for (int b = 0; b < 20; ++b)
+        ASSERT_FALSE(tree.RunSilentBlock()) << "block " << b;
+    EXPECT_EQ(tree.ChildReads(), before);
+    EXPECT_EQ(tree.top.GetLatency(), 8);
+
+    // The change wakes the chain: the block that takes it runs the leaf, and the host hears of
+    // the new latency right after that block.
+    tree.leaf->nextLatency = 300;
+    EXPECT_TRUE(tree.RunSilentBlock());
+    EXPECT_EQ(tree.top.GetLatency(), 300);
+    EXPECT_FALSE(tree.RunSilentBlock());
+    EXPECT_EQ(tree.top.GetLatency(), 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(LeafAndStrip, LatencyAtRest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "InAStrip" : "Direct"; });
+
+TEST(UntoldLatencyAtRest, AChainAsleepOverAChildThatDoesNotTellAsksItAfterEachBlock)
+{
+    // Its owner, asleep, asks it every block; a latency it took silently is what the owner
+    // reports after the next block, as after any block.
+    CRestingTree tree(false, false);
+    for (int b = 0; b < 3; ++b)
+        (void)tree.RunSilentBlock();
+    tree.leaf->SetLatencyValue(70);
+    EXPECT_FALSE(tree.RunSilentBlock());
+    EXPECT_EQ(tree.top.GetLatency(), 70);
 }
 
 INSTANTIATE_TEST_SUITE_P(OneThreadAndWorkers, LatencyPropagation, ::testing::Values(false, true),

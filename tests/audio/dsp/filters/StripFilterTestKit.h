@@ -90,6 +90,16 @@ inline CProcessSetup MakeSetup(int maxBlockSize, int inputs = -1, int outputs = 
     return setup;
 }
 
+// The filter's default values, with only the parameters flagged changed: the strings and
+// custom properties stand as the filter holds them.
+inline void InitDefaultParams(const IFilter& filter, CFilterProperties& values)
+{
+    values.InitFromFilterDefaults(filter);
+    for (int kind : {kStringsKind, kCustomPropertiesKind})
+        for (int i = 0; i < values.GetDirtyFlags(kind).GetCount(); ++i)
+            values.GetDirtyFlags(kind).GetAt(i).ClearDirty();
+}
+
 // A property set with the given parameter values, every one flagged changed.
 inline std::unique_ptr<CFilterProperties> MakeParams(const IFilter& filter, const std::vector<double>& values)
 {
