@@ -108,10 +108,10 @@ void SetStreamsSilent(IAudioStreams& streams)
 namespace {
 
 // CopyStream for two plain buffers of at least n > 0 samples each (nearly every block): each
-// stream asked once for its buffer, the same outcome. False when either is not one. S is the
-// interface, or the owned stream (whose members are then called without the table).
-template <class S>
-bool CopyPlainStreamOf(const S& source, S& destination, int32_t n)
+// stream asked once for its buffer, the same outcome. False when either is not one. Each side is
+// the interface, or the owned stream (whose members are then called without the table).
+template <class Source, class Destination>
+bool CopyPlainStreamOf(const Source& source, Destination& destination, int32_t n)
 {
     const float* src = source.GetPlainSamples(n);
     const float* current = src != nullptr ? destination.GetPlainSamples(n) : nullptr;
@@ -242,6 +242,19 @@ void AddStream(const IAudioStream& source, IAudioStream& destination, int32_t n)
         dst[At(k, dstStride)] += in.Get(k);
 }
 
+void CopyOwnedStream(const CDynamicAudioStream& source, IAudioStream& destination, int32_t n)
+{
+    // CopyStream's first step with the source's members called without the table; a block it
+    // does not take goes through CopyStream's other steps.
+    if (n > 0 && static_cast<const IAudioStream*>(&source) != &destination) {
+        auto* owned =
+            &typeid(destination) == &typeid(CDynamicAudioStream) ? static_cast<CDynamicAudioStream*>(&destination) : nullptr;
+        if (owned != nullptr ? CopyPlainStreamOf(source, *owned, n) : CopyPlainStreamOf(source, destination, n))
+            return;
+    }
+    CopyStream(source, destination, n);
+}
+
 void AddOwnedStream(const CDynamicAudioStream& source, CDynamicAudioStream& destination, int32_t n)
 {
     // AddStream's steps (CopyStream's into a silent destination) for two stride-1 streams; the
@@ -325,6 +338,18 @@ void CopyStreamsOrClear(const IAudioStreams* sources, IAudioStreams* destination
     for (int i = 0, c = destinations->GetCount(); i < c; ++i) {
         if (i < srcCount)
             CopyStream(sources->GetAt(i), destinations->GetAt(i), n);
+        else
+            ClearStream(destinations->GetAt(i), n);
+    }
+}
+
+void CopyOwnedStreamsOrClear(const CDynamicAudioStream* sources, int32_t count, IAudioStreams* destinations, int32_t n)
+{
+    if (!destinations)
+        return;
+    for (int i = 0, c = destinations->GetCount(); i < c; ++i) {
+        if (i < count)
+            CopyOwnedStream(sources[i], destinations->GetAt(i), n);
         else
             ClearStream(destinations->GetAt(i), n);
     }

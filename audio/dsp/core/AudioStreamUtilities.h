@@ -33,11 +33,17 @@ void AddStream(const IAudioStream& source, IAudioStream& destination, int32_t n)
 // call through the stream interface (a parallelizer adds every child's outputs this way, on the
 // thread that waits for the children).
 void AddOwnedStream(const CDynamicAudioStream& source, CDynamicAudioStream& destination, int32_t n);
+// CopyStream from a stream that owns its buffer, the same result, the source asked without a
+// call through the stream interface.
+void CopyOwnedStream(const CDynamicAudioStream& source, IAudioStream& destination, int32_t n);
 // Stream i to stream i; destinations beyond the sources receive the last source.
 void CopyStreams(const IAudioStreams* sources, IAudioStreams* destinations, int32_t n);
 void MixStreams(const IAudioStreams* sources, IAudioStreams* destinations, int32_t n);
 // As CopyStreams, but destinations beyond the sources are cleared.
 void CopyStreamsOrClear(const IAudioStreams* sources, IAudioStreams* destinations, int32_t n);
+// The same from count streams that own their buffers (a parallelizer's sums, copied out at every
+// block's end), each copied by CopyOwnedStream.
+void CopyOwnedStreamsOrClear(const CDynamicAudioStream* sources, int32_t count, IAudioStreams* destinations, int32_t n);
 // Flips the sign of the first n samples of every audible stream.
 void InvertStreams(IAudioStreams& streams, int32_t n);
 // Replaces NaNs, infinities, denormals (and zeros) of audible streams by +0.

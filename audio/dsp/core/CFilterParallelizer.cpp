@@ -671,7 +671,7 @@ void CFilterParallelizer::ProcessBlock(const CProcessData& data, bool ifNeeded) 
     if (data.outputs != nullptr) {
         if (!ifNeeded)
             MixIdlePassThrough(data, producing);
-        CopyStreamsOrClear(&m_sumStreams, data.outputs, data.samplesCount);
+        CopyOwnedStreamsOrClear(m_sumStreams.GetVector().GetItems(), m_sumStreams.GetCount(), data.outputs, data.samplesCount);
     }
     StoreBlockLatency();
 }

@@ -295,8 +295,9 @@ TEST(StreamUtilitiesTest, OwnedStreamAddMatchesTheStreamInterfaceBitForBit)
     EXPECT_EQ(std::memcmp(owned.GetSamples(), viaInterface.GetSamples(), sizeof(float) * 8), 0);
 }
 
-// A copy between owned streams (reached without the table) leaves exactly what the same copy
-// through the interface leaves: shorter and longer sides, silent sides, short blocks.
+// A copy between owned streams (reached without the table), and a copy from an owned source onto
+// an owned stream or any other (CopyOwnedStream), leave exactly what the same copy through the
+// interface leaves: shorter and longer sides, silent sides, short blocks.
 TEST(StreamUtilitiesTest, OwnedStreamCopyMatchesTheStreamInterfaceBitForBit)
 {
     const COwnedPair cases[] = {{8, false, 8, false, 8}, {8, true, 8, false, 8},  {8, true, 8, false, 5},
@@ -305,14 +306,18 @@ TEST(StreamUtilitiesTest, OwnedStreamCopyMatchesTheStreamInterfaceBitForBit)
     for (const COwnedPair& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.sourceLength << (c.sourceSilent ? " silent" : "") << " onto "
                                           << c.destinationLength << (c.destinationSilent ? " silent" : "") << ", n " << c.n);
-        CDynamicAudioStream source, viaInterface, owned;
+        CDynamicAudioStream source, viaInterface, owned, fromOwned, fromOwnedForwarded;
         FillOwned(source, c.sourceLength, c.sourceSilent, 0.3f);
-        FillOwned(viaInterface, c.destinationLength, c.destinationSilent, 7.1f);
-        FillOwned(owned, c.destinationLength, c.destinationSilent, 7.1f);
-        CForwardingStream forwardedSource(source), forwarded(viaInterface);
+        for (CDynamicAudioStream* destination : {&viaInterface, &owned, &fromOwned, &fromOwnedForwarded})
+            FillOwned(*destination, c.destinationLength, c.destinationSilent, 7.1f);
+        CForwardingStream forwardedSource(source), forwarded(viaInterface), forwardedFromOwned(fromOwnedForwarded);
         CopyStream(forwardedSource, forwarded, c.n);
         CopyStream(source, owned, c.n);
+        CopyOwnedStream(source, fromOwned, c.n);
+        CopyOwnedStream(source, forwardedFromOwned, c.n);
         ExpectSameStream(owned, viaInterface);
+        ExpectSameStream(fromOwned, viaInterface);
+        ExpectSameStream(fromOwnedForwarded, viaInterface);
     }
 }
 
@@ -331,6 +336,15 @@ TEST(StreamUtilitiesTest, CollectionsReuseTheLastSourceOrClear)
     EXPECT_TRUE(destinations.GetAt(1).IsSilent());
     CopyStreamsOrClear(nullptr, &destinations, 2);
     EXPECT_TRUE(destinations.GetAt(0).IsSilent());
+
+    // From owned streams: the same copy, and the destinations beyond them cleared.
+    CDynamicAudioStream owned;
+    FillOwned(owned, 2, false, 0.3f);
+    std::fill(c.begin(), c.end(), 7.0f);
+    destinations.GetAt(1).SetSilent(false);
+    CopyOwnedStreamsOrClear(&owned, 1, &destinations, 2);
+    EXPECT_EQ(std::memcmp(b.data(), owned.GetSamples(), sizeof(float) * 2), 0);
+    EXPECT_TRUE(destinations.GetAt(1).IsSilent());
 }
 
 TEST(StreamUtilitiesTest, SilenceAndAudibleLength)
