@@ -1,5 +1,6 @@
 #include "framework/scripting/ScriptMemory.h"
 
+#include "framework/core/system/SanitizerAllocator.h"
 #include "framework/scripting/CScriptObjectCensus.h"
 #include "framework/scripting/ScriptLibrary.h"
 
@@ -14,13 +15,6 @@
 
 // A sanitizer's allocator keeps freed blocks resident for a while (AddressSanitizer's quarantine
 // holds up to 256 MiB of them), so resident growth is not what the program holds there.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define LUMBRA_SANITIZER_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define LUMBRA_SANITIZER_ALLOCATOR 1
-#endif
-#endif
 #ifdef LUMBRA_SANITIZER_ALLOCATOR
 // The sanitizer runtime's count (g++ ships no header for it).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();

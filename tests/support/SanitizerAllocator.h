@@ -1,14 +1,6 @@
 #pragma once
-// Whether the build runs under a sanitizer whose allocator replaces the program's own: its heap
-// neither grows by the program's blocks nor gives freed blocks back at once.
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define LUMBRA_SANITIZER_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define LUMBRA_SANITIZER_ALLOCATOR 1
-#endif
-#endif
+// The tests' reading of framework/core/system/SanitizerAllocator.h.
+#include "framework/core/system/SanitizerAllocator.h"
 
 namespace Vesk::TestSupport {
 
