@@ -1,5 +1,6 @@
 #include "framework/scripting/ScriptAddOns.h"
 
+#include "framework/scripting/BoundedStringAddOn.h"
 #include "framework/scripting/ScriptAccess.h"
 
 #include <angelscript/datetime.h>
@@ -94,7 +95,8 @@ bool RegisterFileAddOns(asIScriptEngine& engine, bool machineAccess)
 
 bool RegisterLibraryAddOns(asIScriptEngine& engine, bool machineAccess)
 {
-    AngelScript::RegisterStdString(&engine);
+    if (!RegisterBoundedStdString(engine))
+        return false;
     AngelScript::RegisterScriptArray(&engine, true);
     AngelScript::RegisterStdStringUtils(&engine);
     AngelScript::RegisterScriptMath(&engine);

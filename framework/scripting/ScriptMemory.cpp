@@ -239,6 +239,11 @@ bool IsRefusalReported()
     return false;
 }
 
+void MarkRefusal()
+{
+    t_refusal = ERefusal::kUnreported;
+}
+
 bool IsGuardedRunAborted()
 {
     return t_guard && t_guard->Aborted();

@@ -27,9 +27,7 @@ using AngelScript::CScriptDictionary;
 
 enum EXmlNodeType : std::int32_t { kXmlElement = 0, kXmlComment = 1, kXmlText = 2 };
 
-constexpr AngelScript::asPWORD kChildArrayTypeUserData = 0x4C4D4203;
-// The engine's live nodes (a std::atomic<std::size_t>, freed with the engine).
-constexpr AngelScript::asPWORD kLiveNodesUserData = 0x4C4D4204;
+// The engine's live nodes are a std::atomic<std::size_t> in its user data, freed with the engine.
 // Trees deeper than this are not written (parsing stops at tinyxml2's own, smaller limit).
 constexpr int kMaxWriteDepth = 1000;
 
