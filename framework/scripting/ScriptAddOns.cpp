@@ -1,6 +1,7 @@
 #include "framework/scripting/ScriptAddOns.h"
 
 #include "framework/scripting/BoundedStringAddOn.h"
+#include "framework/scripting/GuardedArrayAddOn.h"
 #include "framework/scripting/ScriptAccess.h"
 
 #include <angelscript/datetime.h>
@@ -97,7 +98,8 @@ bool RegisterLibraryAddOns(asIScriptEngine& engine, bool machineAccess)
 {
     if (!RegisterBoundedStdString(engine))
         return false;
-    AngelScript::RegisterScriptArray(&engine, true);
+    if (!RegisterGuardedScriptArray(engine))
+        return false;
     AngelScript::RegisterStdStringUtils(&engine);
     AngelScript::RegisterScriptMath(&engine);
     AngelScript::RegisterScriptDateTime(&engine);

@@ -18,6 +18,7 @@ inline constexpr AngelScript::asPWORD kThreadRegistryUserData = 0x4C4D4202; // t
 inline constexpr AngelScript::asPWORD kChildArrayTypeUserData = 0x4C4D4203; // XmlNode's array of children
 inline constexpr AngelScript::asPWORD kLiveNodesUserData = 0x4C4D4204;      // the live XmlNodes
 inline constexpr AngelScript::asPWORD kStringBoundsUserData = 0x4C4D4205;   // the string add-on's calls
+inline constexpr AngelScript::asPWORD kArrayFactoriesUserData = 0x4C4D4206; // the array add-on's factories
 inline constexpr AngelScript::asPWORD kThreadContextUserData = 550;         // the thread a context runs
 
 } // namespace Vesk::AngelScriptEngine

@@ -284,6 +284,36 @@ TEST_F(ScriptLimitsTest, TooManyArraysAreAScriptException)
     }
 }
 
+// When script memory refused an array's buffer, the add-on's factory still handed back the array it
+// had made without one: a script that caught the exception ended the process at the library's
+// assertion, an array made with a value crashed in the add-on, and under a try the library moved
+// its stack by an argument with every refusal caught, past its block at the thousandth. A refused
+// array now ends the run, and the arrays that fit are made as before.
+TEST_F(ScriptLimitsTest, ARefusedArrayEndsTheRunEvenUnderATry)
+{
+    struct SCase {
+        const char* name;
+        const char* code;
+    } const cases[] = {
+        {"length", "try { array<int> a(100000000); } catch {}"},
+        {"length and value", "try { array<int> a(100000000, 7); } catch {}"},
+        {"a loop of them", "for (int i = 0; i < 2000; ++i) { try { array<int> a(100000000); } catch {} }"},
+        {"handles", "try { array<array<int>@> a(100000000); } catch {}"},
+    };
+    for (const SCase& item : cases) {
+        EXPECT_FALSE(Run(item.code)) << item.name; // the first run makes the array types
+        std::size_t const before = ScriptMemory::GetBytesInUse();
+        m_log.m_entries.clear();
+        EXPECT_FALSE(Run(item.code)) << item.name;
+        EXPECT_EQ(m_log.AllText(), "Exception: Out of memory\n") << item.name;
+        EXPECT_LT(ScriptMemory::GetBytesInUse(), before + (std::size_t(16) << 10)) << item.name;
+        EXPECT_TRUE(Run(R"(array<int> a(10); array<int> b; array<int> c = {1, 2}; array<int> d(3, 7);
+                           if (a.length() != 10 || b.length() != 0 || c[1] != 2 || d[2] != 7) throw("wrong");)"))
+            << item.name << "\n"
+            << m_log.AllText();
+    }
+}
+
 TEST_F(ScriptLimitsTest, EndlessRecursionIsAScriptException)
 {
     ASSERT_TRUE(m_engine.AddScriptSection("globals", "int Deeper(int n) { return Deeper(n + 1) + 1; }", nullptr, 0));
