@@ -28,11 +28,6 @@ struct SSizingCalls {
     SSizingCall formatFloat;
 };
 
-void DeleteSizingCalls(asIScriptEngine* engine)
-{
-    delete static_cast<SSizingCalls*>(engine->GetUserData(kStringBoundsUserData));
-}
-
 // Whether a string may grow by bytes now; when not, the running script gets "Out of memory".
 bool AdmitGrowth(std::size_t bytes)
 {
@@ -181,10 +176,7 @@ private:
 
 bool RegisterBoundedStdString(asIScriptEngine& engine)
 {
-    auto* calls = new SSizingCalls;
-    engine.SetUserData(calls, kStringBoundsUserData);
-    engine.SetEngineUserDataCleanupCallback(DeleteSizingCalls, kStringBoundsUserData);
-    CBoundingEngine bounding(engine, *calls);
+    CBoundingEngine bounding(engine, KeepInEngine<SSizingCalls, kStringBoundsUserData>(engine));
     AngelScript::RegisterStdString(&bounding);
     return bounding.BoundAll();
 }

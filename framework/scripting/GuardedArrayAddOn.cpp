@@ -28,11 +28,6 @@ struct SFactoryCall {
 // The factories of one engine, kept in its user data for as long as it lives.
 using TFactoryCalls = std::array<SFactoryCall, static_cast<std::size_t>(EFactory::kCount)>;
 
-void DeleteFactoryCalls(asIScriptEngine* engine)
-{
-    delete static_cast<TFactoryCalls*>(engine->GetUserData(kArrayFactoriesUserData));
-}
-
 // The bytes an element of arrays of type takes in their buffer.
 std::size_t ElementSize(asITypeInfo& type)
 {
@@ -192,10 +187,7 @@ private:
 
 bool RegisterGuardedScriptArray(asIScriptEngine& engine)
 {
-    auto* calls = new TFactoryCalls;
-    engine.SetUserData(calls, kArrayFactoriesUserData);
-    engine.SetEngineUserDataCleanupCallback(DeleteFactoryCalls, kArrayFactoriesUserData);
-    CArrayFactoriesEngine guarding(engine, *calls);
+    CArrayFactoriesEngine guarding(engine, KeepInEngine<TFactoryCalls, kArrayFactoriesUserData>(engine));
     AngelScript::RegisterScriptArray(&guarding, true);
     return guarding.GuardedAll();
 }

@@ -21,4 +21,15 @@ inline constexpr AngelScript::asPWORD kStringBoundsUserData = 0x4C4D4205;   // t
 inline constexpr AngelScript::asPWORD kArrayFactoriesUserData = 0x4C4D4206; // the array add-on's factories
 inline constexpr AngelScript::asPWORD kThreadContextUserData = 550;         // the thread a context runs
 
+// A new T kept in the engine's user data slot kSlot, deleted with the engine. Set-up only.
+template <typename T, asPWORD kSlot>
+T& KeepInEngine(asIScriptEngine& engine)
+{
+    auto* kept = new T{};
+    engine.SetUserData(kept, kSlot);
+    engine.SetEngineUserDataCleanupCallback([](asIScriptEngine* gone) { delete static_cast<T*>(gone->GetUserData(kSlot)); },
+                                            kSlot);
+    return *kept;
+}
+
 } // namespace Vesk::AngelScriptEngine

@@ -274,11 +274,6 @@ bool XmlWriteFile(const SXmlNode& node, const std::string& path, bool sortAttrib
     return BuildDocument(node, sortAttributes, document) && document.SaveFile(path.c_str(), false) == tinyxml2::XML_SUCCESS;
 }
 
-void FreeLiveNodes(asIScriptEngine* engine)
-{
-    delete static_cast<std::atomic<std::size_t>*>(engine->GetUserData(kLiveNodesUserData));
-}
-
 bool RegisterXmlNodeType(asIScriptEngine& engine)
 {
     using namespace AngelScript;
@@ -297,8 +292,7 @@ bool RegisterXmlNodeType(asIScriptEngine& engine)
     ok = ok && engine.RegisterObjectProperty("XmlNode", "array<XmlNode@>& childNodes", asOFFSET(SXmlNode, childNodes)) >= 0;
     asITypeInfo* arrayType = ok ? engine.GetTypeInfoByDecl("array<XmlNode@>") : nullptr;
     engine.SetUserData(arrayType, kChildArrayTypeUserData);
-    engine.SetEngineUserDataCleanupCallback(&FreeLiveNodes, kLiveNodesUserData);
-    engine.SetUserData(new std::atomic<std::size_t>(0), kLiveNodesUserData);
+    KeepInEngine<std::atomic<std::size_t>, kLiveNodesUserData>(engine);
     return ok && arrayType;
 }
 
