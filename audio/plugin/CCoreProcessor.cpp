@@ -46,7 +46,7 @@ CCoreProcessor::CCoreProcessor(CAudioPluginInternalsBase& internals)
 {
     m_sleepingCore = dynamic_cast<const DSP::CAggregateFilter*>(internals.GetDSPCore());
     BuildParams();
-    m_internals.BindDSPObjects(m_inputParams, &m_outputParams, nullptr, &m_outputsChangedCommand);
+    m_internals.BindDSPObjects(m_inputParams, &m_outputParams, nullptr, &m_outputsChangedCommand, &m_gestureNotices);
     (void)m_internals.LoadInitPreset();
     m_inputParams.GetVector()[0].GetValueChangedEventProvider().AddListenerRef(m_bypassCommand);
     OnBypassParamChanged();
@@ -76,6 +76,7 @@ void CCoreProcessor::BuildParams()
         // the DSP core goes (in DisconnectAll): every instance reads its own, none is copied.
         param.Describe(i < n ? &inputs.GetAt(i) : &outputs.GetAt(i - n));
         param.SetValue(param.GetInfo().GetDefault());
+        param.NoticeCapturesTo(&m_gestureNotices, i);
         m_adapters.GetVector()[i].Bind(&param);
     }
 }
@@ -95,6 +96,7 @@ CCoreProcessor::~CCoreProcessor()
         m_adapters.GetVector()[i].Bind(nullptr);
         // Their records went with the DSP core.
         ParamAt(i).Describe(nullptr);
+        ParamAt(i).NoticeCapturesTo(nullptr, -1);
     }
 }
 

@@ -46,10 +46,13 @@ public:
     // The steps of a parameter (2 for switches, the count of integers, 1024 otherwise).
     [[nodiscard]] static int StepsOf(const Vesk::DataModel::Objects::IConstParamInfo& info);
 
-private:
-    void OnValueChanged();
+    // Any thread: the wrapped parameter's gesture began or ended (the core processor's gesture
+    // notices tell of it through the owner's relay).
     void OnBeginCapture();
     void OnEndCapture();
+
+private:
+    void OnValueChanged();
 
     CParam& m_param;
     bool m_output;
@@ -57,8 +60,6 @@ private:
     CAAXPluginDisplayDelegate m_display;
     const Vesk::Audio::Plugin::IMIDICCSetting* m_outputSetting = nullptr;
     Vesk::Core::TCommand<CAAXPluginParameter> m_valueCommand{this, &CAAXPluginParameter::OnValueChanged};
-    Vesk::Core::TCommand<CAAXPluginParameter> m_beginCommand{this, &CAAXPluginParameter::OnBeginCapture};
-    Vesk::Core::TCommand<CAAXPluginParameter> m_endCommand{this, &CAAXPluginParameter::OnEndCapture};
 };
 
 } // namespace VeskExt::AAXPlugin

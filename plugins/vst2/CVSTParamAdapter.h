@@ -49,13 +49,16 @@ public:
     void FlushPerform();
     void FlushEnd();
 
+    // Any thread: the wrapped parameter's gesture began or ended (the core processor's gesture
+    // notices tell of it through the owner's relay).
+    void OnBeginCapture();
+    void OnEndCapture();
+
 private:
     void OnValueChanged();
     void OnOutputChanged(double normalized);
     void OpenGesture(IVSTParamHost& host);
     void CloseGesture(IVSTParamHost& host);
-    void OnBeginCapture();
-    void OnEndCapture();
     // The host when it is to hear of the core's edits (an input parameter, attached, notifying).
     [[nodiscard]] IVSTParamHost* EditHost() const;
 
@@ -72,8 +75,6 @@ private:
     // Whether beginEdit went to the host without its endEdit yet (host-safe thread).
     bool m_hostEditOpen = false;
     Vesk::Core::TCommand<CVSTParamAdapter> m_valueCommand{this, &CVSTParamAdapter::OnValueChanged};
-    Vesk::Core::TCommand<CVSTParamAdapter> m_beginCommand{this, &CVSTParamAdapter::OnBeginCapture};
-    Vesk::Core::TCommand<CVSTParamAdapter> m_endCommand{this, &CVSTParamAdapter::OnEndCapture};
 };
 
 } // namespace VeskExt::VSTPlugin

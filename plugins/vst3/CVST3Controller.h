@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "audio/plugin/TParamGestureRelay.h"
 #include "platform/vst3/Vst3Controller.h"
 #include "plugins/vst3/CVST3ParamAdapter.h"
 
@@ -155,6 +156,8 @@ private:
     int m_inputCount;
     int m_outputCount;
     std::vector<std::unique_ptr<CVST3ParamAdapter>> m_adapters;
+    // The core parameters' gestures, to the adapter of each (while the adapters are there).
+    Vesk::Audio::Plugin::TParamGestureRelay<std::vector<std::unique_ptr<CVST3ParamAdapter>>> m_gestureRelay{m_adapters};
     bool m_detached = false;
 };
 
