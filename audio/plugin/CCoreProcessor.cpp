@@ -46,7 +46,7 @@ CCoreProcessor::CCoreProcessor(CAudioPluginInternalsBase& internals)
 {
     m_sleepingCore = dynamic_cast<const DSP::CAggregateFilter*>(internals.GetDSPCore());
     BuildParams();
-    m_internals.BindDSPObjects(m_inputParams, &m_outputParams, nullptr, &m_outputsChangedCommand, &m_gestureNotices);
+    m_internals.BindDSPObjects(m_inputParams, &m_outputParams, nullptr, &m_outputsChangedCommand, &m_paramNotices);
     (void)m_internals.LoadInitPreset();
     m_inputParams.GetVector()[0].GetValueChangedEventProvider().AddListenerRef(m_bypassCommand);
     OnBypassParamChanged();
@@ -76,8 +76,9 @@ void CCoreProcessor::BuildParams()
         // the DSP core goes (in DisconnectAll): every instance reads its own, none is copied.
         param.Describe(i < n ? &inputs.GetAt(i) : &outputs.GetAt(i - n));
         param.SetValue(param.GetInfo().GetDefault());
-        param.NoticeCapturesTo(&m_gestureNotices, i);
+        param.NoticeCapturesTo(&m_paramNotices, i);
         m_adapters.GetVector()[i].Bind(&param);
+        m_adapters.GetVector()[i].NoticeChangesTo(&m_paramNotices, i);
     }
 }
 

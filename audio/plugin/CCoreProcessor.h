@@ -94,9 +94,10 @@ public:
     [[nodiscard]] CMTLentInfoParams& GetInputParams() { return m_inputParams; }
     [[nodiscard]] CConstMTLentInfoParams& GetOutputParams() { return m_outputParams; }
     [[nodiscard]] CParamAdapter& GetAdapter(int index) { return m_adapters.GetVector()[index]; }
-    // The gestures (captures) of every parameter, with its adapter's index: host adapters listen
-    // here once instead of on each parameter's capture events.
-    [[nodiscard]] DataModel::Objects::CIndexedCaptureNotices& GetGestureNotices() { return m_gestureNotices; }
+    // The gestures (captures) of every parameter and the value changes of every adapter (the echo
+    // of SetValueQuietly left out, as from the adapter's own event), with the adapter's index: host
+    // adapters listen here once instead of on each parameter's and adapter's events.
+    [[nodiscard]] DataModel::Objects::CIndexedCaptureNotices& GetParamNotices() { return m_paramNotices; }
 
 private:
     using CStreamsMap = Containers::TVectorMapper<DSP::IAudioStream, Containers::IVector<DSP::IAudioStream>>;
@@ -161,7 +162,7 @@ private:
     void SyncOutputs(MIDI::IMIDITarget* target) noexcept;
 
     CAudioPluginInternalsBase& m_internals;
-    DataModel::Objects::CIndexedCaptureNotices m_gestureNotices;
+    DataModel::Objects::CIndexedCaptureNotices m_paramNotices;
     // The DSP core as an aggregate that sleeps (null for another kind).
     const DSP::CAggregateFilter* m_sleepingCore = nullptr;
     CMTLentInfoParams m_inputParams;

@@ -45,13 +45,9 @@ CAAXPluginParameter::CAAXPluginParameter(CParam& param, const std::string& ident
     SetNumberOfSteps(static_cast<uint32_t>(StepsOf(info)));
     SetType(info.GetValueType() == Objects::kParamContinuous ? Aax::ParameterType::kContinuous : Aax::ParameterType::kDiscrete);
     SetNames(prefix, info.GetName() != nullptr ? info.GetName() : "");
-    m_param.GetValueChangedEventProvider().AddListenerRef(m_valueCommand);
 }
 
-CAAXPluginParameter::~CAAXPluginParameter()
-{
-    m_param.GetValueChangedEventProvider().RemoveListenerRef(m_valueCommand);
-}
+CAAXPluginParameter::~CAAXPluginParameter() = default;
 
 int CAAXPluginParameter::StepsOf(const Objects::IConstParamInfo& info)
 {

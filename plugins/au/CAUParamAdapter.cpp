@@ -17,13 +17,9 @@ CAUParamAdapter::CAUParamAdapter(CParam& param, AU::CAUBase& unit, AU::AudioUnit
     : m_param(param), m_unit(unit), m_id(id),
       m_range(Vesk::Audio::Plugin::CMIDIRange::Make(kIdentityCurve, param.GetInfo().GetMin(), param.GetInfo().GetMax()))
 {
-    m_param.GetValueChangedEventProvider().AddListenerRef(m_valueCommand);
 }
 
-CAUParamAdapter::~CAUParamAdapter()
-{
-    m_param.GetValueChangedEventProvider().RemoveListenerRef(m_valueCommand);
-}
+CAUParamAdapter::~CAUParamAdapter() = default;
 
 double CAUParamAdapter::ToPosition(double value) const
 {

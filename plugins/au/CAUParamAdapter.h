@@ -39,13 +39,14 @@ public:
     // Set-up: whether the host's listeners are told (on from construction).
     void SetNotificationsOn(bool on) { m_notify.store(on); }
 
-    // Any thread: the wrapped parameter's gesture began or ended (the core processor's gesture
+    // Any thread: the wrapped parameter's gesture began or ended (the core processor's
     // notices tell of it through the owner's relay).
     void OnBeginCapture();
     void OnEndCapture();
+    // Any thread: the wrapped parameter's value changed (not by the host's own set).
+    void OnValueChanged();
 
 private:
-    void OnValueChanged();
     void Notify(uint32_t eventType) const;
 
     CParam& m_param;
@@ -54,7 +55,6 @@ private:
     Vesk::Audio::Plugin::CMIDIRange m_range;
     std::atomic<bool> m_notify{true};
     std::atomic<bool> m_capturing{false};
-    Vesk::Core::TCommand<CAUParamAdapter> m_valueCommand{this, &CAUParamAdapter::OnValueChanged};
 };
 
 } // namespace VeskExt::AUPlugin

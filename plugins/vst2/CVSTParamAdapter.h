@@ -49,13 +49,14 @@ public:
     void FlushPerform();
     void FlushEnd();
 
-    // Any thread: the wrapped parameter's gesture began or ended (the core processor's gesture
+    // Any thread: the wrapped parameter's gesture began or ended (the core processor's
     // notices tell of it through the owner's relay).
     void OnBeginCapture();
     void OnEndCapture();
+    // Any thread: the wrapped parameter's value changed (not by the host's own set).
+    void OnValueChanged();
 
 private:
-    void OnValueChanged();
     void OnOutputChanged(double normalized);
     void OpenGesture(IVSTParamHost& host);
     void CloseGesture(IVSTParamHost& host);
@@ -74,7 +75,6 @@ private:
     std::atomic<double> m_normalized{0.0};
     // Whether beginEdit went to the host without its endEdit yet (host-safe thread).
     bool m_hostEditOpen = false;
-    Vesk::Core::TCommand<CVSTParamAdapter> m_valueCommand{this, &CVSTParamAdapter::OnValueChanged};
 };
 
 } // namespace VeskExt::VSTPlugin

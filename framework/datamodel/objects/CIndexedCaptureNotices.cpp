@@ -31,6 +31,11 @@ void CIndexedCaptureNotices::NotifyEnded(int index)
     Notify(index, &IIndexedCaptureListener::OnCaptureEnded);
 }
 
+void CIndexedCaptureNotices::NotifyValueChanged(int index)
+{
+    Notify(index, &IIndexedCaptureListener::OnValueChanged);
+}
+
 void CIndexedCaptureNotices::Notify(int index, void (IIndexedCaptureListener::*told)(int))
 {
     // As without listeners when one is being added: as if this notice came just before.

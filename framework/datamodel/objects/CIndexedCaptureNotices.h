@@ -8,11 +8,11 @@
 
 namespace Vesk::DataModel::Objects {
 
-// The listeners to the captures of a collection's objects, told in the order they were added and
-// with the index of the object that began or ended one. Like a thread-safe event provider, adding,
-// removing and every notice run under one recursive lock, which is held while the listeners run;
-// notices without listeners take no lock. A listener added or removed during a notice may or may
-// not be told of it. Listeners are not owned; each is removed before it goes.
+// The listeners to the captures and value changes of a collection's objects, told in the order they
+// were added and with the index of the object that began or ended a capture or changed. Like a thread-safe event provider,
+// adding, removing and every notice run under one recursive lock, which is held while the listeners run; notices without
+// listeners take no lock. A listener added or removed during a notice may or may not be told of it. Listeners are not owned; each
+// is removed before it goes.
 class CIndexedCaptureNotices {
 public:
     CIndexedCaptureNotices() = default;
@@ -26,6 +26,7 @@ public:
     // Any thread: the object at index began or ended a capture.
     void NotifyBegun(int index);
     void NotifyEnded(int index);
+    void NotifyValueChanged(int index);
 
 private:
     void Notify(int index, void (IIndexedCaptureListener::*told)(int));

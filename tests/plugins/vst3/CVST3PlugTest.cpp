@@ -224,9 +224,10 @@ TEST(CVST3PlugTest, EditsOffTheUpdateThreadReachTheHostAtTheNextTimerFlush)
     EXPECT_EQ(fixture.handler.calls, expected);
 }
 
-// Gestures reach the host with their own parameter, in their order, also when they overlap; the
-// plug-in's one gesture lasts from the first to the last of its input parameters' gestures, and an
-// output parameter's capture is neither the plug-in's gesture nor, unautomated, the host's.
+// Gestures and edits reach the host with their own parameter, in their order, also when they
+// overlap; the plug-in's one gesture lasts from the first to the last of its input parameters'
+// gestures, and an output parameter's capture is neither the plug-in's gesture nor, unautomated,
+// the host's.
 TEST(CVST3PlugTest, OverlappingGesturesReachTheHostWithTheirOwnParametersInTheirOrder)
 {
     CPlugFixture fixture;
@@ -241,11 +242,14 @@ TEST(CVST3PlugTest, OverlappingGesturesReachTheHostWithTheirOwnParametersInTheir
     EXPECT_TRUE(gesture.IsCapturing());
     gain.BeginCapture();
     gain.SetValue(3.0);
+    const auto& range = third.GetInfo();
+    third.SetValue(third.GetValue() == range.GetMax() ? range.GetMin() : range.GetMax());
     third.EndCapture();
     EXPECT_TRUE(gesture.IsCapturing()) << "the gain's gesture goes on";
     gain.EndCapture();
     EXPECT_FALSE(gesture.IsCapturing());
-    EXPECT_EQ(fixture.handler.calls, (std::vector<std::string>{"begin 2", "begin 1", "perform 1", "end 2", "end 1"}));
+    EXPECT_EQ(fixture.handler.calls,
+              (std::vector<std::string>{"begin 2", "begin 1", "perform 1", "perform 2", "end 2", "end 1"}));
 
     fixture.handler.calls.clear();
     output.BeginCapture();

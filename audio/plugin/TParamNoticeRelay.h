@@ -6,18 +6,19 @@
 
 namespace Vesk::Audio::Plugin {
 
-// Hands the gestures of a core processor's parameters (CCoreProcessor::GetGestureNotices) to the
-// host adapter of the same index: one listener for a format's whole list of adapters instead of two
-// on each parameter. Adapters is a random-access list of pointers (raw or owning) to adapters with
-// OnBeginCapture and OnEndCapture; an index past its end or a null entry is passed over. Listen and
-// Stop are main-thread calls; the relay stops at its end, and it is stopped before the list changes.
+// Hands the gestures and value changes of a core processor's parameters
+// (CCoreProcessor::GetParamNotices) to the host adapter of the same index: one listener for a
+// format's whole list of adapters instead of three on each parameter. Adapters is a random-access
+// list of pointers (raw or owning) to adapters with OnBeginCapture, OnEndCapture and
+// OnValueChanged; an index past its end or a null entry is passed over. Listen and Stop are
+// main-thread calls; the relay stops at its end, and it is stopped before the list changes.
 template <class Adapters>
-class TParamGestureRelay final : public DataModel::Objects::IIndexedCaptureListener {
+class TParamNoticeRelay final : public DataModel::Objects::IIndexedCaptureListener {
 public:
-    explicit TParamGestureRelay(const Adapters& adapters) : m_adapters(adapters) {}
-    ~TParamGestureRelay() override { Stop(); }
-    TParamGestureRelay(const TParamGestureRelay&) = delete;
-    TParamGestureRelay& operator=(const TParamGestureRelay&) = delete;
+    explicit TParamNoticeRelay(const Adapters& adapters) : m_adapters(adapters) {}
+    ~TParamNoticeRelay() override { Stop(); }
+    TParamNoticeRelay(const TParamNoticeRelay&) = delete;
+    TParamNoticeRelay& operator=(const TParamNoticeRelay&) = delete;
 
     void Listen(DataModel::Objects::CIndexedCaptureNotices& notices)
     {
@@ -43,6 +44,11 @@ public:
     {
         if (auto* adapter = At(index))
             adapter->OnEndCapture();
+    }
+    void OnValueChanged(int index) override
+    {
+        if (auto* adapter = At(index))
+            adapter->OnValueChanged();
     }
 
 private:
