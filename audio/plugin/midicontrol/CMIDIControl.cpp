@@ -84,16 +84,12 @@ CMIDIControl::CMIDIControl(CInputParams& inputs, const COutputParams& outputs, I
     // thread.
     for (int curve = 0; curve < DataModel::Objects::kCurveCount; ++curve)
         (void)CMIDIRange::Make(curve, 0.0, 0.0);
-    Containers::IVector<IMIDICCSetting>& settings = m_controller.GetInputCCSettings();
-    for (int i = 0; i < settings.GetCount(); ++i)
-        settings.GetAt(i).GetChangedEventProvider()->AddListener(&m_settingsListener);
+    m_controller.GetInputCCSettingsChangedEventProvider().AddListenerRef(m_settingsListener);
 }
 
 CMIDIControl::~CMIDIControl()
 {
-    Containers::IVector<IMIDICCSetting>& settings = m_controller.GetInputCCSettings();
-    for (int i = 0; i < settings.GetCount(); ++i)
-        settings.GetAt(i).GetChangedEventProvider()->RemoveListenerRef(m_settingsListener);
+    m_controller.GetInputCCSettingsChangedEventProvider().RemoveListenerRef(m_settingsListener);
 }
 
 void CMIDIControl::ApplyPendingUpdates() noexcept
