@@ -59,7 +59,7 @@ public:
         bool active = false;
     };
     // Where a stream of the core meets the host: its bus and its channel there. A stream past
-    // every bus has bus kNoBus.
+    // every bus, or on a bus without a record or not active, has bus kNoBus.
     struct CStreamSource {
         int bus = 0;
         int channel = 0;
@@ -146,6 +146,9 @@ private:
     // Set-up.
     void ApplyPreparationRule();
     void OnIOConfigurationChanged();
+    // Main thread (or the preparing thread): the stream sources for the current bus channels
+    // and activations, written in place.
+    void RefreshStreamSources() noexcept;
     // Timer work on the update thread.
     // Runs notification on the core's main-thread invoker (at once without one, or when it
     // refuses); a plug destroyed first leaves it undone.
@@ -207,8 +210,9 @@ private:
     // the stream arrays).
     std::vector<int> m_inputBusChannels;
     std::vector<int> m_outputBusChannels;
-    // The source of each stream, one per stream (set with the stream arrays), so that a block
-    // binds its streams in one pass instead of walking the buses.
+    // The source of each stream, one per stream (set with the stream arrays, refreshed when a
+    // bus is activated), so that a block binds its streams in one pass instead of walking the
+    // buses and their records.
     std::vector<CStreamSource> m_inputSources;
     std::vector<CStreamSource> m_outputSources;
     float m_zeroSample = 0.0f;
