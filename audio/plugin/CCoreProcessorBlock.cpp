@@ -228,11 +228,8 @@ void CCoreProcessor::PassMIDIThrough(const DSP::CProcessData& data, const CMIDIC
     m_throughOutput.Clear();
 }
 
-void CCoreProcessor::EmitMIDI(MIDI::IMIDITarget& target, CMIDIControl& control) noexcept
+void CCoreProcessor::EmitPresetMIDI(MIDI::IMIDITarget& target, CMIDIControl& control) noexcept
 {
-    control.EmitParamsMIDIOutput(target);
-    if (!control.IsPresetMIDIControlEnabled())
-        return;
     // Bank select MSB, bank select LSB, then program changes.
     for (int kind = 0; kind < 3; ++kind)
         for (int iteration = 0; control.GetPresetMIDIOutputEvent(kind, m_scratchEvent, iteration); ++iteration)
