@@ -169,7 +169,8 @@ private:
     // Processing (CVST3PlugProcess.cpp).
     void ApplyParameterChanges(Steinberg::Vst::IParameterChanges& changes, bool& sort) noexcept;
     void AddParameterMIDI(Steinberg::Vst::ParamID id, Steinberg::int32 offset, double value, bool& sort) noexcept;
-    void AddInputEvents(Steinberg::Vst::IEventList& events) noexcept;
+    // The first count events of the host's list (count as the list tells it).
+    void AddInputEvents(Steinberg::Vst::IEventList& events, Steinberg::int32 count) noexcept;
     void AppendEvent(const Vesk::Audio::MIDI::CMIDIEvent& event) noexcept;
     void ProcessSlice(Steinberg::Vst::ProcessData& data, int start, int length,
                       const Vesk::Audio::DSP::ITransportInfo* transport) noexcept;

@@ -152,9 +152,8 @@ void CVST3Plug::ApplyParameterChanges(IParameterChanges& changes, bool& sort) no
     }
 }
 
-void CVST3Plug::AddInputEvents(IEventList& events) noexcept
+void CVST3Plug::AddInputEvents(IEventList& events, int32 count) noexcept
 {
-    const int32 count = events.getEventCount();
     MIDI::CMIDIEvent* pieces = m_pieces.data();
     for (int32 i = 0; i < count; ++i) {
         Event e{};
@@ -181,8 +180,10 @@ tresult CVST3Plug::process(ProcessData& data)
     bool sort = internals.TakeQueuedMIDIInput(m_blockMIDI, n);
     if (data.inputParameterChanges != nullptr)
         ApplyParameterChanges(*data.inputParameterChanges, sort);
-    if (data.inputEvents != nullptr)
-        AddInputEvents(*data.inputEvents);
+    // A host brings its event list to every block, nearly always empty.
+    const int32 events = data.inputEvents != nullptr ? data.inputEvents->getEventCount() : 0;
+    if (events > 0)
+        AddInputEvents(*data.inputEvents, events);
     if (sort)
         MIDI::SortEventsByTime(m_blockMIDI.GetData(), m_blockMIDI.GetCount());
     const CVST3TransportInfo transport(data.processContext);
