@@ -315,7 +315,8 @@ public:
     // True when it appended any.
     bool TakeQueuedMIDIInput(Core::Array<MIDI::CMIDIEvent>& events, int samples) noexcept
     {
-        return PullLoopbackMIDI(events, samples);
+        // Nearly always none waits: a load instead of a call.
+        return HasLoopbackMIDI() && PullLoopbackMIDI(events, samples);
     }
     // The plug-in side of the private extension between Lumbra's hosts and its plug-ins. command
     // 0 writes the extension level (4 bytes), 1 takes the host's level (4 bytes), 2 and 3 begin

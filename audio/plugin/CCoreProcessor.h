@@ -151,7 +151,14 @@ private:
     [[nodiscard]] static bool AreInputsSilent(const DSP::CProcessData& data, int count) noexcept;
     void MapInputs(const DSP::CProcessData& data, int count) noexcept;
     void MapOutputs(const DSP::CProcessData& data, int count) noexcept;
-    void EmitMIDI(MIDI::IMIDITarget& target, CMIDIControl& control) noexcept;
+    // Inline up to the announcement of the preset, which is off by default.
+    void EmitMIDI(MIDI::IMIDITarget& target, CMIDIControl& control) noexcept
+    {
+        control.EmitParamsMIDIOutput(target);
+        if (control.IsPresetMIDIControlEnabled())
+            EmitPresetMIDI(target, control);
+    }
+    void EmitPresetMIDI(MIDI::IMIDITarget& target, CMIDIControl& control) noexcept;
     // Whether an event of the caller's MIDI input goes on to the output; then the DSP core's MIDI
     // output is collected first, so that both leave in time order.
     [[nodiscard]] bool HasMIDIToPass(const DSP::CProcessData& data, const CMIDIControl* control) const noexcept;

@@ -92,7 +92,7 @@ CMIDIControl::~CMIDIControl()
     m_controller.GetInputCCSettingsChangedEventProvider().RemoveListenerRef(m_settingsListener);
 }
 
-void CMIDIControl::ApplyPendingUpdates() noexcept
+void CMIDIControl::TakePendingUpdates() noexcept
 {
     if (m_indexDirty.load(std::memory_order_relaxed) && m_indexDirty.exchange(false))
         m_index.Rebuild(m_controller.GetInputCCSettings(), m_inputs);
@@ -402,11 +402,8 @@ void CMIDIControl::SendMessage(MIDI::IMIDITarget& target, int type, int number, 
     }
 }
 
-void CMIDIControl::EmitParamsMIDIOutput(MIDI::IMIDITarget& target) noexcept
+void CMIDIControl::EmitChangedParamsMIDI(MIDI::IMIDITarget& target) noexcept
 {
-    ApplyPendingUpdates();
-    if (!m_controller.IsParamsMIDIOutputEnabled())
-        return;
     const Entry* entries = m_index.GetEntries();
     for (int e = 0; e < m_index.GetEntryCount(); ++e) {
         const Entry& entry = entries[e];
@@ -450,13 +447,6 @@ void CMIDIControl::EmitParamChangesMIDI(MIDI::IMIDITarget& target) noexcept
         if (IsValidChannel(channel))
             SendMessage(target, type, setting.GetNumber(), value, channel);
     }
-}
-
-bool CMIDIControl::IsPresetMIDIControlEnabled() const noexcept
-{
-    // The channel first: off, as it is by default, it answers without asking the controller.
-    return m_programChannel.load(std::memory_order_relaxed) >= 0 &&
-           (m_controller.IsBankSelectOutputEnabled() || m_controller.IsProgramChangeOutputEnabled());
 }
 
 bool CMIDIControl::PickAnnouncementChannel(const std::array<int, kChannels>& table, int value, int iteration,
