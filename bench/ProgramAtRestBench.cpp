@@ -7,7 +7,9 @@
 // the process used per second of the window (1 s = one whole core), from its CPU-time clock (to
 // the nanosecond, the same for every side); the counters give it in per cent of a core and the
 // process's thread wake-ups per second (/proc), and split the program's figure into its busiest
-// thread (the audio thread at rest) and all its other threads, with their wake-ups.
+// thread (the audio thread at rest) and all its other threads, with their wake-ups. Shown and
+// minimised, the program's X server is measured over the same window too (x_server_percent): what
+// drawing the window costs the display, beside the program's own figure and not part of it.
 //
 // A shared machine's speed can drift several-fold within the hour, so whatever the program is
 // compared with runs in the same 30 s window, each on a JACK server (and display) of its own:
@@ -501,6 +503,8 @@ public:
     }
     pid_t GetPid() const { return m_program ? m_program->GetPid() : -1; }
     bool IsAlive() const { return m_program && m_program->IsAlive(); }
+    // The program's private X server (-1 headless).
+    pid_t GetServerPid() const { return m_server ? m_server->GetPid() : -1; }
 
 private:
     EWay m_way;
@@ -726,6 +730,9 @@ void MeasureAtRest(benchmark::State& state, const std::string& program, const st
             pids.push_back(other->GetPid());
         if (ardour)
             pids.push_back(ardour->GetPid());
+        const pid_t xServer = lumbra.GetServerPid();
+        if (xServer > 0)
+            pids.push_back(xServer);
         const std::vector<CUse> uses = MeasureTogether(pids);
         if (!lumbra.IsAlive() || (other && !other->IsAlive()) || (ardour && !ardour->IsAlive())) {
             state.SkipWithError("a program ended during the measurement");
@@ -762,6 +769,8 @@ void MeasureAtRest(benchmark::State& state, const std::string& program, const st
             if (theirs.cpuPercent > 0.0)
                 state.counters["over_ardour"] = ours.cpuPercent / theirs.cpuPercent;
         }
+        if (xServer > 0)
+            state.counters["x_server_percent"] = uses[next++].cpuPercent;
     }
 }
 

@@ -21,6 +21,8 @@ public:
     // ":N" of the running server.
     [[nodiscard]] const std::string& GetDisplayName() const { return m_displayName; }
     [[nodiscard]] const std::string& GetFailure() const { return m_failure; }
+    // The server's process (-1 while none runs).
+    [[nodiscard]] pid_t GetPid() const { return m_pid; }
 
 private:
     bool StartOn(int display);

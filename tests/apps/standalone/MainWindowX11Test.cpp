@@ -514,28 +514,47 @@ int CountLit(const std::vector<uint32_t>& pixels)
     return lit;
 }
 
-TEST_F(MainWindowX11, AMinusTwelveDBToneOnTheInputsLightsTheMetersAndSilenceLetsThemFall)
+// The program on the fake device, its session's callback set: the test feeds its blocks.
+class MainWindowX11Fed : public MainWindowX11 {
+protected:
+    void StartFed()
+    {
+        UseFakeDevice();
+        Start();
+        TestSupport::Standalone::CFakeSession* session = m_fake->lastSession;
+        ASSERT_NE(session, nullptr) << "the program opens the fake device";
+        ASSERT_TRUE(
+            Loop().RunUntil([&] { return session->running && session->GetCallback() != nullptr; }, std::chrono::seconds(30)));
+        m_feed.emplace(*session);
+    }
+    // Silence until the window rests: two looks a quarter of a second apart see the same pixels.
+    // Answers those pixels (empty when the window did not come to rest).
+    std::vector<uint32_t> BringToRest()
+    {
+        using Clock = std::chrono::steady_clock;
+        std::vector<uint32_t> resting;
+        std::vector<uint32_t> previous;
+        for (const auto until = Clock::now() + std::chrono::seconds(30); Clock::now() < until;) {
+            previous = std::move(resting);
+            m_feed->Feed(48, 0.0f);
+            Pump(std::chrono::milliseconds(250));
+            resting = Grab();
+            if (!resting.empty() && resting == previous)
+                return resting;
+        }
+        return {};
+    }
+
+    std::optional<CToneFeed> m_feed;
+};
+
+TEST_F(MainWindowX11Fed, AMinusTwelveDBToneOnTheInputsLightsTheMetersAndSilenceLetsThemFall)
 {
     using Clock = std::chrono::steady_clock;
-    UseFakeDevice();
-    Start();
-    TestSupport::Standalone::CFakeSession* session = m_fake->lastSession;
-    ASSERT_NE(session, nullptr) << "the program opens the fake device";
-    ASSERT_TRUE(Loop().RunUntil([&] { return session->running && session->GetCallback() != nullptr; }, std::chrono::seconds(30)));
-    CToneFeed feed(*session);
-
-    // Silence until the window rests: two looks a quarter of a second apart see the same pixels.
-    std::vector<uint32_t> resting;
-    std::vector<uint32_t> previous;
-    for (const auto until = Clock::now() + std::chrono::seconds(30); Clock::now() < until;) {
-        previous = std::move(resting);
-        feed.Feed(48, 0.0f);
-        Pump(std::chrono::milliseconds(250));
-        resting = Grab();
-        if (!resting.empty() && resting == previous)
-            break;
-    }
-    ASSERT_TRUE(!resting.empty() && resting == previous) << "the window comes to rest in silence";
+    ASSERT_NO_FATAL_FAILURE(StartFed());
+    CToneFeed& feed = *m_feed;
+    const std::vector<uint32_t> resting = BringToRest();
+    ASSERT_FALSE(resting.empty()) << "the window comes to rest in silence";
     const int litAtRest = CountLit(resting);
 
     // -12 dBFS: the meters rise at the output refresh rate.
@@ -554,6 +573,22 @@ TEST_F(MainWindowX11, AMinusTwelveDBToneOnTheInputsLightsTheMetersAndSilenceLets
         lit = CountLit(Grab());
     }
     EXPECT_LE(lit, litAtRest);
+}
+
+// Shown at rest, with silent blocks coming as a device brings them, the window wakes its loop for
+// nothing: no timer fires, no command runs (a repaint is one), and the pixels stay as they were.
+TEST_F(MainWindowX11Fed, AtRestInSilenceTheWindowsLoopRunsNothingWhileBlocksCome)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFed());
+    const std::vector<uint32_t> resting = BringToRest();
+    ASSERT_FALSE(resting.empty()) << "the window comes to rest in silence";
+    // Each turn: a quarter of a second of blocks, then the loop waits until something is due, up
+    // to five of the meters' refresh periods (50 ms).
+    for (int turn = 0; turn < 8; ++turn) {
+        m_feed->Feed(48, 0.0f);
+        EXPECT_FALSE(Loop().RunOnce(std::chrono::milliseconds(250))) << "turn " << turn;
+    }
+    EXPECT_TRUE(Grab() == resting);
 }
 
 // A laptop's screen of 1366 x 768: the first main window fits it with a window manager's frame and

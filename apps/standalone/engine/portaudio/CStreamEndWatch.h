@@ -9,7 +9,7 @@
 namespace Vesk::Audio::IOPortAudioImpl {
 
 // Watches a running stream for its end from a thread of its own, never from the audio thread:
-// every 200 ms it asks whether the stream has ended, and the first time it has, it calls the
+// once a second it asks whether the stream has ended, and the first time it has, it calls the
 // handler once on that thread and stops watching. PortAudio tells no callback when a host API
 // drops a stream (JACK's server going away): asking is the only way to hear of it.
 //
@@ -18,8 +18,10 @@ namespace Vesk::Audio::IOPortAudioImpl {
 // asks the thread to end (it ends as the handler returns).
 class CStreamEndWatch {
 public:
-    // Often enough that a user sees the engine stop at once, rare enough to cost nothing at rest.
-    static constexpr std::chrono::milliseconds kPeriod{200};
+    // A user sees the engine stop within a second of its device going. What each question costs
+    // is mostly the wake-up of a sleeping thread: asked five times a second, the watch took half
+    // of what all the program's threads beside the audio thread took at rest.
+    static constexpr std::chrono::milliseconds kPeriod{1000};
 
     CStreamEndWatch() = default;
     ~CStreamEndWatch() { Stop(); }
