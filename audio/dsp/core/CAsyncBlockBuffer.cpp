@@ -135,6 +135,20 @@ bool CAsyncBlockBuffer::HasPendingAsyncProperties()
     return m_pendingProperties.IsAnyDirty();
 }
 
+int64_t CAsyncBlockBuffer::LimitFor(int32_t samples) const
+{
+    const auto& streams = m_audioBlock->streams.GetVector();
+    const int32_t firstCapacity = streams.GetCount() > 0 ? streams[0].GetCapacity() : 0;
+    return std::max<int64_t>(static_cast<int64_t>(samples) * m_blocksKept, firstCapacity);
+}
+
+bool CAsyncBlockBuffer::HasRoomFor(int32_t samples)
+{
+    std::lock_guard<System::CCriticalSection> guard(m_lock);
+    const int64_t buffered = m_audioBlock->restartPending ? 0 : m_audioBlock->samplesCount;
+    return buffered + samples <= LimitFor(samples);
+}
+
 bool CAsyncBlockBuffer::PushAsyncBlock(const CProcessData& data)
 {
     return PushAsyncBlock(data, -1);
@@ -150,8 +164,7 @@ bool CAsyncBlockBuffer::PushAsyncBlock(const CProcessData& data, int64_t positio
     auto& streams = block.streams.GetVector();
     block.offline = data.offline;
 
-    const int32_t firstCapacity = streams.GetCount() > 0 ? streams[0].GetCapacity() : 0;
-    const int64_t limit = std::max<int64_t>(static_cast<int64_t>(data.samplesCount) * m_blocksKept, firstCapacity);
+    const int64_t limit = LimitFor(data.samplesCount);
 
     int64_t buffered = block.samplesCount;
     if (block.restartPending) {

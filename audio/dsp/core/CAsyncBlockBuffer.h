@@ -114,6 +114,9 @@ public:
     void FreeAsyncBlockBuffer();
 
     System::CCriticalSection& GetResultsLock() { return m_resultsLock; }
+    // Whether a block of samples pushed now would find room beside everything buffered, so that
+    // nothing the worker has not taken yet is dropped. Any thread (takes the hand-over lock).
+    bool HasRoomFor(int32_t samples);
     // For inspection by owners and tests; take the lock while the worker runs.
     const CAsyncBlock& GetAudioBlock() const { return *m_audioBlock; }
     System::CCriticalSection& GetLock() { return m_lock; }
@@ -128,6 +131,8 @@ private:
     // A block with the planned room and MIDI room.
     std::unique_ptr<CAsyncBlock> MakePlannedBlock(bool audioSide) const;
     void CopyAudioToWorker();
+    // The samples the audio block keeps for pushes of samples each. Under the hand-over lock.
+    int64_t LimitFor(int32_t samples) const;
 
     // The blocks are replaced whole when the room is given (see PrepareAsyncBlockBuffer).
     std::unique_ptr<CAsyncBlock> m_workerBlock = std::make_unique<CAsyncBlock>();

@@ -125,6 +125,10 @@ public:
     using StateNotice = void (*)() noexcept;
     void SetStateNotice(StateNotice notice) noexcept { m_stateNotice.store(notice, std::memory_order_release); }
 
+    // Whether a block of samples would find room in the hand-over beside what the worker has not
+    // taken yet (else that audio is dropped). Any thread (takes the hand-over lock).
+    bool HasHandOverRoomFor(int32_t samples) { return m_buffer.HasRoomFor(samples); }
+
 protected:
     // The worker task's body (tests wrap it to hold the worker back).
     virtual void WorkerCommand();

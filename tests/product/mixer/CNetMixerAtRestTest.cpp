@@ -555,8 +555,12 @@ TEST(NetMixerAtRest, TheMasterTakeRecordsTheSilenceTheMixerRestsThrough)
             Vesk::TestSupport::CTestTransport transport;
             m.block.data.transport = &transport;
             int index = 0;
+            Vesk::Audio::DSP::Filters::CFileRecorder& take = *m.mixer.GetRecorder(16);
             const auto run = [&](bool tone, int blocks) {
                 for (int b = 0; b < blocks; ++b, ++index) {
+                    // The blocks come faster than real time: the take's worker, which writes
+                    // behind them, is given the time to keep up rather than drop their audio.
+                    ASSERT_TRUE(Vesk::TestSupport::WaitFor([&] { return take.HasHandOverRoomFor(kBlock); }));
                     const bool ran = m.Run(tone, index);
                     if (skips && !tone && blocks == kSilentBlocks && b >= kSilentBlocks - kLastBlocks)
                         blocksRun += ran ? 1 : 0;
