@@ -319,7 +319,8 @@ void CAudioPluginInternalsBase::RegisterTimers()
 }
 
 void CAudioPluginInternalsBase::BindDSPObjects(CParams& params, const COutputParams* outputs, Core::ICommand* hostUpdate,
-                                               Core::ICommand* outputsUpdated)
+                                               Core::ICommand* outputsUpdated,
+                                               DataModel::Objects::CIndexedCaptureNotices* gestures)
 {
     m_hostUpdate = hostUpdate;
     m_outputsUpdated = outputsUpdated;
@@ -329,9 +330,8 @@ void CAudioPluginInternalsBase::BindDSPObjects(CParams& params, const COutputPar
         auto& param = params.GetAt(i);
         Core::ICommand* stateChanged = IsPersistent(param.GetObjectInfo()) ? &m_stateChangedNoHostCommand : nullptr;
         m_paramCallbacks[static_cast<size_t>(i)].Listen(*this, param.GetValueChangedEventProvider(), i - 1, stateChanged);
-        param.GetBeginCaptureEventProvider().AddListenerRef(m_gestures.GetGestureBegunCommand());
-        param.GetEndCaptureEventProvider().AddListenerRef(m_gestures.GetGestureEndedCommand());
     }
+    ListenToGestures(params, gestures);
     {
         // The preset-request timer reads the MIDI control under the state lock (processing lock
         // first, then the state lock, as everywhere).
@@ -361,10 +361,30 @@ void CAudioPluginInternalsBase::UnbindParams()
     }
     if (params == nullptr)
         return;
+    if (m_gestureNotices != nullptr) {
+        m_gestureNotices->Remove(m_gestures.GetIndexedListener());
+        m_gestureNotices = nullptr;
+        return;
+    }
     for (int i = 0; i < params->GetCount(); ++i) {
         auto& param = params->GetAt(i);
         param.GetBeginCaptureEventProvider().RemoveListenerRef(m_gestures.GetGestureBegunCommand());
         param.GetEndCaptureEventProvider().RemoveListenerRef(m_gestures.GetGestureEndedCommand());
+    }
+}
+
+void CAudioPluginInternalsBase::ListenToGestures(CParams& params, DataModel::Objects::CIndexedCaptureNotices* gestures)
+{
+    m_gestureNotices = gestures;
+    if (gestures != nullptr) {
+        m_gestures.SetIndexedCount(params.GetCount());
+        gestures->Add(m_gestures.GetIndexedListener());
+        return;
+    }
+    for (int i = 0; i < params.GetCount(); ++i) {
+        auto& param = params.GetAt(i);
+        param.GetBeginCaptureEventProvider().AddListenerRef(m_gestures.GetGestureBegunCommand());
+        param.GetEndCaptureEventProvider().AddListenerRef(m_gestures.GetGestureEndedCommand());
     }
 }
 

@@ -51,6 +51,7 @@
 #include "framework/core/system/CLockableBool.h"
 #include "framework/core/system/CMTEventProvider.h"
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
+#include "framework/datamodel/objects/CIndexedCaptureNotices.h"
 #include "framework/datamodel/objects/CParamInfo.h"
 
 namespace Vesk::Audio::Plugin {
@@ -104,9 +105,11 @@ public:
     CAudioPluginInternalsBase& operator=(const CAudioPluginInternalsBase&) = delete;
 
     // Main thread, once: the face's parameter capture objects (index 0 "Bypass") and outputs.
-    // The commands may be null. Everything given must outlive DisconnectAll.
-    void BindDSPObjects(CParams& params, const COutputParams* outputs, Core::ICommand* hostUpdate,
-                        Core::ICommand* outputsUpdated);
+    // The commands may be null. The parameters' gestures are heard from gestures, by their index,
+    // when it is given, otherwise on each parameter's capture events. Everything given must
+    // outlive DisconnectAll.
+    void BindDSPObjects(CParams& params, const COutputParams* outputs, Core::ICommand* hostUpdate, Core::ICommand* outputsUpdated,
+                        DataModel::Objects::CIndexedCaptureNotices* gestures = nullptr);
     // Main thread: stops timers and listeners and destroys the DSP core; runs once.
     void DisconnectAll();
 
@@ -312,7 +315,8 @@ public:
     // True when it appended any.
     bool TakeQueuedMIDIInput(Core::Array<MIDI::CMIDIEvent>& events, int samples) noexcept
     {
-        return PullLoopbackMIDI(events, samples);
+        // Nearly always none waits: a load instead of a call.
+        return HasLoopbackMIDI() && PullLoopbackMIDI(events, samples);
     }
     // The plug-in side of the private extension between Lumbra's hosts and its plug-ins. command
     // 0 writes the extension level (4 bytes), 1 takes the host's level (4 bytes), 2 and 3 begin
@@ -492,6 +496,8 @@ private:
     void PublishValues();
     void OnGUITick();
     void UnbindParams();
+    // Main thread (binding): the bound parameters' gestures reach the plug-in's gesture.
+    void ListenToGestures(CParams& params, DataModel::Objects::CIndexedCaptureNotices* gestures);
     // State document steps.
     [[nodiscard]] bool WriteMIDIControllerPart(Serialization::IWriteDataStream& stream) const;
     [[nodiscard]] bool WriteProgramChangePart(Serialization::IWriteDataStream& stream) const;
@@ -619,6 +625,8 @@ private:
     // One per bound parameter (sized once, never moved while they listen).
     std::vector<CParamChangedCallback> m_paramCallbacks;
     CGestureAggregate m_gestures;
+    // Where the bound parameters' gestures are heard from (null: their own capture events).
+    DataModel::Objects::CIndexedCaptureNotices* m_gestureNotices = nullptr;
     System::CMTEventProvider m_stateChangedEvent;
     Core::ICommand* m_hostUpdate = nullptr;
     Core::ICommand* m_outputsUpdated = nullptr;

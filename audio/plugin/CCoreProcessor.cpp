@@ -46,7 +46,7 @@ CCoreProcessor::CCoreProcessor(CAudioPluginInternalsBase& internals)
 {
     m_sleepingCore = dynamic_cast<const DSP::CAggregateFilter*>(internals.GetDSPCore());
     BuildParams();
-    m_internals.BindDSPObjects(m_inputParams, &m_outputParams, nullptr, &m_outputsChangedCommand);
+    m_internals.BindDSPObjects(m_inputParams, &m_outputParams, nullptr, &m_outputsChangedCommand, &m_paramNotices);
     (void)m_internals.LoadInitPreset();
     m_inputParams.GetVector()[0].GetValueChangedEventProvider().AddListenerRef(m_bypassCommand);
     OnBypassParamChanged();
@@ -76,7 +76,9 @@ void CCoreProcessor::BuildParams()
         // the DSP core goes (in DisconnectAll): every instance reads its own, none is copied.
         param.Describe(i < n ? &inputs.GetAt(i) : &outputs.GetAt(i - n));
         param.SetValue(param.GetInfo().GetDefault());
+        param.NoticeCapturesTo(&m_paramNotices, i);
         m_adapters.GetVector()[i].Bind(&param);
+        m_adapters.GetVector()[i].NoticeChangesTo(&m_paramNotices, i);
     }
 }
 
@@ -95,6 +97,7 @@ CCoreProcessor::~CCoreProcessor()
         m_adapters.GetVector()[i].Bind(nullptr);
         // Their records went with the DSP core.
         ParamAt(i).Describe(nullptr);
+        ParamAt(i).NoticeCapturesTo(nullptr, -1);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "audio/plugin/IAudioProcessor.h"
 #include "framework/core/containers/TVectorMapper.h"
 #include "framework/core/core/Array.h"
+#include "framework/datamodel/objects/CIndexedCaptureNotices.h"
 
 namespace Vesk::Audio::DSP {
 class CAggregateFilter;
@@ -93,6 +94,10 @@ public:
     [[nodiscard]] CMTLentInfoParams& GetInputParams() { return m_inputParams; }
     [[nodiscard]] CConstMTLentInfoParams& GetOutputParams() { return m_outputParams; }
     [[nodiscard]] CParamAdapter& GetAdapter(int index) { return m_adapters.GetVector()[index]; }
+    // The gestures (captures) of every parameter and the value changes of every adapter (the echo
+    // of SetValueQuietly left out, as from the adapter's own event), with the adapter's index: host
+    // adapters listen here once instead of on each parameter's and adapter's events.
+    [[nodiscard]] DataModel::Objects::CIndexedCaptureNotices& GetParamNotices() { return m_paramNotices; }
 
 private:
     using CStreamsMap = Containers::TVectorMapper<DSP::IAudioStream, Containers::IVector<DSP::IAudioStream>>;
@@ -146,7 +151,14 @@ private:
     [[nodiscard]] static bool AreInputsSilent(const DSP::CProcessData& data, int count) noexcept;
     void MapInputs(const DSP::CProcessData& data, int count) noexcept;
     void MapOutputs(const DSP::CProcessData& data, int count) noexcept;
-    void EmitMIDI(MIDI::IMIDITarget& target, CMIDIControl& control) noexcept;
+    // Inline up to the announcement of the preset, which is off by default.
+    void EmitMIDI(MIDI::IMIDITarget& target, CMIDIControl& control) noexcept
+    {
+        control.EmitParamsMIDIOutput(target);
+        if (control.IsPresetMIDIControlEnabled())
+            EmitPresetMIDI(target, control);
+    }
+    void EmitPresetMIDI(MIDI::IMIDITarget& target, CMIDIControl& control) noexcept;
     // Whether an event of the caller's MIDI input goes on to the output; then the DSP core's MIDI
     // output is collected first, so that both leave in time order.
     [[nodiscard]] bool HasMIDIToPass(const DSP::CProcessData& data, const CMIDIControl* control) const noexcept;
@@ -157,6 +169,7 @@ private:
     void SyncOutputs(MIDI::IMIDITarget* target) noexcept;
 
     CAudioPluginInternalsBase& m_internals;
+    DataModel::Objects::CIndexedCaptureNotices m_paramNotices;
     // The DSP core as an aggregate that sleeps (null for another kind).
     const DSP::CAggregateFilter* m_sleepingCore = nullptr;
     CMTLentInfoParams m_inputParams;

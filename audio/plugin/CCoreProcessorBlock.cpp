@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
+#include "audio/dsp/core/CAudioStreams.h"
 #include "audio/midi/SortEventsByTime.h"
 #include "audio/plugin/CCoreProcessor.h"
 
@@ -111,22 +112,37 @@ void CCoreProcessor::ApplyMIDIControl(const DSP::CProcessData& block, CMIDIContr
         m_internals.Wake();
 }
 
+namespace {
+
+// Whether a stream holds no sample above the threshold, its first sample asked before the rest
+// (sound is found there). A plain buffer, the usual layout, is read in one call; others as any
+// stream.
+template <class Stream>
+bool IsQuiet(const Stream& stream, float threshold) noexcept
+{
+    if (stream.IsSilent())
+        return true;
+    const int32_t samples = stream.GetSamplesCount();
+    const float* plain = samples > 0 ? stream.GetPlainSamples(samples) : nullptr;
+    if (plain == nullptr)
+        return DSP::IsStreamSilent(stream, threshold);
+    return !(std::fabs(plain[0]) > threshold) && DSP::AreSamplesSilent(plain, samples, threshold);
+}
+
+} // namespace
+
 bool CCoreProcessor::AreInputsSilent(const DSP::CProcessData& data, int count) noexcept
 {
-    for (int i = 0; i < count; ++i) {
-        const DSP::IAudioStream& stream = data.inputs->GetAt(i);
-        if (stream.IsSilent())
-            continue;
-        const int32_t samples = stream.GetSamplesCount();
-        // A plain buffer, the usual layout, is read in one call; others as any stream.
-        const float* plain = samples > 0 ? stream.GetPlainSamples(samples) : nullptr;
-        if (plain == nullptr) {
-            if (!DSP::IsStreamSilent(stream, kSilenceThreshold))
+    // The views of a host adapter's own block are asked without the interface.
+    if (const DSP::CAudioStream* views = DSP::CAudioStreams::ViewsOf(*data.inputs)) {
+        for (int i = 0; i < count; ++i)
+            if (!IsQuiet(views[i], kSilenceThreshold))
                 return false;
-        } else if (std::fabs(plain[0]) > kSilenceThreshold || !DSP::AreSamplesSilent(plain, samples, kSilenceThreshold)) {
-            return false;
-        }
+        return true;
     }
+    for (int i = 0; i < count; ++i)
+        if (!IsQuiet(data.inputs->GetAt(i), kSilenceThreshold))
+            return false;
     return true;
 }
 
@@ -212,11 +228,8 @@ void CCoreProcessor::PassMIDIThrough(const DSP::CProcessData& data, const CMIDIC
     m_throughOutput.Clear();
 }
 
-void CCoreProcessor::EmitMIDI(MIDI::IMIDITarget& target, CMIDIControl& control) noexcept
+void CCoreProcessor::EmitPresetMIDI(MIDI::IMIDITarget& target, CMIDIControl& control) noexcept
 {
-    control.EmitParamsMIDIOutput(target);
-    if (!control.IsPresetMIDIControlEnabled())
-        return;
     // Bank select MSB, bank select LSB, then program changes.
     for (int kind = 0; kind < 3; ++kind)
         for (int iteration = 0; control.GetPresetMIDIOutputEvent(kind, m_scratchEvent, iteration); ++iteration)

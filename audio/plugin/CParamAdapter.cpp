@@ -25,8 +25,11 @@ void CParamAdapter::SetValueQuietly(double value)
 
 void CParamAdapter::OnParamChanged()
 {
-    if (m_quiet.load(std::memory_order_seq_cst) == 0)
-        m_changed.Notify();
+    if (m_quiet.load(std::memory_order_seq_cst) != 0)
+        return;
+    m_changed.Notify();
+    if (m_notices != nullptr)
+        m_notices->NotifyValueChanged(m_index);
 }
 
 } // namespace Vesk::Audio::Plugin

@@ -16,7 +16,9 @@ namespace Vesk::DataModel {
 // The implementation behind every model object: a record (built blank), the stored value, the
 // value-changed provider (notified only on a real change, the kind's equality deciding), a
 // set-notification provider (notified after every set, changed or not), the capture providers and
-// flag, and an optional lock (not owned) taken around the setters and the capture operations.
+// flag, and an optional lock (not owned) taken around the setters and the capture operations. The
+// set-notification and capture providers are made when first asked for: most objects have no
+// listener for them, and hold a pointer each instead of a provider.
 //
 // E is Core::CEventProvider for objects of one thread, System::CMTEventProvider for objects that
 // several threads use. The multi-thread form keeps its value in a holder that copies and pins
@@ -56,33 +58,18 @@ public:
             SetValue(text);
         // Curves, surfaces and custom properties have no text form to read.
     }
-    Core::IEventProvider& GetBeginCaptureEventProvider() const override { return m_captureProvider; }
-    Core::IEventProvider& GetEndCaptureEventProvider() const override { return m_releaseProvider; }
+    // Any thread but the audio thread (the first ask makes the provider).
+    Core::IEventProvider& GetBeginCaptureEventProvider() const override { return m_captureProvider.Get(); }
+    Core::IEventProvider& GetEndCaptureEventProvider() const override { return m_releaseProvider.Get(); }
     bool IsCapturing() const override { return m_capturing.load(std::memory_order_acquire); }
     void BeginCapture() override
     {
-        // Without a lock to serialise with, a capture already under way is left as it is without
-        // the exchange (a control that sets a parameter many times per block captures it each time).
-        if (m_lock == nullptr && m_capturing.load(std::memory_order_acquire))
-            return;
-        bool began = false;
-        {
-            Core::COptionalLockGuard guard(m_lock);
-            bool expected = false;
-            began = m_capturing.compare_exchange_strong(expected, true);
-        }
-        if (began)
+        if (TryBeginCapture())
             m_captureProvider.Notify();
     }
     void EndCapture() override
     {
-        bool ended = false;
-        {
-            Core::COptionalLockGuard guard(m_lock);
-            bool expected = true;
-            ended = m_capturing.compare_exchange_strong(expected, false);
-        }
-        if (ended)
+        if (TryEndCapture())
             m_releaseProvider.Notify();
     }
     void SetValue(T value) override { SetValueAndNotifyChange(value); }
@@ -128,13 +115,31 @@ protected:
     virtual bool DoSetValue(T value) { return m_value.Set(value); }
 
     void NotifyValueChanged() { m_valueChangedProvider.Notify(); }
+    // Whether this call began a capture (the flag was clear), and whether this one ended it; the
+    // caller tells of it.
+    bool TryBeginCapture()
+    {
+        // Without a lock to serialise with, a capture already under way is left as it is without
+        // the exchange (a control that sets a parameter many times per block captures it each time).
+        if (m_lock == nullptr && m_capturing.load(std::memory_order_acquire))
+            return false;
+        Core::COptionalLockGuard guard(m_lock);
+        bool expected = false;
+        return m_capturing.compare_exchange_strong(expected, true);
+    }
+    bool TryEndCapture()
+    {
+        Core::COptionalLockGuard guard(m_lock);
+        bool expected = true;
+        return m_capturing.compare_exchange_strong(expected, false);
+    }
 
     CInfo m_info;
     Holder m_value;
     mutable E m_valueChangedProvider;
     Core::TLazyEventProvider<E> m_setNotificationProvider;
-    mutable E m_captureProvider;
-    mutable E m_releaseProvider;
+    Core::TLazyEventProvider<E> m_captureProvider;
+    Core::TLazyEventProvider<E> m_releaseProvider;
     std::atomic<bool> m_capturing{false};
     Core::ILock* m_lock;
 };

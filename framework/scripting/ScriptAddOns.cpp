@@ -1,5 +1,7 @@
 #include "framework/scripting/ScriptAddOns.h"
 
+#include "framework/scripting/BoundedStringAddOn.h"
+#include "framework/scripting/GuardedArrayAddOn.h"
 #include "framework/scripting/ScriptAccess.h"
 
 #include <angelscript/datetime.h>
@@ -94,8 +96,10 @@ bool RegisterFileAddOns(asIScriptEngine& engine, bool machineAccess)
 
 bool RegisterLibraryAddOns(asIScriptEngine& engine, bool machineAccess)
 {
-    AngelScript::RegisterStdString(&engine);
-    AngelScript::RegisterScriptArray(&engine, true);
+    if (!RegisterBoundedStdString(engine))
+        return false;
+    if (!RegisterGuardedScriptArray(engine))
+        return false;
     AngelScript::RegisterStdStringUtils(&engine);
     AngelScript::RegisterScriptMath(&engine);
     AngelScript::RegisterScriptDateTime(&engine);

@@ -239,6 +239,19 @@ bool IsRefusalReported()
     return false;
 }
 
+bool FitsAnArray(std::size_t bytes)
+{
+    // The array's object and its buffer's own fields, each with its block header, and some room.
+    constexpr std::size_t kFixedBytes = 256;
+    return g_arrayBlocks.load(std::memory_order_relaxed) + 2 <= kMaxArrayBlocks && bytes <= GetCap() &&
+           FitsTheCap(bytes + kFixedBytes);
+}
+
+void MarkRefusal()
+{
+    t_refusal = ERefusal::kUnreported;
+}
+
 bool IsGuardedRunAborted()
 {
     return t_guard && t_guard->Aborted();

@@ -53,6 +53,12 @@ bool IsOverCap();
 // add-on raising again, as it unwinds, a refusal already reported (then it is not reported twice).
 // The first call after a refusal marks it reported; a made array or a new guarded run clears it.
 bool IsRefusalReported();
+// Whether an array whose buffer takes bytes would be made now: its object and buffer within the cap
+// and the live arrays within kMaxArrayBlocks. Any thread (another may take the room meanwhile).
+bool FitsAnArray(std::size_t bytes);
+// A request of the calling thread refused outside the array add-on: the "Out of memory" exception
+// raised for it is reported, once, like an array's refusal.
+void MarkRefusal();
 // Whether the innermost guarded run of the calling thread was aborted by its guard.
 bool IsGuardedRunAborted();
 // Takes effect at the next request.

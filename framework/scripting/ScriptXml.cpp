@@ -27,9 +27,7 @@ using AngelScript::CScriptDictionary;
 
 enum EXmlNodeType : std::int32_t { kXmlElement = 0, kXmlComment = 1, kXmlText = 2 };
 
-constexpr AngelScript::asPWORD kChildArrayTypeUserData = 0x4C4D4203;
-// The engine's live nodes (a std::atomic<std::size_t>, freed with the engine).
-constexpr AngelScript::asPWORD kLiveNodesUserData = 0x4C4D4204;
+// The engine's live nodes are a std::atomic<std::size_t> in its user data, freed with the engine.
 // Trees deeper than this are not written (parsing stops at tinyxml2's own, smaller limit).
 constexpr int kMaxWriteDepth = 1000;
 
@@ -276,11 +274,6 @@ bool XmlWriteFile(const SXmlNode& node, const std::string& path, bool sortAttrib
     return BuildDocument(node, sortAttributes, document) && document.SaveFile(path.c_str(), false) == tinyxml2::XML_SUCCESS;
 }
 
-void FreeLiveNodes(asIScriptEngine* engine)
-{
-    delete static_cast<std::atomic<std::size_t>*>(engine->GetUserData(kLiveNodesUserData));
-}
-
 bool RegisterXmlNodeType(asIScriptEngine& engine)
 {
     using namespace AngelScript;
@@ -299,8 +292,7 @@ bool RegisterXmlNodeType(asIScriptEngine& engine)
     ok = ok && engine.RegisterObjectProperty("XmlNode", "array<XmlNode@>& childNodes", asOFFSET(SXmlNode, childNodes)) >= 0;
     asITypeInfo* arrayType = ok ? engine.GetTypeInfoByDecl("array<XmlNode@>") : nullptr;
     engine.SetUserData(arrayType, kChildArrayTypeUserData);
-    engine.SetEngineUserDataCleanupCallback(&FreeLiveNodes, kLiveNodesUserData);
-    engine.SetUserData(new std::atomic<std::size_t>(0), kLiveNodesUserData);
+    KeepInEngine<std::atomic<std::size_t>, kLiveNodesUserData>(engine);
     return ok && arrayType;
 }
 

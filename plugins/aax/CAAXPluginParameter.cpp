@@ -45,17 +45,9 @@ CAAXPluginParameter::CAAXPluginParameter(CParam& param, const std::string& ident
     SetNumberOfSteps(static_cast<uint32_t>(StepsOf(info)));
     SetType(info.GetValueType() == Objects::kParamContinuous ? Aax::ParameterType::kContinuous : Aax::ParameterType::kDiscrete);
     SetNames(prefix, info.GetName() != nullptr ? info.GetName() : "");
-    m_param.GetValueChangedEventProvider().AddListenerRef(m_valueCommand);
-    m_param.GetBeginCaptureEventProvider().AddListenerRef(m_beginCommand);
-    m_param.GetEndCaptureEventProvider().AddListenerRef(m_endCommand);
 }
 
-CAAXPluginParameter::~CAAXPluginParameter()
-{
-    m_param.GetValueChangedEventProvider().RemoveListenerRef(m_valueCommand);
-    m_param.GetBeginCaptureEventProvider().RemoveListenerRef(m_beginCommand);
-    m_param.GetEndCaptureEventProvider().RemoveListenerRef(m_endCommand);
-}
+CAAXPluginParameter::~CAAXPluginParameter() = default;
 
 int CAAXPluginParameter::StepsOf(const Objects::IConstParamInfo& info)
 {

@@ -46,19 +46,19 @@ public:
     // The steps of a parameter (2 for switches, the count of integers, 1024 otherwise).
     [[nodiscard]] static int StepsOf(const Vesk::DataModel::Objects::IConstParamInfo& info);
 
-private:
-    void OnValueChanged();
+    // Any thread: the wrapped parameter's gesture began or ended (the core processor's
+    // notices tell of it through the owner's relay).
     void OnBeginCapture();
     void OnEndCapture();
+    // Any thread: the wrapped parameter's value changed (not by the host's own set).
+    void OnValueChanged();
 
+private:
     CParam& m_param;
     bool m_output;
     Vesk::Audio::Plugin::CMIDIRange m_range;
     CAAXPluginDisplayDelegate m_display;
     const Vesk::Audio::Plugin::IMIDICCSetting* m_outputSetting = nullptr;
-    Vesk::Core::TCommand<CAAXPluginParameter> m_valueCommand{this, &CAAXPluginParameter::OnValueChanged};
-    Vesk::Core::TCommand<CAAXPluginParameter> m_beginCommand{this, &CAAXPluginParameter::OnBeginCapture};
-    Vesk::Core::TCommand<CAAXPluginParameter> m_endCommand{this, &CAAXPluginParameter::OnEndCapture};
 };
 
 } // namespace VeskExt::AAXPlugin

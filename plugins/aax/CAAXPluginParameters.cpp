@@ -50,6 +50,7 @@ CAAXPluginParameters::~CAAXPluginParameters()
         GetInternals().GetTimerProvider().RemoveTimer(&m_namesCommand, false);
     GetInternals().GetStateChangedEventProvider().RemoveListenerRef(m_dirtyCommand);
     // The host parameters listen to the core's parameters: they go first.
+    m_paramRelay.Stop();
     CAaxEffectParameters::Uninitialize();
     m_parameters.clear();
     m_algo.reset();
@@ -84,6 +85,7 @@ void CAAXPluginParameters::CreateParameters()
         if (output)
             FilterParameterIDOnSave(id);
     }
+    m_paramRelay.Listen(processor.GetParamNotices());
 }
 
 Aax::Result CAAXPluginParameters::EffectInit()
@@ -120,6 +122,7 @@ Aax::Result CAAXPluginParameters::Uninitialize()
     if (m_timerAdded)
         GetInternals().GetTimerProvider().RemoveTimer(&m_namesCommand, false);
     m_timerAdded = false;
+    m_paramRelay.Stop();
     m_parameters.clear();
     const Aax::Result result = CAaxEffectParameters::Uninitialize();
     GetInternals().DisconnectAll();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "audio/plugin/CAudioPluginFromCore.h"
+#include "audio/plugin/TParamNoticeRelay.h"
 #include "framework/core/events/TCommand.h"
 #include "platform/aax/CAaxEffectParameters.h"
 #include "plugins/aax/CAAXPluginAlgo.h"
@@ -77,6 +78,8 @@ private:
     std::unique_ptr<CAAXPluginAlgo> m_algo;
     // The host parameters, in the core processor's order (owned by the base's manager).
     std::vector<CAAXPluginParameter*> m_parameters;
+    // The core parameters' gestures and value changes, to the host parameter of each (while they are there).
+    Vesk::Audio::Plugin::TParamNoticeRelay<std::vector<CAAXPluginParameter*>> m_paramRelay{m_parameters};
     int m_inputCount = 0;
     mutable std::mutex m_chunkMutex;
     mutable std::string m_chunkText;

@@ -17,17 +17,9 @@ CAUParamAdapter::CAUParamAdapter(CParam& param, AU::CAUBase& unit, AU::AudioUnit
     : m_param(param), m_unit(unit), m_id(id),
       m_range(Vesk::Audio::Plugin::CMIDIRange::Make(kIdentityCurve, param.GetInfo().GetMin(), param.GetInfo().GetMax()))
 {
-    m_param.GetValueChangedEventProvider().AddListenerRef(m_valueCommand);
-    m_param.GetBeginCaptureEventProvider().AddListenerRef(m_beginCommand);
-    m_param.GetEndCaptureEventProvider().AddListenerRef(m_endCommand);
 }
 
-CAUParamAdapter::~CAUParamAdapter()
-{
-    m_param.GetValueChangedEventProvider().RemoveListenerRef(m_valueCommand);
-    m_param.GetBeginCaptureEventProvider().RemoveListenerRef(m_beginCommand);
-    m_param.GetEndCaptureEventProvider().RemoveListenerRef(m_endCommand);
-}
+CAUParamAdapter::~CAUParamAdapter() = default;
 
 double CAUParamAdapter::ToPosition(double value) const
 {

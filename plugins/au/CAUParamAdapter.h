@@ -39,10 +39,14 @@ public:
     // Set-up: whether the host's listeners are told (on from construction).
     void SetNotificationsOn(bool on) { m_notify.store(on); }
 
-private:
-    void OnValueChanged();
+    // Any thread: the wrapped parameter's gesture began or ended (the core processor's
+    // notices tell of it through the owner's relay).
     void OnBeginCapture();
     void OnEndCapture();
+    // Any thread: the wrapped parameter's value changed (not by the host's own set).
+    void OnValueChanged();
+
+private:
     void Notify(uint32_t eventType) const;
 
     CParam& m_param;
@@ -51,9 +55,6 @@ private:
     Vesk::Audio::Plugin::CMIDIRange m_range;
     std::atomic<bool> m_notify{true};
     std::atomic<bool> m_capturing{false};
-    Vesk::Core::TCommand<CAUParamAdapter> m_valueCommand{this, &CAUParamAdapter::OnValueChanged};
-    Vesk::Core::TCommand<CAUParamAdapter> m_beginCommand{this, &CAUParamAdapter::OnBeginCapture};
-    Vesk::Core::TCommand<CAUParamAdapter> m_endCommand{this, &CAUParamAdapter::OnEndCapture};
 };
 
 } // namespace VeskExt::AUPlugin

@@ -81,6 +81,7 @@ CAUPlug::~CAUPlug()
     GetCoreProcessor().GetAdapter(0).GetWrapped()->GetValueChangedEventProvider().RemoveListenerRef(m_bypassCommand);
     // Notifications the timer posted and the invoker has not run yet do nothing now.
     m_posts.Revoke();
+    m_paramRelay.Stop();
     m_adapters.clear();
     // The core processor disconnects the internals as the core goes.
     m_plugin.reset();

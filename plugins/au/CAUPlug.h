@@ -8,6 +8,7 @@
 #include "audio/midi/CBufferMIDITarget.h"
 #include "audio/midi/CMIDIEvent.h"
 #include "audio/plugin/CAudioPluginFromCore.h"
+#include "audio/plugin/TParamNoticeRelay.h"
 #include "audio/pluginhost/common/CPostGuard.h"
 #include "framework/core/core/Array.h"
 #include "framework/core/events/TCommand.h"
@@ -154,6 +155,8 @@ private:
     std::unique_ptr<Vesk::Audio::Plugin::CAudioPluginFromCore> m_plugin;
     std::vector<Vesk::Platform::AU::AUChannelInfo> m_channelTable;
     std::vector<std::unique_ptr<CAUParamAdapter>> m_adapters;
+    // The core parameters' gestures and value changes, to the adapter of each (while the adapters are there).
+    Vesk::Audio::Plugin::TParamNoticeRelay<std::vector<std::unique_ptr<CAUParamAdapter>>> m_paramRelay{m_adapters};
     int m_inputCount = 0;
     int m_outputCount = 0;
     bool m_nonPersistentInput = false;

@@ -38,6 +38,7 @@ void CAUPlug::BindParameters()
         m_adapters.back()->StorePosition();
         m_lastValues[static_cast<size_t>(i)] = processor.GetAdapter(i).GetValue();
     }
+    m_paramRelay.Listen(processor.GetParamNotices());
 }
 
 CAUParamAdapter* CAUPlug::Adapter(AudioUnitParameterID id) const

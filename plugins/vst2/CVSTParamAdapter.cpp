@@ -14,17 +14,9 @@ CVSTParamAdapter::CVSTParamAdapter(CParam& param, int32_t index, int32_t outputI
       m_range(Vesk::Audio::Plugin::CMIDIRange::Make(kIdentityCurve, param.GetInfo().GetMin(), param.GetInfo().GetMax()))
 {
     m_normalized.store(ToNormalized(m_param.GetValue()));
-    m_param.GetValueChangedEventProvider().AddListenerRef(m_valueCommand);
-    m_param.GetBeginCaptureEventProvider().AddListenerRef(m_beginCommand);
-    m_param.GetEndCaptureEventProvider().AddListenerRef(m_endCommand);
 }
 
-CVSTParamAdapter::~CVSTParamAdapter()
-{
-    m_param.GetValueChangedEventProvider().RemoveListenerRef(m_valueCommand);
-    m_param.GetBeginCaptureEventProvider().RemoveListenerRef(m_beginCommand);
-    m_param.GetEndCaptureEventProvider().RemoveListenerRef(m_endCommand);
-}
+CVSTParamAdapter::~CVSTParamAdapter() = default;
 
 void CVSTParamAdapter::SetHost(IVSTParamHost* host)
 {

@@ -49,13 +49,17 @@ public:
     void FlushPerform();
     void FlushEnd();
 
-private:
+    // Any thread: the wrapped parameter's gesture began or ended (the core processor's
+    // notices tell of it through the owner's relay).
+    void OnBeginCapture();
+    void OnEndCapture();
+    // Any thread: the wrapped parameter's value changed (not by the host's own set).
     void OnValueChanged();
+
+private:
     void OnOutputChanged(double normalized);
     void OpenGesture(IVSTParamHost& host);
     void CloseGesture(IVSTParamHost& host);
-    void OnBeginCapture();
-    void OnEndCapture();
     // The host when it is to hear of the core's edits (an input parameter, attached, notifying).
     [[nodiscard]] IVSTParamHost* EditHost() const;
 
@@ -71,9 +75,6 @@ private:
     std::atomic<double> m_normalized{0.0};
     // Whether beginEdit went to the host without its endEdit yet (host-safe thread).
     bool m_hostEditOpen = false;
-    Vesk::Core::TCommand<CVSTParamAdapter> m_valueCommand{this, &CVSTParamAdapter::OnValueChanged};
-    Vesk::Core::TCommand<CVSTParamAdapter> m_beginCommand{this, &CVSTParamAdapter::OnBeginCapture};
-    Vesk::Core::TCommand<CVSTParamAdapter> m_endCommand{this, &CVSTParamAdapter::OnEndCapture};
 };
 
 } // namespace VeskExt::VSTPlugin

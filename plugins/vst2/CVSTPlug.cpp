@@ -108,6 +108,7 @@ CVSTPlug::CVSTPlug(HostCallback host, const CVSTProductEntry& entry, Plugin::CAu
     for (int i = 0; i < total; ++i)
         m_adapters.push_back(
             std::make_unique<CVSTParamAdapter>(processor.GetAdapter(i), i, i >= m_inputParams ? i - m_inputParams : -1));
+    m_paramRelay.Listen(processor.GetParamNotices());
     AEffect* effect = GetEffect();
     effect->numParams = total;
     effect->flags |= effFlagsProgramChunks;
@@ -147,6 +148,7 @@ CVSTPlug::~CVSTPlug()
     for (auto& adapter : m_adapters)
         adapter->SetHost(nullptr);
     m_editor.reset();
+    m_paramRelay.Stop();
     m_adapters.clear();
     // The core processor disconnects the internals as the core goes.
     m_plugin.reset();

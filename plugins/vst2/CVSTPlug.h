@@ -10,6 +10,7 @@
 #include "audio/midi/CMIDIEvent.h"
 #include "audio/plugin/CAudioPluginFromCore.h"
 #include "audio/plugin/ProcessSetup.h"
+#include "audio/plugin/TParamNoticeRelay.h"
 #include "audio/pluginhost/common/CPostGuard.h"
 #include "audio/pluginhost/vst2/CVSTMIDITarget.h"
 #include "framework/core/core/Array.h"
@@ -175,6 +176,8 @@ private:
     std::unique_ptr<Vesk::Audio::Plugin::CAudioPluginFromCore> m_plugin;
     const Vesk::Audio::DSP::IConstFilterProductInfo& (*m_productInfo)() = nullptr;
     std::vector<std::unique_ptr<CVSTParamAdapter>> m_adapters;
+    // The core parameters' gestures and value changes, to the adapter of each (while the adapters are there).
+    Vesk::Audio::Plugin::TParamNoticeRelay<std::vector<std::unique_ptr<CVSTParamAdapter>>> m_paramRelay{m_adapters};
     int m_inputParams = 0;
     std::unique_ptr<CVSTPlugEditor> m_editor;
     bool m_viewAsConfiguration = false;

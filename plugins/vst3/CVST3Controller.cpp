@@ -78,6 +78,7 @@ CVST3Controller::CVST3Controller(CVST3Plug& plug, Vesk::Audio::Plugin::CAudioPlu
     m_adapters.reserve(static_cast<size_t>(m_inputCount + m_outputCount));
     for (int i = 0; i < m_inputCount + m_outputCount; ++i)
         m_adapters.push_back(std::make_unique<CVST3ParamAdapter>(processor.GetAdapter(i), Id(i), i >= m_inputCount));
+    m_paramRelay.Listen(processor.GetParamNotices());
 }
 
 CVST3Controller::~CVST3Controller()
@@ -472,6 +473,7 @@ void CVST3Controller::RestartComponent(int32 flags)
 void CVST3Controller::DetachAdapters()
 {
     const std::lock_guard guard(m_handlerLock);
+    m_paramRelay.Stop();
     m_adapters.clear();
     m_detached = true;
     if (m_handler2 != nullptr)

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "audio/plugin/TParamNoticeRelay.h"
 #include "platform/vst3/Vst3Controller.h"
 #include "plugins/vst3/CVST3ParamAdapter.h"
 
@@ -155,6 +156,8 @@ private:
     int m_inputCount;
     int m_outputCount;
     std::vector<std::unique_ptr<CVST3ParamAdapter>> m_adapters;
+    // The core parameters' gestures and value changes, to the adapter of each (while the adapters are there).
+    Vesk::Audio::Plugin::TParamNoticeRelay<std::vector<std::unique_ptr<CVST3ParamAdapter>>> m_paramRelay{m_adapters};
     bool m_detached = false;
 };
 

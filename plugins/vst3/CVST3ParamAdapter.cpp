@@ -17,17 +17,9 @@ CVST3ParamAdapter::CVST3ParamAdapter(CParam& param, Vst::ParamID id, bool output
 {
     m_initialNormalized = ToNormalized(m_param.GetValue());
     m_normalized.store(m_initialNormalized);
-    m_param.GetValueChangedEventProvider().AddListenerRef(m_valueCommand);
-    m_param.GetBeginCaptureEventProvider().AddListenerRef(m_beginCommand);
-    m_param.GetEndCaptureEventProvider().AddListenerRef(m_endCommand);
 }
 
-CVST3ParamAdapter::~CVST3ParamAdapter()
-{
-    m_param.GetValueChangedEventProvider().RemoveListenerRef(m_valueCommand);
-    m_param.GetBeginCaptureEventProvider().RemoveListenerRef(m_beginCommand);
-    m_param.GetEndCaptureEventProvider().RemoveListenerRef(m_endCommand);
-}
+CVST3ParamAdapter::~CVST3ParamAdapter() = default;
 
 void CVST3ParamAdapter::SetHandler(Vst::IComponentHandler* handler, Vesk::Audio::VST3Host::IThreadUpdateNotifier* notifier)
 {

@@ -11,7 +11,8 @@
 namespace VeskExt::VST3Plugin {
 
 // One core parameter as the host sees it: a fixed identifier and a normalised value. Edits of
-// the core (value changes and gestures of the wrapped parameter) reach the host's component
+// the core (value changes and gestures of the wrapped parameter, told by the controller) reach
+// the host's component
 // handler, at once on the update thread and through pending flags and a requested flush
 // elsewhere; values from the host reach the core without an echo. Output parameters keep their
 // value for the host to read, and while automated they reach the host as an edit that stays
@@ -46,15 +47,19 @@ public:
     // it holds open. Nothing for an input parameter.
     void SetAutomated(bool automated);
 
+    // Any thread: the wrapped parameter's gesture began or ended (the processor's notices, through
+    // the controller; an automated output also opens and ends its own edit).
+    void OnBeginCapture();
+    void OnEndCapture();
+    // Any thread: the wrapped parameter's value changed (not by the host's own set).
+    void OnValueChanged();
+
     // Update thread: the pending notifications, in three passes over a collection.
     void FlushBegin();
     void FlushPerform();
     void FlushEnd();
 
 private:
-    void OnValueChanged();
-    void OnBeginCapture();
-    void OnEndCapture();
     [[nodiscard]] bool OnUpdateThread() const { return m_notifier == nullptr || m_notifier->IsUpdateThread(); }
     // Whether the parameter's edits go to the host: inputs always, outputs while automated.
     [[nodiscard]] bool ReachesHost() const { return !m_output || m_automated.load() != 0; }
@@ -73,9 +78,6 @@ private:
     double m_initialNormalized = 0.0;
     // Whether beginEdit went to the host without its endEdit yet (update thread).
     bool m_hostEditOpen = false;
-    Vesk::Core::TCommand<CVST3ParamAdapter> m_valueCommand{this, &CVST3ParamAdapter::OnValueChanged};
-    Vesk::Core::TCommand<CVST3ParamAdapter> m_beginCommand{this, &CVST3ParamAdapter::OnBeginCapture};
-    Vesk::Core::TCommand<CVST3ParamAdapter> m_endCommand{this, &CVST3ParamAdapter::OnEndCapture};
 };
 
 } // namespace VeskExt::VST3Plugin

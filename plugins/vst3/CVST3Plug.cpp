@@ -69,18 +69,20 @@ bool WriteFully(IBStream& stream, const void* buffer, int32 size)
     return true;
 }
 
-// Bus after bus, the channels of each in turn meet the core's streams; streams past them meet no
-// bus.
-std::vector<CVST3Plug::CStreamSource> StreamSources(const std::vector<int>& busChannels, size_t streams)
+// Bus after bus, the channels of each in turn meet the core's streams; streams past them, and
+// those of a bus the plug has no record of or the host did not activate, meet no bus. Written in
+// place: the table keeps the size the stream array gave it.
+void FillStreamSources(const std::vector<int>& busChannels, const std::vector<CVST3Plug::CBusRecord>& records,
+                       std::vector<CVST3Plug::CStreamSource>& sources)
 {
-    std::vector<CVST3Plug::CStreamSource> sources;
-    sources.reserve(streams);
-    for (size_t bus = 0; bus < busChannels.size(); ++bus)
-        for (int k = 0; k < busChannels[bus] && sources.size() < streams; ++k)
-            sources.push_back({static_cast<int>(bus), k});
-    while (sources.size() < streams)
-        sources.push_back({CVST3Plug::kNoBus, 0});
-    return sources;
+    size_t slot = 0;
+    for (size_t bus = 0; bus < busChannels.size(); ++bus) {
+        const int meets = bus < records.size() && records[bus].active ? static_cast<int>(bus) : CVST3Plug::kNoBus;
+        for (int k = 0; k < busChannels[bus] && slot < sources.size(); ++k, ++slot)
+            sources[slot] = {meets, k};
+    }
+    for (; slot < sources.size(); ++slot)
+        sources[slot] = {CVST3Plug::kNoBus, 0};
 }
 
 } // namespace
@@ -290,8 +292,15 @@ void CVST3Plug::OnIOConfigurationChanged()
     };
     m_inputBusChannels = busChannels(configuration.GetInputBusses(), configuration.GetInputs().GetCount());
     m_outputBusChannels = busChannels(configuration.GetOutputBusses(), configuration.GetOutputs().GetCount());
-    m_inputSources = StreamSources(m_inputBusChannels, m_inputStreams.size());
-    m_outputSources = StreamSources(m_outputBusChannels, m_outputStreams.size());
+    m_inputSources.resize(m_inputStreams.size());
+    m_outputSources.resize(m_outputStreams.size());
+    RefreshStreamSources();
+}
+
+void CVST3Plug::RefreshStreamSources() noexcept
+{
+    FillStreamSources(m_inputBusChannels, m_inputBuses, m_inputSources);
+    FillStreamSources(m_outputBusChannels, m_outputBuses, m_outputSources);
 }
 
 tresult CVST3Plug::getState(IBStream* state)

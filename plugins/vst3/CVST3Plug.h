@@ -59,7 +59,7 @@ public:
         bool active = false;
     };
     // Where a stream of the core meets the host: its bus and its channel there. A stream past
-    // every bus has bus kNoBus.
+    // every bus, or on a bus without a record or not active, has bus kNoBus.
     struct CStreamSource {
         int bus = 0;
         int channel = 0;
@@ -146,6 +146,9 @@ private:
     // Set-up.
     void ApplyPreparationRule();
     void OnIOConfigurationChanged();
+    // Main thread (or the preparing thread): the stream sources for the current bus channels
+    // and activations, written in place.
+    void RefreshStreamSources() noexcept;
     // Timer work on the update thread.
     // Runs notification on the core's main-thread invoker (at once without one, or when it
     // refuses); a plug destroyed first leaves it undone.
@@ -166,7 +169,8 @@ private:
     // Processing (CVST3PlugProcess.cpp).
     void ApplyParameterChanges(Steinberg::Vst::IParameterChanges& changes, bool& sort) noexcept;
     void AddParameterMIDI(Steinberg::Vst::ParamID id, Steinberg::int32 offset, double value, bool& sort) noexcept;
-    void AddInputEvents(Steinberg::Vst::IEventList& events) noexcept;
+    // The first count events of the host's list (count as the list tells it).
+    void AddInputEvents(Steinberg::Vst::IEventList& events, Steinberg::int32 count) noexcept;
     void AppendEvent(const Vesk::Audio::MIDI::CMIDIEvent& event) noexcept;
     void ProcessSlice(Steinberg::Vst::ProcessData& data, int start, int length,
                       const Vesk::Audio::DSP::ITransportInfo* transport) noexcept;
@@ -207,8 +211,9 @@ private:
     // the stream arrays).
     std::vector<int> m_inputBusChannels;
     std::vector<int> m_outputBusChannels;
-    // The source of each stream, one per stream (set with the stream arrays), so that a block
-    // binds its streams in one pass instead of walking the buses.
+    // The source of each stream, one per stream (set with the stream arrays, refreshed when a
+    // bus is activated), so that a block binds its streams in one pass instead of walking the
+    // buses and their records.
     std::vector<CStreamSource> m_inputSources;
     std::vector<CStreamSource> m_outputSources;
     float m_zeroSample = 0.0f;

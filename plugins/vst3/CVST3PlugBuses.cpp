@@ -139,6 +139,7 @@ void CVST3Plug::SizeBusArrays()
         outputs = 1;
     m_inputBuses.assign(inputs, CBusRecord{});
     m_outputBuses.assign(outputs, CBusRecord{});
+    RefreshStreamSources();
 }
 
 void CVST3Plug::FillBuses(int configIndex)
@@ -226,6 +227,7 @@ tresult CVST3Plug::activateBus(int32 type, int32 dir, int32 index, TBool state)
     if (type != kAudio || (dir != kInput && dir != kOutput) || index < 0 || static_cast<size_t>(index) >= records.size())
         return kResultFalse;
     records[static_cast<size_t>(index)].active = state != 0;
+    RefreshStreamSources();
     return kResultOk;
 }
 

@@ -40,26 +40,20 @@ int Clamp(int value, int low, int high)
     return value < low ? low : (value > high ? high : value);
 }
 
-// How many of the host's buses may meet streams: those the host brought that the plug knows and
-// the configuration numbers (none without the host's array).
-int UsableBuses(const AudioBusBuffers* buffers, int32 hostBuses, size_t known, size_t configured) noexcept
+// The host's buses a stream may meet: none without the host's array.
+int HostBuses(const AudioBusBuffers* buffers, int32 hostBuses) noexcept
 {
-    if (buffers == nullptr)
-        return 0;
-    return static_cast<int>(std::min({static_cast<size_t>(std::max(0, hostBuses)), known, configured}));
+    return buffers != nullptr ? hostBuses : 0;
 }
 
-// The host's samples that meet a stream: null when its bus is past the usable ones or not active,
-// or when the host brought no such channel.
-template <typename Records>
-float* HostChannel(const AudioBusBuffers* buffers, int buses, const CVST3Plug::CStreamSource& source,
-                   const Records& records) noexcept
+// The host's samples that meet a stream: null when its bus is past the host's (a source without
+// a bus or on an inactive one is), or when the host brought no such channel.
+float* HostChannel(const AudioBusBuffers* buffers, int buses, const CVST3Plug::CStreamSource& source) noexcept
 {
     if (source.bus >= buses)
         return nullptr;
     const AudioBusBuffers& host = buffers[source.bus];
-    if (host.channelBuffers32 == nullptr || !records[static_cast<size_t>(source.bus)].active ||
-        source.channel >= host.numChannels)
+    if (host.channelBuffers32 == nullptr || source.channel >= host.numChannels)
         return nullptr;
     return host.channelBuffers32[source.channel];
 }
@@ -158,9 +152,8 @@ void CVST3Plug::ApplyParameterChanges(IParameterChanges& changes, bool& sort) no
     }
 }
 
-void CVST3Plug::AddInputEvents(IEventList& events) noexcept
+void CVST3Plug::AddInputEvents(IEventList& events, int32 count) noexcept
 {
-    const int32 count = events.getEventCount();
     MIDI::CMIDIEvent* pieces = m_pieces.data();
     for (int32 i = 0; i < count; ++i) {
         Event e{};
@@ -187,8 +180,10 @@ tresult CVST3Plug::process(ProcessData& data)
     bool sort = internals.TakeQueuedMIDIInput(m_blockMIDI, n);
     if (data.inputParameterChanges != nullptr)
         ApplyParameterChanges(*data.inputParameterChanges, sort);
-    if (data.inputEvents != nullptr)
-        AddInputEvents(*data.inputEvents);
+    // A host brings its event list to every block, nearly always empty.
+    const int32 events = data.inputEvents != nullptr ? data.inputEvents->getEventCount() : 0;
+    if (events > 0)
+        AddInputEvents(*data.inputEvents, events);
     if (sort)
         MIDI::SortEventsByTime(m_blockMIDI.GetData(), m_blockMIDI.GetCount());
     const CVST3TransportInfo transport(data.processContext);
@@ -257,11 +252,11 @@ void CVST3Plug::ProcessSlice(ProcessData& data, int start, int length, const DSP
 void CVST3Plug::BindInputs(ProcessData& data, int start, int length) noexcept
 {
     VESK_ASSERT(m_inputSources.size() == m_inputStreams.size());
-    const int buses = UsableBuses(data.inputs, data.numInputs, m_inputBuses.size(), m_inputBusChannels.size());
+    const int buses = HostBuses(data.inputs, data.numInputs);
     DSP::CAudioStream* streams = m_inputStreams.data();
     const size_t count = m_inputStreams.size();
     for (size_t slot = 0; slot < count; ++slot) {
-        float* samples = HostChannel(data.inputs, buses, m_inputSources[slot], m_inputBuses);
+        float* samples = HostChannel(data.inputs, buses, m_inputSources[slot]);
         if (samples != nullptr)
             DSP::BindHostSamples<false>(streams[slot], samples, start, length);
         else
@@ -272,11 +267,11 @@ void CVST3Plug::BindInputs(ProcessData& data, int start, int length) noexcept
 void CVST3Plug::BindOutputs(ProcessData& data, int start, int length) noexcept
 {
     VESK_ASSERT(m_outputSources.size() == m_outputStreams.size());
-    const int buses = UsableBuses(data.outputs, data.numOutputs, m_outputBuses.size(), m_outputBusChannels.size());
+    const int buses = HostBuses(data.outputs, data.numOutputs);
     DSP::CAudioStream* streams = m_outputStreams.data();
     const size_t count = m_outputStreams.size();
     for (size_t slot = 0; slot < count; ++slot) {
-        float* samples = HostChannel(data.outputs, buses, m_outputSources[slot], m_outputBuses);
+        float* samples = HostChannel(data.outputs, buses, m_outputSources[slot]);
         if (samples != nullptr)
             DSP::BindHostSamples<true>(streams[slot], samples, start, length);
         else

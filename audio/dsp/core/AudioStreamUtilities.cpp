@@ -10,6 +10,7 @@
 #include <immintrin.h>
 #endif
 
+#include "audio/dsp/core/CAudioStreams.h"
 #include "audio/dsp/core/CDynamicAudioStream.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
 #include "framework/math/IBaseFunction.h"
@@ -565,6 +566,13 @@ bool AreStreamsSilent(const IAudioStreams& streams, float threshold)
 
 bool AreStreamsFlaggedSilent(const IAudioStreams& streams) noexcept
 {
+    // The views of a plug-in's own block (the usual caller at rest) hold their flag in a field.
+    if (const CAudioStream* views = CAudioStreams::ViewsOf(streams)) {
+        for (int i = 0, c = streams.GetCount(); i < c; ++i)
+            if (!views[i].IsSilent())
+                return false;
+        return true;
+    }
     for (int i = 0, c = streams.GetCount(); i < c; ++i)
         if (!streams.GetAt(i).IsSilent())
             return false;

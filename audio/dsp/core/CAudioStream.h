@@ -5,7 +5,8 @@
 namespace Vesk::Audio::DSP {
 
 // A view over existing samples, optionally owning them (an array-new block). Views are cheap and
-// are usually built per block over buffers that live longer.
+// are usually built per block over buffers that live longer. What a reader asks of a view is
+// answered by its fields (final), so that code holding a view reads them without a virtual call.
 class CAudioStream : public IAudioStream {
 public:
     CAudioStream() = default;
@@ -18,18 +19,18 @@ public:
     CAudioStream& operator=(const CAudioStream& other);
     ~CAudioStream() override;
 
-    const float* GetSamples() const override { return m_samples ? m_samples + m_offset : nullptr; }
+    const float* GetSamples() const final { return m_samples ? m_samples + m_offset : nullptr; }
     float* GetSamplesForWriting() override
     {
         m_silent = false;
         return m_samples ? m_samples + m_offset : nullptr;
     }
-    int32_t GetSamplesCount() const override { return m_samplesCount; }
-    int32_t GetStride() const override { return m_stride; }
-    bool IsSilent() const override { return m_silent; }
+    int32_t GetSamplesCount() const final { return m_samplesCount; }
+    int32_t GetStride() const final { return m_stride; }
+    bool IsSilent() const final { return m_silent; }
     // Turning the flag on zeroes the samples at once; turning it off writes nothing.
     void SetSilent(bool silent) override;
-    const float* GetPlainSamples(int32_t n) const override
+    const float* GetPlainSamples(int32_t n) const final
     {
         return m_stride == 1 && n <= m_samplesCount && m_samples ? m_samples + m_offset : nullptr;
     }

@@ -90,6 +90,13 @@ CMIDICCSetting::CMIDICCSetting(const IMIDICCSetting& other) : CMIDICCSetting(fal
     m_max.store(other.GetMax(), std::memory_order_relaxed);
 }
 
+void CMIDICCSetting::NotifyChanged()
+{
+    m_changedEvent.Notify();
+    if (m_collectionChanged != nullptr)
+        m_collectionChanged->Notify();
+}
+
 CMIDICCSetting& CMIDICCSetting::operator=(const CMIDICCSetting& other)
 {
     if (this != &other) {
@@ -119,7 +126,7 @@ void CMIDICCSetting::ApplyFields(const Fields& fields)
 void CMIDICCSetting::SetMIDIEnabled(bool enabled)
 {
     if (m_midiEnabled.exchange(enabled, std::memory_order_relaxed) != enabled)
-        m_changedEvent.Notify();
+        NotifyChanged();
 }
 
 void CMIDICCSetting::SetType(EEventTrigger type)
@@ -128,44 +135,44 @@ void CMIDICCSetting::SetType(EEventTrigger type)
         return;
     m_type.store(type, std::memory_order_relaxed);
     m_number.store(ClampNumber(type, GetNumber()), std::memory_order_relaxed);
-    m_changedEvent.Notify();
+    NotifyChanged();
 }
 
 void CMIDICCSetting::SetChannel(int channel)
 {
     if (m_channel.exchange(channel, std::memory_order_relaxed) != channel)
-        m_changedEvent.Notify();
+        NotifyChanged();
 }
 
 void CMIDICCSetting::SetNumber(int number)
 {
     const int held = ClampNumber(GetType(), number);
     if (m_number.exchange(held, std::memory_order_relaxed) != held)
-        m_changedEvent.Notify();
+        NotifyChanged();
 }
 
 void CMIDICCSetting::SetAutomationEnabled(bool enabled)
 {
     if (m_automationEnabled.exchange(enabled, std::memory_order_relaxed) != enabled)
-        m_changedEvent.Notify();
+        NotifyChanged();
 }
 
 void CMIDICCSetting::SetCurve(EParamValueCurve curve)
 {
     if (m_curve.exchange(curve, std::memory_order_relaxed) != curve)
-        m_changedEvent.Notify();
+        NotifyChanged();
 }
 
 void CMIDICCSetting::SetMin(double value)
 {
     if (m_min.exchange(value, std::memory_order_relaxed) != value)
-        m_changedEvent.Notify();
+        NotifyChanged();
 }
 
 void CMIDICCSetting::SetMax(double value)
 {
     if (m_max.exchange(value, std::memory_order_relaxed) != value)
-        m_changedEvent.Notify();
+        NotifyChanged();
 }
 
 bool CMIDICCSetting::Serialize(Serialization::IWriteDataStream& stream) const
@@ -222,7 +229,7 @@ bool CMIDICCSetting::DeSerialize(const Serialization::IReadDataStream& stream)
     fields.number = ClampNumber(static_cast<EEventTrigger>(fields.type), fields.number);
     ApplyFields(fields);
     if (fields.Differs(before))
-        m_changedEvent.Notify();
+        NotifyChanged();
     return ok;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "audio/plugin/midicontrol/IMIDICCSetting.h"
+#include "framework/core/events/TLazyEventProvider.h"
 #include "framework/core/serialization/ISerializable.h"
 #include "framework/core/system/CMTEventProvider.h"
 
@@ -11,8 +12,10 @@ namespace Vesk::Audio::Plugin {
 
 // A parameter's MIDI control setting, held by value in the core's collections (copied by
 // assignment). Every field is atomic: the main thread and state loading write it, the audio
-// thread reads it. The changed event is a multi-thread provider; listeners run on the thread
-// that changed the setting and must detach before the setting goes.
+// thread reads it. The changed event is a multi-thread provider, made when first asked for (most
+// settings have no listener of their own); listeners run on the thread that changed the setting
+// and must detach before the setting goes. A collection may have its settings tell their changes
+// to one provider of its own as well (TellChangesTo).
 class CMIDICCSetting : public virtual IMIDICCSetting, public virtual Serialization::ISerializable {
 public:
     static constexpr std::int32_t kStoredVersion = 3;
@@ -47,7 +50,11 @@ public:
     void SetMin(double value) override;
     double GetMax() const override { return m_max.load(std::memory_order_relaxed); }
     void SetMax(double value) override;
-    Core::IEventProvider* GetChangedEventProvider() override { return &m_changedEvent; }
+    // Any thread but the audio thread (the first ask makes the provider).
+    Core::IEventProvider* GetChangedEventProvider() override { return &m_changedEvent.Get(); }
+    // Set-up only (not while the setting changes): every change is told to collection (not owned;
+    // null for none) too, after the setting's own event. Copies do not take it over.
+    void TellChangesTo(System::CMTEventProvider* collection) { m_collectionChanged = collection; }
 
     bool GetAutomationDefault() const { return m_automationDefault; }
 
@@ -73,6 +80,7 @@ private:
     Fields GetFields() const;
     void ApplyFields(const Fields& fields);
     bool ReadEnables(const Serialization::IReadDataStream& stream, std::int32_t version, Fields& fields) const;
+    void NotifyChanged();
 
     std::atomic<std::int32_t> m_channel{0};
     std::atomic<std::int32_t> m_number{0};
@@ -83,7 +91,8 @@ private:
     std::atomic<double> m_max{0.0};
     std::atomic<std::int32_t> m_curve{DataModel::Objects::kCurveLinear};
     std::atomic<std::int32_t> m_type{kCC};
-    System::CMTEventProvider m_changedEvent;
+    Core::TLazyEventProvider<System::CMTEventProvider> m_changedEvent;
+    System::CMTEventProvider* m_collectionChanged = nullptr;
 };
 
 } // namespace Vesk::Audio::Plugin

@@ -84,19 +84,15 @@ CMIDIControl::CMIDIControl(CInputParams& inputs, const COutputParams& outputs, I
     // thread.
     for (int curve = 0; curve < DataModel::Objects::kCurveCount; ++curve)
         (void)CMIDIRange::Make(curve, 0.0, 0.0);
-    Containers::IVector<IMIDICCSetting>& settings = m_controller.GetInputCCSettings();
-    for (int i = 0; i < settings.GetCount(); ++i)
-        settings.GetAt(i).GetChangedEventProvider()->AddListener(&m_settingsListener);
+    m_controller.GetInputCCSettingsChangedEventProvider().AddListenerRef(m_settingsListener);
 }
 
 CMIDIControl::~CMIDIControl()
 {
-    Containers::IVector<IMIDICCSetting>& settings = m_controller.GetInputCCSettings();
-    for (int i = 0; i < settings.GetCount(); ++i)
-        settings.GetAt(i).GetChangedEventProvider()->RemoveListenerRef(m_settingsListener);
+    m_controller.GetInputCCSettingsChangedEventProvider().RemoveListenerRef(m_settingsListener);
 }
 
-void CMIDIControl::ApplyPendingUpdates() noexcept
+void CMIDIControl::TakePendingUpdates() noexcept
 {
     if (m_indexDirty.load(std::memory_order_relaxed) && m_indexDirty.exchange(false))
         m_index.Rebuild(m_controller.GetInputCCSettings(), m_inputs);
@@ -406,11 +402,8 @@ void CMIDIControl::SendMessage(MIDI::IMIDITarget& target, int type, int number, 
     }
 }
 
-void CMIDIControl::EmitParamsMIDIOutput(MIDI::IMIDITarget& target) noexcept
+void CMIDIControl::EmitChangedParamsMIDI(MIDI::IMIDITarget& target) noexcept
 {
-    ApplyPendingUpdates();
-    if (!m_controller.IsParamsMIDIOutputEnabled())
-        return;
     const Entry* entries = m_index.GetEntries();
     for (int e = 0; e < m_index.GetEntryCount(); ++e) {
         const Entry& entry = entries[e];
@@ -454,13 +447,6 @@ void CMIDIControl::EmitParamChangesMIDI(MIDI::IMIDITarget& target) noexcept
         if (IsValidChannel(channel))
             SendMessage(target, type, setting.GetNumber(), value, channel);
     }
-}
-
-bool CMIDIControl::IsPresetMIDIControlEnabled() const noexcept
-{
-    // The channel first: off, as it is by default, it answers without asking the controller.
-    return m_programChannel.load(std::memory_order_relaxed) >= 0 &&
-           (m_controller.IsBankSelectOutputEnabled() || m_controller.IsProgramChangeOutputEnabled());
 }
 
 bool CMIDIControl::PickAnnouncementChannel(const std::array<int, kChannels>& table, int value, int iteration,

@@ -53,13 +53,23 @@ public:
     // count as taken while any parameter listens to an NRPN. Changes nothing.
     [[nodiscard]] bool Takes(const MIDI::IConstMIDIEvent& event) const noexcept;
     // Audio thread: no allocation, no lock. Sends the input parameters' changed MIDI values when
-    // MIDI output of the input parameters is on.
-    void EmitParamsMIDIOutput(MIDI::IMIDITarget& target) noexcept;
+    // MIDI output of the input parameters is on (asked inline: it is off by default).
+    void EmitParamsMIDIOutput(MIDI::IMIDITarget& target) noexcept
+    {
+        ApplyPendingUpdates();
+        if (m_controller.IsParamsMIDIOutputEnabled())
+            EmitChangedParamsMIDI(target);
+    }
     // Audio thread: no allocation, no lock. Sends the output parameters' changed MIDI values. A
     // setting with channel 0 sends on channel 1.
     void EmitParamChangesMIDI(MIDI::IMIDITarget& target) noexcept;
-    // Any thread.
-    [[nodiscard]] bool IsPresetMIDIControlEnabled() const noexcept;
+    // Any thread. The channel first: off, as it is by default, it answers without asking the
+    // controller.
+    [[nodiscard]] bool IsPresetMIDIControlEnabled() const noexcept
+    {
+        return m_programChannel.load(std::memory_order_relaxed) >= 0 &&
+               (m_controller.IsBankSelectOutputEnabled() || m_controller.IsProgramChangeOutputEnabled());
+    }
     // Audio thread: no allocation, no lock. The next event (iteration 0, 1, ...) that announces the
     // current preset: kind 0 bank select MSB, 1 bank select LSB, 2 program change.
     [[nodiscard]] bool GetPresetMIDIOutputEvent(int kind, MIDI::IMIDIEvent& event, int iteration) noexcept;
@@ -96,7 +106,14 @@ private:
     static constexpr int kChannels = 16;
 
     void OnSettingsChanged() { m_indexDirty.store(true); }
-    void ApplyPendingUpdates() noexcept;
+    // The index rebuilt and the values forgotten when asked for since; two loads otherwise.
+    void ApplyPendingUpdates() noexcept
+    {
+        if (m_indexDirty.load(std::memory_order_relaxed) || m_forgetRequested.load(std::memory_order_relaxed))
+            TakePendingUpdates();
+    }
+    void TakePendingUpdates() noexcept;
+    void EmitChangedParamsMIDI(MIDI::IMIDITarget& target) noexcept;
     void HandleProgramAndBank(const MIDI::IConstMIDIEvent& event, int kind, int channel) noexcept;
     void HandleNRPNAddress(int controller, int value) noexcept;
     void ApplyControlChange(int channel, int controller, int value) noexcept;

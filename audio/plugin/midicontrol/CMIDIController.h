@@ -46,6 +46,7 @@ public:
     const IMIDIActionTriggerSetting& GetPreviousBankTrigger() const override { return m_previousBank; }
     IMIDICCMessage& GetLastMessage() override { return m_lastMessage; }
     Core::IEventProvider& GetEventProvider() override { return m_event; }
+    Core::IEventProvider& GetInputCCSettingsChangedEventProvider() override { return m_inputSettingsChanged; }
 
     // The concrete collections, for the serializers of the state document and global settings.
     CInputSettings& GetInputSettingsCollection() { return m_inputSettings; }
@@ -57,6 +58,8 @@ private:
     std::atomic<bool> m_paramsOutput{false};
     std::atomic<bool> m_programOutput{false};
     std::atomic<bool> m_bankOutput{false};
+    // Before the settings, which tell it of their changes.
+    System::CMTEventProvider m_inputSettingsChanged;
     CInputSettings m_inputSettings;
     COutputSettings m_outputSettings;
     CMIDIActionTriggerSetting m_nextPreset;

@@ -39,6 +39,9 @@ public:
     virtual IMIDIActionTriggerSetting& GetPreviousBankTrigger() = 0;
     virtual const IMIDIActionTriggerSetting& GetPreviousBankTrigger() const = 0;
     virtual IMIDICCMessage& GetLastMessage() = 0;
+    // Any thread: told after the changed event of any input setting, on the thread that changed
+    // it; one listener here hears them all.
+    virtual Core::IEventProvider& GetInputCCSettingsChangedEventProvider() = 0;
     virtual ~IMIDIController() = default;
     // Fired by the owner when the controller as a whole was replaced (a state load).
     virtual Core::IEventProvider& GetEventProvider() = 0;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <thread>
 
+#include "audio/dsp/core/CAudioStreams.h"
 #include "audio/midi/CBufferMIDITarget.h"
 #include "tests/audio/plugin/CoreFaceFixture.h"
 #include "tests/support/CFunctionCommand.h"
@@ -139,12 +141,16 @@ TEST_F(CCoreProcessorTest, WhileTheHostProcessesTheIdleTickRunsOnlyForARequest)
     }
 }
 
-// Which processing call a block takes, by what its inputs carry.
+// Which processing call a block takes, by what its inputs carry: the second channel holds level
+// after a first sample of its own, through owned streams or through a block of views (as the
+// plug-in adapters bring theirs, which is read without the stream interface).
 struct CSilenceCase {
     const char* label;
     bool nullInputs;
     float level;
     bool expectIfNeeded;
+    bool views = false;
+    float first = 0.0f;
 };
 
 class CCoreProcessorSilenceTest : public CCoreProcessorTest, public ::testing::WithParamInterface<CSilenceCase> {};
@@ -156,16 +162,35 @@ TEST_P(CCoreProcessorSilenceTest, SilentInputsTakeTheProcessIfNeededPath)
     Prepare();
     CTestStreams inputs(2, kBlock);
     inputs.Fill(1, c.level);
+    if (c.first != 0.0f)
+        inputs.GetAt(1).GetSamplesForWriting()[0] = c.first;
+    std::vector<DSP::CAudioStream> views;
+    for (int j = 0; j < 2; ++j)
+        views.emplace_back(inputs.GetAt(j).GetSamplesForWriting(), kBlock);
+    DSP::CAudioStreams viewBlock(views.data(), 2);
     CTestStreams outputs(2, kBlock);
-    RunBlock(c.nullInputs ? nullptr : &inputs, &outputs);
+    Containers::IVector<DSP::IAudioStream>* given = &inputs;
+    if (c.views)
+        given = &viewBlock;
+    RunBlock(c.nullInputs ? nullptr : given, &outputs);
     EXPECT_EQ(core->ifNeeded, c.expectIfNeeded) << c.label;
     EXPECT_EQ(core->hadInputs, !c.nullInputs) << c.label;
 }
 
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
 INSTANTIATE_TEST_SUITE_P(Inputs, CCoreProcessorSilenceTest,
                          ::testing::Values(CSilenceCase{"null", true, 0.0f, true}, CSilenceCase{"zero", false, 0.0f, true},
                                            CSilenceCase{"belowThreshold", false, 1e-11f, true},
-                                           CSilenceCase{"audible", false, 1e-3f, false}),
+                                           CSilenceCase{"audible", false, 1e-3f, false},
+                                           CSilenceCase{"nanThenAudible", false, 1e-3f, false, false, kNaN},
+                                           CSilenceCase{"nanThenZero", false, 0.0f, true, false, kNaN},
+                                           CSilenceCase{"viewsZero", false, 0.0f, true, true},
+                                           CSilenceCase{"viewsBelowThreshold", false, 1e-11f, true, true},
+                                           CSilenceCase{"viewsAudible", false, 1e-3f, false, true},
+                                           CSilenceCase{"viewsAudibleFirst", false, 0.0f, false, true, 1e-3f},
+                                           CSilenceCase{"viewsNaNThenAudible", false, 1e-3f, false, true, kNaN},
+                                           CSilenceCase{"viewsNaNThenZero", false, 0.0f, true, true, kNaN}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(CCoreProcessorTest, MissingInputsAreSilentStreamsAfterTheCallersOnes)

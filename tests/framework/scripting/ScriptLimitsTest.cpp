@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 namespace Vesk::AngelScriptEngine::Test {
 namespace {
@@ -22,6 +23,26 @@ protected:
     {
         ScriptEngineTest::SetUp();
         m_engine.SetTimeBudget(std::chrono::milliseconds(200));
+    }
+
+    struct SCappedRun {
+        bool finished = false;
+        std::size_t peakGrowth = 0; // of the process's resident memory
+    };
+    // Runs code with a fresh log and script memory capped at cap; settled (when given) waits for
+    // what the run started to end before the peak is read.
+    SCappedRun RunUnderCap(const std::string& code, std::size_t cap, const std::function<bool()>& settled = {})
+    {
+        m_log.m_entries.clear();
+        ScriptMemory::SetCap(cap);
+        SCappedRun run;
+        EXPECT_TRUE(TestSupport::ResetPeakResident());
+        std::size_t const before = TestSupport::ReadResidentBytes();
+        run.finished = Run(code);
+        EXPECT_TRUE(!settled || TestSupport::WaitFor(settled));
+        run.peakGrowth = std::max(TestSupport::ReadPeakResidentBytes(), before) - before;
+        ScriptMemory::SetCap(ScriptMemory::kDefaultCap);
+        return run;
     }
 };
 
@@ -118,17 +139,10 @@ TEST_F(ScriptLimitsTest, StringsAndDictionariesBeyondTheCapEndTheRun)
          kPeakGrowthBetweenTicks},
     };
     for (const SCase& item : cases) {
-        m_log.m_entries.clear();
-        ScriptMemory::SetCap(kCap);
-        ASSERT_TRUE(TestSupport::ResetPeakResident());
-        std::size_t const before = TestSupport::ReadResidentBytes();
-        bool const finished = Run(item.code);
-        EXPECT_TRUE(TestSupport::WaitFor([&threads] { return threads.GetRunningCount() == 0; })) << item.name;
-        std::size_t const growth = std::max(TestSupport::ReadPeakResidentBytes(), before) - before;
-        ScriptMemory::SetCap(ScriptMemory::kDefaultCap);
-        EXPECT_EQ(finished, item.finishes) << item.name;
+        SCappedRun const run = RunUnderCap(item.code, kCap, [&threads] { return threads.GetRunningCount() == 0; });
+        EXPECT_EQ(run.finished, item.finishes) << item.name;
         EXPECT_EQ(m_log.AllText(), "Exception: Out of memory\n") << item.name;
-        EXPECT_LT(growth, item.peakGrowth) << item.name << ": " << (growth >> 20) << " MiB";
+        EXPECT_LT(run.peakGrowth, item.peakGrowth) << item.name << ": " << (run.peakGrowth >> 20) << " MiB";
     }
     // A skin's ordinary text and tables fit, under the small cap too.
     for (std::size_t const cap : {kCap, ScriptMemory::kDefaultCap}) {
@@ -141,6 +155,55 @@ TEST_F(ScriptLimitsTest, StringsAndDictionariesBeyondTheCapEndTheRun)
         EXPECT_TRUE(finished) << cap << "\n" << m_log.AllText();
     }
     EXPECT_TRUE(EvaluateBool("true"));
+}
+
+// The string add-on's resize and its format functions' width and precision size a string by what
+// the script says, in one call: formatFloat(1, "", 0, 2000000000) took 11.7 GB before it returned.
+// A call that would grow a string by more than script memory's room is refused and leaves it as it
+// was; smaller ones give the add-on's own results.
+TEST_F(ScriptLimitsTest, OneCallSizingAStringBeyondTheRoomIsRefused)
+{
+    constexpr std::size_t kCap = std::size_t(16) << 20;
+    struct SCase {
+        const char* name;
+        const char* code;
+        const char* log;
+    } const cases[] = {
+        {"resize", R"(string s = "abc"; s.resize(2000000000);)", "Exception: Out of memory in _LocalScript_(1:19)\n"},
+        {"formatInt's width", R"(string s = formatInt(1, "", 2000000000);)", "Exception: Out of memory in _LocalScript_(1:1)\n"},
+        {"formatUInt's width", R"(string s = formatUInt(1, "", 2000000000);)",
+         "Exception: Out of memory in _LocalScript_(1:1)\n"},
+        {"formatFloat's width", R"(string s = formatFloat(1, "", 2000000000, 0);)",
+         "Exception: Out of memory in _LocalScript_(1:1)\n"},
+        {"formatFloat's precision", R"(string s = formatFloat(1, "", 0, 2000000000);)",
+         "Exception: Out of memory in _LocalScript_(1:1)\n"},
+        {"formatFloat's width and precision together", R"(string s = formatFloat(1, "", 9000000, 9000000);)",
+         "Exception: Out of memory in _LocalScript_(1:1)\n"},
+    };
+    for (const SCase& item : cases) {
+        SCappedRun const run = RunUnderCap(item.code, kCap);
+        EXPECT_FALSE(run.finished) << item.name;
+        EXPECT_EQ(m_log.AllText(), item.log) << item.name;
+        EXPECT_LT(run.peakGrowth, kCap) << item.name << ": " << (run.peakGrowth >> 20) << " MiB";
+    }
+    ScriptMemory::SetCap(kCap);
+    m_log.m_entries.clear();
+    bool const kept = Run(R"(string s = "abc"; try { s.resize(2000000000); } catch {}
+                             if (s != "abc") throw("changed");
+                             array<int> a; try { a.resize(100000000); } catch {}
+                             string t; t.resize(2000000000);)");
+    EXPECT_FALSE(kept);
+    // The array's refusal and the strings' each reported once, the string's after the array's too.
+    EXPECT_EQ(m_log.AllText(),
+              "Exception: Out of memory in _LocalScript_(1:25)\nException: Out of memory in _LocalScript_(3:50)\n"
+              "Exception: Out of memory in _LocalScript_(4:40)\n");
+    m_log.m_entries.clear();
+    bool const fits = Run(R"(string s = "ab"; s.resize(4); s.resize(1); s.resize(1000000);
+                             string r = formatInt(-5, "0", 8) + "|" + formatUInt(7, "", 3) + "|" +
+                                        formatFloat(1.5, "", 0, 3) + "|" + s.length();
+                             if (r != "-0000005|  7|1.500|1000000") throw(r);)");
+    ScriptMemory::SetCap(ScriptMemory::kDefaultCap);
+    EXPECT_TRUE(fits) << m_log.AllText();
 }
 
 // The library ended the process (an assertion on the reference count of the class's type) at a
@@ -218,6 +281,36 @@ TEST_F(ScriptLimitsTest, TooManyArraysAreAScriptException)
         EXPECT_FALSE(Run(item.code)) << item.name;
         EXPECT_EQ(m_log.AllText(), item.log) << item.name;
         EXPECT_TRUE(Run("array<array<int>> a(200000);")) << item.name << "\n" << m_log.AllText();
+    }
+}
+
+// When script memory refused an array's buffer, the add-on's factory still handed back the array it
+// had made without one: a script that caught the exception ended the process at the library's
+// assertion, an array made with a value crashed in the add-on, and under a try the library moved
+// its stack by an argument with every refusal caught, past its block at the thousandth. A refused
+// array now ends the run, and the arrays that fit are made as before.
+TEST_F(ScriptLimitsTest, ARefusedArrayEndsTheRunEvenUnderATry)
+{
+    struct SCase {
+        const char* name;
+        const char* code;
+    } const cases[] = {
+        {"length", "try { array<int> a(100000000); } catch {}"},
+        {"length and value", "try { array<int> a(100000000, 7); } catch {}"},
+        {"a loop of them", "for (int i = 0; i < 2000; ++i) { try { array<int> a(100000000); } catch {} }"},
+        {"handles", "try { array<array<int>@> a(100000000); } catch {}"},
+    };
+    for (const SCase& item : cases) {
+        EXPECT_FALSE(Run(item.code)) << item.name; // the first run makes the array types
+        std::size_t const before = ScriptMemory::GetBytesInUse();
+        m_log.m_entries.clear();
+        EXPECT_FALSE(Run(item.code)) << item.name;
+        EXPECT_EQ(m_log.AllText(), "Exception: Out of memory\n") << item.name;
+        EXPECT_LT(ScriptMemory::GetBytesInUse(), before + (std::size_t(16) << 10)) << item.name;
+        EXPECT_TRUE(Run(R"(array<int> a(10); array<int> b; array<int> c = {1, 2}; array<int> d(3, 7);
+                           if (a.length() != 10 || b.length() != 0 || c[1] != 2 || d[2] != 7) throw("wrong");)"))
+            << item.name << "\n"
+            << m_log.AllText();
     }
 }
 

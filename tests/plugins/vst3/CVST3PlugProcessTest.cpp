@@ -162,6 +162,30 @@ TEST(CVST3PlugProcessTest, HostChannelsBeyondTheCoreComeBackSilent)
     EXPECT_EQ(outputs.silenceFlags, 0x4u);
 }
 
+TEST(CVST3PlugProcessTest, ABusTheHostDeactivatesMeetsNoStreamUntilItIsActiveAgain)
+{
+    // The core passes its input through: an inactive input bus reaches it as silence, an
+    // inactive output bus is left as the host handed it.
+    struct CCase {
+        int32 direction;
+        float whileInactive;
+    };
+    for (const CCase c : {CCase{kInput, 0.0f}, CCase{kOutput, -9.0f}}) {
+        SCOPED_TRACE(c.direction);
+        CPlugFixture fixture;
+        fixture.Start();
+        const float expected[] = {0.5f, c.whileInactive, 0.5f};
+        for (int b = 0; b < 3; ++b) {
+            if (b > 0) {
+                ASSERT_EQ(fixture.plug->activateBus(kAudio, c.direction, 0, b == 1 ? 0 : 1), kResultOk);
+            }
+            fixture.Process(32, 0.5f);
+            for (const auto& channel : fixture.out)
+                EXPECT_FLOAT_EQ(channel[31], expected[b]) << b;
+        }
+    }
+}
+
 TEST(CVST3PlugProcessTest, AnOutputTheHostLeavesOutComesBackSilentAtRestAndAudibleOnceTheCoreWroteIt)
 {
     // The host takes one output channel: the core's second output runs on the plug's scratch.

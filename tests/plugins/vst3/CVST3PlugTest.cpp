@@ -224,6 +224,40 @@ TEST(CVST3PlugTest, EditsOffTheUpdateThreadReachTheHostAtTheNextTimerFlush)
     EXPECT_EQ(fixture.handler.calls, expected);
 }
 
+// Gestures and edits reach the host with their own parameter, in their order, also when they
+// overlap; the plug-in's one gesture lasts from the first to the last of its input parameters'
+// gestures, and an output parameter's capture is neither the plug-in's gesture nor, unautomated,
+// the host's.
+TEST(CVST3PlugTest, OverlappingGesturesReachTheHostWithTheirOwnParametersInTheirOrder)
+{
+    CPlugFixture fixture;
+    fixture.controller->setComponentHandler(&fixture.handler);
+    auto& processor = fixture.plug->GetCoreProcessor();
+    const auto& gesture = fixture.plug->GetInternals().GetGestureCapture();
+    auto& gain = processor.GetAdapter(1);
+    auto& third = processor.GetAdapter(2);
+    auto& output = processor.GetAdapter(processor.GetInputParams().GetCount());
+
+    third.BeginCapture();
+    EXPECT_TRUE(gesture.IsCapturing());
+    gain.BeginCapture();
+    gain.SetValue(3.0);
+    const auto& range = third.GetInfo();
+    third.SetValue(third.GetValue() == range.GetMax() ? range.GetMin() : range.GetMax());
+    third.EndCapture();
+    EXPECT_TRUE(gesture.IsCapturing()) << "the gain's gesture goes on";
+    gain.EndCapture();
+    EXPECT_FALSE(gesture.IsCapturing());
+    EXPECT_EQ(fixture.handler.calls,
+              (std::vector<std::string>{"begin 2", "begin 1", "perform 1", "perform 2", "end 2", "end 1"}));
+
+    fixture.handler.calls.clear();
+    output.BeginCapture();
+    EXPECT_FALSE(gesture.IsCapturing());
+    output.EndCapture();
+    EXPECT_TRUE(fixture.handler.calls.empty());
+}
+
 // The test product's output 4 follows its gain (parameter 1). Automated through its MIDI
 // controller setting, its changes reach the host inside one edit that stays open; turned off, the
 // edit ends and the changes stay with the plug-in.

@@ -5,6 +5,7 @@
 #include "audio/dsp/core/CDynamicAudioStream.h"
 #include "audio/dsp/core/CEmptyStreams.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
+#include "tests/support/dsp/CTestStreams.h"
 
 #include <gtest/gtest.h>
 
@@ -421,6 +422,28 @@ TEST(StreamUtilitiesTest, SilenceAndAudibleLength)
             CAudioStream s(buffer.data(), length);
             EXPECT_FALSE(IsStreamSilent(s, t)) << length << " " << loud;
         }
+    }
+}
+
+// A block of views is asked for its flags without the stream interface, any other block through
+// it: both answer alike for every pattern of flags.
+TEST(StreamUtilitiesTest, FlaggedSilenceOfViewsAndOfOwnedStreams)
+{
+    const std::vector<std::vector<bool>> patterns = {{}, {true}, {false}, {true, true, true}, {true, true, false}, {false, true}};
+    for (const std::vector<bool>& flags : patterns) {
+        const int count = static_cast<int>(flags.size());
+        std::vector<float> samples(static_cast<size_t>(std::max(count, 1)) * 4, 0.0f);
+        std::vector<CAudioStream> views;
+        Vesk::TestSupport::CTestStreams owned(count, 4);
+        for (int j = 0; j < count; ++j) {
+            views.emplace_back(samples.data() + 4 * j, 4);
+            views.back().SetSilent(flags[static_cast<size_t>(j)]);
+            owned.GetAt(j).SetSilent(flags[static_cast<size_t>(j)]);
+        }
+        const bool expected = std::find(flags.begin(), flags.end(), false) == flags.end();
+        CAudioStreams block(views.data(), count);
+        EXPECT_EQ(AreStreamsFlaggedSilent(block), expected) << count;
+        EXPECT_EQ(AreStreamsFlaggedSilent(owned), expected) << count;
     }
 }
 

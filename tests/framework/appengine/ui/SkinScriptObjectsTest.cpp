@@ -86,4 +86,24 @@ TEST(SkinScriptObjects, ScriptsOfEveryBuildReachEveryObjectMadeBeforeThem)
     }
 }
 
+// A stranger's skin whose actions ask for more than script memory holds in one call: the array
+// ended the process at the script library's assertion, the text took 11.7 GB before it returned.
+// Each action's run ends there, its writes after the refusal never happen, and the skin goes on.
+TEST(SkinScriptObjects, AnActionAskingBeyondScriptMemoryEndsAndTheSkinGoesOn)
+{
+    SScriptSkinFixture fixture;
+    ASSERT_TRUE(fixture.Load(R"(<SKIN><MODEL><PARAM id="dirty" min="0" max="1" default="0"/>
+        <ACTION id="array" type="Script" script="try { array&lt;int&gt; a(100000000); } catch {} dirty=1.0;" requires="dirty"/>
+        <ACTION id="text" type="Script" script="string s = formatFloat(1, &quot;&quot;, 0, 2000000000); dirty=1.0;" requires="dirty"/>
+        <ACTION id="fine" type="Script" script="dirty=0.5;" requires="dirty"/></MODEL><WIDGET/>
+        <REQUIRED_OBJECTS object_ids="array;text;fine"/></SKIN>)"))
+        << ::testing::PrintToString(fixture.Messages(0));
+    for (const char* action : {"array", "text"}) {
+        EXPECT_TRUE(fixture.Run(action)) << action;
+        EXPECT_DOUBLE_EQ(fixture.Value("dirty"), 0.0) << action;
+    }
+    EXPECT_TRUE(fixture.Run("fine"));
+    EXPECT_DOUBLE_EQ(fixture.Value("dirty"), 0.5);
+}
+
 } // namespace
