@@ -134,9 +134,15 @@ void CMultiBusSummer::AddCurrentInput(const CProcessData& data) noexcept
 {
     const int32_t n = data.samplesCount > 0 ? data.samplesCount : 0;
     const int32_t outputs = GetOutputsCount();
-    if (m_currentInput == 0)
-        for (int32_t k = 0; k < outputs; ++k)
-            ClearStream(data.outputs->GetAt(k), n);
+    if (m_currentInput == 0) {
+        // All the outputs, the usual case, are cleared as one vector (which may then skip the
+        // silent ones without a call).
+        if (data.outputs->GetCount() == outputs)
+            ClearStreams(*data.outputs, n);
+        else
+            for (int32_t k = 0; k < outputs; ++k)
+                ClearStream(data.outputs->GetAt(k), n);
+    }
     if (m_channelsPerBus == 0)
         return;
     const int32_t stride = m_groupMax + 1;

@@ -12,6 +12,7 @@
 
 #include "audio/dsp/core/CAudioStreams.h"
 #include "audio/dsp/core/CDynamicAudioStream.h"
+#include "framework/core/coreutilities/TDynamicCollection.h"
 #include "framework/math/IBaseFunction.h"
 
 namespace Vesk::Audio::DSP {
@@ -89,8 +90,24 @@ void ClearStream(IAudioStream& stream, int32_t n)
             p[At(k, stride)] = 0.0f;
 }
 
+namespace {
+
+// The stream vector most callers keep: streams that own their buffers, in one collection.
+using COwnedStreams = CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream>;
+
+} // namespace
+
 void ClearStreams(IAudioStreams& streams, int32_t n)
 {
+    // The same clears; such a collection (this library's own type, not a subclass) is walked
+    // without a call through its interface, and a stream of it flagged silent, what most clears
+    // find, is passed over without a call at all.
+    if (&typeid(streams) == &typeid(COwnedStreams)) {
+        for (CDynamicAudioStream& stream : static_cast<COwnedStreams&>(streams).GetVector())
+            if (!stream.CDynamicAudioStream::IsSilent())
+                ClearStream(stream, n);
+        return;
+    }
     for (int i = 0, c = streams.GetCount(); i < c; ++i)
         ClearStream(streams.GetAt(i), n);
 }

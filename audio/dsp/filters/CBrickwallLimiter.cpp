@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cfloat>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "audio/dsp/core/CFilterProductInfo.h"
 #include "audio/dsp/core/FilterMakerInfo.h"
@@ -201,26 +207,155 @@ void ApplyGains(const float* in, float* out, const double* gains, int32_t n)
         target[s] = LimitedSample(source[s], gains[s]);
 }
 
+#if defined(__SSE2__)
+
+// What following a stereo run found: the loudest envelope of its frames (0 or more; a NaN
+// envelope counts for nothing, as in the per-frame maximum), and whether every sample is +0 or
+// a normal or infinite float, which a gain of exactly one gives back bit for bit.
+struct CStereoRun {
+    double loudest = 0.0;
+    bool unchangedByUnity = false;
+};
+
+// FollowGains's envelope step on both channels at once: the same operations in the same order
+// on each lane. The rare branches (a rising sample, an envelope to flush) keep the common step
+// to a subtraction, a product and a sum.
+class CStereoEnvelopeStep {
+public:
+    CStereoEnvelopeStep(double attack, double release) : m_attack(_mm_set1_pd(attack)), m_release(_mm_set1_pd(release)) {}
+
+    __m128d operator()(__m128d value, __m128d x) const
+    {
+        const __m128d rising = _mm_cmplt_pd(value, x);
+        __m128d coefficient = m_release;
+        if (_mm_movemask_pd(rising) != 0)
+            coefficient = _mm_or_pd(_mm_and_pd(rising, m_attack), _mm_andnot_pd(rising, m_release));
+        value = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(value, x), coefficient), x);
+        // IsTinyDouble: a biased exponent of 0 or 1 is a magnitude below 2^-1021 (never a NaN).
+        const __m128d tiny = _mm_cmplt_pd(_mm_and_pd(value, m_magnitude), m_tinyLimit);
+        if (_mm_movemask_pd(tiny) != 0)
+            value = _mm_andnot_pd(tiny, value);
+        return value;
+    }
+
+private:
+    __m128d m_attack;
+    __m128d m_release;
+    __m128d m_magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+    __m128d m_tinyLimit = _mm_set1_pd(0x1p-1021);
+};
+
+// All lanes set where a sample is +0 or a normal or infinite float: what LimitedSample(x, 1.0)
+// returns unchanged (a subnormal or -0 becomes +0, a signalling NaN quiet).
+inline __m128i UnchangedByUnity(__m128 samples)
+{
+    const __m128 magnitude = _mm_and_ps(samples, _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)));
+    const __m128 normal = _mm_cmple_ps(_mm_set1_ps(FLT_MIN), magnitude); // false for a NaN
+    const __m128i positiveZero = _mm_cmpeq_epi32(_mm_castps_si128(samples), _mm_setzero_si128());
+    return _mm_or_si128(_mm_castps_si128(normal), positiveZero);
+}
+
+// Follows the two envelopes in state over n frames of left and right, keeps each frame's pair in
+// frames (left, right) and answers what the run found.
+CStereoRun FollowStereoEnvelopes(const float* left, const float* right, int32_t n, const CStereoEnvelopeStep& step, double* state,
+                                 double* frames)
+{
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    __m128d value = _mm_loadu_pd(state);
+    __m128d loudest = _mm_setzero_pd();
+    __m128i unchanged = _mm_set1_epi32(-1);
+    const auto follow = [&](__m128 pair, int32_t s) {
+        // fabs(double(sample)) is double(fabs(sample)), bit for bit.
+        value = step(value, _mm_cvtps_pd(pair));
+        _mm_storeu_pd(frames + 2 * s, value);
+        loudest = _mm_max_pd(value, loudest); // keeps loudest where value is NaN
+    };
+    int32_t s = 0;
+    for (; s + 4 <= n; s += 4) {
+        const __m128 l = _mm_loadu_ps(left + s);
+        const __m128 r = _mm_loadu_ps(right + s);
+        unchanged = _mm_and_si128(unchanged, _mm_and_si128(UnchangedByUnity(l), UnchangedByUnity(r)));
+        const __m128 low = _mm_unpacklo_ps(_mm_and_ps(l, magnitude), _mm_and_ps(r, magnitude));
+        const __m128 high = _mm_unpackhi_ps(_mm_and_ps(l, magnitude), _mm_and_ps(r, magnitude));
+        follow(low, s);
+        follow(_mm_movehl_ps(low, low), s + 1);
+        follow(high, s + 2);
+        follow(_mm_movehl_ps(high, high), s + 3);
+    }
+    for (; s < n; ++s) {
+        const __m128 l = _mm_load_ss(left + s);
+        const __m128 r = _mm_load_ss(right + s);
+        unchanged = _mm_and_si128(unchanged, _mm_and_si128(UnchangedByUnity(l), UnchangedByUnity(r)));
+        follow(_mm_unpacklo_ps(_mm_and_ps(l, magnitude), _mm_and_ps(r, magnitude)), s);
+    }
+    _mm_storeu_pd(state, value);
+    CStereoRun run;
+    run.loudest = std::max(_mm_cvtsd_f64(loudest), _mm_cvtsd_f64(_mm_unpackhi_pd(loudest, loudest)));
+    run.unchangedByUnity = _mm_movemask_epi8(unchanged) == 0xffff;
+    return run;
+}
+
+#endif
+
 } // namespace
 
 void CBrickwallLimiter::ProcessSteadyBlock(const float* const* in, float* const* out, int32_t n) noexcept
 {
     assert(m_holdLength == 0);
-    const int32_t channels = m_outputsCount;
-    double gains[kGainsRun];
     for (int32_t offset = 0; offset < n; offset += kGainsRun) {
         const int32_t run = std::min(kGainsRun, n - offset);
-        if (channels == 2)
-            FollowGains<2>(in, offset, run, gains);
-        else if (channels == 1)
-            FollowGains<1>(in, offset, run, gains);
-        else
-            FollowGains<0>(in, offset, run, gains);
-        for (int32_t c = 0; c < channels; ++c)
-            ApplyGains(in[c] + offset, out[c] + offset, gains, run);
-        m_gain = gains[run - 1];
+#if defined(__SSE2__)
+        if (m_outputsCount == 2) {
+            LimitStereoRun(in, out, offset, run);
+            continue;
+        }
+#endif
+        LimitRun(in, out, offset, run);
     }
 }
+
+void CBrickwallLimiter::LimitRun(const float* const* in, float* const* out, int32_t offset, int32_t n) noexcept
+{
+    const int32_t channels = m_outputsCount;
+    double gains[kGainsRun];
+    if (channels == 2)
+        FollowGains<2>(in, offset, n, gains);
+    else if (channels == 1)
+        FollowGains<1>(in, offset, n, gains);
+    else
+        FollowGains<0>(in, offset, n, gains);
+    for (int32_t c = 0; c < channels; ++c)
+        ApplyGains(in[c] + offset, out[c] + offset, gains, n);
+    m_gain = gains[n - 1];
+}
+
+#if defined(__SSE2__)
+
+void CBrickwallLimiter::LimitStereoRun(const float* const* in, float* const* out, int32_t offset, int32_t n) noexcept
+{
+    double state[2] = {m_envelopes[0].value, m_envelopes[1].value};
+    double frames[2 * kGainsRun];
+    const CStereoEnvelopeStep step(m_attackCoefficient, m_releaseCoefficient);
+    const CStereoRun run = FollowStereoEnvelopes(in[0] + offset, in[1] + offset, n, step, state, frames);
+    m_envelopes[0].value = state[0];
+    m_envelopes[1].value = state[1];
+    if (run.unchangedByUnity && IsBelowKnee(run.loudest)) {
+        for (int32_t c = 0; c < 2; ++c)
+            if (in[c] != out[c])
+                std::memcpy(out[c] + offset, in[c] + offset, static_cast<std::size_t>(n) * sizeof(float));
+        m_gain = 1.0;
+        return;
+    }
+    // FollowGains's gains from the kept envelopes: the loudest of each frame as it takes it.
+    double gains[kGainsRun];
+    for (int32_t s = 0; s < n; ++s)
+        gains[s] = GainFor(std::max(std::max(0.0, frames[2 * s]), frames[2 * s + 1]));
+    for (int32_t c = 0; c < 2; ++c)
+        ApplyGains(in[c] + offset, out[c] + offset, gains, n);
+    m_gain = gains[n - 1];
+}
+
+#endif
 
 void CBrickwallLimiter::ComputeOutputParams()
 {

@@ -61,6 +61,13 @@ private:
     // The block's plain sample pointers, or false when the block cannot run by block.
     bool BindPlainChannels(const CProcessData& data, const float** in, float** out) const noexcept;
     void ProcessSteadyBlock(const float* const* in, float* const* out, int32_t n) noexcept;
+    // One run of n frames (n <= kGainsRun) from offset: the envelopes, the gains and their products.
+    void LimitRun(const float* const* in, float* const* out, int32_t offset, int32_t n) noexcept;
+    // The same for a stereo set-up on x86-64, both channels' envelopes followed together in one
+    // register. A run whose envelopes stay below the knee has a gain of exactly one on every
+    // frame: its samples are passed on as they are when that gain gives each of them back
+    // unchanged, and nothing of the output waits for the envelopes.
+    void LimitStereoRun(const float* const* in, float* const* out, int32_t offset, int32_t n) noexcept;
     // Follows the envelopes over n frames (n <= kGainsRun) and writes each frame's gain. kChannels
     // is the channel count, or 0 for the set-up's count (known at compile time, the envelopes stay
     // in registers).
@@ -76,6 +83,9 @@ private:
             return (f + (f - t) * (f - t) / (4.0 * t - 4.0)) / f;
         return 1.0;
     }
+    // Whether GainFor(f) is the literal 1.0 of its last step; then so is GainFor of every
+    // envelope below f.
+    bool IsBelowKnee(double f) const noexcept { return !(f > 2.0 - m_threshold) && !(f > m_threshold); }
 
     CRampEntry m_ramp[3];
 };

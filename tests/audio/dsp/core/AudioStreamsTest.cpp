@@ -4,6 +4,7 @@
 #include "audio/dsp/core/CAudioStreams.h"
 #include "audio/dsp/core/CDynamicAudioStream.h"
 #include "audio/dsp/core/CEmptyStreams.h"
+#include "framework/core/coreutilities/TDynamicCollection.h"
 #include "tests/support/dsp/CTestStreams.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -346,6 +348,34 @@ TEST(StreamUtilitiesTest, CollectionsReuseTheLastSourceOrClear)
     CopyOwnedStreamsOrClear(&owned, 1, &destinations, 2);
     EXPECT_EQ(std::memcmp(b.data(), owned.GetSamples(), sizeof(float) * 2), 0);
     EXPECT_TRUE(destinations.GetAt(1).IsSilent());
+}
+
+// A collection of owned streams (walked without its interface) is cleared exactly as each of its
+// streams through the interface: silent ones left alone, whole ones flagged silent, longer ones
+// zeroed over the block only.
+TEST(StreamUtilitiesTest, OwnedCollectionClearMatchesTheStreamInterfaceBitForBit)
+{
+    struct CStreamCase {
+        int length;
+        bool silent;
+    };
+    const CStreamCase streams[] = {{8, false}, {8, true}, {5, false}, {12, false}, {0, false}, {12, true}};
+    const int count = static_cast<int>(std::size(streams));
+    for (const int n : {8, 5, 0}) {
+        Vesk::CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream> owned;
+        owned.GetVector().SetCount(count, false);
+        std::vector<CDynamicAudioStream> viaInterface(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            FillOwned(owned.GetVector()[i], streams[i].length, streams[i].silent, 2.5f);
+            FillOwned(viaInterface[static_cast<size_t>(i)], streams[i].length, streams[i].silent, 2.5f);
+        }
+        ClearStreams(owned, n);
+        for (int i = 0; i < count; ++i) {
+            CForwardingStream forwarded(viaInterface[static_cast<size_t>(i)]);
+            ClearStream(forwarded, n);
+            ExpectSameStream(owned.GetVector()[i], viaInterface[static_cast<size_t>(i)]);
+        }
+    }
 }
 
 TEST(StreamUtilitiesTest, SilenceAndAudibleLength)

@@ -1,7 +1,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -175,17 +178,54 @@ void ProcessStereo(IFilter& filter, CAudioStream (&in)[2], CAudioStream (&out)[2
     filter.Process(data);
 }
 
+enum class ELayout { apart, inPlace, crossed };
+
+// Runs one block of left and right through reference on interleaved streams (which only the frame
+// loop takes) and through limiter on plain streams laid out as layout says, and asserts the same
+// bits and the same gain. "crossed" writes each output over the other channel's input: by block
+// that would read samples already limited, so it must run frame by frame too.
+void ExpectBlockAsFrameLoop(CBrickwallLimiter& reference, CBrickwallLimiter& limiter, std::vector<float> left,
+                            std::vector<float> right, ELayout layout, const std::string& what)
+{
+    const int n = static_cast<int>(left.size());
+    std::vector<float> interleaved(static_cast<size_t>(2 * n)), limited(static_cast<size_t>(2 * n));
+    for (int k = 0; k < n; ++k) {
+        interleaved[2 * k] = left[k];
+        interleaved[2 * k + 1] = right[k];
+    }
+    CAudioStream frameIn[2] = {{interleaved.data(), n, 0, 2}, {interleaved.data(), n, 1, 2}};
+    CAudioStream frameOut[2] = {{limited.data(), n, 0, 2}, {limited.data(), n, 1, 2}};
+    ProcessStereo(reference, frameIn, frameOut, n);
+
+    std::vector<float> outLeft(static_cast<size_t>(n)), outRight(static_cast<size_t>(n));
+    float* inBuffers[2] = {left.data(), right.data()};
+    float* outBuffers[2] = {outLeft.data(), outRight.data()};
+    if (layout == ELayout::inPlace) {
+        outBuffers[0] = left.data();
+        outBuffers[1] = right.data();
+    } else if (layout == ELayout::crossed) {
+        outBuffers[0] = right.data();
+        outBuffers[1] = left.data();
+    }
+    CAudioStream in[2] = {{inBuffers[0], n}, {inBuffers[1], n}};
+    CAudioStream out[2] = {{outBuffers[0], n}, {outBuffers[1], n}};
+    ProcessStereo(limiter, in, out, n);
+
+    for (int k = 0; k < n; ++k)
+        for (int c = 0; c < 2; ++c)
+            ASSERT_EQ(std::bit_cast<uint32_t>(outBuffers[c][k]), std::bit_cast<uint32_t>(limited[2 * k + c]))
+                << what << " layout " << static_cast<int>(layout) << " block " << n << " sample " << k << " channel " << c;
+    ASSERT_EQ(std::bit_cast<uint64_t>(limiter.GetGain()), std::bit_cast<uint64_t>(reference.GetGain())) << what;
+}
+
 // The limiter runs a plain block by block and any other frame by frame; both must give the same
-// bits and leave the same envelope. The reference reads and writes interleaved streams, which
-// only the frame loop takes. "crossed" writes each output over the other channel's input: by
-// block that would read samples already limited, so it must run frame by frame too.
+// bits and leave the same envelope.
 TEST(BrickwallLimiterTest, EveryStreamLayoutGivesTheSamplesOfTheFrameLoop)
 {
-    enum Layout { kApart, kInPlace, kCrossed };
     const int lengths[] = {1, 63, 64, 65, 200, 7, 129};
     const float specials[] = {-0.0f, 1e-40f, -3.5f, 0.97f, 1.2f, -1e-39f, 6.0f};
     for (const double knee : {0.0, 6.0})
-        for (const Layout layout : {kApart, kInPlace, kCrossed}) {
+        for (const ELayout layout : {ELayout::apart, ELayout::inPlace, ELayout::crossed}) {
             CBrickwallLimiter reference = MakeLimiter(30.0, knee);
             CBrickwallLimiter limiter = MakeLimiter(30.0, knee);
             std::mt19937 random(7);
@@ -196,36 +236,61 @@ TEST(BrickwallLimiterTest, EveryStreamLayoutGivesTheSamplesOfTheFrameLoop)
                     left[k] = k % 11 == 3 ? specials[k % 7] : level(random);
                     right[k] = k % 13 == 5 ? specials[(k + 3) % 7] : level(random) * 0.5f;
                 }
-                std::vector<float> interleaved(static_cast<size_t>(2 * n)), limited(static_cast<size_t>(2 * n));
-                for (int k = 0; k < n; ++k) {
-                    interleaved[2 * k] = left[k];
-                    interleaved[2 * k + 1] = right[k];
-                }
-                CAudioStream frameIn[2] = {{interleaved.data(), n, 0, 2}, {interleaved.data(), n, 1, 2}};
-                CAudioStream frameOut[2] = {{limited.data(), n, 0, 2}, {limited.data(), n, 1, 2}};
-                ProcessStereo(reference, frameIn, frameOut, n);
-
-                std::vector<float> outLeft(static_cast<size_t>(n)), outRight(static_cast<size_t>(n));
-                float* inBuffers[2] = {left.data(), right.data()};
-                float* outBuffers[2] = {outLeft.data(), outRight.data()};
-                if (layout == kInPlace) {
-                    outBuffers[0] = left.data();
-                    outBuffers[1] = right.data();
-                } else if (layout == kCrossed) {
-                    outBuffers[0] = right.data();
-                    outBuffers[1] = left.data();
-                }
-                CAudioStream in[2] = {{inBuffers[0], n}, {inBuffers[1], n}};
-                CAudioStream out[2] = {{outBuffers[0], n}, {outBuffers[1], n}};
-                ProcessStereo(limiter, in, out, n);
-
-                for (int k = 0; k < n; ++k)
-                    for (int c = 0; c < 2; ++c)
-                        ASSERT_EQ(std::bit_cast<uint32_t>(outBuffers[c][k]), std::bit_cast<uint32_t>(limited[2 * k + c]))
-                            << "knee " << knee << " layout " << layout << " block " << n << " sample " << k << " channel " << c;
-                ASSERT_EQ(std::bit_cast<uint64_t>(limiter.GetGain()), std::bit_cast<uint64_t>(reference.GetGain()));
+                ExpectBlockAsFrameLoop(reference, limiter, left, right, layout, "knee " + std::to_string(knee));
             }
             EXPECT_LT(reference.GetGain(), 1.0);
+        }
+}
+
+// A stereo block whose envelopes stay below the knee passes its samples on as they are; the
+// edges of that path must still give the frame loop's bits: a peak crossing the knee in the
+// middle of a run, an envelope falling below it in the middle of one, the run after the peak
+// (the envelope still above the knee), and samples a gain of one changes (negative zero,
+// subnormals, a signalling NaN) or keeps (a quiet NaN, infinities) among quiet ones.
+TEST(BrickwallLimiterTest, QuietStereoBlocksGiveTheSamplesOfTheFrameLoop)
+{
+    struct CCase {
+        const char* name;
+        double decayMs;
+        double knee;
+        int n;
+        std::vector<std::pair<int, float>> left; // samples set over a quiet tone
+        std::vector<std::pair<int, float>> right;
+    };
+    const float signalling = std::bit_cast<float>(0x7fa00001u);
+    const float quiet = std::bit_cast<float>(0x7fc00002u);
+    const float infinity = std::numeric_limits<float>::infinity();
+    const CCase cases[] = {
+        {"quiet tone", 800.0, 0.0, 64, {}, {}},
+        {"quiet tone, longer block", 800.0, 6.0, 200, {}, {}},
+        {"peak mid-run", 800.0, 0.0, 64, {{40, 1.5f}}, {}},
+        {"peak on the right, last frame", 800.0, 3.0, 64, {}, {{63, -1.01f}}},
+        {"envelope falls below mid-block", 0.5, 0.0, 130, {{2, 4.0f}}, {{5, 1.2f}}},
+        {"into the soft knee", 800.0, 12.0, 64, {{10, 0.3f}}, {}},
+        {"samples a gain of one changes", 800.0, 0.0, 67, {{3, -0.0f}, {17, 1e-40f}}, {{30, -1e-39f}, {66, signalling}}},
+        {"samples a gain of one keeps", 800.0, 0.0, 64, {{4, quiet}, {9, infinity}}, {{12, -infinity}, {20, 0.0f}}},
+    };
+    for (const CCase& c : cases)
+        for (const ELayout layout : {ELayout::apart, ELayout::inPlace}) {
+            CBrickwallLimiter reference = MakeLimiter(c.decayMs, c.knee);
+            CBrickwallLimiter limiter = MakeLimiter(c.decayMs, c.knee);
+            // The case's block between two quiet ones: what it leaves in the envelopes is read by
+            // the next.
+            for (int b = 0; b < 3; ++b) {
+                std::vector<float> left(static_cast<size_t>(c.n)), right(static_cast<size_t>(c.n));
+                for (int k = 0; k < c.n; ++k) {
+                    left[k] = 0.1f * std::sin(0.05f * static_cast<float>(k + b * c.n));
+                    right[k] = 0.05f * std::cos(0.07f * static_cast<float>(k + b * c.n));
+                }
+                if (b == 1) {
+                    for (const auto& [k, value] : c.left)
+                        left[static_cast<size_t>(k)] = value;
+                    for (const auto& [k, value] : c.right)
+                        right[static_cast<size_t>(k)] = value;
+                }
+                ExpectBlockAsFrameLoop(reference, limiter, left, right, layout,
+                                       std::string(c.name) + " block " + std::to_string(b));
+            }
         }
 }
 
