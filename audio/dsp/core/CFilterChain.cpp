@@ -137,13 +137,16 @@ void CFilterChain::ReadChildWalks()
         walk.filter = item.GetFilter();
         walk.bypassManager = item.bypassManager.get();
         auto* leaf = dynamic_cast<CBaseCoreDSPFilter*>(item.GetFilter());
-        // A bypass manager hands its child other streams and has a latency of its own.
-        if (leaf == nullptr || walk.bypassManager != nullptr)
+        if (leaf == nullptr)
+            continue;
+        walk.fixedLatency = leaf->HasSetUpOnlyLatency();
+        walk.latency = leaf->GetLatency();
+        // A bypass manager hands its child other streams; its latency is the child's, read at its
+        // Setup and again at every block, so it too stays the child's fixed one.
+        if (walk.bypassManager != nullptr)
             continue;
         walk.leaf = leaf;
         walk.readsPointers = leaf->ReadsChannelPointers();
-        walk.fixedLatency = leaf->HasSetUpOnlyLatency();
-        walk.latency = leaf->GetLatency();
         walk.processAudioOnly = leaf->RunsProcessAudioOnly();
         if (walk.readsPointers && walk.processAudioOnly)
             walk.plainBlock = leaf->GetPlainBlock();
@@ -280,7 +283,7 @@ void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t childre
 {
     CFilterItem& item = GetItem(i);
     CProcessData childData = data;
-    childData.variations = ChildVariations(data, i);
+    childData.variations = data.variations ? ChildVariations(data, i) : nullptr;
     childData.channels = nullptr;
     int32_t cin = 0;
     int32_t cout = 0;
@@ -307,7 +310,7 @@ void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t childre
         childData.outputs = data.outputs;
     }
     childData.transport = transport;
-    BeforeChildProcess(i);
+    RunChildHook(i);
     if (walk != nullptr && walk->leaf != nullptr)
         walk->leaf->Process(childData);
     else
@@ -458,7 +461,7 @@ int32_t CFilterChain::WalkCallersStreams(const CProcessData& data, int32_t first
             MarkWrittenOutputsAudible(data);
             written = false;
         }
-        BeforeChildProcess(i);
+        RunChildHook(i);
         if (walk && walk->leaf)
             walk->leaf->Process(childData);
         else
@@ -619,7 +622,7 @@ bool CFilterChain::RunChildIfNeeded(const CProcessData& data, int32_t i, int32_t
         shifted.SetOffset(-latency, GetSampleRate());
         childData.transport = &shifted;
     }
-    BeforeChildProcess(i);
+    RunChildHook(i);
     const bool ran = item.ProcessIfNeeded(childData);
     if (ran)
         SetProcessed(true);

@@ -53,9 +53,8 @@ public:
 
     // The output channel count of the child recorded at Setup.
     virtual int32_t GetChildOutputsCount(int32_t index) const;
-    // Called just before a child runs. A chain that overrides it says so in its constructor
-    // (DeclareBeforeChildProcess): a chain that has not declared it walks children that need
-    // nothing around their block without calling it.
+    // Called just before a child runs, by a chain that says in its constructor that it overrides
+    // it (DeclareBeforeChildProcess): a chain that has not declared it never calls it.
     virtual void BeforeChildProcess(int32_t index);
 
     // MapParam on the last child.
@@ -86,6 +85,12 @@ private:
     using StreamMap = Containers::TVectorMapper<IAudioStream, IAudioStreams>;
     struct CChildWalk;
 
+    // BeforeChildProcess, for a chain that declared it.
+    void RunChildHook(int32_t index)
+    {
+        if (m_hasChildHook)
+            BeforeChildProcess(index);
+    }
     // Every child's bypass manager writes into m_bypassWetStreams.
     // Set-up only (not while processing).
     void ShareBypassWetStreams();
@@ -187,7 +192,7 @@ private:
         CBaseCoreDSPFilter* leaf = nullptr;
         // A leaf that takes the block's resolved sample pointers.
         bool readsPointers = false;
-        // A leaf whose latency changes only at set-up, and that latency.
+        // A leaf (bypass manager or not) whose latency changes only at set-up, and that latency.
         bool fixedLatency = false;
         int32_t latency = 0;
         // A leaf whose block is its ProcessAudio alone (CBaseCoreDSPFilter::RunsProcessAudioOnly).
