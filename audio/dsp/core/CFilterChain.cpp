@@ -278,11 +278,10 @@ CFilterChain::StreamMap& CFilterChain::ReadyMap(StreamMap& map, CMappedSide& sid
     return map;
 }
 
-void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t children, CMappedBlock& block,
+void CFilterChain::RunChild(const CProcessData& data, CProcessData& childData, int32_t i, int32_t children, CMappedBlock& block,
                             const ITransportInfo* transport, const CChildWalk* walk)
 {
     CFilterItem& item = GetItem(i);
-    CProcessData childData = data;
     childData.variations = data.variations ? ChildVariations(data, i) : nullptr;
     childData.channels = nullptr;
     int32_t cin = 0;
@@ -554,6 +553,8 @@ void CFilterChain::Process(const CProcessData& data) noexcept
     CTransportInfoAdapter shifted(data.transport);
     int64_t latency = 0;
     int32_t sum = 0;
+    // One record for every child: RunChild sets the fields that differ from child to child.
+    CProcessData childData = data;
     for (int32_t i = 0; i < children; ++i) {
         CFilterItem& item = GetItem(i);
         if (!item.GetFilter())
@@ -565,7 +566,7 @@ void CFilterChain::Process(const CProcessData& data) noexcept
             transport = &shifted;
         }
         const CChildWalk* walk = RecordOf(i, item);
-        RunChild(data, i, children, block, transport, walk);
+        RunChild(data, childData, i, children, block, transport, walk);
         AddLatencyOf(item, walk, latency, sum);
     }
     SetProcessed(true);
@@ -579,16 +580,6 @@ void CFilterChain::AddChildLatency(const CFilterItem& item, int64_t& shift, int3
     const int32_t own = item.GetFilter()->GetLatency();
     shift += item.bypassManager ? item.bypassManager->GetLatency() : own;
     sum += own;
-}
-
-void CFilterChain::AddLatencyOf(const CFilterItem& item, const CChildWalk* walk, int64_t& shift, int32_t& sum) const noexcept
-{
-    if (walk == nullptr || !walk->fixedLatency) {
-        AddChildLatency(item, shift, sum);
-        return;
-    }
-    shift += walk->latency;
-    sum += walk->latency;
 }
 
 void CFilterChain::StoreBlockLatency(int32_t sum) noexcept
@@ -689,11 +680,12 @@ bool CFilterChain::ProcessIfNeeded(const CProcessData& data) noexcept
     }
 
     // Second stage: the rest runs in place on what the first stage produced.
+    CProcessData childData = data;
     for (; i < children; ++i) {
         if (!GetItem(i).GetFilter())
             continue;
         const CChildWalk* walk = RecordOf(i, GetItem(i));
-        RunChild(data, i, children, block, data.transport, walk);
+        RunChild(data, childData, i, children, block, data.transport, walk);
         AddLatencyOf(GetItem(i), walk, latency, sum);
     }
     StoreBlockLatency(sum);

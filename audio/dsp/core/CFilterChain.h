@@ -153,8 +153,10 @@ private:
     // The side's map, made for this block if it is not yet.
     StreamMap& ReadyMap(StreamMap& map, CMappedSide& side);
     // One child of the in-place stage (Process, and the second stage of ProcessIfNeeded).
-    // walk: the child's record (RecordOf), or nullptr.
-    void RunChild(const CProcessData& data, int32_t index, int32_t childrenCount, CMappedBlock& block,
+    // childData: a copy of data that the walk hands every child, with the fields each child gets
+    // of its own set here (streams, transport, property changes, pointers). walk: the child's
+    // record (RecordOf), or nullptr.
+    void RunChild(const CProcessData& data, CProcessData& childData, int32_t index, int32_t childrenCount, CMappedBlock& block,
                   const ITransportInfo* transport, const CChildWalk* walk);
     // After a child ran: carries the channels it does not produce but later children (or the
     // chain's outputs) need, from the input side onto the output side.
@@ -245,7 +247,15 @@ private:
     // child's own latency to the chain's sum.
     void AddChildLatency(const CFilterItem& item, int64_t& shift, int32_t& sum) const noexcept;
     // AddChildLatency, or the latency the child's record holds when it changes only at set-up.
-    void AddLatencyOf(const CFilterItem& item, const CChildWalk* walk, int64_t& shift, int32_t& sum) const noexcept;
+    void AddLatencyOf(const CFilterItem& item, const CChildWalk* walk, int64_t& shift, int32_t& sum) const noexcept
+    {
+        if (walk == nullptr || !walk->fixedLatency) {
+            AddChildLatency(item, shift, sum);
+            return;
+        }
+        shift += walk->latency;
+        sum += walk->latency;
+    }
     // A block read every child's latency after it ran: the sum is the chain's latency until the
     // next block, set-up or property change (no walk of the children when the owner asks).
     void StoreBlockLatency(int32_t sum) noexcept;
