@@ -278,8 +278,8 @@ CFilterChain::StreamMap& CFilterChain::ReadyMap(StreamMap& map, CMappedSide& sid
     return map;
 }
 
-void CFilterChain::RunChild(const CProcessData& data, CProcessData& childData, int32_t i, int32_t children, CMappedBlock& block,
-                            const ITransportInfo* transport, const CChildWalk* walk)
+void CFilterChain::RunMappedChild(const CProcessData& data, CProcessData& childData, int32_t i, int32_t children,
+                                  CMappedBlock& block, const ITransportInfo* transport, const CChildWalk* walk)
 {
     CFilterItem& item = GetItem(i);
     childData.variations = data.variations ? ChildVariations(data, i) : nullptr;

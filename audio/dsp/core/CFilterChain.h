@@ -157,7 +157,49 @@ private:
     // of its own set here (streams, transport, property changes, pointers). walk: the child's
     // record (RecordOf), or nullptr.
     void RunChild(const CProcessData& data, CProcessData& childData, int32_t index, int32_t childrenCount, CMappedBlock& block,
-                  const ITransportInfo* transport, const CChildWalk* walk);
+                  const ITransportInfo* transport, const CChildWalk* walk)
+    {
+        if (HandsCallersOutputs(block, index, childData))
+            RunInPlaceChild(data, childData, index, transport, walk);
+        else
+            RunMappedChild(data, childData, index, childrenCount, block, transport, walk);
+    }
+    // Past the second child, with both sides naming the caller's outputs entry by entry (nothing
+    // is carried past a child), a child that takes and gives exactly the caller's outputs, or
+    // takes them and gives nothing, is handed the caller's streams (or no streams) as
+    // RunMappedChild would hand them, and no map: sets childData's streams and answers true.
+    bool HandsCallersOutputs(const CMappedBlock& block, int32_t index, CProcessData& childData) noexcept
+    {
+        const CMappedSide& outputs = block.outputs;
+        if (index < 2 || !block.inputsOnOutputs || block.inputs.mapped != outputs.mapped || outputs.source == nullptr ||
+            outputs.sourceCount <= 0 || outputs.sourceCount > m_widest || block.inputs.source != outputs.source)
+            return false;
+        int32_t cin = 0;
+        int32_t cout = 0;
+        GetChildCounts(index, cin, cout);
+        if (cin != outputs.sourceCount || (cout != cin && cout != 0))
+            return false;
+        childData.inputs = outputs.source;
+        childData.outputs = cout == 0 ? &m_noStreams : outputs.source;
+        return true;
+    }
+    // RunMappedChild for such a child, its streams set. Audio thread: no allocation, no lock.
+    void RunInPlaceChild(const CProcessData& data, CProcessData& childData, int32_t index, const ITransportInfo* transport,
+                         const CChildWalk* walk) noexcept
+    {
+        childData.variations = data.variations ? ChildVariations(data, index) : nullptr;
+        childData.channels = nullptr;
+        childData.transport = transport;
+        RunChildHook(index);
+        if (walk != nullptr && walk->leaf != nullptr)
+            walk->leaf->Process(childData);
+        else
+            GetItem(index).Process(childData);
+        if (childData.variations)
+            ClearChildVariationsFlags();
+    }
+    void RunMappedChild(const CProcessData& data, CProcessData& childData, int32_t index, int32_t childrenCount,
+                        CMappedBlock& block, const ITransportInfo* transport, const CChildWalk* walk);
     // After a child ran: carries the channels it does not produce but later children (or the
     // chain's outputs) need, from the input side onto the output side.
     void CarryPastChild(int32_t index, int32_t childrenCount, CMappedBlock& block, int32_t n);

@@ -406,6 +406,7 @@ TEST(FilterChain, InPlaceChildrenMakingFewerChannelsLeaveTheOthersAsTheyWere)
     const std::vector<Case> cases = {
         {"meter between gains", {{4, 2, 1.0f}, {2, 0, 0.0f}, {2, 2, 3.0f}}, {0.3f, 0.6f}, {0.1f, 0.2f}},
         {"one channel in place", {{4, 2, 1.0f}, {1, 1, 4.0f}, {2, 2, 2.0f}}, {0.8f, 0.4f}, {0.4f, 0.2f}},
+        {"one channel in place, third", {{4, 2, 1.0f}, {2, 2, 2.0f}, {1, 1, 4.0f}}, {0.8f, 0.4f}, {0.2f, 0.4f}},
         {"mono onto both, then a meter", {{4, 2, 1.0f}, {1, 2, 5.0f}, {2, 0, 0.0f}}, {0.5f, 0.5f}, {0.5f, 0.5f}},
         {"first child one channel", {{4, 1, 2.0f}, {2, 2, 3.0f}}, {0.6f, 0.6f}, {0.2f, 0.2f}},
     };
