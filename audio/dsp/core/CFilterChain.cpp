@@ -175,13 +175,6 @@ bool CFilterChain::CanWalkDirectly() const noexcept
 
 namespace {
 
-// Entries survive a cut, so a map that already has the count is left as it is.
-inline void CutMap(Containers::TVectorMapper<IAudioStream, IAudioStreams>& map, int32_t count)
-{
-    if (map.GetCount() != count)
-        map.SetCount(count);
-}
-
 // Whether the first count streams (all there are, when fewer) hold silence.
 bool AreFirstStreamsSilent(const IAudioStreams& streams, int32_t count) noexcept
 {

@@ -106,6 +106,12 @@ private:
         ReadChildCounts(index, inputs, outputs);
     }
     void ReadChildCounts(int32_t index, int32_t& inputs, int32_t& outputs) const;
+    // Entries survive a cut, so a map that already has the count is left as it is.
+    static void CutMap(StreamMap& map, int32_t count)
+    {
+        if (map.GetCount() != count)
+            map.SetCount(count);
+    }
     void PrepareScratch(int32_t n);
     // Entry j is (source, j) below the source's count, then the scratch streams up to the widest
     // count; answers the number of entries.
@@ -159,29 +165,42 @@ private:
     void RunChild(const CProcessData& data, CProcessData& childData, int32_t index, int32_t childrenCount, CMappedBlock& block,
                   const ITransportInfo* transport, const CChildWalk* walk)
     {
-        if (HandsCallersOutputs(block, index, childData))
-            RunInPlaceChild(data, childData, index, transport, walk);
-        else
+        const int32_t narrowed = HandsCallersOutputs(block, index, childData);
+        if (narrowed < 0) {
             RunMappedChild(data, childData, index, childrenCount, block, transport, walk);
+            return;
+        }
+        RunInPlaceChild(data, childData, index, transport, walk);
+        if (narrowed > 0)
+            CutMap(m_outputMap, block.outputs.mapped);
     }
     // Past the second child, with both sides naming the caller's outputs entry by entry (nothing
     // is carried past a child), a child that takes and gives exactly the caller's outputs, or
-    // takes them and gives nothing, is handed the caller's streams (or no streams) as
-    // RunMappedChild would hand them, and no map: sets childData's streams and answers true.
-    bool HandsCallersOutputs(const CMappedBlock& block, int32_t index, CProcessData& childData) noexcept
+    // takes them and gives nothing, is handed the caller's streams (or no streams), and one that
+    // takes and gives fewer of them the output map cut to its count on both sides, as
+    // RunMappedChild would hand them: sets childData's streams and answers 0, or the count the
+    // map was cut to (restored after the child ran); -1 for any other child.
+    int32_t HandsCallersOutputs(CMappedBlock& block, int32_t index, CProcessData& childData) noexcept
     {
-        const CMappedSide& outputs = block.outputs;
+        CMappedSide& outputs = block.outputs;
         if (index < 2 || !block.inputsOnOutputs || block.inputs.mapped != outputs.mapped || outputs.source == nullptr ||
             outputs.sourceCount <= 0 || outputs.sourceCount > m_widest || block.inputs.source != outputs.source)
-            return false;
+            return -1;
         int32_t cin = 0;
         int32_t cout = 0;
         GetChildCounts(index, cin, cout);
-        if (cin != outputs.sourceCount || (cout != cin && cout != 0))
-            return false;
-        childData.inputs = outputs.source;
-        childData.outputs = cout == 0 ? &m_noStreams : outputs.source;
-        return true;
+        if (cin == outputs.sourceCount && (cout == cin || cout == 0)) {
+            childData.inputs = outputs.source;
+            childData.outputs = cout == 0 ? &m_noStreams : outputs.source;
+            return 0;
+        }
+        if (cin != cout || cout <= 0 || cout >= outputs.sourceCount)
+            return -1;
+        StreamMap& map = ReadyMap(m_outputMap, outputs);
+        CutMap(map, cout);
+        childData.inputs = &map;
+        childData.outputs = &map;
+        return cout;
     }
     // RunMappedChild for such a child, its streams set. Audio thread: no allocation, no lock.
     void RunInPlaceChild(const CProcessData& data, CProcessData& childData, int32_t index, const ITransportInfo* transport,
