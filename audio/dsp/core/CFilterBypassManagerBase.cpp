@@ -447,6 +447,14 @@ IAudioStreams* CFilterBypassManagerBase::PrepareSwitchBlock(const CProcessData& 
     return BuildDry(drySource, n);
 }
 
+void CFilterBypassManagerBase::RestBlock(int32_t samplesCount) noexcept
+{
+    if (samplesCount > 0)
+        m_seenAudio = true;
+    m_filterRan = false;
+    m_restingFilter->SkipRestingBlock(samplesCount);
+}
+
 void CFilterBypassManagerBase::ProcessSwitching(const CProcessData& data) noexcept
 {
     const int32_t n = data.samplesCount;

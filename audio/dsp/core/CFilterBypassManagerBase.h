@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
-#include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/CDummyMidiTarget.h"
 #include "audio/dsp/core/CDynamicAudioStream.h"
 #include "audio/dsp/core/CEmptyStreams.h"
@@ -13,6 +12,7 @@
 
 namespace Vesk::Audio::DSP {
 
+class CBaseCoreDSPFilter;
 class IIOConfiguration;
 
 // Switches one filter between engaged and bypassed without clicks and without moving the signal
@@ -126,13 +126,7 @@ private:
                data.outputs->GetCount() <= m_inPlaceDryChannels;
     }
     // What ProcessSwitching leaves of such a block. Audio thread: no allocation, no lock.
-    void RestBlock(int32_t samplesCount) noexcept
-    {
-        if (samplesCount > 0)
-            m_seenAudio = true;
-        m_filterRan = false;
-        m_restingFilter->SkipRestingBlock(samplesCount);
-    }
+    void RestBlock(int32_t samplesCount) noexcept;
 
     // Every other block: routers, no filter, bypassed or crossfading.
     void ProcessSwitching(const CProcessData& data) noexcept;
