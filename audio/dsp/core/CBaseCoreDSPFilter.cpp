@@ -1,7 +1,5 @@
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
 
-#include <limits>
-
 #include "audio/dsp/core/AudioStreamUtilities.h"
 #include "audio/dsp/core/CDynamicStringsValues.h"
 #include "audio/dsp/core/CEmptyStreams.h"
@@ -172,8 +170,7 @@ bool CBaseCoreDSPFilter::ProcessIfNeeded(const CProcessData& data) noexcept
             SetInputProperties(data.variations->GetEndProperties());
         processed = false;
     }
-    if (data.samplesCount > 0 && m_samplesSinceInput <= std::numeric_limits<int64_t>::max() - data.samplesCount)
-        m_samplesSinceInput += data.samplesCount;
+    CountSkippedSamples(data.samplesCount);
     return processed;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CWakeFlag.h"
@@ -87,6 +88,19 @@ public:
     // outputs may then be streams that keep no samples (stride 0), so it writes its silence with
     // ClearStreams (or SetSilent), never sample by sample. Any thread.
     bool HasSilentOutput() const { return m_silentOutput; }
+    // A filter that never needs a block of silence, whatever its state (no tail, no generation,
+    // no MIDI taken), and whose skipped block only counts its samples (no OnProcessSkipped): a
+    // trait of its kind. A caller that reads nothing of its outputs may then skip such a block
+    // through SkipRestingBlock. Any thread.
+    bool RestsOnSilence() const noexcept { return m_restsOnSilence; }
+    // ProcessIfNeeded of a filter that RestsOnSilence, for a block without property changes whose
+    // outputs nobody reads: the same state changes, and the outputs are not touched.
+    // Audio thread: no allocation, no lock.
+    void SkipRestingBlock(int32_t samplesCount) noexcept
+    {
+        m_inputSilent = true;
+        CountSkippedSamples(samplesCount);
+    }
     // A filter whose every output is made from inputs of no higher channel than its own (a
     // pass-through; a trait of its kind): a bypass manager then fades only as many input
     // channels as there are outputs. Any thread.
@@ -265,6 +279,7 @@ protected:
     // latency (see TellsLatencyChanges).
     void DeclareTellsLatencyChanges() { m_tellsLatencyChanges = true; }
     void DeclareSilentOutput() { m_silentOutput = true; }
+    void DeclareRestsOnSilence() { m_restsOnSilence = true; }
     void DeclareOutputsFromOwnChannels() { m_outputsFromOwnChannels = true; }
     void DeclareChannelPointers() { m_readsChannelPointers = true; }
     void DeclareProcessAudioOnly() { m_processAudioOnly = true; }
@@ -293,6 +308,7 @@ protected:
     int32_t m_latency = 0;
     bool m_setUpOnlyLatency = false;
     bool m_silentOutput = false;
+    bool m_restsOnSilence = false;
     bool m_outputsFromOwnChannels = false;
     bool m_readsChannelPointers = false;
     bool m_processAudioOnly = false;
@@ -321,6 +337,14 @@ protected:
     int32_t m_maxBlockSize = 0;
 
 private:
+    // The samples of a block that found nothing to do, counted since the last input (up to the
+    // largest count).
+    void CountSkippedSamples(int32_t samplesCount) noexcept
+    {
+        if (samplesCount > 0 && m_samplesSinceInput <= std::numeric_limits<int64_t>::max() - samplesCount)
+            m_samplesSinceInput += samplesCount;
+    }
+
     // The tables the Share... calls named (null: the own collections).
     const ParamInfos* m_sharedInputParams = nullptr;
     const CurveInfos* m_sharedOutputCurves = nullptr;

@@ -106,6 +106,14 @@ CFilterBypassManagerBase::CLayout CFilterBypassManagerBase::ReadLayout(const IIO
     return layout;
 }
 
+int32_t CFilterBypassManagerBase::InPlaceDryChannels(const CLayout& layout) noexcept
+{
+    // A mono input feeding several outputs goes through the map.
+    if (layout.firstInputBus == 1 && layout.firstOutputBus > 1)
+        return 0;
+    return std::min(layout.firstInputBus, layout.firstOutputBus);
+}
+
 namespace {
 
 // The input channels BuildDry reads: those of the main layout (the first busses), or channel 0
@@ -178,17 +186,25 @@ void CFilterBypassManagerBase::Setup(IFilter* filter, int32_t maxBlockSize, doub
     m_latency = m_filter ? m_filter->GetLatency() : 0;
 
     m_layout = m_filter ? ReadLayout(m_filter->GetCurrentIOConfiguration()) : CLayout{};
+
     const int32_t inputs = m_layout.inputs;
     const int32_t outputs = m_layout.outputs;
     const int32_t dryChannels = DryChannels(inputs, m_layout.firstInputBus, m_layout.firstOutputBus);
     // A router runs as it is: it never needs the wet streams, nor a dry path. A filter whose
     // bypassed output is silence never reads its delay lines, nor does one without latency that
     // can have none before its next set-up.
-    const auto* leaf = dynamic_cast<const CBaseCoreDSPFilter*>(m_filter);
+    auto* leaf = dynamic_cast<CBaseCoreDSPFilter*>(m_filter);
     const bool fixedLatency = leaf != nullptr && leaf->HasSetUpOnlyLatency();
     // Nor does a filter whose output is silence keep its output (a mute: most managers of a
     // mixer).
     m_silentOutput = leaf != nullptr && leaf->HasSilentOutput();
+    // Such a filter, resting on silence, without latency and with no MIDI to route around it (a
+    // leaf answers that for its kind), leaves a bypassed block that copies the dry signal onto
+    // itself as it is.
+    const bool rests = m_silentOutput && !m_routingOnly && fixedLatency && m_latency == 0 && leaf->RestsOnSilence() &&
+                       !leaf->IsMIDIThruWhenBypassed();
+    m_restingFilter = rests ? leaf : nullptr;
+    m_inPlaceDryChannels = InPlaceDryChannels(m_layout);
     const int32_t widest = m_routingOnly ? 0 : std::max(inputs, outputs);
     const bool delaysDry = !m_routingOnly && !m_silentWhenBypassed && !(fixedLatency && m_latency <= 0);
     // A crossfade fades the input into the wet streams and runs the filter there in place: a
@@ -429,6 +445,14 @@ IAudioStreams* CFilterBypassManagerBase::PrepareSwitchBlock(const CProcessData& 
     m_silentInputs.SetCount(m_layout.inputs);
     m_silentInputs.SetSamplesCount(n);
     return BuildDry(drySource, n);
+}
+
+void CFilterBypassManagerBase::RestBlock(int32_t samplesCount) noexcept
+{
+    if (samplesCount > 0)
+        m_seenAudio = true;
+    m_filterRan = false;
+    m_restingFilter->SkipRestingBlock(samplesCount);
 }
 
 void CFilterBypassManagerBase::ProcessSwitching(const CProcessData& data) noexcept

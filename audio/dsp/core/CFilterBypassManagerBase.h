@@ -12,6 +12,7 @@
 
 namespace Vesk::Audio::DSP {
 
+class CBaseCoreDSPFilter;
 class IIOConfiguration;
 
 // Switches one filter between engaged and bypassed without clicks and without moving the signal
@@ -62,7 +63,10 @@ public:
     void Process(const CProcessData& data) noexcept
     {
         if (!IsPlainlyEngaged()) {
-            ProcessSwitching(data);
+            if (RestsThrough(data))
+                RestBlock(data.samplesCount);
+            else
+                ProcessSwitching(data);
             return;
         }
         if (data.samplesCount > 0)
@@ -110,7 +114,20 @@ private:
     {
         m_plainlyEngaged = m_filter != nullptr && !m_routingOnly && m_steady != 0 && m_engaged;
         m_feedsDelayLines = !m_silentWhenBypassed && m_latency > 0;
+        m_restsBypassed = m_restingFilter != nullptr && m_steady != 0 && !m_engaged && !m_silentWhenBypassed;
     }
+    // Bypassed and steady around a filter that rests on silence and whose output is silence, in
+    // a block that would copy the dry signal onto itself (the outputs are the inputs, of no more
+    // channels than the dry signal takes) and brings no property change: the output stays as it
+    // is, and the filter's skipped block only counts its samples.
+    [[nodiscard]] bool RestsThrough(const CProcessData& data) const noexcept
+    {
+        return m_restsBypassed && data.inputs == data.outputs && data.outputs != nullptr && data.variations == nullptr &&
+               data.outputs->GetCount() <= m_inPlaceDryChannels;
+    }
+    // What ProcessSwitching leaves of such a block. Audio thread: no allocation, no lock.
+    void RestBlock(int32_t samplesCount) noexcept;
+
     // Every other block: routers, no filter, bypassed or crossfading.
     void ProcessSwitching(const CProcessData& data) noexcept;
     bool ProcessSwitchingIfNeeded(const CProcessData& data) noexcept;
@@ -136,6 +153,8 @@ private:
         int32_t firstOutputBus = 0;
     };
     static CLayout ReadLayout(const IIOConfiguration& configuration);
+    // The most channels of a dry source that BuildDry hands on as they are.
+    [[nodiscard]] static int32_t InPlaceDryChannels(const CLayout& layout) noexcept;
     // The dry signal of one block, fitted to the filter's main layout.
     IAudioStreams* BuildDry(IAudioStreams* source, int32_t n);
     // What both processing paths set up while bypassed or switching: the filter's block record,
@@ -162,8 +181,16 @@ private:
     bool m_plainlyEngaged = false;
     bool m_feedsDelayLines = false;
     bool m_filterRan = false;
+    // Derived by UpdateBlockFlags: a bypassed, steady block may rest (RestsThrough).
+    bool m_restsBypassed = false;
     int32_t m_latency = 0;
     IFilter* m_filter = nullptr;
+    // The bound filter when it may rest through a bypassed block (RestsThrough), read at Setup: a
+    // leaf that rests on silence, has silent output, no latency, ever, and no MIDI routed around
+    // it (a copy has none until its Setup).
+    CBaseCoreDSPFilter* m_restingFilter = nullptr;
+    // The most input channels BuildDry hands on as they are (not through the dry map).
+    int32_t m_inPlaceDryChannels = 0;
     // The streams in use: the derived class's own, or an owner's shared ones.
     CStreamCollection* m_wetStreams;
     CStreamCollection* m_ownWetStreams;

@@ -137,13 +137,16 @@ void CFilterChain::ReadChildWalks()
         walk.filter = item.GetFilter();
         walk.bypassManager = item.bypassManager.get();
         auto* leaf = dynamic_cast<CBaseCoreDSPFilter*>(item.GetFilter());
-        // A bypass manager hands its child other streams and has a latency of its own.
-        if (leaf == nullptr || walk.bypassManager != nullptr)
+        if (leaf == nullptr)
+            continue;
+        walk.fixedLatency = leaf->HasSetUpOnlyLatency();
+        walk.latency = leaf->GetLatency();
+        // A bypass manager hands its child other streams; its latency is the child's, read at its
+        // Setup and again at every block, so it too stays the child's fixed one.
+        if (walk.bypassManager != nullptr)
             continue;
         walk.leaf = leaf;
         walk.readsPointers = leaf->ReadsChannelPointers();
-        walk.fixedLatency = leaf->HasSetUpOnlyLatency();
-        walk.latency = leaf->GetLatency();
         walk.processAudioOnly = leaf->RunsProcessAudioOnly();
         if (walk.readsPointers && walk.processAudioOnly)
             walk.plainBlock = leaf->GetPlainBlock();
@@ -171,13 +174,6 @@ bool CFilterChain::CanWalkDirectly() const noexcept
 }
 
 namespace {
-
-// Entries survive a cut, so a map that already has the count is left as it is.
-inline void CutMap(Containers::TVectorMapper<IAudioStream, IAudioStreams>& map, int32_t count)
-{
-    if (map.GetCount() != count)
-        map.SetCount(count);
-}
 
 // Whether the first count streams (all there are, when fewer) hold silence.
 bool AreFirstStreamsSilent(const IAudioStreams& streams, int32_t count) noexcept
@@ -275,12 +271,11 @@ CFilterChain::StreamMap& CFilterChain::ReadyMap(StreamMap& map, CMappedSide& sid
     return map;
 }
 
-void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t children, CMappedBlock& block,
-                            const ITransportInfo* transport, const CChildWalk* walk)
+void CFilterChain::RunMappedChild(const CProcessData& data, CProcessData& childData, int32_t i, int32_t children,
+                                  CMappedBlock& block, const ITransportInfo* transport, const CChildWalk* walk)
 {
     CFilterItem& item = GetItem(i);
-    CProcessData childData = data;
-    childData.variations = ChildVariations(data, i);
+    childData.variations = data.variations ? ChildVariations(data, i) : nullptr;
     childData.channels = nullptr;
     int32_t cin = 0;
     int32_t cout = 0;
@@ -307,7 +302,7 @@ void CFilterChain::RunChild(const CProcessData& data, int32_t i, int32_t childre
         childData.outputs = data.outputs;
     }
     childData.transport = transport;
-    BeforeChildProcess(i);
+    RunChildHook(i);
     if (walk != nullptr && walk->leaf != nullptr)
         walk->leaf->Process(childData);
     else
@@ -458,7 +453,7 @@ int32_t CFilterChain::WalkCallersStreams(const CProcessData& data, int32_t first
             MarkWrittenOutputsAudible(data);
             written = false;
         }
-        BeforeChildProcess(i);
+        RunChildHook(i);
         if (walk && walk->leaf)
             walk->leaf->Process(childData);
         else
@@ -551,6 +546,8 @@ void CFilterChain::Process(const CProcessData& data) noexcept
     CTransportInfoAdapter shifted(data.transport);
     int64_t latency = 0;
     int32_t sum = 0;
+    // One record for every child: RunChild sets the fields that differ from child to child.
+    CProcessData childData = data;
     for (int32_t i = 0; i < children; ++i) {
         CFilterItem& item = GetItem(i);
         if (!item.GetFilter())
@@ -562,7 +559,7 @@ void CFilterChain::Process(const CProcessData& data) noexcept
             transport = &shifted;
         }
         const CChildWalk* walk = RecordOf(i, item);
-        RunChild(data, i, children, block, transport, walk);
+        RunChild(data, childData, i, children, block, transport, walk);
         AddLatencyOf(item, walk, latency, sum);
     }
     SetProcessed(true);
@@ -576,16 +573,6 @@ void CFilterChain::AddChildLatency(const CFilterItem& item, int64_t& shift, int3
     const int32_t own = item.GetFilter()->GetLatency();
     shift += item.bypassManager ? item.bypassManager->GetLatency() : own;
     sum += own;
-}
-
-void CFilterChain::AddLatencyOf(const CFilterItem& item, const CChildWalk* walk, int64_t& shift, int32_t& sum) const noexcept
-{
-    if (walk == nullptr || !walk->fixedLatency) {
-        AddChildLatency(item, shift, sum);
-        return;
-    }
-    shift += walk->latency;
-    sum += walk->latency;
 }
 
 void CFilterChain::StoreBlockLatency(int32_t sum) noexcept
@@ -619,7 +606,7 @@ bool CFilterChain::RunChildIfNeeded(const CProcessData& data, int32_t i, int32_t
         shifted.SetOffset(-latency, GetSampleRate());
         childData.transport = &shifted;
     }
-    BeforeChildProcess(i);
+    RunChildHook(i);
     const bool ran = item.ProcessIfNeeded(childData);
     if (ran)
         SetProcessed(true);
@@ -686,11 +673,12 @@ bool CFilterChain::ProcessIfNeeded(const CProcessData& data) noexcept
     }
 
     // Second stage: the rest runs in place on what the first stage produced.
+    CProcessData childData = data;
     for (; i < children; ++i) {
         if (!GetItem(i).GetFilter())
             continue;
         const CChildWalk* walk = RecordOf(i, GetItem(i));
-        RunChild(data, i, children, block, data.transport, walk);
+        RunChild(data, childData, i, children, block, data.transport, walk);
         AddLatencyOf(GetItem(i), walk, latency, sum);
     }
     StoreBlockLatency(sum);

@@ -53,9 +53,8 @@ public:
 
     // The output channel count of the child recorded at Setup.
     virtual int32_t GetChildOutputsCount(int32_t index) const;
-    // Called just before a child runs. A chain that overrides it says so in its constructor
-    // (DeclareBeforeChildProcess): a chain that has not declared it walks children that need
-    // nothing around their block without calling it.
+    // Called just before a child runs, by a chain that says in its constructor that it overrides
+    // it (DeclareBeforeChildProcess): a chain that has not declared it never calls it.
     virtual void BeforeChildProcess(int32_t index);
 
     // MapParam on the last child.
@@ -86,6 +85,12 @@ private:
     using StreamMap = Containers::TVectorMapper<IAudioStream, IAudioStreams>;
     struct CChildWalk;
 
+    // BeforeChildProcess, for a chain that declared it.
+    void RunChildHook(int32_t index)
+    {
+        if (m_hasChildHook)
+            BeforeChildProcess(index);
+    }
     // Every child's bypass manager writes into m_bypassWetStreams.
     // Set-up only (not while processing).
     void ShareBypassWetStreams();
@@ -101,6 +106,12 @@ private:
         ReadChildCounts(index, inputs, outputs);
     }
     void ReadChildCounts(int32_t index, int32_t& inputs, int32_t& outputs) const;
+    // Entries survive a cut, so a map that already has the count is left as it is.
+    static void CutMap(StreamMap& map, int32_t count)
+    {
+        if (map.GetCount() != count)
+            map.SetCount(count);
+    }
     void PrepareScratch(int32_t n);
     // Entry j is (source, j) below the source's count, then the scratch streams up to the widest
     // count; answers the number of entries.
@@ -148,9 +159,66 @@ private:
     // The side's map, made for this block if it is not yet.
     StreamMap& ReadyMap(StreamMap& map, CMappedSide& side);
     // One child of the in-place stage (Process, and the second stage of ProcessIfNeeded).
-    // walk: the child's record (RecordOf), or nullptr.
-    void RunChild(const CProcessData& data, int32_t index, int32_t childrenCount, CMappedBlock& block,
-                  const ITransportInfo* transport, const CChildWalk* walk);
+    // childData: a copy of data that the walk hands every child, with the fields each child gets
+    // of its own set here (streams, transport, property changes, pointers). walk: the child's
+    // record (RecordOf), or nullptr.
+    void RunChild(const CProcessData& data, CProcessData& childData, int32_t index, int32_t childrenCount, CMappedBlock& block,
+                  const ITransportInfo* transport, const CChildWalk* walk)
+    {
+        const int32_t narrowed = HandsCallersOutputs(block, index, childData);
+        if (narrowed < 0) {
+            RunMappedChild(data, childData, index, childrenCount, block, transport, walk);
+            return;
+        }
+        RunInPlaceChild(data, childData, index, transport, walk);
+        if (narrowed > 0)
+            CutMap(m_outputMap, block.outputs.mapped);
+    }
+    // Past the second child, with both sides naming the caller's outputs entry by entry (nothing
+    // is carried past a child), a child that takes and gives exactly the caller's outputs, or
+    // takes them and gives nothing, is handed the caller's streams (or no streams), and one that
+    // takes and gives fewer of them the output map cut to its count on both sides, as
+    // RunMappedChild would hand them: sets childData's streams and answers 0, or the count the
+    // map was cut to (restored after the child ran); -1 for any other child.
+    int32_t HandsCallersOutputs(CMappedBlock& block, int32_t index, CProcessData& childData) noexcept
+    {
+        CMappedSide& outputs = block.outputs;
+        if (index < 2 || !block.inputsOnOutputs || block.inputs.mapped != outputs.mapped || outputs.source == nullptr ||
+            outputs.sourceCount <= 0 || outputs.sourceCount > m_widest || block.inputs.source != outputs.source)
+            return -1;
+        int32_t cin = 0;
+        int32_t cout = 0;
+        GetChildCounts(index, cin, cout);
+        if (cin == outputs.sourceCount && (cout == cin || cout == 0)) {
+            childData.inputs = outputs.source;
+            childData.outputs = cout == 0 ? &m_noStreams : outputs.source;
+            return 0;
+        }
+        if (cin != cout || cout <= 0 || cout >= outputs.sourceCount)
+            return -1;
+        StreamMap& map = ReadyMap(m_outputMap, outputs);
+        CutMap(map, cout);
+        childData.inputs = &map;
+        childData.outputs = &map;
+        return cout;
+    }
+    // RunMappedChild for such a child, its streams set. Audio thread: no allocation, no lock.
+    void RunInPlaceChild(const CProcessData& data, CProcessData& childData, int32_t index, const ITransportInfo* transport,
+                         const CChildWalk* walk) noexcept
+    {
+        childData.variations = data.variations ? ChildVariations(data, index) : nullptr;
+        childData.channels = nullptr;
+        childData.transport = transport;
+        RunChildHook(index);
+        if (walk != nullptr && walk->leaf != nullptr)
+            walk->leaf->Process(childData);
+        else
+            GetItem(index).Process(childData);
+        if (childData.variations)
+            ClearChildVariationsFlags();
+    }
+    void RunMappedChild(const CProcessData& data, CProcessData& childData, int32_t index, int32_t childrenCount,
+                        CMappedBlock& block, const ITransportInfo* transport, const CChildWalk* walk);
     // After a child ran: carries the channels it does not produce but later children (or the
     // chain's outputs) need, from the input side onto the output side.
     void CarryPastChild(int32_t index, int32_t childrenCount, CMappedBlock& block, int32_t n);
@@ -187,7 +255,7 @@ private:
         CBaseCoreDSPFilter* leaf = nullptr;
         // A leaf that takes the block's resolved sample pointers.
         bool readsPointers = false;
-        // A leaf whose latency changes only at set-up, and that latency.
+        // A leaf (bypass manager or not) whose latency changes only at set-up, and that latency.
         bool fixedLatency = false;
         int32_t latency = 0;
         // A leaf whose block is its ProcessAudio alone (CBaseCoreDSPFilter::RunsProcessAudioOnly).
@@ -240,7 +308,15 @@ private:
     // child's own latency to the chain's sum.
     void AddChildLatency(const CFilterItem& item, int64_t& shift, int32_t& sum) const noexcept;
     // AddChildLatency, or the latency the child's record holds when it changes only at set-up.
-    void AddLatencyOf(const CFilterItem& item, const CChildWalk* walk, int64_t& shift, int32_t& sum) const noexcept;
+    void AddLatencyOf(const CFilterItem& item, const CChildWalk* walk, int64_t& shift, int32_t& sum) const noexcept
+    {
+        if (walk == nullptr || !walk->fixedLatency) {
+            AddChildLatency(item, shift, sum);
+            return;
+        }
+        shift += walk->latency;
+        sum += walk->latency;
+    }
     // A block read every child's latency after it ran: the sum is the chain's latency until the
     // next block, set-up or property change (no walk of the children when the owner asks).
     void StoreBlockLatency(int32_t sum) noexcept;

@@ -10,6 +10,7 @@ namespace Vesk::Audio::DSP::Filters {
 CBusSelector::CBusSelector(int32_t bussesCount, int32_t channelsPerBus)
     : m_processInfo(bussesCount * channelsPerBus, channelsPerBus)
 {
+    DeclareSetUpOnlyLatency(); // none, ever
     auto& params = m_inputParams.GetVector();
     params.SetCount(1, true);
     params[0] = DataModel::Objects::CParamInfo(DataModel::Objects::kParamInteger, "Bus", nullptr, nullptr,

@@ -19,6 +19,7 @@ CChannelsSelector::CChannelsSelector(int32_t inputsCount, int32_t outputsCount, 
     : m_channelMap(static_cast<size_t>(outputsCount > 0 ? outputsCount : 0), -1), m_workStreams(outputsCount),
       m_processInfo(inputsCount, outputsCount), m_withChannelsParam(withChannelsParam), m_selectionsCount(outputsCount)
 {
+    DeclareSetUpOnlyLatency(); // none, ever
     using DataModel::Objects::CEnumToText;
     using DataModel::Objects::CParamInfo;
     using DataModel::Objects::CParamValueToText;

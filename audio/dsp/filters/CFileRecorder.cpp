@@ -115,8 +115,8 @@ void ReleaseDefault(char* text)
 
 CFileRecorder::CFileRecorder(const Create& create) : m_processInfo(CProcessInfo::CreateForInputs(create.channels))
 {
-    // A recorder has no latency (its offsets only place what it writes).
-    DeclareTellsLatencyChanges();
+    // A recorder has no latency, ever (its offsets only place what it writes).
+    DeclareSetUpOnlyLatency();
     InitInfos(create);
     m_takeFolder.Reserve(std::max(0, create.takeFolderRoom));
     Core::CCharString root = create.directory;

@@ -9,6 +9,7 @@ CMuteFilter::CMuteFilter(int32_t channels) : m_processInfo(CProcessInfo::CreateF
 {
     DeclareSetUpOnlyLatency(); // none, ever
     DeclareSilentOutput();
+    DeclareRestsOnSilence();
 }
 
 void CMuteFilter::ProcessAudio(const CProcessData& data) noexcept

@@ -66,6 +66,7 @@ CPeakMeter::CPeakMeter(const Create& create)
       m_floorLinear(std::pow(10.0, create.floor * 0.05)), m_ceiling(create.ceiling), m_peakMaxCeiling(create.peakMaxCeiling),
       m_outputValues(4 * std::max(0, create.channels)), m_builtChannels(std::max(0, create.channels))
 {
+    DeclareSetUpOnlyLatency(); // none, ever
     ShareInputParamInfos(MeterParamInfos());
     if (const ParamInfos* shared = DefaultRangeOutputInfos(create)) {
         ShareOutputParamInfos(*shared, create.privateOutputs);

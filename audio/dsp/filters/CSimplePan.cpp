@@ -32,6 +32,7 @@ const CBaseCoreDSPFilter::ParamInfos& PanParamInfos()
 
 CSimplePan::CSimplePan() : m_work(2, 2)
 {
+    DeclareSetUpOnlyLatency(); // none, ever
     ShareInputParamInfos(PanParamInfos());
 }
 

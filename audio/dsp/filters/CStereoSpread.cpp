@@ -59,6 +59,7 @@ const CBaseCoreDSPFilter::ParamInfos& SpreadParamInfos()
 
 CStereoSpread::CStereoSpread() : m_work(2, 2)
 {
+    DeclareSetUpOnlyLatency(); // none, ever
     AssignParamInfos(m_inputParams, SpreadParamInfos());
 }
 

@@ -33,6 +33,7 @@ CircularBufferFilter<T>::CircularBufferFilter(int32_t channels, double delayMs)
     : m_rings(static_cast<size_t>(channels > 0 ? channels : 0)), m_work(channels, channels), m_processInfo(channels, channels),
       m_delay(delayMs)
 {
+    DeclareSetUpOnlyLatency(); // none, ever: the delay it keeps is read through its taps
     AssignParamInfos(m_inputParams, DelayParamInfos());
 }
 

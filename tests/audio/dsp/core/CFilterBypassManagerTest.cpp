@@ -503,6 +503,9 @@ TEST(FilterBypassManager, AMuteFadesAsAFilterOfSilenceWithoutStreamsForItsOutput
                         ASSERT_EQ(muteResult.Read(j)[k], silenceResult.Read(j)[k])
                             << "block " << block << " channel " << j << " sample " << k;
                 ASSERT_EQ(muteManager.IsSteady(), silenceManager.IsSteady()) << "block " << block;
+                // A bypassed, steady mute that rests through its block still counts it.
+                ASSERT_EQ(mute.GetSamplesSinceInput(), silence.GetSamplesSinceInput()) << "block " << block;
+                ASSERT_EQ(mute.IsInputSilent(), silence.IsInputSilent()) << "block " << block;
             }
             EXPECT_FALSE(muteManager.IsBypassed());
             EXPECT_TRUE(muteManager.IsSteady());

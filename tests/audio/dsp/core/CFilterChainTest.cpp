@@ -105,25 +105,45 @@ TEST(FilterChain, FirstStageOfASilentBlockClearsWhatTheFirstChildDoesNotWrite)
     EXPECT_EQ(out.Read(1)[3], 0.5f);
 }
 
+// The first child as it is, or one whose latency changes only at set-up (read once, at Setup)
+// behind a bypass manager (which delays the dry signal by as much), engaged or bypassed: later
+// children see the transport shifted by its latency, and the chain reports the sum.
 TEST(FilterChain, LatenciesSumAndLaterChildrenSeeShiftedTransport)
 {
-    CFilterChain chain(3);
-    chain.AddFilter(new CTestLatencyFilter(2, 64), true);
-    chain.AddFilter(new CTestGainFilter(2), true);
-    chain.AddFilter(new CTestLatencyFilter(2, 128), true);
-    SetUpChain(chain);
-    EXPECT_EQ(chain.GetLatency(), 192);
+    class CFixedLatencyFilter : public CTestLatencyFilter {
+    public:
+        CFixedLatencyFilter() : CTestLatencyFilter(2, 64) { DeclareSetUpOnlyLatency(); }
+    };
+    enum class First { plain, managedEngaged, managedBypassed };
+    for (First first : {First::plain, First::managedEngaged, First::managedBypassed}) {
+        SCOPED_TRACE(static_cast<int>(first));
+        CFilterChain chain(3);
+        if (first == First::plain) {
+            chain.AddFilter(new CTestLatencyFilter(2, 64), true);
+        } else {
+            chain.AddFilter(new CFixedLatencyFilter, true);
+            ASSERT_GE(chain.AddBypassParam("First", true), 0);
+        }
+        chain.AddFilter(new CTestGainFilter(2), true);
+        chain.AddFilter(new CTestLatencyFilter(2, 128), true);
+        SetUpChain(chain);
+        if (first == First::managedBypassed)
+            chain.GetItem(0).bypassManager->SetBypassed(true);
+        EXPECT_EQ(chain.GetLatency(), 192);
 
-    CTestTransport transport(10000);
-    CTestStreams in(2, 64);
-    CTestStreams out(2, 64);
-    CProcessData data = Block(&in, &out, 64);
-    data.transport = &transport;
-    chain.Process(data);
-    EXPECT_EQ(Child(chain, 0).lastTransportPosition, 10000);
-    EXPECT_EQ(Child(chain, 1).lastTransportPosition, 10000 - 64);
-    EXPECT_EQ(Child(chain, 2).lastTransportPosition, 10000 - 64);
-    EXPECT_EQ(chain.GetLatency(), 192);
+        CTestTransport transport(10000);
+        CTestStreams in(2, 64);
+        CTestStreams out(2, 64);
+        CProcessData data = Block(&in, &out, 64);
+        data.transport = &transport;
+        chain.Process(data);
+        if (first != First::managedBypassed) {
+            EXPECT_EQ(Child(chain, 0).lastTransportPosition, 10000);
+        }
+        EXPECT_EQ(Child(chain, 1).lastTransportPosition, 10000 - 64);
+        EXPECT_EQ(Child(chain, 2).lastTransportPosition, 10000 - 64);
+        EXPECT_EQ(chain.GetLatency(), 192);
+    }
 }
 
 TEST(FilterChain, TailsAddUpAlongChildrenWithOutputs)
@@ -386,6 +406,7 @@ TEST(FilterChain, InPlaceChildrenMakingFewerChannelsLeaveTheOthersAsTheyWere)
     const std::vector<Case> cases = {
         {"meter between gains", {{4, 2, 1.0f}, {2, 0, 0.0f}, {2, 2, 3.0f}}, {0.3f, 0.6f}, {0.1f, 0.2f}},
         {"one channel in place", {{4, 2, 1.0f}, {1, 1, 4.0f}, {2, 2, 2.0f}}, {0.8f, 0.4f}, {0.4f, 0.2f}},
+        {"one channel in place, third", {{4, 2, 1.0f}, {2, 2, 2.0f}, {1, 1, 4.0f}}, {0.8f, 0.4f}, {0.2f, 0.4f}},
         {"mono onto both, then a meter", {{4, 2, 1.0f}, {1, 2, 5.0f}, {2, 0, 0.0f}}, {0.5f, 0.5f}, {0.5f, 0.5f}},
         {"first child one channel", {{4, 1, 2.0f}, {2, 2, 3.0f}}, {0.6f, 0.6f}, {0.2f, 0.2f}},
     };
