@@ -189,6 +189,8 @@ set(LUMBRA_PLUGIN_DEFERRED_scripts angelscript-addon angelscript)
 set(LUMBRA_PLUGIN_DEFERRED_formulas antlr3c)
 set(LUMBRA_PLUGIN_DEFERRED_links wavpack miniupnpc)
 set(LUMBRA_PLUGIN_DEFERRED_dsp fftw3f samplerate)
+# The libraries of the plug-in modules' editor group that the program too loads at their first use.
+set(LUMBRA_PROGRAM_DEFERRED_gl EGL OpenGL GLU)
 # EXCEPT names groups the target needs as it starts, which it keeps among its needed libraries.
 function(lumbra_defer_plugin_module_libraries target)
   cmake_parse_arguments(ARG "" "" "EXCEPT" ${ARGN})

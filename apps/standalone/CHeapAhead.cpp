@@ -1,6 +1,7 @@
 #include "apps/standalone/CHeapAhead.h"
 
 #include <algorithm>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace VeskExt::StandAlonePlugin {
@@ -10,6 +11,13 @@ namespace {
 char* HeapEnd()
 {
     return static_cast<char*>(sbrk(0));
+}
+
+// The faulting runs ahead of need: on processors the start keeps busy, the threads the main window
+// waits for (the XML reader's load, then the skin's pre-parse, and the main thread) go first.
+void YieldToTheStart()
+{
+    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), CHeapAhead::kFaultingNice);
 }
 
 } // namespace
@@ -27,6 +35,7 @@ CHeapAhead::CHeapAhead(std::size_t room) : m_begin(HeapEnd()), m_room(m_begin !=
     m_begin = std::min<const char*>(m_begin, m_room.GetBegin());
     m_end = m_room.GetEnd();
     m_thread = std::thread([this] {
+        YieldToTheStart();
         m_room.GiveBack(true);
         m_faultedIn = true;
     });

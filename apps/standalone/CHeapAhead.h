@@ -8,7 +8,8 @@
 // mappings free for the other threads, which a populating advice held for every step it took (the
 // start's threads, whose stacks and heaps grow, waited for it). The allocator's settings stay as
 // they are; once the start is over, what the start left of the room joins the heap's top, which
-// the heap trims as ever.
+// the heap trims as ever. The thread runs at the lowest priority: a room not yet faulted in costs
+// the main thread its faults, while the threads the main window waits for lose nothing to it.
 //
 // Main thread: made (before the start's other threads, so that the heap it grows is the main
 // thread's), ended and destroyed there; its thread only faults in the room.
@@ -41,6 +42,8 @@ public:
 
     // About what the heap of a start up to the main window takes with the default skin.
     static constexpr std::size_t kStartRoom = std::size_t{48} << 20;
+    // The faulting thread's niceness: the lowest priority.
+    static constexpr int kFaultingNice = 19;
 
 private:
     // In this order: the heap's end before the room's blocks, then the room.

@@ -158,7 +158,7 @@ bool CPluginApplication::OnStart(GUI::IApplication& application)
     m_application = &application;
     // The main window's skin is pre-parsed beside the splash screen and the engine's start.
     if (Audio::Plugin::CAudioPluginSkinGUI* skin = GetSkinGUI())
-        skin->StartPreParseAhead();
+        skin->StartPreParseAhead(m_startAhead.GetPreloads());
     // SIGTERM, SIGINT and SIGHUP end the run as Quit does, from the main loop.
     m_quitSignals = std::make_unique<CQuitSignals>(GUI::Native::CNativeLoop::Main(), [&application] { application.Quit(); });
     ReadRunOptions(application);

@@ -44,6 +44,7 @@ void CStartAhead::EndStart()
 {
     m_pictures.Release();
     m_heap.EndStart();
+    m_preloads.reset();
 }
 
 std::vector<CPicturesAhead::SPicture> CStartAhead::StartPictures(const Vesk::Audio::Plugin::CPackageInfo& packageInfo)

@@ -1,13 +1,15 @@
 #pragma once
 // What the program's start needs first, begun on threads of their own before anything else: the
 // mixer the core wraps, the pictures the start shows first (CPicturesAhead) and the preloads
-// (CStartPreloads: the system font, then the skin's XML reader). The mixer builds beside the back
-// end's open and the rest of the core's build, which need it only when the core takes it; its
-// thread's heap grows by a room first (CHeapRoom), a block at a time rather than a page. The
-// threads, the plug-in internals' shared message loop thread that the core holds and the process
-// barrier's registration are all started before the preloads load a library: a thread started while a library loads waits for
-// the load's end, and the main thread waited so for the XML reader's load. Before all of them the
-// main thread's heap grows by the start's room, faulted in on a thread of its own (CHeapAhead).
+// (CStartPreloads: the system font and the skin's XML reader, each on a thread of its own; the
+// reader's thread then runs the first skin's pre-parse). The mixer builds beside the back end's
+// open and the rest of the core's build, which need it only when the core takes it; its thread's
+// heap grows by a room first (CHeapRoom), a block at a time rather than a page. The threads, the
+// plug-in internals' shared message loop thread that the core holds and the process barrier's
+// registration are all started before the preloads load a library: a thread started while a
+// library loads waits for the load's end, and the main thread waited so for the XML reader's load.
+// Before all of them the main thread's heap grows by the start's room, faulted in on a thread of
+// its own (CHeapAhead).
 //
 // Main thread: made, taken from and destroyed there; the mixer's thread only builds the mixer.
 #include <cstddef>
@@ -41,7 +43,10 @@ public:
     // Waits for the mixer's build and hands it over; null after the first call.
     [[nodiscard]] std::unique_ptr<Vesk::Audio::DSP::IFilter> TakeDSPCore();
     [[nodiscard]] CPicturesAhead& GetPictures() { return m_pictures; }
-    // Once the main window is up: the pictures and the heap's room are let go.
+    // The preloads' reader thread, which runs what is posted to it once the XML reader is loaded;
+    // null after EndStart.
+    [[nodiscard]] Vesk::System::IThreadInvoker* GetPreloads() { return m_preloads ? &*m_preloads : nullptr; }
+    // Once the main window is up: the pictures, the heap's room and the preloads' threads are let go.
     void EndStart();
 
     // The splash image at its scale, then the default skin's pictures, as the start asks for them.

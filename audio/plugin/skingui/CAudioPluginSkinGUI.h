@@ -99,11 +99,12 @@ public:
     // A run that nobody attends: a skin that fails to load falls back to the global or default
     // skin at once, without offering a file dialog. Main thread.
     void SetAsksNothing(bool asksNothing) { m_asksNothing = asksNothing; }
-    // Starts the pre-parse of the skin the first load would choose on a thread of its own, so that
-    // the first load takes its result instead of parsing the file itself (CSkinPreParseAhead).
-    // Nothing once a skin was loaded, before the connections, or while one runs. Main thread, with
-    // the extensions registered; nothing else changes this editor's skin engine until that load.
-    void StartPreParseAhead();
+    // Starts the pre-parse of the skin the first load would choose on a thread of its own (posted to
+    // runner when one is given), so that the first load takes its result instead of parsing the file
+    // itself (CSkinPreParseAhead). Nothing once a skin was loaded, before the connections, or while
+    // one runs. Main thread, with the extensions registered; nothing else changes this editor's skin
+    // engine until that load.
+    void StartPreParseAhead(System::IThreadInvoker* runner = nullptr);
 
     // The invoker faces (the IThreadInvoker base forwards here). Any thread. Invoke must not be
     // called from a foreign thread while that thread holds the state lock (checked in debug).

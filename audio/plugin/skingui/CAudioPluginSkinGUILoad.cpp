@@ -159,7 +159,7 @@ bool CAudioPluginSkinGUI::ChooseSkinFile()
 
 // Loading --------------------------------------------------------------------------------------
 
-void CAudioPluginSkinGUI::StartPreParseAhead()
+void CAudioPluginSkinGUI::StartPreParseAhead(System::IThreadInvoker* runner)
 {
     if (m_preParseAhead || m_loadCount > 0 || !m_connected)
         return;
@@ -169,7 +169,7 @@ void CAudioPluginSkinGUI::StartPreParseAhead()
         return;
     // The system font is made here, before the pass's thread asks for it.
     (void)Graphics::GetDefaultFontDescription();
-    m_preParseAhead = std::make_unique<CSkinPreParseAhead>(std::move(widget), std::move(path));
+    m_preParseAhead = std::make_unique<CSkinPreParseAhead>(std::move(widget), std::move(path), runner);
 }
 
 std::string CAudioPluginSkinGUI::GetFirstLoadFile() const

@@ -28,6 +28,7 @@
 #include "framework/gui/native/CNativeView.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include "tests/support/CFunctionCommand.h"
+#include "tests/support/CQueueInvoker.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/gui/CRecordingMessageBoxes.h"
 #include "tests/support/gui/CScriptedPanels.h"
@@ -322,6 +323,36 @@ TEST_F(SkinGUIEditor, AFirstOpenWhosePreParseRanAheadShowsAndBuildsWhatAnOpenWit
         }
         // The pass's result went with the editor.
         EXPECT_EQ(AppEngine::CSharedPreParses::GetLiveCount(), 0u) << c.what;
+    }
+}
+
+// A pre-parse posted to a runner runs where the runner delivers it: the first open waits for it
+// and takes its result; dropped by the runner without running, it neither holds the open up nor
+// leaves it a result, and the open parses the skin itself.
+TEST_F(SkinGUIEditor, APreParsePostedToARunnerIsTakenWhenDeliveredAndParsedAgainWhenDropped)
+{
+    m_settings->SetSkinFile(Skin("default.xml").c_str());
+    for (const bool delivered : {true, false}) {
+        TestSupport::CQueueInvoker runner;
+        {
+            CAudioPluginSkinGUI editor;
+            editor.SetConnections(&m_connections);
+            editor.StartPreParseAhead(&runner);
+            ASSERT_EQ(runner.GetPendingCount(), 1) << delivered;
+            std::thread delivery;
+            if (delivered)
+                delivery = std::thread([&runner] { (void)runner.RunPending(); });
+            else
+                runner.Drop();
+            EXPECT_TRUE(editor.Open(&m_content)) << delivered;
+            if (delivery.joinable())
+                delivery.join();
+            EXPECT_EQ(editor.GetSkinWidget().GetUIFactory().TookSharedPreParse(), delivered);
+            editor.Close();
+            editor.SetConnections(nullptr);
+        }
+        // The pass's result went with the editor.
+        EXPECT_EQ(AppEngine::CSharedPreParses::GetLiveCount(), 0u) << delivered;
     }
 }
 
