@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "framework/core/core/CCharString.h"
+#include "framework/core/coreutilities/WordHash.h"
 
 namespace Vesk::AppEngine {
 
@@ -41,27 +42,11 @@ std::string NormalForm(const std::string& identifier)
     return normal;
 }
 
-// The index's hash of a text: eight bytes a step, then a final mix whose low bits (the slot) depend
-// on every byte. Most lookups are of names no rule holds, so the hash is most of their cost.
+// The index's hash of a text. Most lookups are of names no rule holds, so the hash is most of
+// their cost.
 std::size_t TextHash(std::string_view text)
 {
-    constexpr std::uint64_t kMultiplier = 0xFF51AFD7ED558CCDull;
-    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ text.size();
-    std::size_t at = 0;
-    for (; at + sizeof(std::uint64_t) <= text.size(); at += sizeof(std::uint64_t)) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + at, sizeof(word));
-        hash = (hash ^ word) * kMultiplier;
-        hash ^= hash >> 32;
-    }
-    std::uint64_t tail = 0;
-    for (std::size_t shift = 0; at < text.size(); ++at, shift += 8)
-        tail |= std::uint64_t{static_cast<unsigned char>(text[at])} << shift;
-    hash = (hash ^ tail) * kMultiplier;
-    hash ^= hash >> 33;
-    hash *= 0xC4CEB9FE1A85EC53ull;
-    hash ^= hash >> 33;
-    return static_cast<std::size_t>(hash);
+    return static_cast<std::size_t>(CoreUtilities::WordHash(text.data(), text.size()));
 }
 
 // Whether a rule is a wildcard pattern ("*" or "?" anywhere in it).
