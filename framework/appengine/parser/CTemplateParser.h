@@ -7,6 +7,7 @@
 #include "framework/appengine/parser/CTemplateNode.h"
 #include "framework/appengine/parser/IParsedTemplatesMap.h"
 #include "framework/core/core/IMessageLog.h"
+#include "framework/core/coreutilities/WordHash.h"
 
 #include <cstdint>
 #include <deque>
@@ -20,9 +21,14 @@ namespace Vesk::AppEngine {
 
 class CTemplateParser {
 public:
+    // Every element start and end looks its name up (the maps do not keep the hashes, so a look-up
+    // hashes the names it walks past too): a word at a step.
     struct SNameHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+        std::size_t operator()(std::string_view name) const
+        {
+            return static_cast<std::size_t>(CoreUtilities::WordHash(name.data(), name.size()));
+        }
     };
     // The templates by name. Reading adds the templates read to those held (a name already held
     // keeps its template); a failed read, a count above kMaxSerializedItems included, adds nothing.
