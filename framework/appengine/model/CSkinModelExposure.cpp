@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "framework/core/core/CCharString.h"
+#include "framework/core/coreutilities/WordHash.h"
 
 namespace Vesk::AppEngine {
 
@@ -39,6 +40,13 @@ std::string NormalForm(const std::string& identifier)
         at = close; // the "]" is kept
     }
     return normal;
+}
+
+// The index's hash of a text. Most lookups are of names no rule holds, so the hash is most of
+// their cost.
+std::size_t TextHash(std::string_view text)
+{
+    return static_cast<std::size_t>(CoreUtilities::WordHash(text.data(), text.size()));
 }
 
 // Whether a rule is a wildcard pattern ("*" or "?" anywhere in it).
@@ -91,7 +99,7 @@ void CSkinModelExposure::AddOne(std::string_view rule)
 
 bool CSkinModelExposure::HasExact(std::string_view text) const
 {
-    return !m_exactSlots.empty() && HasExact(text, std::hash<std::string_view>()(text));
+    return !m_exactSlots.empty() && HasExact(text, TextHash(text));
 }
 
 bool CSkinModelExposure::HasExact(std::string_view text, std::size_t hash) const
@@ -118,7 +126,7 @@ void CSkinModelExposure::IndexExact(std::size_t position)
 
 void CSkinModelExposure::AddExact(std::string_view text)
 {
-    const std::size_t hash = std::hash<std::string_view>()(text);
+    const std::size_t hash = TextHash(text);
     if (HasExact(text, hash))
         return;
     m_exact.emplace_back(text);

@@ -1,5 +1,6 @@
 #include "framework/appengine/parser/CSkinParser.h"
 
+#include "framework/appengine/parser/FlatAttributes.h"
 #include "framework/core/containers/SubstituteNames.h"
 #include "framework/core/system/Paths.h"
 #include "framework/core/system/StandardFolders.h"
@@ -21,7 +22,7 @@ constexpr int32_t kInformation = 2;
 
 bool ContainsDelimiter(const Containers::IConstNamedAttributes& attributes)
 {
-    if (const auto* flat = dynamic_cast<const Containers::CNamedAttributes*>(&attributes)) {
+    if (const auto* flat = AsFlatAttributes(attributes)) {
         const auto& entries = flat->GetEntries();
         return std::any_of(entries.begin(), entries.end(), [](const Containers::CNamedAttributes::SEntry& entry) {
             return entry.second != nullptr && std::strchr(entry.second, '$') != nullptr;
@@ -351,7 +352,7 @@ bool CSkinParser::SpendReplayedElement(const Containers::IConstNamedAttributes& 
     if (!m_budget->Spend(CParseBudget::kReplayedElements, 1, m_log))
         return false;
     long long bytes = 0;
-    if (const auto* flat = dynamic_cast<const Containers::CNamedAttributes*>(&attributes)) {
+    if (const auto* flat = AsFlatAttributes(attributes)) {
         for (const Containers::CNamedAttributes::SEntry& entry : flat->GetEntries())
             bytes += Core::TextLength(entry.second);
         return SpendProducedText(bytes);
@@ -485,7 +486,7 @@ bool CSkinParser::StartRules(const char* name, const Containers::IConstNamedAttr
         }
         return FinishStart(name, attributes, verdict);
     }
-    if (const auto* flat = dynamic_cast<const Containers::CNamedAttributes*>(&attributes); !defined && flat != nullptr)
+    if (const auto* flat = AsFlatAttributes(attributes); !defined && flat != nullptr)
         return StartWithDefines(name, *flat, verdict);
     Containers::CNamedAttributes work(attributes);
     // Definitions chain without recursion: stored chains never loop.

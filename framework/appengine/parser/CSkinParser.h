@@ -23,6 +23,7 @@
 #include "framework/appengine/xmlreader/IXmlReaderSession.h"
 #include "framework/core/core/CCharString.h"
 #include "framework/core/core/IMessageLog.h"
+#include "framework/core/coreutilities/WordHash.h"
 #include "framework/core/events/ICommand.h"
 #include "framework/graphics/SkinFileAccess.h"
 #include "framework/math/IConstant.h"
@@ -168,9 +169,14 @@ protected:
     virtual bool HandleEndElement(const char* name, bool& handled);
 
 private:
+    // Every element start and end looks its name up (the maps do not keep the hashes, so a look-up
+    // hashes the names it walks past too): a word at a step.
     struct SNameHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+        std::size_t operator()(std::string_view name) const
+        {
+            return static_cast<std::size_t>(CoreUtilities::WordHash(name.data(), name.size()));
+        }
     };
     template <class V>
     using NameMap = std::unordered_map<std::string, V, SNameHash, std::equal_to<>>;

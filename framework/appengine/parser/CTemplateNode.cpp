@@ -1,5 +1,6 @@
 #include "framework/appengine/parser/CTemplateNode.h"
 
+#include "framework/appengine/parser/FlatAttributes.h"
 #include "framework/appengine/parser/IParserElementHandler.h"
 
 #include "framework/appengine/parser/CSerializableNamedItem.h"
@@ -58,7 +59,7 @@ private:
 // an instance's parameters keep for the values given over the template's defaults.
 std::size_t GivenTextBytes(const Containers::IConstNamedAttributes& parameters)
 {
-    const auto* flat = dynamic_cast<const Containers::CNamedAttributes*>(&parameters);
+    const auto* flat = AsFlatAttributes(parameters);
     if (flat == nullptr)
         return 0;
     std::size_t bytes = 0;
@@ -197,7 +198,7 @@ CParsedTemplateRootNodeInstance::CParsedTemplateRootNodeInstance(CTemplateRootNo
     : CParsedTemplateNodeInstance(handler, root), m_root(root), m_parameters(root->GetAttributes(), GivenTextBytes(parameters))
 {
     // The parser hands its own attribute sets, walked in place; others through their iterators.
-    if (const auto* flat = dynamic_cast<const Containers::CNamedAttributes*>(&parameters)) {
+    if (const auto* flat = AsFlatAttributes(parameters)) {
         for (const Containers::CNamedAttributes::SEntry& entry : flat->GetEntries())
             m_parameters.SetValue(entry.first, entry.second);
     } else {

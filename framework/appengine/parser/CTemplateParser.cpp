@@ -61,7 +61,7 @@ bool CTemplateParser::CreateTemplate(const char* id, const Containers::IConstNam
         return false;
     auto root = std::make_unique<CTemplateRootNode>(id, attributes);
     m_openNodes.push_back(root.get());
-    m_templates.emplace(id, std::move(root));
+    (void)m_templates.Add(id, std::move(root));
     return true;
 }
 
@@ -110,7 +110,7 @@ bool CTemplateParser::IsDefinitionEnd(const char* name) const
 void CTemplateParser::Reset()
 {
     m_openNodes.clear();
-    m_templates.clear();
+    m_templates.Clear();
     m_nestedCount = 0;
     m_droppedOpen = 0;
     m_contentSeen = false;
@@ -120,7 +120,7 @@ void CTemplateParser::CopyFrom(const CTemplateParser& other)
 {
     Reset();
     for (const auto& [name, root] : other.m_templates)
-        m_templates.emplace(name, std::make_unique<CTemplateRootNode>(*root));
+        (void)m_templates.Add(name, std::make_unique<CTemplateRootNode>(*root));
 }
 
 IParsedTemplate* CTemplateParser::Find(const char* name) const
@@ -146,8 +146,44 @@ IParsedTemplate* CTemplateParser::CTemplatesMap::Find(const char* name) const
 {
     if (name == nullptr)
         return nullptr;
-    const auto found = find(std::string_view(name));
+    const std::string_view text(name);
+    if (!MayHold(text))
+        return nullptr;
+    const auto found = find(text);
     return found != end() ? found->second.get() : nullptr;
+}
+
+bool CTemplateParser::CTemplatesMap::Add(std::string name, std::unique_ptr<CTemplateRootNode> root)
+{
+    const std::size_t bit = FilterBit(name);
+    if (!emplace(std::move(name), std::move(root)).second)
+        return false;
+    m_nameFilter[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    return true;
+}
+
+void CTemplateParser::CTemplatesMap::Clear()
+{
+    clear();
+    std::fill(std::begin(m_nameFilter), std::end(m_nameFilter), 0);
+}
+
+// One of the filter's 256 bits for a name's length and its first and last bytes.
+std::size_t CTemplateParser::CTemplatesMap::FilterBit(std::string_view name)
+{
+    if (name.empty())
+        return 0;
+    const auto first = static_cast<unsigned char>(name.front());
+    const auto last = static_cast<unsigned char>(name.back());
+    const std::uint32_t mixed =
+        (static_cast<std::uint32_t>(name.size()) * 0x9E3779B1u) ^ (first * 0x85EBCA6Bu) ^ (last * 0xC2B2AE35u);
+    return (mixed * 0x27D4EB2Fu) >> 24;
+}
+
+bool CTemplateParser::CTemplatesMap::MayHold(std::string_view name) const
+{
+    const std::size_t bit = FilterBit(name);
+    return (m_nameFilter[bit / 64] >> (bit % 64) & 1u) != 0;
 }
 
 IParsedTemplate* CTemplateParser::CTemplatesMap::Detach(const char* name)
@@ -195,7 +231,7 @@ bool CTemplateParser::CTemplatesMap::DeSerialize(const Serialization::IReadDataS
         read.emplace_back(item.GetName(), std::move(root));
     }
     for (auto& [name, root] : read)
-        emplace(std::move(name), std::move(root));
+        (void)Add(std::move(name), std::move(root));
     return true;
 }
 

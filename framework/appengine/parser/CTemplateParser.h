@@ -7,7 +7,9 @@
 #include "framework/appengine/parser/CTemplateNode.h"
 #include "framework/appengine/parser/IParsedTemplatesMap.h"
 #include "framework/core/core/IMessageLog.h"
+#include "framework/core/coreutilities/WordHash.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -19,19 +21,45 @@ namespace Vesk::AppEngine {
 
 class CTemplateParser {
 public:
+    // Every element start and end looks its name up (the maps do not keep the hashes, so a look-up
+    // hashes the names it walks past too): a word at a step.
     struct SNameHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+        std::size_t operator()(std::string_view name) const
+        {
+            return static_cast<std::size_t>(CoreUtilities::WordHash(name.data(), name.size()));
+        }
     };
     // The templates by name. Reading adds the templates read to those held (a name already held
     // keeps its template); a failed read, a count above kMaxSerializedItems included, adds nothing.
-    class CTemplatesMap : public std::unordered_map<std::string, std::unique_ptr<CTemplateRootNode>, SNameHash, std::equal_to<>>,
+    // Every element start and end asks whether its name is a template's, and most are not: a bit per
+    // name length and end bytes (set as a name is added, kept until the map is cleared) turns those
+    // away before the name is hashed.
+    class CTemplatesMap : private std::unordered_map<std::string, std::unique_ptr<CTemplateRootNode>, SNameHash, std::equal_to<>>,
                           public IParsedTemplatesMap {
+        using Map = std::unordered_map<std::string, std::unique_ptr<CTemplateRootNode>, SNameHash, std::equal_to<>>;
+
     public:
+        using Map::begin;
+        using Map::empty;
+        using Map::end;
+        using Map::find;
+        using Map::size;
+
         bool Serialize(Serialization::IWriteDataStream& stream) const override;
         bool DeSerialize(const Serialization::IReadDataStream& stream) override;
         IParsedTemplate* Find(const char* name) const override;
         IParsedTemplate* Detach(const char* name) override;
+
+        // Adds root under name unless the name is held already; whether it was added.
+        bool Add(std::string name, std::unique_ptr<CTemplateRootNode> root);
+        void Clear();
+
+    private:
+        static std::size_t FilterBit(std::string_view name);
+        [[nodiscard]] bool MayHold(std::string_view name) const;
+
+        std::uint64_t m_nameFilter[4] = {};
     };
 
     // elementName: the directive whose nesting is counted ("" for a recorder); contentName: the inner

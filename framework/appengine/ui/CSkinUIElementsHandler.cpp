@@ -206,7 +206,7 @@ const CSkinUIElementsHandler::SFrame& CSkinUIElementsHandler::GetInsertionFrame(
 
 Layout::ILayoutCell* CSkinUIElementsHandler::GetCurrentLayoutCell() const
 {
-    return m_layoutCells.empty() ? m_baseState.m_parentLayoutCell : m_layoutCells.back();
+    return m_layoutCells.empty() ? m_baseState.m_parentLayoutCell : m_layoutCells.back().cell;
 }
 
 const CSkinUIElementsHandler::STextStyle& CSkinUIElementsHandler::GetTextStyle() const
@@ -413,10 +413,10 @@ bool CSkinUIElementsHandler::DefaultEndElement()
 
 bool CSkinUIElementsHandler::PushLayoutCell(Layout::ILayoutCell* cell, const IConstNamedAttributes& attributes)
 {
-    Layout::ILayoutCell* parent = m_layoutCells.empty() ? m_baseState.m_parentLayoutCell : m_layoutCells.back();
+    Layout::ILayoutCell* parent = GetCurrentLayoutCell();
     bool result = true;
     if (parent != nullptr && cell != nullptr) {
-        auto* group = dynamic_cast<Layout::IGroupLayoutCell*>(parent);
+        Layout::IGroupLayoutCell* group = CurrentLayoutGroup();
         // The skin data owns the cells it registers (those of the base parent cell); a parent
         // cell owns the others.
         const int ownership = parent == m_baseState.m_parentLayoutCell ? 0 : 1;
@@ -433,8 +433,20 @@ bool CSkinUIElementsHandler::PushLayoutCell(Layout::ILayoutCell* cell, const ICo
             m_topLevelCells.push_back(cell);
         }
     }
-    m_layoutCells.push_back(cell);
+    m_layoutCells.push_back({cell});
     return result;
+}
+
+Layout::IGroupLayoutCell* CSkinUIElementsHandler::CurrentLayoutGroup()
+{
+    if (m_layoutCells.empty())
+        return dynamic_cast<Layout::IGroupLayoutCell*>(m_baseState.m_parentLayoutCell);
+    SOpenLayoutCell& open = m_layoutCells.back();
+    if (!open.groupKnown) {
+        open.group = dynamic_cast<Layout::IGroupLayoutCell*>(open.cell);
+        open.groupKnown = true;
+    }
+    return open.group;
 }
 
 double CSkinUIElementsHandler::GetSkinPixelScaleFactor() const

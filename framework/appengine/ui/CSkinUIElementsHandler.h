@@ -669,7 +669,15 @@ private:
     const std::string m_noPicture;
     // The image and mask files' search in this load.
     CSkinImageFileFinder m_imageFiles;
-    std::vector<Layout::ILayoutCell*> m_layoutCells;
+    // An open element's layout cell, and the cell as a group once a child asked for it (the cast
+    // across the cells' interfaces walks their hierarchy, and a group has many children).
+    struct SOpenLayoutCell {
+        Layout::ILayoutCell* cell = nullptr;
+        Layout::IGroupLayoutCell* group = nullptr;
+        bool groupKnown = false;
+    };
+    [[nodiscard]] Layout::IGroupLayoutCell* CurrentLayoutGroup();
+    std::vector<SOpenLayoutCell> m_layoutCells;
     std::vector<Layout::CTableLayoutCell*> m_tables;
     std::vector<GUI::OpenGL::I3DObject*> m_3DObjects;
     GUI::OpenGL::I3DObject* m_3DInsertion = nullptr;

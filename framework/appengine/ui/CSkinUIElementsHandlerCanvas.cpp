@@ -54,7 +54,11 @@ Core::ICommand* CreateRenderCommand(CSkinModelFactory& factory, IAppScriptEngine
 void CSkinUIElementsHandler::PushEmptyElementEntries()
 {
     PushFrames(GetContainerFrame(), GetInsertionFrame());
-    m_layoutCells.push_back(GetCurrentLayoutCell());
+    // The element adds no cell: its children go into the current one.
+    if (m_layoutCells.empty())
+        m_layoutCells.push_back({GetCurrentLayoutCell()});
+    else
+        m_layoutCells.push_back(m_layoutCells.back());
 }
 
 bool CSkinUIElementsHandler::OnCanvasStart(const IConstNamedAttributes& attributes)

@@ -5,6 +5,7 @@
 #include "framework/core/containers/TStdPairSecondValueAccess.h"
 #include "framework/core/core/CCharString.h"
 #include "framework/core/core/VeskAssert.h"
+#include "framework/core/coreutilities/WordHash.h"
 
 #include <algorithm>
 #include <cstring>
@@ -30,15 +31,12 @@ std::size_t TextBytes(const char* text)
     return text != nullptr ? std::strlen(text) + 1 : 0;
 }
 
-// FNV-1a of a name, and its length.
+// The index's hash of a name, and its length: the name measured at once, then hashed a word at a
+// step (most names are longer than a word).
 std::uint32_t HashName(const char* name, std::size_t& length)
 {
-    std::uint32_t hash = 2166136261u;
-    const char* at = name;
-    for (; *at != '\0'; ++at)
-        hash = (hash ^ static_cast<unsigned char>(*at)) * 16777619u;
-    length = static_cast<std::size_t>(at - name);
-    return hash;
+    length = std::strlen(name);
+    return static_cast<std::uint32_t>(CoreUtilities::WordHash(name, length));
 }
 
 } // namespace
