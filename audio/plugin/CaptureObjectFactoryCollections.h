@@ -1,7 +1,7 @@
 #pragma once
 // The collections of capture-object factories that publish a DSP core's objects of one kind:
 // TMTRefCountCaptureObjectFactories for the inputs (writable faces, each factory starting at its
-// record's default value) and TConstMTCaptureObjectFactories for the outputs (read-only faces
+// record's default value and reading the record itself) and TConstMTCaptureObjectFactories for the outputs (read-only faces
 // over the DSP's own output objects). A collection is sized once when built; its factories stay
 // in place (they are referred to by address) and are destroyed from the last to the first.
 
@@ -23,19 +23,27 @@ class TMTRefCountCaptureObjectFactories
 public:
     using Factory = TMTRefCountCaptureObjectFactory<T, IConstInfo, CInfo>;
 
-    // Set-up only (not while processing). One factory per record of infos, holding a copy of the
-    // record and its default value, guarded by lock (may be null).
+    // Set-up only (not while processing). One factory per record of infos, lent the record (CInfo
+    // is a lent description: the records must stay as they are until ForgetRecords or the
+    // collection goes) and holding a copy of its default value, guarded by lock (may be null).
     TMTRefCountCaptureObjectFactories(const Containers::IConstVector<IConstInfo>& infos, Core::ILock* lock)
         : TMTRefCountCaptureObjectFactories::TDynamicCollection(infos.GetCount())
     {
         for (int i = 0; i < infos.GetCount(); ++i) {
             Factory& factory = this->m_vector[i];
-            factory.GetInfoRecord().CopyFrom(infos.GetAt(i));
+            factory.GetInfoRecord().Lend(&infos.GetAt(i));
             factory.SetValue(DataModel::TCaptureObjectKind<IConstInfo>::Default(infos.GetAt(i)));
             factory.SetExternalLock(lock);
         }
     }
     Factory& GetFactory(int index) { return this->m_vector[index]; }
+    // The records go: every factory reads a blank description from now on.
+    // Set-up only (not while processing).
+    void ForgetRecords()
+    {
+        for (int i = 0; i < this->GetCount(); ++i)
+            this->m_vector[i].GetInfoRecord().Lend(nullptr);
+    }
 };
 
 template <class IConstInfo, class CInfo>

@@ -5,21 +5,23 @@
 #include "audio/plugin/CaptureObjectFactoryCollections.h"
 #include "framework/datamodel/objects/CCurveInfo.h"
 #include "framework/datamodel/objects/CCustomPropertyInfo.h"
+#include "framework/datamodel/objects/CLentObjectInfos.h"
 #include "framework/datamodel/objects/CStringInfo.h"
 #include "framework/datamodel/objects/CSurfaceInfo.h"
 
 namespace Vesk::Audio::Plugin {
 
+// The inputs read the DSP's records (lent descriptions); the outputs hold a copy of theirs.
 using CStringInputFactories =
-    TMTRefCountCaptureObjectFactories<const char*, DataModel::Objects::IConstStringInfo, DataModel::Objects::CStringInfo>;
+    TMTRefCountCaptureObjectFactories<const char*, DataModel::Objects::IConstStringInfo, DataModel::Objects::CLentStringInfo>;
 using CCurveInputFactories = TMTRefCountCaptureObjectFactories<const Math::IFunction&, DataModel::Objects::IConstCurveInfo,
-                                                               DataModel::Objects::CCurveInfo>;
+                                                               DataModel::Objects::CLentCurveInfo>;
 using CSurfaceInputFactories =
     TMTRefCountCaptureObjectFactories<const Math::IBinaryFunction&, DataModel::Objects::IConstSurfaceInfo,
-                                      DataModel::Objects::CSurfaceInfo>;
+                                      DataModel::Objects::CLentSurfaceInfo>;
 using CCustomPropertyInputFactories =
     TMTRefCountCaptureObjectFactories<const DataModel::Objects::IDynamicPropertyValue&,
-                                      DataModel::Objects::IConstCustomPropertyInfo, DataModel::Objects::CCustomPropertyInfo>;
+                                      DataModel::Objects::IConstCustomPropertyInfo, DataModel::Objects::CLentCustomPropertyInfo>;
 
 using CStringOutputFactories =
     TConstMTCaptureObjectFactories<DataModel::Objects::IConstStringInfo, DataModel::Objects::CStringInfo>;
