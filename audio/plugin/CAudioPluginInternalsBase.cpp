@@ -286,6 +286,10 @@ void CAudioPluginInternalsBase::ForgetLentRecords()
     m_inputCurves.ForgetRecords();
     m_inputSurfaces.ForgetRecords();
     m_inputCustomProperties.ForgetRecords();
+    m_outputStrings.ForgetRecords();
+    m_outputCurves.ForgetRecords();
+    m_outputSurfaces.ForgetRecords();
+    m_outputCustomProperties.ForgetRecords();
 }
 
 void CAudioPluginInternalsBase::ListenToInputObjects()
@@ -458,7 +462,7 @@ void CAudioPluginInternalsBase::DisconnectAll()
         }
         delete m_dsp;
         m_dsp = nullptr;
-        // The private parameters' and the input objects' records went with the DSP core.
+        // The private parameters' and the objects' records went with the DSP core.
         ForgetLentRecords();
         FindOutputDataSync();
     }

@@ -395,7 +395,7 @@ private:
     void BuildBypassInfo();
     void BuildPrivateParams();
     // With the processing lock held, once the DSP core went: the private parameters and the input
-    // objects let go of its records.
+    // and output objects let go of its records.
     void ForgetLentRecords();
     void ListenToInputObjects();
     void RegisterTimers();

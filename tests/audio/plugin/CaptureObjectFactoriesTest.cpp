@@ -104,9 +104,9 @@ TEST(CaptureObjectFactories, StringInputsChangeOnlyOnADifferentText)
     factory.GetValueChangedEventProvider().RemoveListenerRef(changed);
 }
 
-// The input factories describe themselves by the records they were built from, not by copies of
-// them; they hear of no change of those records, and read blanks once the records are forgotten.
-TEST(CaptureObjectFactories, InputsReadTheirRecordsUntilTheyAreForgotten)
+// The factories describe themselves by the records they were built from, not by copies of them;
+// they hear of no change of those records, and read blanks once the records are forgotten.
+TEST(CaptureObjectFactories, FactoriesReadTheirRecordsUntilTheyAreForgotten)
 {
     CInfos<CCurveInfo, IConstCurveInfo> curves(1);
     curves.Record(0).SetName("Shape");
@@ -127,12 +127,20 @@ TEST(CaptureObjectFactories, InputsReadTheirRecordsUntilTheyAreForgotten)
     EXPECT_EQ(properties.GetAt(0).GetName(), property.GetName());
     EXPECT_EQ(&properties.GetAt(0).GetDefault(), &property.GetDefault());
     EXPECT_NE(&curves.GetAt(0).GetEventProvider(), &curve.GetEventProvider());
+    CInfos<CStringInfo, IConstStringInfo> texts(1);
+    texts.Record(0).SetName("Status");
+    CStringOutputFactories textFactories(
+        texts, [](int) { return "idle"; }, nullptr);
+    const IConstStringInfo& text = textFactories.GetFactory(0).GetInfo();
+    EXPECT_EQ(texts.GetAt(0).GetName(), text.GetName());
 
     curveFactories.ForgetRecords();
     propertyFactories.ForgetRecords();
+    textFactories.ForgetRecords();
     EXPECT_STREQ("", curve.GetName());
     EXPECT_STREQ("", curve.GetXInfo().GetName());
     EXPECT_STREQ("", property.GetName());
+    EXPECT_STREQ("", text.GetName());
     const std::unique_ptr<Math::IFunction> value(curveFactories.GetFactory(0).CreateValue());
     EXPECT_DOUBLE_EQ(0.25, value->Evaluate(0.0)) << "the value stays";
 }
