@@ -276,12 +276,20 @@ void CAudioPluginInternalsBase::BuildPrivateParams()
     }
 }
 
-void CAudioPluginInternalsBase::ForgetPrivateParamsInfo()
+void CAudioPluginInternalsBase::ForgetLentRecords()
 {
     for (int i = 0; i < m_privateOutputs.GetCount(); ++i)
         m_privateOutputs.GetVector()[i].Describe(nullptr);
     for (int i = 0; i < m_privateInputs.GetCount(); ++i)
         m_privateInputs.GetVector()[i].Describe(nullptr);
+    m_inputStrings.ForgetRecords();
+    m_inputCurves.ForgetRecords();
+    m_inputSurfaces.ForgetRecords();
+    m_inputCustomProperties.ForgetRecords();
+    m_outputStrings.ForgetRecords();
+    m_outputCurves.ForgetRecords();
+    m_outputSurfaces.ForgetRecords();
+    m_outputCustomProperties.ForgetRecords();
 }
 
 void CAudioPluginInternalsBase::ListenToInputObjects()
@@ -454,8 +462,8 @@ void CAudioPluginInternalsBase::DisconnectAll()
         }
         delete m_dsp;
         m_dsp = nullptr;
-        // Their records went with the DSP core.
-        ForgetPrivateParamsInfo();
+        // The private parameters' and the objects' records went with the DSP core.
+        ForgetLentRecords();
         FindOutputDataSync();
     }
     OnCleanupTimer();

@@ -394,9 +394,9 @@ private:
     // Construction steps.
     void BuildBypassInfo();
     void BuildPrivateParams();
-    // With the processing lock held, once the DSP core went: the private parameters let go of
-    // its records.
-    void ForgetPrivateParamsInfo();
+    // With the processing lock held, once the DSP core went: the private parameters and the input
+    // and output objects let go of its records.
+    void ForgetLentRecords();
     void ListenToInputObjects();
     void RegisterTimers();
     // Gives each input custom property's factory its initialiser (`CAudioPluginCustomPropertyInit`,

@@ -4,6 +4,8 @@
 // record's default value) and TConstMTCaptureObjectFactories for the outputs (read-only faces
 // over the DSP's own output objects). A collection is sized once when built; its factories stay
 // in place (they are referred to by address) and are destroyed from the last to the first.
+// Every factory is lent its DSP record (CInfo is a lent description): the records must stay as
+// they are until ForgetRecords or the collection goes.
 
 #include "audio/plugin/TMTCaptureObjectFactory.h"
 #include "audio/plugin/TMTRefCountCaptureObjectFactory.h"
@@ -23,19 +25,26 @@ class TMTRefCountCaptureObjectFactories
 public:
     using Factory = TMTRefCountCaptureObjectFactory<T, IConstInfo, CInfo>;
 
-    // Set-up only (not while processing). One factory per record of infos, holding a copy of the
-    // record and its default value, guarded by lock (may be null).
+    // Set-up only (not while processing). One factory per record of infos, lent the record and
+    // holding a copy of its default value, guarded by lock (may be null).
     TMTRefCountCaptureObjectFactories(const Containers::IConstVector<IConstInfo>& infos, Core::ILock* lock)
         : TMTRefCountCaptureObjectFactories::TDynamicCollection(infos.GetCount())
     {
         for (int i = 0; i < infos.GetCount(); ++i) {
             Factory& factory = this->m_vector[i];
-            factory.GetInfoRecord().CopyFrom(infos.GetAt(i));
+            factory.GetInfoRecord().Lend(&infos.GetAt(i));
             factory.SetValue(DataModel::TCaptureObjectKind<IConstInfo>::Default(infos.GetAt(i)));
             factory.SetExternalLock(lock);
         }
     }
     Factory& GetFactory(int index) { return this->m_vector[index]; }
+    // The records go: every factory reads a blank description from now on.
+    // Set-up only (not while processing).
+    void ForgetRecords()
+    {
+        for (int i = 0; i < this->GetCount(); ++i)
+            this->m_vector[i].GetInfoRecord().Lend(nullptr);
+    }
 };
 
 template <class IConstInfo, class CInfo>
@@ -49,21 +58,28 @@ public:
     using Factory = TMTCaptureObjectFactory<IConstInfo, CInfo>;
     using Stored = typename TFactoryValueKind<IConstInfo>::Stored;
 
-    // Set-up only (not while processing). One factory per record, holding the DSP's output value
-    // of the same index without ownership: values (i) gives that value (a text or an object
-    // pointer); texts are copied.
+    // Set-up only (not while processing). One factory per record, lent the record and holding the
+    // DSP's output value of the same index without ownership: values (i) gives that value (a text
+    // or an object pointer); texts are copied.
     template <class Values>
     TConstMTCaptureObjectFactories(const Containers::IConstVector<IConstInfo>& infos, const Values& values, Core::ILock* lock)
         : TConstMTCaptureObjectFactories::TDynamicCollection(infos.GetCount())
     {
         for (int i = 0; i < infos.GetCount(); ++i) {
             Factory& factory = this->m_vector[i];
-            factory.GetInfoRecord().CopyFrom(infos.GetAt(i));
+            factory.GetInfoRecord().Lend(&infos.GetAt(i));
             factory.RefreshLocked(values(i));
             factory.SetExternalLock(lock);
         }
     }
     Factory& GetFactory(int index) { return this->m_vector[index]; }
+    // The records go: every factory reads a blank description from now on.
+    // Set-up only (not while processing).
+    void ForgetRecords()
+    {
+        for (int i = 0; i < this->GetCount(); ++i)
+            this->m_vector[i].GetInfoRecord().Lend(nullptr);
+    }
 };
 
 } // namespace Vesk::Audio::Plugin

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "framework/core/events/CEventProvider.h"
-#include "framework/core/events/TLazyEventProvider.h"
-#include "framework/datamodel/objects/IParamInfo.h"
+#include "framework/datamodel/objects/CParamInfo.h"
+#include "framework/datamodel/objects/TLentObjectInfo.h"
 
 namespace Vesk::DataModel::Objects {
 
@@ -14,21 +13,8 @@ namespace Vesk::DataModel::Objects {
 // provider is this record's own, made at its first use, and never notified (nothing changes while
 // a record is lent). A record lent nothing reads as a blank description (continuous, range 0..0).
 // Lend is a set-up call; the rest may be read from any thread (the lent record is not changed).
-class CLentParamInfo : public virtual IConstParamInfo {
+class CLentParamInfo : public TLentObjectInfo<IConstParamInfo, CParamInfo> {
 public:
-    CLentParamInfo() = default;
-    CLentParamInfo(const CLentParamInfo&) = delete;
-    CLentParamInfo& operator=(const CLentParamInfo&) = delete;
-    ~CLentParamInfo() override = default;
-
-    // Set-up only (not while processing). Reads record from now on; null goes back to the blank.
-    void Lend(const IConstParamInfo* record) { m_record = record; }
-    [[nodiscard]] const IConstParamInfo* GetLent() const { return m_record; }
-
-    const char* GetName() const override { return Read().GetName(); }
-    const char* GetDescription() const override { return Read().GetDescription(); }
-    const Runtime::IClonableNamedObjectsFactory* GetFactory() const override { return Read().GetFactory(); }
-    Core::IEventProvider& GetEventProvider() const override { return m_events.Get(); }
     std::uint32_t GetValueType() const override { return Read().GetValueType(); }
     const char* GetUnit() const override { return Read().GetUnit(); }
     IParamValueToText* GetValueToText() const override { return Read().GetValueToText(); }
@@ -36,14 +22,6 @@ public:
     double GetMin() const override { return Read().GetMin(); }
     double GetDefault() const override { return Read().GetDefault(); }
     double GetMax() const override { return Read().GetMax(); }
-
-private:
-    [[nodiscard]] const IConstParamInfo& Read() const { return m_record != nullptr ? *m_record : Blank(); }
-    // One blank description for every record lent nothing; nobody can change it.
-    static const IConstParamInfo& Blank();
-
-    const IConstParamInfo* m_record = nullptr;
-    Core::TLazyEventProvider<Core::CEventProvider> m_events;
 };
 
 } // namespace Vesk::DataModel::Objects

@@ -11,6 +11,7 @@
 #include "audio/plugin/CaptureObjectFactoryKinds.h"
 #include "framework/core/system/CCriticalSection.h"
 #include "framework/datamodel/objects/CEmptyDynamicPropertyValue.h"
+#include "framework/datamodel/objects/CParamInfo.h"
 #include "framework/datamodel/objects/IDynamicPropertyValue.h"
 #include "framework/math/CConstantFunction.h"
 #include "tests/support/RunWithWatchdog.h"
@@ -101,6 +102,47 @@ TEST(CaptureObjectFactories, StringInputsChangeOnlyOnADifferentText)
     factory.EndCapture();
     EXPECT_FALSE(factory.IsCapturing());
     factory.GetValueChangedEventProvider().RemoveListenerRef(changed);
+}
+
+// The factories describe themselves by the records they were built from, not by copies of them;
+// they hear of no change of those records, and read blanks once the records are forgotten.
+TEST(CaptureObjectFactories, FactoriesReadTheirRecordsUntilTheyAreForgotten)
+{
+    CInfos<CCurveInfo, IConstCurveInfo> curves(1);
+    curves.Record(0).SetName("Shape");
+    curves.Record(0).SetDescription("The shape");
+    curves.Record(0).SetXInfo(CParamInfo(kParamContinuous, "Input", "dB", "", nullptr, -60.0, 0.0, -20.0));
+    curves.Record(0).SetDefaultFunction(Math::CConstantFunction(0.25));
+    CInfos<CCustomPropertyInfo, IConstCustomPropertyInfo> properties(1);
+    properties.Record(0).SetName("Slot");
+    CCurveInputFactories curveFactories(curves, nullptr);
+    CCustomPropertyInputFactories propertyFactories(properties, nullptr);
+    const IConstCurveInfo& curve = curveFactories.GetFactory(0).GetInfo();
+    const IConstCustomPropertyInfo& property = propertyFactories.GetFactory(0).GetInfo();
+
+    EXPECT_EQ(curves.GetAt(0).GetName(), curve.GetName());
+    EXPECT_EQ(curves.GetAt(0).GetDescription(), curve.GetDescription());
+    EXPECT_EQ(&curves.GetAt(0).GetXInfo(), &curve.GetXInfo());
+    EXPECT_EQ(&curves.GetAt(0).GetDefaultFunction(), &curve.GetDefaultFunction());
+    EXPECT_EQ(properties.GetAt(0).GetName(), property.GetName());
+    EXPECT_EQ(&properties.GetAt(0).GetDefault(), &property.GetDefault());
+    EXPECT_NE(&curves.GetAt(0).GetEventProvider(), &curve.GetEventProvider());
+    CInfos<CStringInfo, IConstStringInfo> texts(1);
+    texts.Record(0).SetName("Status");
+    CStringOutputFactories textFactories(
+        texts, [](int) { return "idle"; }, nullptr);
+    const IConstStringInfo& text = textFactories.GetFactory(0).GetInfo();
+    EXPECT_EQ(texts.GetAt(0).GetName(), text.GetName());
+
+    curveFactories.ForgetRecords();
+    propertyFactories.ForgetRecords();
+    textFactories.ForgetRecords();
+    EXPECT_STREQ("", curve.GetName());
+    EXPECT_STREQ("", curve.GetXInfo().GetName());
+    EXPECT_STREQ("", property.GetName());
+    EXPECT_STREQ("", text.GetName());
+    const std::unique_ptr<Math::IFunction> value(curveFactories.GetFactory(0).CreateValue());
+    EXPECT_DOUBLE_EQ(0.25, value->Evaluate(0.0)) << "the value stays";
 }
 
 TEST(CaptureObjectFactories, AReaderKeepsAReplacedCurveUntilItReleasesIt)
