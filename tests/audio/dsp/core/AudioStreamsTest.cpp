@@ -80,7 +80,9 @@ void ExpectSameStream(const CDynamicAudioStream& a, const CDynamicAudioStream& b
 {
     EXPECT_EQ(a.IsSilent(), b.IsSilent());
     ASSERT_EQ(a.GetSamplesCount(), b.GetSamplesCount());
-    EXPECT_EQ(std::memcmp(a.GetSamples(), b.GetSamples(), sizeof(float) * static_cast<size_t>(a.GetSamplesCount())), 0);
+    if (a.GetSamplesCount() > 0) { // an empty stream may hold no buffer at all
+        EXPECT_EQ(std::memcmp(a.GetSamples(), b.GetSamples(), sizeof(float) * static_cast<size_t>(a.GetSamplesCount())), 0);
+    }
 }
 
 } // namespace
