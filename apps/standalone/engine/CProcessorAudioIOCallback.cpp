@@ -133,7 +133,6 @@ bool CProcessorAudioIOCallback::Process(Audio::IO::IAudioStreams& inputs, Audio:
     m_silence.SetSamplesCount(frames);
     for (Audio::DSP::CDynamicAudioStream& stream : m_summing)
         stream.Resize(frames);
-    BuildRouting(inputs, outputs);
 
     const double rate = m_sampleRate.load(std::memory_order_relaxed);
     const double duration = rate != 0.0 ? frames / rate : 0.0;
@@ -141,9 +140,12 @@ bool CProcessorAudioIOCallback::Process(Audio::IO::IAudioStreams& inputs, Audio:
     if (m_midiCallback != nullptr)
         m_midiCallback->OnMIDIInput(m_blockInput.GetEvents(), frames, times.inputTime);
 
+    // The lock is held once a block, after the MIDI sync set the transport: for the routing and
+    // the transport's copy.
     CTransportInfo transport;
     {
         std::lock_guard guard(m_lock);
+        BuildRouting(inputs, outputs);
         transport = m_transport;
     }
     RunProcessor(frames, transport);
@@ -159,7 +161,6 @@ bool CProcessorAudioIOCallback::Process(Audio::IO::IAudioStreams& inputs, Audio:
 
 void CProcessorAudioIOCallback::BuildRouting(Audio::IO::IAudioStreams& inputs, Audio::IO::IAudioStreams& outputs) noexcept
 {
-    std::lock_guard guard(m_lock);
     const int deviceInputs = inputs.GetCount();
     const int deviceOutputs = std::min(outputs.GetCount(), static_cast<int>(m_usage.size()));
     const int coreOutputs = static_cast<int>(m_coreOutputs.streams.size());

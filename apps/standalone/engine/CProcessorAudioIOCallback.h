@@ -99,6 +99,7 @@ private:
         std::vector<Vesk::Audio::DSP::IAudioStream*> streams;
     };
 
+    // Under m_lock.
     void BuildRouting(Vesk::Audio::IO::IAudioStreams& inputs, Vesk::Audio::IO::IAudioStreams& outputs) noexcept;
     void GatherMIDIInput(double inputTime, double duration) noexcept;
     void EndBlockInput(int32_t frames) noexcept;

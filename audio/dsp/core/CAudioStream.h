@@ -54,6 +54,8 @@ public:
     float* GetBuffer() const { return m_samples; }
     // Writes zeros over every sample (one value for stride 0); the flag is left as it is.
     void ZeroSamples();
+    // Flags the stream silent without writing: for an owner that knows its samples hold zeros.
+    void MarkSilent() noexcept { m_silent = true; }
 
 private:
     void Free();

@@ -198,6 +198,10 @@ bool CAudioSession::ProcessDeviceBuffer(const float* const* in, float* const* ou
             if (m_staged)
                 m_staging[c].BeginChunk(start, length);
             m_outputs[c].SetSamples(m_staged ? m_staging[c].samples.data() : out != nullptr ? out[c] : nullptr, length, start);
+            // A chunk written aside holds zeros once begun: it is handed over flagged silent, so a
+            // callback that rests on silence may leave it as it is.
+            if (m_staged)
+                m_outputs[c].MarkSilent();
         }
         DSP::CAudioStreams inputs(m_inputs.data(), static_cast<int32_t>(m_inputs.size()));
         DSP::CAudioStreams outputs(m_outputs.data(), static_cast<int32_t>(m_outputs.size()));

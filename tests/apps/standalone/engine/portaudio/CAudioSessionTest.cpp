@@ -157,6 +157,8 @@ public:
         const char step = m_chunk < m_script.size() ? m_script[m_chunk] : '-';
         ++m_chunk;
         Audio::DSP::IAudioStream& stream = outputs.GetAt(0);
+        handedSilent.push_back(stream.IsSilent() && std::all_of(stream.GetSamples(), stream.GetSamples() + frames,
+                                                                [](float sample) { return sample == 0.0f; }));
         if (step != '-')
             for (int k = 0; k < frames; ++k)
                 stream.GetSamplesForWriting()[k] = static_cast<float>(m_chunk);
@@ -165,6 +167,8 @@ public:
         return true;
     }
     int32_t GetLatency() const override { return 0; }
+    // Per chunk: whether channel 0 came flagged silent and holding zeros.
+    std::vector<bool> handedSilent;
 
 private:
     std::string m_script;
@@ -214,6 +218,26 @@ TEST(PortAudioSession, OnADeviceWithItsOwnPeriodOnlyWhatTheBlockWroteReachesTheD
         }
         for (const auto& [at, value] : c.last)
             EXPECT_EQ(buffer.samples[2][static_cast<size_t>(at)], value) << c.name << " at " << at;
+    }
+}
+
+TEST(PortAudioSession, OnADeviceWithItsOwnPeriodEveryChunkIsHandedOverFlaggedSilent)
+{
+    // Written aside, each chunk holds zeros when the callback gets it, after written chunks too,
+    // so a callback resting on silence may leave it alone; in place it is the device's own buffer,
+    // whose samples are not known.
+    for (bool ownPeriod : {true, false}) {
+        CAudioSession session(nullptr, nullptr, 2, 2);
+        session.SetBufferSize(256);
+        session.SetOwnPeriod(ownPeriod);
+        CScriptedWriter writer("ww-s-w--");
+        session.SetAudioCallback(&writer);
+        CDeviceBuffer buffer(512);
+        for (int block = 0; block < 4; ++block) {
+            ASSERT_TRUE(session.ProcessDeviceBuffer(buffer.in.data(), buffer.out.data(), 512, {}, 48000.0));
+            session.PublishDeviceBuffer(buffer.out.data(), 512, false);
+        }
+        EXPECT_EQ(writer.handedSilent, std::vector<bool>(8, ownPeriod)) << (ownPeriod ? "written aside" : "in place");
     }
 }
 
