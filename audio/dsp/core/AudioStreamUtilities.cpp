@@ -12,6 +12,7 @@
 
 #include "audio/dsp/core/CAudioStreams.h"
 #include "audio/dsp/core/CDynamicAudioStream.h"
+#include "framework/core/containers/TVectorMapper.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
 #include "framework/math/IBaseFunction.h"
 
@@ -94,6 +95,18 @@ namespace {
 
 // The stream vector most callers keep: streams that own their buffers, in one collection.
 using COwnedStreams = CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream>;
+// The vector routing code presents chosen channels through (a chain's and a parallelizer's maps).
+using CStreamMap = Containers::TVectorMapper<IAudioStream, IAudioStreams>;
+
+// streams as exactly a stream map, or nullptr: its entries are then reached without a call
+// through the interface. The test reads the object's type and calls nothing; a map whose type
+// identity came from another shared object may fail it, and is then reached through the
+// interface. The interface is a virtual base of the map: the object whose type the test saw is
+// reached through its own offset, not a search.
+CStreamMap* AsStreamMap(IAudioStreams& streams) noexcept
+{
+    return &typeid(streams) == &typeid(CStreamMap) ? static_cast<CStreamMap*>(dynamic_cast<void*>(&streams)) : nullptr;
+}
 
 } // namespace
 
@@ -106,6 +119,16 @@ void ClearStreams(IAudioStreams& streams, int32_t n)
         for (CDynamicAudioStream& stream : static_cast<COwnedStreams&>(streams).GetVector())
             if (!stream.CDynamicAudioStream::IsSilent())
                 ClearStream(stream, n);
+        return;
+    }
+    // A map's entries are reached without a call through the map, and one flagged silent costs
+    // its flag's question alone.
+    if (CStreamMap* map = AsStreamMap(streams)) {
+        for (int i = 0, c = map->GetCount(); i < c; ++i) {
+            IAudioStream& stream = map->GetAt(i);
+            if (!stream.IsSilent())
+                ClearStream(stream, n);
+        }
         return;
     }
     for (int i = 0, c = streams.GetCount(); i < c; ++i)
@@ -353,11 +376,15 @@ void CopyStreamsOrClear(const IAudioStreams* sources, IAudioStreams* destination
     if (!destinations || sources == destinations)
         return;
     const int srcCount = sources ? sources->GetCount() : 0;
+    // The entries of a map of destinations (the common case) are reached without a call through
+    // it; a destination still flagged silent costs its flag's question alone.
+    CStreamMap* map = AsStreamMap(*destinations);
     for (int i = 0, c = destinations->GetCount(); i < c; ++i) {
+        IAudioStream& destination = map != nullptr ? map->GetAt(i) : destinations->GetAt(i);
         if (i < srcCount)
-            CopyStream(sources->GetAt(i), destinations->GetAt(i), n);
-        else
-            ClearStream(destinations->GetAt(i), n);
+            CopyStream(sources->GetAt(i), destination, n);
+        else if (!destination.IsSilent())
+            ClearStream(destination, n);
     }
 }
 

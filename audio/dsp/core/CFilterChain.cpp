@@ -189,9 +189,12 @@ bool AreFirstStreamsSilent(const IAudioStreams& streams, int32_t count) noexcept
 
 void CFilterChain::PrepareScratch(int32_t n)
 {
+    // A stream still flagged silent since the last block's clear holds zeros: its flag, asked
+    // without a call, is the whole work.
     for (CDynamicAudioStream& stream : m_scratch.GetVector()) {
         stream.Resize(n);
-        ClearStream(stream, n);
+        if (!stream.IsSilent())
+            ClearStream(stream, n);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "audio/dsp/core/CAudioStreams.h"
 #include "audio/dsp/core/CDynamicAudioStream.h"
 #include "audio/dsp/core/CEmptyStreams.h"
+#include "framework/core/containers/TVectorMapper.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
 #include "tests/support/dsp/CTestStreams.h"
 
@@ -354,8 +355,10 @@ TEST(StreamUtilitiesTest, CollectionsReuseTheLastSourceOrClear)
 
 // A collection of owned streams (walked without its interface) is cleared exactly as each of its
 // streams through the interface: silent ones left alone, whole ones flagged silent, longer ones
-// zeroed over the block only.
-TEST(StreamUtilitiesTest, OwnedCollectionClearMatchesTheStreamInterfaceBitForBit)
+// zeroed over the block only. So is a map of owned streams (its entries in another order than
+// their source's, some resolved, some read through the source), by a clear of the map or by a
+// copy onto it from fewer sources (one here: the map's first entry is copied, the rest cleared).
+TEST(StreamUtilitiesTest, OwnedCollectionAndMapClearsMatchTheStreamInterfaceBitForBit)
 {
     struct CStreamCase {
         int length;
@@ -363,19 +366,51 @@ TEST(StreamUtilitiesTest, OwnedCollectionClearMatchesTheStreamInterfaceBitForBit
     };
     const CStreamCase streams[] = {{8, false}, {8, true}, {5, false}, {12, false}, {0, false}, {12, true}};
     const int count = static_cast<int>(std::size(streams));
+    using COwned = Vesk::CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream>;
+    COwned source;
+    source.GetVector().SetCount(1, false);
+    FillOwned(source.GetVector()[0], 12, false, -4.0f);
     for (const int n : {8, 5, 0}) {
-        Vesk::CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream> owned;
-        owned.GetVector().SetCount(count, false);
+        COwned owned;
+        COwned cleared;
+        COwned copied;
         std::vector<CDynamicAudioStream> viaInterface(static_cast<size_t>(count));
+        std::vector<CDynamicAudioStream> copiedViaInterface(static_cast<size_t>(count));
+        Vesk::Containers::TVectorMapper<IAudioStream, IAudioStreams> clearedMap;
+        Vesk::Containers::TVectorMapper<IAudioStream, IAudioStreams> copiedMap;
+        for (COwned* collection : {&owned, &cleared, &copied})
+            collection->GetVector().SetCount(count, false);
+        clearedMap.SetCount(count);
+        copiedMap.SetCount(count);
         for (int i = 0; i < count; ++i) {
-            FillOwned(owned.GetVector()[i], streams[i].length, streams[i].silent, 2.5f);
-            FillOwned(viaInterface[static_cast<size_t>(i)], streams[i].length, streams[i].silent, 2.5f);
+            const auto at = static_cast<size_t>(i);
+            for (CDynamicAudioStream* stream : {&owned.GetVector()[i], &cleared.GetVector()[i], &copied.GetVector()[i],
+                                                &viaInterface[at], &copiedViaInterface[at]})
+                FillOwned(*stream, streams[i].length, streams[i].silent, 2.5f);
+            const int entry = count - 1 - i;
+            if (i % 2 == 0) {
+                clearedMap.SetResolvedItem(entry, &cleared, i);
+                copiedMap.SetResolvedItem(entry, &copied, i);
+            } else {
+                clearedMap.SetItem(entry, &cleared, i);
+                copiedMap.SetItem(entry, &copied, i);
+            }
+            CForwardingStream forwarded(viaInterface[at]);
+            ClearStream(forwarded, n);
+            CForwardingStream forwardedCopy(copiedViaInterface[at]);
+            if (entry == 0)
+                CopyStream(source.GetVector()[0], forwardedCopy, n);
+            else
+                ClearStream(forwardedCopy, n);
         }
         ClearStreams(owned, n);
+        ClearStreams(clearedMap, n);
+        CopyStreamsOrClear(&source, &copiedMap, n);
         for (int i = 0; i < count; ++i) {
-            CForwardingStream forwarded(viaInterface[static_cast<size_t>(i)]);
-            ClearStream(forwarded, n);
-            ExpectSameStream(owned.GetVector()[i], viaInterface[static_cast<size_t>(i)]);
+            const auto at = static_cast<size_t>(i);
+            ExpectSameStream(owned.GetVector()[i], viaInterface[at]);
+            ExpectSameStream(cleared.GetVector()[i], viaInterface[at]);
+            ExpectSameStream(copied.GetVector()[i], copiedViaInterface[at]);
         }
     }
 }

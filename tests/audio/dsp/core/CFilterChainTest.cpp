@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "audio/dsp/core/CAudioStreams.h"
@@ -21,6 +22,7 @@
 #include "tests/support/dsp/CTestGeneratorFilter.h"
 #include "tests/support/dsp/CTestLatencyFilter.h"
 #include "tests/support/dsp/CTestMonoFilter.h"
+#include "tests/support/dsp/CTestRoutingFilter.h"
 #include "tests/support/dsp/CTestStreams.h"
 #include "tests/support/dsp/CTestTransport.h"
 
@@ -270,6 +272,44 @@ TEST(FilterChain, WiderChildrenRunInScratchStreams)
     chain.Process(Block(&in, &out, 32));
     EXPECT_EQ(out.Read(0)[31], 2.0f);
     EXPECT_EQ(out.Read(1)[0], 2.0f);
+}
+
+// Block after block on the same chain, the scratch streams a child wrote into start the next block
+// as silence again, and the chain reads the streams its caller's map names in that block (the
+// map's entries change between blocks, as a parent's routing may change them).
+TEST(FilterChain, ScratchAndCallersMapAreFreshInEveryBlock)
+{
+    CTestStreams sources(3, 16);
+    for (int c = 0; c < 3; ++c)
+        sources.Fill(c, 1.0f + static_cast<float>(c));
+    Containers::TVectorMapper<IAudioStream, IAudioStreams> in;
+    in.SetCount(2);
+    CTestStreams out(2, 16);
+    // The generator adds to every channel, the scratch ones too; the reversal then brings the two
+    // scratch channels into the chain's outputs: out0 = scratch1 + 0.25, out1 = scratch0 + 0.25,
+    // whatever the inputs (the scratch channels took them only at the end of the last block).
+    CFilterChain scratchReader(2);
+    scratchReader.AddFilter(new CTestGeneratorFilter(4, 0.25f), true);
+    scratchReader.AddFilter(new CTestRoutingFilter(4), true);
+    // Two gains of two over four channels, two of them scratch: out = 4 * in.
+    CFilterChain inputReader(2);
+    inputReader.AddFilter(new CTestGainFilter(4, 2.0), true);
+    inputReader.AddFilter(new CTestGainFilter(4, 2.0), true);
+    for (CFilterChain* chain : {&scratchReader, &inputReader}) {
+        chain->SetProcessInfo(CProcessInfo(2, 2));
+        SetUpChain(*chain, 16);
+        ASSERT_EQ(chain->GetScratchStreamsCount(), 2);
+    }
+    for (const auto& [first, second] : {std::pair{0, 1}, std::pair{2, 0}, std::pair{2, 0}, std::pair{1, 2}}) {
+        in.SetResolvedItem(0, &sources, first);
+        in.SetResolvedItem(1, &sources, second);
+        scratchReader.Process(Block(&in, &out, 16));
+        EXPECT_EQ(out.Read(0)[15], 0.25f) << first << second;
+        EXPECT_EQ(out.Read(1)[0], 0.25f) << first << second;
+        inputReader.Process(Block(&in, &out, 16));
+        EXPECT_EQ(out.Read(0)[15], 4.0f * (1.0f + static_cast<float>(first))) << first << second;
+        EXPECT_EQ(out.Read(1)[0], 4.0f * (1.0f + static_cast<float>(second))) << first << second;
+    }
 }
 
 // A mixer strip: the first child picks two of sixteen inputs, the rest work on the pair. No
