@@ -296,9 +296,14 @@ void CPluginApplication::InstallMainMenu(GUI::IApplication& application, GUI::IM
 
 void CPluginApplication::LoadUserInterface()
 {
-    // A skin that fails in an unattended run falls back to the default one without a file dialog.
-    if (auto* skin = dynamic_cast<Audio::Plugin::CAudioPluginSkinGUI*>(m_core->GetInternals().GetCustomGUI()))
+    auto* skin = dynamic_cast<Audio::Plugin::CAudioPluginSkinGUI*>(m_core->GetInternals().GetCustomGUI());
+    if (skin != nullptr) {
+        // A skin that fails in an unattended run falls back to the default one without a file dialog.
         skin->SetAsksNothing(m_notices.IsUnattended());
+        // The undo history's first step serializes the whole state: the window is asked for first,
+        // and the X server maps it while the step is taken.
+        skin->LeaveNextOpenStep();
+    }
     Audio::Plugin::IPluginEditor* editor = m_core->GetEditor();
     if (editor != nullptr && !m_scrolledEditor)
         m_scrolledEditor = std::make_unique<CScrolledEditor>(m_editorWindow, *editor,
@@ -307,6 +312,8 @@ void CPluginApplication::LoadUserInterface()
     FitIntoWorkArea();
     ShowMenuBar();
     m_editorWindow.Show(true);
+    if (skin != nullptr)
+        skin->TakeOpenStep();
 }
 
 // The first window takes the editor's size where the screen's work area holds it, and opens
