@@ -162,11 +162,9 @@ bool CPluginApplication::OnStart(GUI::IApplication& application)
     // SIGTERM, SIGINT and SIGHUP end the run as Quit does, from the main loop.
     m_quitSignals = std::make_unique<CQuitSignals>(GUI::Native::CNativeLoop::Main(), [&application] { application.Quit(); });
     ReadRunOptions(application);
+    StartAudioSystemAhead(application);
     const bool splashShown = ShowSplash();
     m_engine.SetProcessor(m_core->GetProcessor());
-    // The program's JACK client (and so its ports) carries the program's name.
-    if (&m_engine.GetAudioSystem() == &Audio::IOPortAudioImpl::GetAudioSystem())
-        Audio::IOPortAudioImpl::GetAudioSystem().SetClientName(ProgramName(application));
     m_engine.Init();
     m_engine.GetDeviceStoppedEvent()->AddListenerRef(m_deviceStoppedCommand);
     m_prefsWindow = m_prefsFactory(m_engine, &m_packageInfo, &m_core->GetInternals().GetMIDIController().GetLastMessage());
@@ -241,6 +239,16 @@ void CPluginApplication::StartRunMonitor(GUI::IApplication& application)
     for (const std::string& file : m_runOptions.files)
         if (!OpenFile(file.c_str()))
             std::fprintf(stderr, "Lumbra: \"%s\" is not a preset that could be opened\n", file.c_str());
+}
+
+// The program's JACK client (and so its ports) carries the program's name. PortAudio's start
+// probes the host APIs (JACK's mostly waits): it runs beside the splash screen.
+void CPluginApplication::StartAudioSystemAhead(GUI::IApplication& application)
+{
+    if (&m_engine.GetAudioSystem() != &Audio::IOPortAudioImpl::GetAudioSystem())
+        return;
+    Audio::IOPortAudioImpl::GetAudioSystem().SetClientName(ProgramName(application));
+    Audio::IOPortAudioImpl::GetAudioSystem().InitializeAhead();
 }
 
 bool CPluginApplication::ShowSplash()
