@@ -162,11 +162,9 @@ bool CPluginApplication::OnStart(GUI::IApplication& application)
     // SIGTERM, SIGINT and SIGHUP end the run as Quit does, from the main loop.
     m_quitSignals = std::make_unique<CQuitSignals>(GUI::Native::CNativeLoop::Main(), [&application] { application.Quit(); });
     ReadRunOptions(application);
+    StartAudioSystemAhead(application);
     const bool splashShown = ShowSplash();
     m_engine.SetProcessor(m_core->GetProcessor());
-    // The program's JACK client (and so its ports) carries the program's name.
-    if (&m_engine.GetAudioSystem() == &Audio::IOPortAudioImpl::GetAudioSystem())
-        Audio::IOPortAudioImpl::GetAudioSystem().SetClientName(ProgramName(application));
     m_engine.Init();
     m_engine.GetDeviceStoppedEvent()->AddListenerRef(m_deviceStoppedCommand);
     m_prefsWindow = m_prefsFactory(m_engine, &m_packageInfo, &m_core->GetInternals().GetMIDIController().GetLastMessage());
@@ -243,6 +241,16 @@ void CPluginApplication::StartRunMonitor(GUI::IApplication& application)
             std::fprintf(stderr, "Lumbra: \"%s\" is not a preset that could be opened\n", file.c_str());
 }
 
+// The program's JACK client (and so its ports) carries the program's name. PortAudio's start
+// probes the host APIs (JACK's mostly waits): it runs beside the splash screen.
+void CPluginApplication::StartAudioSystemAhead(GUI::IApplication& application)
+{
+    if (&m_engine.GetAudioSystem() != &Audio::IOPortAudioImpl::GetAudioSystem())
+        return;
+    Audio::IOPortAudioImpl::GetAudioSystem().SetClientName(ProgramName(application));
+    Audio::IOPortAudioImpl::GetAudioSystem().InitializeAhead();
+}
+
 bool CPluginApplication::ShowSplash()
 {
     auto splash = std::make_unique<GUI::Dialogs::CSplashScreen>();
@@ -296,9 +304,14 @@ void CPluginApplication::InstallMainMenu(GUI::IApplication& application, GUI::IM
 
 void CPluginApplication::LoadUserInterface()
 {
-    // A skin that fails in an unattended run falls back to the default one without a file dialog.
-    if (auto* skin = dynamic_cast<Audio::Plugin::CAudioPluginSkinGUI*>(m_core->GetInternals().GetCustomGUI()))
+    auto* skin = dynamic_cast<Audio::Plugin::CAudioPluginSkinGUI*>(m_core->GetInternals().GetCustomGUI());
+    if (skin != nullptr) {
+        // A skin that fails in an unattended run falls back to the default one without a file dialog.
         skin->SetAsksNothing(m_notices.IsUnattended());
+        // The undo history's first step serializes the whole state: the window is asked for first,
+        // and the X server maps it while the step is taken.
+        skin->LeaveNextOpenStep();
+    }
     Audio::Plugin::IPluginEditor* editor = m_core->GetEditor();
     if (editor != nullptr && !m_scrolledEditor)
         m_scrolledEditor = std::make_unique<CScrolledEditor>(m_editorWindow, *editor,
@@ -307,6 +320,8 @@ void CPluginApplication::LoadUserInterface()
     FitIntoWorkArea();
     ShowMenuBar();
     m_editorWindow.Show(true);
+    if (skin != nullptr)
+        skin->TakeOpenStep();
 }
 
 // The first window takes the editor's size where the screen's work area holds it, and opens

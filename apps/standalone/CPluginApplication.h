@@ -122,6 +122,8 @@ private:
     using CHistoryAction = Vesk::DataModel::Objects::TActionWrapper<Vesk::Serialization::IHistoryManager>;
     using CPrefsAction = Vesk::DataModel::Objects::TActionWrapper<IPrefsWindow>;
 
+    // Names the program's JACK client and starts PortAudio ahead of the engine's set-up.
+    void StartAudioSystemAhead(Vesk::GUI::IApplication& application);
     // False when the data folder has no splash image (nothing is shown then).
     bool ShowSplash();
     // Writes the step into the splash screen's status line.

@@ -4,7 +4,7 @@
 // and sequencers a machine does not have, and the JACK library two about a server that is not
 // running. Those messages are dropped for the object's life; afterwards the JACK library's
 // messages reach the standard error as before ("JACK: ..."), and the engine says in one line of
-// its own what it misses. Main thread; one at a time.
+// its own what it misses. Any thread; one at a time.
 namespace VeskExt::StandAlonePlugin {
 
 class CQuietDeviceProbe {

@@ -7,6 +7,7 @@
 #include "audio/plugin/settingsgui/CEditorWindows.h"
 
 #include <mutex>
+#include <utility>
 
 #include "audio/plugin/skingui/CAudioPluginSkinGUIMIDICommands.h"
 #include "audio/plugin/skingui/CAudioPluginSkinGUIParts.h"
@@ -322,6 +323,7 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
         return OpenView(parentView);
     }
     CStateLock::CGuard guard(*m_stateLock);
+    const bool leaveStep = std::exchange(m_leaveOpenStep, false);
     m_parentView = parentView;
     if (parentView == nullptr)
         return false;
@@ -330,9 +332,17 @@ bool CAudioPluginSkinGUI::Open(void* parentView)
         return false;
     m_skinWidget.BringToFront();
     RefreshPresetState();
-    if (m_connections.undoHistory != nullptr)
+    m_openStepLeft = leaveStep;
+    if (!leaveStep && m_connections.undoHistory != nullptr)
         m_connections.undoHistory->UpdateStep();
     return m_skinWidget.IsCreated();
+}
+
+void CAudioPluginSkinGUI::TakeOpenStep()
+{
+    CStateLock::CGuard guard(*m_stateLock);
+    if (std::exchange(m_openStepLeft, false) && m_connections.undoHistory != nullptr)
+        m_connections.undoHistory->UpdateStep();
 }
 
 void CAudioPluginSkinGUI::OnViewCreated()

@@ -99,6 +99,12 @@ public:
     // A run that nobody attends: a skin that fails to load falls back to the global or default
     // skin at once, without offering a file dialog. Main thread.
     void SetAsksNothing(bool asksNothing) { m_asksNothing = asksNothing; }
+    // The next Open leaves the undo history's step of the opened state (a serialization of the
+    // whole state) for TakeOpenStep, so that a caller can show the view's window first. The caller
+    // takes it before anything can change the state. Main thread.
+    void LeaveNextOpenStep() { m_leaveOpenStep = true; }
+    // Takes the step the last Open left; nothing when none was left. Main thread.
+    void TakeOpenStep();
     // Starts the pre-parse of the skin the first load would choose on a thread of its own (posted to
     // runner when one is given), so that the first load takes its result instead of parsing the file
     // itself (CSkinPreParseAhead). Nothing once a skin was loaded, before the connections, or while
@@ -436,6 +442,8 @@ private:
     // Whether this editor counts as open for the questions about documents (CEditorQuestions).
     bool m_openForQuestions = false;
     bool m_asksNothing = false;
+    bool m_leaveOpenStep = false;
+    bool m_openStepLeft = false;
     Core::TCommand<CAudioPluginSkinGUI> m_presetChanged{this, &CAudioPluginSkinGUI::OnPresetChanged};
     Core::TCommand<CAudioPluginSkinGUI> m_beginCommand{this, &CAudioPluginSkinGUI::DoBeginStateChange};
     Core::TCommand<CAudioPluginSkinGUI> m_endCommand{this, &CAudioPluginSkinGUI::DoEndStateChange};

@@ -10,20 +10,42 @@ namespace Vesk::Audio::IOPortAudioImpl {
 
 CAudioSystem::~CAudioSystem()
 {
+    // A start that ran ahead and was never taken is wound up as any other.
+    if (m_startAhead.joinable())
+        (void)Initialize();
     (void)Terminate();
+}
+
+void CAudioSystem::InitializeAhead()
+{
+    if (m_initialized || m_startAhead.joinable())
+        return;
+    m_startAhead = std::thread([this] { m_startedAhead = StartPortAudio(); });
+}
+
+bool CAudioSystem::StartPortAudio()
+{
+    m_givenClientName = m_clientName;
+    if (!m_givenClientName.empty())
+        (void)PaJack_SetClientName(m_givenClientName.c_str());
+    const VeskExt::StandAlonePlugin::CQuietDeviceProbe quiet;
+    return Pa_Initialize() == paNoError;
+}
+
+std::optional<bool> CAudioSystem::TakeStartAhead()
+{
+    if (!m_startAhead.joinable())
+        return std::nullopt;
+    m_startAhead.join();
+    return m_startedAhead;
 }
 
 bool CAudioSystem::Initialize()
 {
+    const std::optional<bool> startedAhead = TakeStartAhead();
     if (m_initialized)
         return true;
-    m_givenClientName = m_clientName;
-    if (!m_givenClientName.empty())
-        (void)PaJack_SetClientName(m_givenClientName.c_str());
-    {
-        const VeskExt::StandAlonePlugin::CQuietDeviceProbe quiet;
-        m_initialized = Pa_Initialize() == paNoError;
-    }
+    m_initialized = startedAhead ? *startedAhead : StartPortAudio();
     if (!m_initialized)
         return false;
     const int hostApis = std::max(Pa_GetHostApiCount(), 0);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "apps/standalone/engine/portaudio/CAudioSubSystem.h"
@@ -12,7 +14,7 @@ namespace Vesk::Audio::IOPortAudioImpl {
 // The audio system over PortAudio: one sub-system per host API in PortAudio's order, followed
 // by the extra sub-systems registered before initialisation (the network audio one), and every
 // PortAudio device by global index. Probing the host APIs is quiet (CQuietDeviceProbe). Main
-// thread.
+// thread; PortAudio's own start may run ahead on a thread of its own (InitializeAhead).
 class CAudioSystem : public IO::IAudioSystem {
 public:
     CAudioSystem() = default;
@@ -29,6 +31,10 @@ public:
     // The name the JACK server gave the client (empty without a JACK connection).
     [[nodiscard]] std::string GetJackClientName() const;
 
+    // Starts PortAudio (its host APIs' probe, JACK's mostly waiting) on a thread of its own, so
+    // that it overlaps the caller's work; the next Initialize waits for it and lists what it found.
+    // Nothing once initialised or while one runs. Main thread, with the client name set.
+    void InitializeAhead();
     bool Initialize() override;
     // False, with PortAudio left as it is, once a host API lost its server (see
     // CAudioSubSystem::HasLostServer): winding it up would assert.
@@ -49,7 +55,14 @@ private:
         std::vector<TInterface*> items;
     };
 
+    // Starts PortAudio under the client name asked for; whether it started.
+    bool StartPortAudio();
+    // Waits for the start running ahead; its result, or nothing when none ran.
+    std::optional<bool> TakeStartAhead();
+
     bool m_initialized = false;
+    std::thread m_startAhead;
+    bool m_startedAhead = false;
     // PortAudio keeps the pointer, not a copy: the text lives until the next Initialize.
     std::string m_clientName;
     std::string m_givenClientName;

@@ -603,6 +603,47 @@ TEST_F(SkinGUIEditor, LoadPresetFileResolvesAgainstItsRootsAndAStringNamesOnlyPr
     EXPECT_EQ(m_presets.loadedPaths[1], m_folder.Sub("Presets/Factory.preset"));
 }
 
+// A state of one number.
+class CNumberState : public Serialization::ISerializable {
+public:
+    bool Serialize(Serialization::IWriteDataStream& stream) const override { return stream.WriteInt("number", number); }
+    bool DeSerialize(const Serialization::IReadDataStream& stream) override
+    {
+        (void)stream.ReadInt("number", number);
+        return true;
+    }
+    std::int32_t number = 0;
+};
+
+// The first step is the state at the open, whether the open takes it or leaves it for the caller
+// to take once the window is up: an edit right after undoes back to exactly that state.
+TEST_F(SkinGUIEditor, AnEditRightAfterTheOpenUndoesBackToTheOpenedState)
+{
+    for (const bool left : {false, true}) {
+        SCOPED_TRACE(left ? "left for the caller" : "taken at the open");
+        CNumberState state;
+        Serialization::CIncrementalHistoryManager history(&state);
+        m_connections.state = &state;
+        m_connections.undoHistory = &history;
+        Connect();
+        state.number = 1;
+        if (left)
+            m_editor.LeaveNextOpenStep();
+        ASSERT_TRUE(m_editor.Open(&m_content));
+        EXPECT_EQ(history.CanUndo() || history.CanRedo(), false);
+        m_editor.TakeOpenStep();
+
+        state.number = 2;
+        history.AddStep();
+        ASSERT_TRUE(history.CanUndo());
+        history.Undo();
+        EXPECT_EQ(state.number, 1);
+        EXPECT_FALSE(history.CanUndo()) << "the opened state is the first step";
+        m_editor.Close();
+        m_editor.SetConnections(nullptr);
+    }
+}
+
 TEST_F(SkinGUIEditor, UndoAndRedoExistWithAHistoryAndFollowWhatItCanDo)
 {
     EXPECT_EQ(m_editor.GetUndoAction(), nullptr);

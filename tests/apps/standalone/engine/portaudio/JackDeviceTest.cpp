@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "apps/standalone/engine/CAudioMIDIEngine.h"
 #include "apps/standalone/engine/portaudio/CAudioSession.h"
@@ -287,6 +288,35 @@ TEST(JackDevice, TheClientHasTheGivenNameAndOnePortPerOpenedChannelAndRunsTheSer
     EXPECT_TRUE(fixture.engine.IsAudioRunning());
     EXPECT_EQ(fixture.engine.GetBufferSize(), static_cast<int32_t>(fixture.peer.GetBufferSize()));
     fixture.Stop();
+}
+
+// The devices a system lists, by name.
+std::vector<std::string> DeviceNames(CAudioSystem& system)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < system.GetDevices().GetCount(); ++i)
+        names.emplace_back(system.GetDevices().GetAt(i).GetName());
+    return names;
+}
+
+// PortAudio started ahead of the engine's set-up: the next Initialize lists what a start in place
+// lists, and the JACK client carries the name given before the start.
+TEST(JackDevice, AStartAheadListsWhatAStartInPlaceListsUnderTheGivenName)
+{
+    CJackServer server;
+    ASSERT_TRUE(server.Start());
+    CAudioSystem system;
+    system.SetClientName("LumbraInPlace");
+    ASSERT_TRUE(TestSupport::Standalone::WaitForJackSystemDevice(system, std::chrono::seconds(20)));
+    const std::vector<std::string> inPlace = DeviceNames(system);
+    ASSERT_TRUE(system.Terminate());
+
+    system.SetClientName("LumbraAhead");
+    system.InitializeAhead();
+    ASSERT_TRUE(system.Initialize());
+    EXPECT_EQ(DeviceNames(system), inPlace);
+    EXPECT_EQ(system.GetJackClientName(), "LumbraAhead");
+    EXPECT_TRUE(system.Terminate());
 }
 
 TEST(JackDevice, AStalledCallbackIsFollowedBySilenceOrCurrentAudioOnly)
