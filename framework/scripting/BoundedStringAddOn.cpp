@@ -14,10 +14,9 @@
 namespace Vesk::AngelScriptEngine {
 namespace {
 
-// One of the add-on's sizing calls, as the add-on registered it.
+// One of the add-on's sizing calls, as the add-on registered it (in the native convention).
 struct SSizingCall {
     asFUNCTION_t function = nullptr;
-    asDWORD callConv = 0;
 };
 
 // The four calls of one engine, kept in its user data for as long as it lives.
@@ -44,17 +43,12 @@ const SSizingCall& CallOf(asIScriptGeneric* generic)
     return *static_cast<const SSizingCall*>(generic->GetAuxiliary());
 }
 
-// The add-on's function, through the convention it was registered with: the generic one gets the
-// same arguments; a native one the script's values as the library passes them.
+// The add-on's function in its native convention, with the script's values as the library passes
+// them.
 template <typename TNative, typename... TArgs>
 auto CallNative(const SSizingCall& call, TArgs&&... args)
 {
     return reinterpret_cast<TNative>(call.function)(std::forward<TArgs>(args)...);
-}
-
-void CallGeneric(const SSizingCall& call, asIScriptGeneric* generic)
-{
-    reinterpret_cast<asGENFUNC_t>(call.function)(generic);
 }
 
 void BoundedResize(asIScriptGeneric* generic)
@@ -64,8 +58,6 @@ void BoundedResize(asIScriptGeneric* generic)
     asUINT const length = generic->GetArgDWord(0);
     if (length > text.size() && !AdmitGrowth(length - text.size()))
         return;
-    if (call.callConv == asCALL_GENERIC)
-        return CallGeneric(call, generic);
     CallNative<void (*)(asUINT, std::string&)>(call, length, text);
 }
 
@@ -76,8 +68,6 @@ void BoundedFormatInteger(asIScriptGeneric* generic)
     const SSizingCall& call = CallOf(generic);
     if (!AdmitGrowth(generic->GetArgDWord(2)))
         return;
-    if (call.callConv == asCALL_GENERIC)
-        return CallGeneric(call, generic);
     std::string text = CallNative<std::string (*)(TValue, const std::string&, asUINT)>(
         call, static_cast<TValue>(generic->GetArgQWord(0)), *static_cast<const std::string*>(generic->GetArgObject(1)),
         generic->GetArgDWord(2));
@@ -89,8 +79,6 @@ void BoundedFormatFloat(asIScriptGeneric* generic)
     const SSizingCall& call = CallOf(generic);
     if (!AdmitGrowth(std::size_t(generic->GetArgDWord(2)) + generic->GetArgDWord(3)))
         return;
-    if (call.callConv == asCALL_GENERIC)
-        return CallGeneric(call, generic);
     std::string text = CallNative<std::string (*)(double, const std::string&, asUINT, asUINT)>(
         call, generic->GetArgDouble(0), *static_cast<const std::string*>(generic->GetArgObject(1)), generic->GetArgDWord(2),
         generic->GetArgDWord(3));
@@ -115,7 +103,7 @@ class CBoundingEngine final : public CForwardingScriptEngine {
 public:
     CBoundingEngine(asIScriptEngine& engine, SSizingCalls& calls) : CForwardingScriptEngine(engine), m_calls(calls) {}
 
-    // Whether all four were found, with a convention the bounded functions can call.
+    // Whether all four were found, registered in the native convention, and put in their place.
     [[nodiscard]] bool BoundAll() const { return m_bound == 4; }
 
     int RegisterGlobalFunction(const char* declaration, const asSFuncPtr& funcPointer, asDWORD callConv, void* auxiliary) override
@@ -130,7 +118,7 @@ public:
                                          {"formatFloat", &SSizingCalls::formatFloat, BoundedFormatFloat}};
         for (const SEntry& entry : kEntries) {
             if (name == entry.name && Takes(funcPointer, callConv, asCALL_CDECL, auxiliary))
-                return Bind(m_calls.*entry.call, funcPointer, callConv, [&](void* call) {
+                return Bind(m_calls.*entry.call, funcPointer, [&](void* call) {
                     return m_engine.RegisterGlobalFunction(declaration, asFUNCTION(entry.bounded), asCALL_GENERIC, call);
                 });
         }
@@ -142,7 +130,7 @@ public:
     {
         if (std::strcmp(obj, "string") == 0 && NameOf(declaration) == "resize" && compositeOffset == 0 &&
             Takes(funcPointer, callConv, asCALL_CDECL_OBJLAST, auxiliary))
-            return Bind(m_calls.resize, funcPointer, callConv, [&](void* call) {
+            return Bind(m_calls.resize, funcPointer, [&](void* call) {
                 return m_engine.RegisterObjectMethod(obj, declaration, asFUNCTION(BoundedResize), asCALL_GENERIC, call);
             });
         return m_engine.RegisterObjectMethod(obj, declaration, funcPointer, callConv, auxiliary, compositeOffset,
@@ -150,18 +138,16 @@ public:
     }
 
 private:
-    // A plain function in the generic convention or in the native one the bounded function expects.
+    // A plain function in the native convention the bounded function calls it with.
     static bool Takes(const asSFuncPtr& funcPointer, asDWORD callConv, asDWORD native, const void* auxiliary)
     {
-        bool const generic = funcPointer.flag == 1 && callConv == asCALL_GENERIC;
-        bool const plain = funcPointer.flag == 2 && callConv == native;
-        return (generic || plain) && funcPointer.ptr.f.func && !auxiliary;
+        return funcPointer.flag == 2 && callConv == native && funcPointer.ptr.f.func && !auxiliary;
     }
 
     template <typename TRegister>
-    int Bind(SSizingCall& call, const asSFuncPtr& funcPointer, asDWORD callConv, TRegister registerBounded)
+    int Bind(SSizingCall& call, const asSFuncPtr& funcPointer, TRegister registerBounded)
     {
-        call = {funcPointer.ptr.f.func, callConv};
+        call = {funcPointer.ptr.f.func};
         int const result = registerBounded(&call);
         if (result >= 0)
             ++m_bound;
