@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "audio/plugin/FactoryValueKinds.h"
+#include "framework/core/events/TLazyEventProvider.h"
 #include "framework/core/system/CCriticalSection.h"
 #include "framework/core/system/CMTEventProvider.h"
 #include "framework/core/system/COptionalLockForwarder.h"
@@ -98,8 +99,9 @@ public:
             m_endCapture.Notify();
     }
     bool IsCapturing() const override { return m_capturing.load(); }
-    Core::IEventProvider& GetBeginCaptureEventProvider() const override { return m_beginCapture; }
-    Core::IEventProvider& GetEndCaptureEventProvider() const override { return m_endCapture; }
+    // Any thread but the audio thread (the first ask makes the provider).
+    Core::IEventProvider& GetBeginCaptureEventProvider() const override { return m_beginCapture.Get(); }
+    Core::IEventProvider& GetEndCaptureEventProvider() const override { return m_endCapture.Get(); }
 
     // Any thread. The clean-up pass on its own.
     void CollectGarbage()
@@ -212,8 +214,9 @@ private:
     std::thread::id m_cleanupThread;
     bool m_cleanupRestricted = false;
     mutable System::CMTEventProvider m_valueChanged;
-    mutable System::CMTEventProvider m_beginCapture;
-    mutable System::CMTEventProvider m_endCapture;
+    // Made when first asked for: most factories never have a capture listener.
+    Core::TLazyEventProvider<System::CMTEventProvider> m_beginCapture;
+    Core::TLazyEventProvider<System::CMTEventProvider> m_endCapture;
     std::atomic<bool> m_capturing{false};
     std::atomic<bool> m_changed{true};
     Initializer m_initializer;
