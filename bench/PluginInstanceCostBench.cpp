@@ -18,7 +18,8 @@
 // Every run is a child process of its own (forked before any module is loaded), so that each
 // "first" is the first of its process and no measurement sees another's threads or memory.
 // With LUMBRA_REFERENCE_VST3 naming another build's LumbraVST3.vst3 bundle (a build from before
-// a change, say), that bundle is measured the same way in the same run, as "ReferenceVST3".
+// a change, say), that bundle is measured the same way in the same run, as "ReferenceVST3"; so is
+// another build's LumbraVST.so named by LUMBRA_REFERENCE_VST2, as "ReferenceVST".
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -648,6 +649,8 @@ void Register()
     std::vector<SPlugin> plugins(kPlugins.begin(), kPlugins.end());
     if (const char* reference = std::getenv("LUMBRA_REFERENCE_VST3"); reference != nullptr && *reference != '\0')
         plugins.push_back(SPlugin{"ReferenceVST3", reference, EFormat::VST3});
+    if (const char* reference = std::getenv("LUMBRA_REFERENCE_VST2"); reference != nullptr && *reference != '\0')
+        plugins.push_back(SPlugin{"ReferenceVST", reference, EFormat::VST2});
     for (const SPlugin& plugin : plugins) {
         benchmark::RegisterBenchmark((std::string("BM_InstanceCost/") + plugin.label).c_str(), BM_InstanceCost, plugin)
             ->UseManualTime()

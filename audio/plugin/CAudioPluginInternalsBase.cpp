@@ -294,21 +294,23 @@ void CAudioPluginInternalsBase::ForgetLentRecords()
 
 void CAudioPluginInternalsBase::ListenToInputObjects()
 {
-    auto listen = [this](Core::IEventProvider& changed, const DataModel::IConstObjectInfo& info, Core::IConstCapture& capture) {
+    auto listen = [this](Core::IEventProvider& changed, const DataModel::IConstObjectInfo& info) {
         changed.AddListenerRef(m_inputChangedCommand);
         if (IsPersistent(info))
             m_listeners.push_back(std::make_unique<CItemChangedCallback>(m_stateChangedCommand, changed));
-        capture.GetBeginCaptureEventProvider().AddListenerRef(m_gestures.GetGestureBegunCommand());
-        capture.GetEndCaptureEventProvider().AddListenerRef(m_gestures.GetGestureEndedCommand());
     };
     for (int i = 0; i < m_privateInputs.GetCount(); ++i) {
         auto& param = m_privateInputs.GetVector()[i];
-        listen(param.GetValueChangedEventProvider(), param.GetObjectInfo(), param);
+        listen(param.GetValueChangedEventProvider(), param.GetObjectInfo());
+        param.GetBeginCaptureEventProvider().AddListenerRef(m_gestures.GetGestureBegunCommand());
+        param.GetEndCaptureEventProvider().AddListenerRef(m_gestures.GetGestureEndedCommand());
     }
+    // The factories tell their captures to the gestures directly.
     auto listenAll = [&](auto& factories) {
         for (int i = 0; i < factories.GetCount(); ++i) {
             auto& factory = factories.GetFactory(i);
-            listen(factory.GetValueChangedEventProvider(), factory.GetObjectInfo(), factory);
+            listen(factory.GetValueChangedEventProvider(), factory.GetObjectInfo());
+            factory.NoticeCapturesTo(&m_gestures.GetGestureBegunCommand(), &m_gestures.GetGestureEndedCommand());
         }
     };
     listenAll(m_inputStrings);
@@ -398,18 +400,18 @@ void CAudioPluginInternalsBase::ListenToGestures(CParams& params, DataModel::Obj
 
 void CAudioPluginInternalsBase::RemoveInputListeners()
 {
-    auto forget = [this](Core::IEventProvider& changed, Core::IConstCapture& capture) {
-        changed.RemoveListenerRef(m_inputChangedCommand);
-        capture.GetBeginCaptureEventProvider().RemoveListenerRef(m_gestures.GetGestureBegunCommand());
-        capture.GetEndCaptureEventProvider().RemoveListenerRef(m_gestures.GetGestureEndedCommand());
-    };
     for (int i = 0; i < m_privateInputs.GetCount(); ++i) {
         auto& param = m_privateInputs.GetVector()[i];
-        forget(param.GetValueChangedEventProvider(), param);
+        param.GetValueChangedEventProvider().RemoveListenerRef(m_inputChangedCommand);
+        param.GetBeginCaptureEventProvider().RemoveListenerRef(m_gestures.GetGestureBegunCommand());
+        param.GetEndCaptureEventProvider().RemoveListenerRef(m_gestures.GetGestureEndedCommand());
     }
     auto forgetAll = [&](auto& factories) {
-        for (int i = 0; i < factories.GetCount(); ++i)
-            forget(factories.GetFactory(i).GetValueChangedEventProvider(), factories.GetFactory(i));
+        for (int i = 0; i < factories.GetCount(); ++i) {
+            auto& factory = factories.GetFactory(i);
+            factory.GetValueChangedEventProvider().RemoveListenerRef(m_inputChangedCommand);
+            factory.NoticeCapturesTo(nullptr, nullptr);
+        }
     };
     forgetAll(m_inputStrings);
     forgetAll(m_inputCurves);

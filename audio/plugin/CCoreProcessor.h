@@ -190,7 +190,10 @@ private:
     std::atomic<bool> m_bypassed{false};
     System::CMTEventProvider m_bypassEvents;
     Core::TCommand<CCoreProcessor> m_bypassCommand{this, &CCoreProcessor::OnBypassParamChanged};
-    Core::Array<MIDI::CMIDIEvent> m_midiEvents;
+    // The loop-back and block events merged for the DSP core: room for kMIDIEventsCapacity, of
+    // which only the events a block brings are constructed, so that the room stays untouched in
+    // an instance that never gets loop-back MIDI.
+    Core::Array<MIDI::CMIDIEvent> m_midiEvents{nullptr, true};
     MIDI::CBufferMIDITarget::ConstView m_midiEventsView{&m_midiEvents};
     MIDI::CMIDIEvent m_scratchEvent;
     bool m_midiThrough = false;

@@ -7,6 +7,7 @@
 
 #include "audio/plugin/FactoryValueKinds.h"
 #include "framework/core/core/VeskAssert.h"
+#include "framework/core/events/TLazyEventProvider.h"
 #include "framework/core/system/CMTEventProvider.h"
 #include "framework/core/system/COptionalLockForwarder.h"
 #include "framework/core/system/COptionalLockGuard.h"
@@ -113,8 +114,9 @@ public:
             m_endCapture.Notify();
     }
     bool IsCapturing() const override { return m_capturing.load(); }
-    Core::IEventProvider& GetBeginCaptureEventProvider() const override { return m_beginCapture; }
-    Core::IEventProvider& GetEndCaptureEventProvider() const override { return m_endCapture; }
+    // Any thread but the audio thread (the first ask makes the provider).
+    Core::IEventProvider& GetBeginCaptureEventProvider() const override { return m_beginCapture.Get(); }
+    Core::IEventProvider& GetEndCaptureEventProvider() const override { return m_endCapture.Get(); }
 
     // With the external lock held (the output refresh): a text is copied, another DSP object
     // becomes the value without ownership; the holder's listeners hear of it when it differs; sets
@@ -204,8 +206,9 @@ private:
     CInfo m_info;
     mutable System::CMTEventProvider m_holderChanged;
     mutable System::CMTEventProvider m_valueChanged;
-    mutable System::CMTEventProvider m_beginCapture;
-    mutable System::CMTEventProvider m_endCapture;
+    // Made when first asked for: most factories never have a capture listener.
+    Core::TLazyEventProvider<System::CMTEventProvider> m_beginCapture;
+    Core::TLazyEventProvider<System::CMTEventProvider> m_endCapture;
     std::atomic<bool> m_capturing{false};
     std::atomic<bool> m_changed{true};
 };

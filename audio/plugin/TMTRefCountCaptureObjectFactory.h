@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "audio/plugin/FactoryValueKinds.h"
+#include "framework/core/events/ICommand.h"
+#include "framework/core/events/TLazyEventProvider.h"
 #include "framework/core/system/CCriticalSection.h"
 #include "framework/core/system/CMTEventProvider.h"
 #include "framework/core/system/COptionalLockForwarder.h"
@@ -89,17 +91,26 @@ public:
     {
         bool expected = false;
         if (m_capturing.compare_exchange_strong(expected, true))
-            m_beginCapture.Notify();
+            Tell(m_begunNotice, m_beginCapture);
     }
     void EndCapture() override
     {
         bool expected = true;
         if (m_capturing.compare_exchange_strong(expected, false))
-            m_endCapture.Notify();
+            Tell(m_endedNotice, m_endCapture);
+    }
+    // Set-up only (not while processing). Each capture this begins or ends also runs begun or
+    // ended (not owned; null for none), before the capture events' listeners: the one owner that
+    // hears every factory's captures needs no provider in each.
+    void NoticeCapturesTo(Core::ICommand* begun, Core::ICommand* ended)
+    {
+        m_begunNotice.store(begun, std::memory_order_release);
+        m_endedNotice.store(ended, std::memory_order_release);
     }
     bool IsCapturing() const override { return m_capturing.load(); }
-    Core::IEventProvider& GetBeginCaptureEventProvider() const override { return m_beginCapture; }
-    Core::IEventProvider& GetEndCaptureEventProvider() const override { return m_endCapture; }
+    // Any thread but the audio thread (the first ask makes the provider).
+    Core::IEventProvider& GetBeginCaptureEventProvider() const override { return m_beginCapture.Get(); }
+    Core::IEventProvider& GetEndCaptureEventProvider() const override { return m_endCapture.Get(); }
 
     // Any thread. The clean-up pass on its own.
     void CollectGarbage()
@@ -198,6 +209,12 @@ private:
             it = next;
         }
     }
+    static void Tell(const std::atomic<Core::ICommand*>& notice, const Core::TLazyEventProvider<System::CMTEventProvider>& event)
+    {
+        if (Core::ICommand* command = notice.load(std::memory_order_acquire))
+            command->Execute();
+        event.Notify();
+    }
     // Without the retired-items lock: the last references to items no reader holds.
     static void ReleaseAll(const std::list<Item*>& items)
     {
@@ -212,8 +229,11 @@ private:
     std::thread::id m_cleanupThread;
     bool m_cleanupRestricted = false;
     mutable System::CMTEventProvider m_valueChanged;
-    mutable System::CMTEventProvider m_beginCapture;
-    mutable System::CMTEventProvider m_endCapture;
+    // Made when first asked for: most factories never have a capture listener.
+    Core::TLazyEventProvider<System::CMTEventProvider> m_beginCapture;
+    Core::TLazyEventProvider<System::CMTEventProvider> m_endCapture;
+    std::atomic<Core::ICommand*> m_begunNotice{nullptr};
+    std::atomic<Core::ICommand*> m_endedNotice{nullptr};
     std::atomic<bool> m_capturing{false};
     std::atomic<bool> m_changed{true};
     Initializer m_initializer;

@@ -23,8 +23,6 @@ namespace {
 using DataModel::Objects::CParamInfo;
 using DataModel::Objects::CStringInfo;
 
-constexpr int32_t kStatusRoom = 1024;
-constexpr int32_t kPathRoom = 2048;
 constexpr int kMaxSuffix = 999999998;
 
 const CBaseCoreDSPFilter::ParamInfos& RecordParamInfos()
@@ -220,12 +218,9 @@ void CFileRecorder::OnSetupChanged(const CProcessSetup& setup, bool changed, dou
             CloseTake();
         m_writer.SetFormat(inputs, setup.maxBlockSize, newRate);
         m_workerRate = newRate;
-        {
-            // The output texts are copied on the audio thread into this room. The texts they are
-            // copied from are set by the worker alone, which may allocate, so they keep none.
-            std::lock_guard<System::CCriticalSection> results(m_buffer.GetResultsLock());
-            m_outputStringValues.Reserve(std::max(kStatusRoom, kPathRoom));
-        }
+        // Offline the worker runs on the audio thread: the output texts get their room now.
+        if (setup.offline)
+            MakeOutputTextsRoom();
         m_playing = false;
         std::lock_guard<System::CCriticalSection> guard(m_buffer.GetLock());
         m_workerPlaying = false;
@@ -237,8 +232,10 @@ void CFileRecorder::OnSetupChanged(const CProcessSetup& setup, bool changed, dou
         m_silentLead = 0;
         m_fileOpen = false;
     } else {
-        if (!m_offline && setup.offline)
+        if (!m_offline && setup.offline) {
             m_buffer.ReleaseWorkerTask();
+            MakeOutputTextsRoom();
+        }
         m_offline = setup.offline;
     }
     if (!m_buffer.HasWorkerTask())
@@ -729,6 +726,7 @@ void CFileRecorder::RunWorkerBody()
     if (!done) {
         {
             std::lock_guard<System::CCriticalSection> results(m_buffer.GetResultsLock());
+            m_outputStringValues.MakeRoom();
             m_filePathText.SetString(m_openedPath.GetString(), false);
             m_outputStringsChanged = true;
         }
@@ -896,12 +894,19 @@ void CFileRecorder::CloseTake()
     }
 }
 
+void CFileRecorder::MakeOutputTextsRoom()
+{
+    std::lock_guard<System::CCriticalSection> results(m_buffer.GetResultsLock());
+    m_outputStringValues.MakeRoom();
+}
+
 void CFileRecorder::SetStatus(const char* text)
 {
     {
         std::lock_guard<System::CCriticalSection> results(m_buffer.GetResultsLock());
         if (m_statusText.EqualsText(text))
             return;
+        m_outputStringValues.MakeRoom();
         m_statusText.SetString(text, false);
         m_outputStringsChanged = true;
     }

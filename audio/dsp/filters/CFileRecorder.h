@@ -7,10 +7,10 @@
 
 #include "audio/dsp/core/CAsyncBlockBuffer.h"
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
-#include "audio/dsp/core/CDynamicStringsValues.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/CWavRecordingWriter.h"
 #include "audio/dsp/core/TFilterShell.h"
+#include "audio/dsp/filters/CRecorderOutputTexts.h"
 #include "framework/core/core/CCharString.h"
 #include "framework/core/core/CDirty.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
@@ -211,6 +211,8 @@ private:
     void WriteTake(const IAudioStreamVector* streams, int32_t first, int32_t n);
     // A write failed: the take ends there and the recorder holds off until it is let go.
     void EndTakeOnWriteFailure();
+    // Off the audio thread: the output texts get their room (see CRecorderOutputTexts).
+    void MakeOutputTextsRoom();
     void SetStatus(const char* text);
     const char* WorkerString(int index) const;
 
@@ -278,7 +280,8 @@ private:
     Core::CCharString m_statusText;
     bool m_outputStringsChanged = true;
 
-    CDynamicStringsValues m_outputStringValues{2};
+    // Copied from the two texts above on the audio thread; its room is made with the first text.
+    CRecorderOutputTexts m_outputStringValues;
     DirtyFlags m_outputStringFlags{2};
 };
 

@@ -9,12 +9,19 @@ namespace Vesk::Audio::VSTHost {
 using namespace Platform::Vst2;
 
 CVSTEventsBlock::CVSTEventsBlock()
-    : m_block(new unsigned char[sizeof(VstEvents) + sizeof(VstEvent*) * kMaxEvents]()),
-      m_records(new unsigned char[static_cast<std::size_t>(kMaxEvents) * kRecordSize]())
+    : m_block(new unsigned char[sizeof(VstEvents) + sizeof(VstEvent*) * kMaxEvents]),
+      m_records(new unsigned char[static_cast<std::size_t>(kMaxEvents) * kRecordSize])
 {
-    VstEvents* events = Get();
-    for (int i = 0; i < kMaxEvents; ++i)
-        events->events[i] = reinterpret_cast<VstEvent*>(RecordAt(i));
+    // Default-initialised: only the list's head is written now.
+    std::memset(m_block.get(), 0, sizeof(VstEvents));
+}
+
+unsigned char* CVSTEventsBlock::TakeRecord(int index)
+{
+    unsigned char* record = m_records.get() + static_cast<std::size_t>(index) * kRecordSize;
+    std::memset(record, 0, kRecordSize);
+    Get()->events[index] = reinterpret_cast<VstEvent*>(record);
+    return record;
 }
 
 CVSTMIDITarget::CVSTMIDITarget(CVSTEventsBlock& block) : m_block(block) {}
@@ -28,8 +35,7 @@ bool CVSTMIDITarget::ReceiveEvent(const MIDI::IConstMIDIEvent& event)
     if (event.GetSize() > 3 || event.GetSize() < 0)
         return false;
     const int32_t index = m_block.GetCount();
-    auto* record = reinterpret_cast<VstMidiEvent*>(m_block.RecordAt(index));
-    std::memset(record, 0, CVSTEventsBlock::kRecordSize);
+    auto* record = reinterpret_cast<VstMidiEvent*>(m_block.TakeRecord(index));
     std::memcpy(record->midiData, event.GetData(), static_cast<std::size_t>(event.GetSize()));
     record->type = kVstMidiType;
     record->byteSize = static_cast<int32_t>(sizeof(VstMidiEvent));
@@ -65,8 +71,7 @@ bool CVSTMIDITarget::ReceiveSysEx(const MIDI::IConstMIDIEvent& event)
         return true;
     m_inSysEx = false;
     const int32_t index = m_block.GetCount();
-    auto* record = reinterpret_cast<VstMidiSysexEvent*>(m_block.RecordAt(index));
-    std::memset(record, 0, CVSTEventsBlock::kRecordSize);
+    auto* record = reinterpret_cast<VstMidiSysexEvent*>(m_block.TakeRecord(index));
     record->type = kVstSysExType;
     record->byteSize = static_cast<int32_t>(sizeof(VstMidiSysexEvent));
     record->dumpBytes = static_cast<int32_t>(buffer.GetSize());

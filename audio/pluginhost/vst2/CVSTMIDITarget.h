@@ -11,7 +11,8 @@
 namespace Vesk::Audio::VSTHost {
 
 // An events block for a VST 2 plug-in with room for kMaxEvents records of 48 bytes, allocated
-// and zeroed once, so that filling it never allocates.
+// once, so that filling it never allocates. The room is left unwritten: a record and its entry in
+// the list are written when an event takes them, so pages no event reached stay untouched.
 class CVSTEventsBlock {
 public:
     static constexpr int kMaxEvents = 32000;
@@ -27,7 +28,9 @@ public:
         return reinterpret_cast<const Platform::Vst2::VstEvents*>(m_block.get())->numEvents;
     }
     void SetCount(int32_t count) { Get()->numEvents = count; }
-    [[nodiscard]] unsigned char* RecordAt(int index) { return m_records.get() + static_cast<std::size_t>(index) * kRecordSize; }
+    // Audio thread: no allocation, no lock. The record at index (below kMaxEvents), zeroed and
+    // entered in the list at index.
+    [[nodiscard]] unsigned char* TakeRecord(int index);
 
 private:
     std::unique_ptr<unsigned char[]> m_block;

@@ -509,6 +509,37 @@ TEST_F(CAudioPluginInternalsTest, CustomPropertyValuesGetTheAudioInitRecord)
     EXPECT_EQ(value().outputsCount, 2);
 }
 
+// An input object's capture is the plug-in's gesture as a parameter's is; overlapping ones begin
+// and end it once, and once the internals let go of their objects a capture is no gesture.
+TEST_F(CAudioPluginInternalsTest, InputObjectCapturesAreThePluginsGesture)
+{
+    Build(2, true);
+    int begun = 0;
+    int ended = 0;
+    TestSupport::CFunctionCommand onBegin([&] { ++begun; });
+    TestSupport::CFunctionCommand onEnd([&] { ++ended; });
+    auto& gesture = internals->GetGestureCapture();
+    gesture.GetBeginCaptureEventProvider().AddListener(&onBegin);
+    gesture.GetEndCaptureEventProvider().AddListener(&onEnd);
+    auto& text = internals->GetInputStrings().GetFactory(0);
+    text.BeginCapture();
+    EXPECT_TRUE(gesture.IsCapturing());
+    params->GetAt(1).BeginCapture();
+    text.EndCapture();
+    EXPECT_TRUE(gesture.IsCapturing()) << "the parameter's gesture goes on";
+    params->GetAt(1).EndCapture();
+    EXPECT_FALSE(gesture.IsCapturing());
+    EXPECT_EQ(begun, 1);
+    EXPECT_EQ(ended, 1);
+
+    internals->DisconnectAll();
+    text.BeginCapture();
+    EXPECT_FALSE(gesture.IsCapturing());
+    text.EndCapture();
+    gesture.GetBeginCaptureEventProvider().RemoveListenerRef(onBegin);
+    gesture.GetEndCaptureEventProvider().RemoveListenerRef(onEnd);
+}
+
 TEST_F(CAudioPluginInternalsTest, MIDIDrivenGestureEndsAfterHalfTheTimeoutOfBlocks)
 {
     Build();

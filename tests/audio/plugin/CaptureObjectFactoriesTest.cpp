@@ -104,6 +104,42 @@ TEST(CaptureObjectFactories, StringInputsChangeOnlyOnADifferentText)
     factory.GetValueChangedEventProvider().RemoveListenerRef(changed);
 }
 
+// A capture tells the listeners of the factory it runs on, once at its begin and once at its end,
+// whether they registered before the capture began or during it.
+TEST(CaptureObjectFactories, CaptureListenersHearEachBeginAndEndOnce)
+{
+    CInfos<CStringInfo, IConstStringInfo> infos(2);
+    System::CCriticalSection lock;
+    CStringInputFactories inputs(infos, &lock);
+    const char* dspTexts[] = {"a", "b"};
+    CStringOutputFactories outputs(
+        infos, [&](int i) { return dspTexts[i]; }, &lock);
+    Core::ICapture* objects[] = {&inputs.GetFactory(0), &inputs.GetFactory(1), &outputs.GetFactory(0), &outputs.GetFactory(1)};
+    for (Core::ICapture* object : objects) {
+        object->BeginCapture();
+        CCountingListener begun, ended;
+        object->GetBeginCaptureEventProvider().AddListener(&begun);
+        object->GetEndCaptureEventProvider().AddListener(&ended);
+        object->EndCapture();
+        object->EndCapture();
+        object->BeginCapture();
+        object->BeginCapture();
+        object->EndCapture();
+        EXPECT_EQ(1, begun.count);
+        EXPECT_EQ(2, ended.count);
+        EXPECT_FALSE(object->IsCapturing());
+        object->GetBeginCaptureEventProvider().RemoveListenerRef(begun);
+        object->GetEndCaptureEventProvider().RemoveListenerRef(ended);
+    }
+    // The other factories' providers are apart.
+    CCountingListener other;
+    inputs.GetFactory(1).GetBeginCaptureEventProvider().AddListener(&other);
+    inputs.GetFactory(0).BeginCapture();
+    outputs.GetFactory(1).BeginCapture();
+    EXPECT_EQ(0, other.count);
+    inputs.GetFactory(1).GetBeginCaptureEventProvider().RemoveListenerRef(other);
+}
+
 // The factories describe themselves by the records they were built from, not by copies of them;
 // they hear of no change of those records, and read blanks once the records are forgotten.
 TEST(CaptureObjectFactories, FactoriesReadTheirRecordsUntilTheyAreForgotten)

@@ -19,6 +19,7 @@
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CWavRecordingWriter.h"
 #include "audio/dsp/filters/CFileRecorder.h"
+#include "audio/dsp/filters/CRecorderOutputTexts.h"
 #include "tests/support/allocation/CHeapPeak.h"
 #include "tests/support/dsp/CGatedFileRecorder.h"
 #include "tests/support/dsp/CTestStreams.h"
@@ -378,6 +379,38 @@ TEST_F(FileRecorderTest, OpenFailureShowsInStatus)
     EXPECT_FALSE(recorder.IsFileOpen());
     EXPECT_EQ(FilePath(recorder), "");
     EXPECT_EQ(std::string(recorder.GetOutputStringsValues().GetAt(1)).rfind("Cannot create recording", 0), 0u);
+}
+
+// Most recorders never record: their output texts get no room until a text comes. The room then
+// made never moves, so the pointers the recorder's owners took stay good.
+TEST_F(FileRecorderTest, OutputTextsGetTheirRoomWithTheFirstTextAndKeepIt)
+{
+    CFileRecorder recorder(Record());
+    SetUpFilter(recorder, false);
+    const auto& texts = dynamic_cast<const Vesk::Audio::DSP::Filters::CRecorderOutputTexts&>(recorder.GetOutputStringsValues());
+    CTestTransport transport;
+    for (int i = 0; i < 4; ++i)
+        Process(recorder, 64, 0.0f, &transport, false);
+    recorder.UpdateOutputData();
+    EXPECT_FALSE(texts.HasRoom());
+    EXPECT_STREQ(texts.GetAt(1), "");
+
+    SetUpFilter(recorder, true);
+    std::ofstream(root + "/Blocked") << "x";
+    SetProperties(recorder, 2.0, "Blocked");
+    Process(recorder, 64, 0.0f, nullptr);
+    recorder.UpdateOutputData();
+    const char* path = texts.GetAt(0);
+    const char* status = texts.GetAt(1);
+    EXPECT_EQ(std::string(status).rfind("Cannot create recording", 0), 0u);
+    SetProperties(recorder, 2.0, "Open");
+    Process(recorder, 64, 0.0f, nullptr);
+    recorder.UpdateOutputData();
+    EXPECT_TRUE(recorder.IsFileOpen());
+    EXPECT_EQ(texts.GetAt(0), path);
+    EXPECT_EQ(texts.GetAt(1), status);
+    EXPECT_NE(std::string(path).find("/Open/"), std::string::npos) << path;
+    EXPECT_STREQ(status, "");
 }
 
 template <class Condition>
