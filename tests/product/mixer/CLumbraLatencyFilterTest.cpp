@@ -10,6 +10,7 @@
 
 #include "product/mixer/CLumbraLatencyFilter.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
+#include "tests/support/allocation/CAllocationCounter.h"
 
 using namespace Vesk::Audio::DSP;
 using namespace Vesk::Audio::DSP::Filters;
@@ -189,7 +190,8 @@ TEST(LumbraLatencyFilter, EveryBufferLayoutGivesTheSameDelayedSums)
 
 // The second bus flagged silent gives, bit for bit, what the same zeros unflagged give: through a
 // click still in the rings, a delay change that reads older content, rings that have been all
-// zeros for longer than they are, and a first bus with -0 samples (which the sum makes +0).
+// zeros for longer than they are, and a first bus with -0 samples (which the sum makes +0). No
+// block allocates.
 TEST(LumbraLatencyFilter, ASilentSecondBusSumsAsItsZerosDo)
 {
     constexpr int kBlocks = 48;
@@ -216,7 +218,9 @@ TEST(LumbraLatencyFilter, ASilentSecondBusSumsAsItsZerosDo)
             }
             if (b == 4)
                 filter->SetLatency(300);
+            Vesk::TestSupport::CAllocationCounter counter;
             filter->Process(block.data);
+            ASSERT_EQ(counter.GetCount(), 0u) << "block " << b;
             for (size_t c = 0; c < 2; ++c)
                 for (float sample : block.out[c])
                     result.push_back(std::bit_cast<uint32_t>(sample));

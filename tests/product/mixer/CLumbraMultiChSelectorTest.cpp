@@ -11,6 +11,7 @@
 #include "audio/dsp/filters/CircularBufferFilter.h"
 #include "product/mixer/CLumbraMultiChSelector.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
+#include "tests/support/allocation/CAllocationCounter.h"
 
 using namespace Vesk::Audio::DSP;
 using namespace Vesk::Audio::DSP::Filters;
@@ -237,7 +238,7 @@ TEST_F(MultiChSelectorTest, ACloneKeepsItsSettingsButReadsNothingUntilItGetsLine
 
 // Bypassed, the selector hands its input on in the first channels and silences the others, over
 // outputs that held something else; its skipped blocks still count as time without input. The
-// taps come back once it is engaged again.
+// taps come back once it is engaged again. No block allocates.
 TEST_F(MultiChSelectorTest, BypassedItHandsItsInputOnAndSilencesTheOtherOutputs)
 {
     CLumbraMultiChSelector selector(8, 2);
@@ -258,10 +259,14 @@ TEST_F(MultiChSelectorTest, BypassedItHandsItsInputOnAndSilencesTheOtherOutputs)
             for (int s = 0; s < kBlock; ++s)
                 block.in[static_cast<size_t>(c)][static_cast<size_t>(s)] = SourceValue(7, c, b, s);
         const bool silentInput = b == 4;
-        if (silentInput)
-            manager.ProcessIfNeeded(block.data);
-        else
-            manager.Process(block.data);
+        {
+            Vesk::TestSupport::CAllocationCounter counter;
+            if (silentInput)
+                manager.ProcessIfNeeded(block.data);
+            else
+                manager.Process(block.data);
+            EXPECT_EQ(counter.GetCount(), 0u);
+        }
         if (b >= 2 && b <= 5) {
             ASSERT_TRUE(manager.IsSteady());
             for (int c = 0; c < 2; ++c) {
