@@ -47,14 +47,21 @@ int32_t CLumbraLatencyFilter::RequiredRingSize(int32_t delay)
 bool CLumbraLatencyFilter::SizeRings(int32_t size)
 {
     bool changed = false;
-    for (Ring& ring : m_rings) {
-        if (ring.GetSize() != size) {
-            ring.SetSize(size);
-            ring.Clear();
+    m_zeroRuns.resize(m_rings.size(), 0);
+    for (size_t j = 0; j < m_rings.size(); ++j) {
+        if (m_rings[j].GetSize() != size) {
+            m_rings[j].SetSize(size);
+            m_rings[j].Clear();
+            m_zeroRuns[j] = size;
             changed = true;
         }
     }
     return changed;
+}
+
+void CLumbraLatencyFilter::ForgetSilentRings() noexcept
+{
+    std::fill(m_zeroRuns.begin(), m_zeroRuns.end(), 0);
 }
 
 void CLumbraLatencyFilter::OnSetup(const CProcessSetup&, bool, double, double)
@@ -63,6 +70,7 @@ void CLumbraLatencyFilter::OnSetup(const CProcessSetup&, bool, double, double)
     m_rings.resize(static_cast<size_t>(AtLeastZero(GetInputsCount() - m_channelsPerBus)));
     m_inputSamples.assign(static_cast<size_t>(m_totalInputs), nullptr);
     m_outputSamples.assign(static_cast<size_t>(m_channelsPerBus), nullptr);
+    m_silentInputs.assign(m_rings.size(), 0);
     // Sized for the delay in force, not the minimum: a Setup after a long delay must not leave
     // rings shorter than the delay they serve.
     SizeRings(RequiredRingSize(m_delay));
@@ -74,9 +82,11 @@ void CLumbraLatencyFilter::SetLatency(int32_t samples)
     if (delay == m_delay)
         return;
     m_delay = delay;
-    if (SizeRings(RequiredRingSize(delay)))
+    if (SizeRings(RequiredRingSize(delay))) {
         for (Ring& ring : m_rings)
             ring.Clear();
+        std::fill(m_zeroRuns.begin(), m_zeroRuns.end(), RequiredRingSize(delay));
+    }
     // The delay is the tail: a longer one may need blocks of owners that sleep.
     WakeOwners();
 }
@@ -114,6 +124,16 @@ void AddDelayed(CLumbraLatencyFilter::Ring& ring, const float* in, float* out, i
         target[s] += data[s];
 }
 
+// AddDelayed of a silent block into a ring of zeros: the ring stays all zeros, so every sample
+// read is +0, and only the write position moves on. The sum is still formed: it turns -0 into
+// +0 as adding the ring's zero does.
+void AddSilentToSilentRing(CLumbraLatencyFilter::Ring& ring, float* out, int32_t n) noexcept
+{
+    ring.SetWritePosition(ring.GetWritePosition() + n);
+    for (int32_t s = 0; s < n; ++s)
+        out[s] += 0.0f;
+}
+
 } // namespace
 
 bool CLumbraLatencyFilter::ResolvePlainChannels(const CProcessData& data, int32_t n) noexcept
@@ -121,9 +141,12 @@ bool CLumbraLatencyFilter::ResolvePlainChannels(const CProcessData& data, int32_
     const float** in = m_inputSamples.data();
     float** out = m_outputSamples.data();
     for (int32_t i = 0; i < m_totalInputs; ++i) {
-        in[i] = data.inputs->GetAt(i).GetPlainSamples(n);
+        const IAudioStream& stream = data.inputs->GetAt(i);
+        in[i] = stream.GetPlainSamples(n);
         if (in[i] == nullptr)
             return false;
+        if (i >= m_channelsPerBus)
+            m_silentInputs[static_cast<size_t>(i - m_channelsPerBus)] = stream.IsSilent() ? 1 : 0;
     }
     // Asked for writing as the frame loop's cursors would be, so an output turns audible either way.
     for (int32_t c = 0; c < m_channelsPerBus; ++c) {
@@ -154,8 +177,20 @@ void CLumbraLatencyFilter::SumByChannel(int32_t n) noexcept
         if (out != first)
             std::copy(first, first + n, out);
         // The busses in input order, as the frame loop adds them.
-        for (int32_t m = perBus + c; m < m_totalInputs; m += perBus)
-            AddDelayed(m_rings[static_cast<size_t>(m - perBus)], m_inputSamples[static_cast<size_t>(m)], out, n, m_delay);
+        for (int32_t m = perBus + c; m < m_totalInputs; m += perBus) {
+            const size_t j = static_cast<size_t>(m - perBus);
+            Ring& ring = m_rings[j];
+            const int32_t size = ring.GetSize();
+            if (m_silentInputs[j] == 0) {
+                AddDelayed(ring, m_inputSamples[static_cast<size_t>(m)], out, n, m_delay);
+                m_zeroRuns[j] = 0;
+            } else if (m_zeroRuns[j] >= size) {
+                AddSilentToSilentRing(ring, out, n);
+            } else {
+                AddDelayed(ring, m_inputSamples[static_cast<size_t>(m)], out, n, m_delay);
+                m_zeroRuns[j] = std::min(m_zeroRuns[j] + n, size);
+            }
+        }
     }
 }
 
@@ -179,6 +214,7 @@ void CLumbraLatencyFilter::ProcessAudio(const CProcessData& data) noexcept
         return;
     }
     BindChannelCursors(m_work, data, inputs, outputs);
+    ForgetSilentRings();
     const int32_t delay = m_delay;
     RunFrames(m_work, inputs, outputs, n, [rings, ringsCount, perBus, delay, inputs](float* frame, auto) {
         for (int32_t j = 0; j < ringsCount; ++j) {

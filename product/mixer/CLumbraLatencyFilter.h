@@ -58,9 +58,12 @@ public:
 private:
     // Gives every ring of another size fresh, silent storage of the size; true when any changed.
     bool SizeRings(int32_t size);
-    // The block's plain buffers into m_inputSamples and m_outputSamples, each stream asked once:
-    // false when a stream is no plain buffer of n samples, or an output shares samples of the
-    // block with an input other than its own in place.
+    // After a block whose input the per-channel path could not tell: no ring is known silent.
+    void ForgetSilentRings() noexcept;
+    // The block's plain buffers into m_inputSamples and m_outputSamples, each stream asked once,
+    // and the silent flags of the delayed inputs into m_silentInputs: false when a stream is no
+    // plain buffer of n samples, or an output shares samples of the block with an input other
+    // than its own in place.
     bool ResolvePlainChannels(const CProcessData& data, int32_t n) noexcept;
     // The block channel by channel on the buffers ResolvePlainChannels found: the same sums in
     // the same order as the frame loop, without a frame's gather and scatter.
@@ -72,9 +75,14 @@ private:
     CProcessInfo m_processInfo;
     int32_t m_delay = 0;
     std::vector<Ring> m_rings;
+    // Per ring, how many of the last samples written are known to be zeros (at most the ring's
+    // size): a ring all of zeros that takes a silent block stays so, and only moves on.
+    std::vector<int32_t> m_zeroRuns;
     // Room for one block's buffers, sized at set-up.
     std::vector<const float*> m_inputSamples;
     std::vector<float*> m_outputSamples;
+    // Per delayed input (beyond the first bus), whether this block's stream is flagged silent.
+    std::vector<uint8_t> m_silentInputs;
 };
 
 } // namespace Vesk::Audio::DSP::Filters

@@ -25,6 +25,8 @@ CLumbraMultiChSelector::CLumbraMultiChSelector(int32_t sourcesCount, int32_t cha
       m_enabled(static_cast<size_t>(AtLeastZero(sourcesCount)), 1)
 {
     DeclareSetUpOnlyLatency(); // none, ever: the taps it reads are delayed by their owners
+    // No tail, no generation, no MIDI: on silence it is skipped, and a skip only counts samples.
+    DeclareRestsOnSilence();
 }
 
 CLumbraMultiChSelector::CLumbraMultiChSelector(const CLumbraMultiChSelector& other)

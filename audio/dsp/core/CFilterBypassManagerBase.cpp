@@ -198,10 +198,9 @@ void CFilterBypassManagerBase::Setup(IFilter* filter, int32_t maxBlockSize, doub
     // Nor does a filter whose output is silence keep its output (a mute: most managers of a
     // mixer).
     m_silentOutput = leaf != nullptr && leaf->HasSilentOutput();
-    // Such a filter, resting on silence, without latency and with no MIDI to route around it (a
-    // leaf answers that for its kind), leaves a bypassed block that copies the dry signal onto
-    // itself as it is.
-    const bool rests = m_silentOutput && !m_routingOnly && fixedLatency && m_latency == 0 && leaf->RestsOnSilence() &&
+    // A leaf resting on silence, without latency and with no MIDI to route around it (it answers
+    // that for its kind), leaves a bypassed block that is the dry signal as it comes.
+    const bool rests = leaf != nullptr && !m_routingOnly && fixedLatency && m_latency == 0 && leaf->RestsOnSilence() &&
                        !leaf->IsMIDIThruWhenBypassed();
     m_restingFilter = rests ? leaf : nullptr;
     m_inPlaceDryChannels = InPlaceDryChannels(m_layout);
@@ -447,12 +446,15 @@ IAudioStreams* CFilterBypassManagerBase::PrepareSwitchBlock(const CProcessData& 
     return BuildDry(drySource, n);
 }
 
-void CFilterBypassManagerBase::RestBlock(int32_t samplesCount) noexcept
+void CFilterBypassManagerBase::RestBlock(const CProcessData& data) noexcept
 {
-    if (samplesCount > 0)
+    const int32_t n = data.samplesCount;
+    if (n > 0)
         m_seenAudio = true;
     m_filterRan = false;
-    m_restingFilter->SkipRestingBlock(samplesCount);
+    m_restingFilter->SkipRestingBlock(n);
+    if (data.inputs != data.outputs || data.outputs->GetCount() > m_inPlaceDryChannels)
+        CopyStreamsOrClear(BuildDry(data.inputs, n), data.outputs, n);
 }
 
 void CFilterBypassManagerBase::ProcessSwitching(const CProcessData& data) noexcept

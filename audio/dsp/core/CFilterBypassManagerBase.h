@@ -64,7 +64,7 @@ public:
     {
         if (!IsPlainlyEngaged()) {
             if (RestsThrough(data))
-                RestBlock(data.samplesCount);
+                RestBlock(data);
             else
                 ProcessSwitching(data);
             return;
@@ -116,17 +116,18 @@ private:
         m_feedsDelayLines = !m_silentWhenBypassed && m_latency > 0;
         m_restsBypassed = m_restingFilter != nullptr && m_steady != 0 && !m_engaged && !m_silentWhenBypassed;
     }
-    // Bypassed and steady around a filter that rests on silence and whose output is silence, in
-    // a block that would copy the dry signal onto itself (the outputs are the inputs, of no more
-    // channels than the dry signal takes) and brings no property change: the output stays as it
-    // is, and the filter's skipped block only counts its samples.
+    // Bypassed and steady around a filter that rests on silence, in a block with streams on both
+    // sides that brings no property change: the filter's skipped block only counts its samples,
+    // and what it would write into the wet streams (silence) is mixed nowhere, so the output is
+    // the dry signal alone.
     [[nodiscard]] bool RestsThrough(const CProcessData& data) const noexcept
     {
-        return m_restsBypassed && data.inputs == data.outputs && data.outputs != nullptr && data.variations == nullptr &&
-               data.outputs->GetCount() <= m_inPlaceDryChannels;
+        return m_restsBypassed && data.inputs != nullptr && data.outputs != nullptr && data.variations == nullptr;
     }
-    // What ProcessSwitching leaves of such a block. Audio thread: no allocation, no lock.
-    void RestBlock(int32_t samplesCount) noexcept;
+    // What ProcessSwitching leaves of such a block: a block that would copy the dry signal onto
+    // itself (the outputs are the inputs, of no more channels than the dry signal takes) keeps
+    // its output as it is. Audio thread: no allocation, no lock.
+    void RestBlock(const CProcessData& data) noexcept;
 
     // Every other block: routers, no filter, bypassed or crossfading.
     void ProcessSwitching(const CProcessData& data) noexcept;
@@ -186,8 +187,8 @@ private:
     int32_t m_latency = 0;
     IFilter* m_filter = nullptr;
     // The bound filter when it may rest through a bypassed block (RestsThrough), read at Setup: a
-    // leaf that rests on silence, has silent output, no latency, ever, and no MIDI routed around
-    // it (a copy has none until its Setup).
+    // leaf that rests on silence, has no latency, ever, and no MIDI routed around it (a copy has
+    // none until its Setup).
     CBaseCoreDSPFilter* m_restingFilter = nullptr;
     // The most input channels BuildDry hands on as they are (not through the dry map).
     int32_t m_inPlaceDryChannels = 0;

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -222,25 +223,37 @@ struct CStereoRun {
 // to a subtraction, a product and a sum.
 class CStereoEnvelopeStep {
 public:
-    CStereoEnvelopeStep(double attack, double release) : m_attack(_mm_set1_pd(attack)), m_release(_mm_set1_pd(release)) {}
+    CStereoEnvelopeStep(double attack, double release)
+        : m_attack(_mm_set1_pd(attack)), m_release(_mm_set1_pd(release)), m_instantAttack(attack == 0.0)
+    {
+    }
 
-    __m128d operator()(__m128d value, __m128d x) const
+    // kMayBeTiny false: the caller knows that the new envelope cannot be tiny (NeverTinyAfter).
+    template <bool kMayBeTiny = true>
+    __m128d Follow(__m128d value, __m128d x) const
     {
         const __m128d rising = _mm_cmplt_pd(value, x);
         __m128d coefficient = m_release;
         if (_mm_movemask_pd(rising) != 0)
             coefficient = _mm_or_pd(_mm_and_pd(rising, m_attack), _mm_andnot_pd(rising, m_release));
         value = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(value, x), coefficient), x);
-        // IsTinyDouble: a biased exponent of 0 or 1 is a magnitude below 2^-1021 (never a NaN).
-        const __m128d tiny = _mm_cmplt_pd(_mm_and_pd(value, m_magnitude), m_tinyLimit);
-        if (_mm_movemask_pd(tiny) != 0)
-            value = _mm_andnot_pd(tiny, value);
+        if constexpr (kMayBeTiny) {
+            // IsTinyDouble: a biased exponent of 0 or 1 is a magnitude below 2^-1021 (never a NaN).
+            const __m128d tiny = _mm_cmplt_pd(_mm_and_pd(value, m_magnitude), m_tinyLimit);
+            if (_mm_movemask_pd(tiny) != 0)
+                value = _mm_andnot_pd(tiny, value);
+        }
         return value;
     }
+    // Whether a step towards samples that are all normal or infinite floats (a magnitude of
+    // 2^-126 at least, no NaN) never flushes: an envelope that falls (or is NaN) ends
+    // at the sample or above it, one that rises with an attack of 0 ends at the sample itself.
+    [[nodiscard]] bool NeverTinyAfterNormalSamples() const { return m_instantAttack; }
 
 private:
     __m128d m_attack;
     __m128d m_release;
+    bool m_instantAttack;
     __m128d m_magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
     __m128d m_tinyLimit = _mm_set1_pd(0x1p-1021);
 };
@@ -264,29 +277,43 @@ CStereoRun FollowStereoEnvelopes(const float* left, const float* right, int32_t 
     __m128d value = _mm_loadu_pd(state);
     __m128d loudest = _mm_setzero_pd();
     __m128i unchanged = _mm_set1_epi32(-1);
-    const auto follow = [&](__m128 pair, int32_t s) {
+    const __m128 minNormal = _mm_set1_ps(FLT_MIN);
+    const bool normalsNeverFlush = step.NeverTinyAfterNormalSamples();
+    const auto follow = [&](auto mayBeTiny, __m128 pair, int32_t s) {
         // fabs(double(sample)) is double(fabs(sample)), bit for bit.
-        value = step(value, _mm_cvtps_pd(pair));
+        value = step.template Follow<decltype(mayBeTiny)::value>(value, _mm_cvtps_pd(pair));
         _mm_storeu_pd(frames + 2 * s, value);
         loudest = _mm_max_pd(value, loudest); // keeps loudest where value is NaN
+    };
+    const auto followFour = [&](auto mayBeTiny, __m128 low, __m128 high, int32_t s) {
+        follow(mayBeTiny, low, s);
+        follow(mayBeTiny, _mm_movehl_ps(low, low), s + 1);
+        follow(mayBeTiny, high, s + 2);
+        follow(mayBeTiny, _mm_movehl_ps(high, high), s + 3);
     };
     int32_t s = 0;
     for (; s + 4 <= n; s += 4) {
         const __m128 l = _mm_loadu_ps(left + s);
         const __m128 r = _mm_loadu_ps(right + s);
+        const __m128 lm = _mm_and_ps(l, magnitude);
+        const __m128 rm = _mm_and_ps(r, magnitude);
+        const __m128 low = _mm_unpacklo_ps(lm, rm);
+        const __m128 high = _mm_unpackhi_ps(lm, rm);
+        // Four frames of normal or infinite samples (nearly every group of a sounding block): a
+        // gain of one gives each back, and no envelope needs a flush.
+        const __m128 normal = _mm_and_ps(_mm_cmple_ps(minNormal, lm), _mm_cmple_ps(minNormal, rm)); // false for a NaN
+        if (normalsNeverFlush && _mm_movemask_ps(normal) == 0xf) {
+            followFour(std::false_type(), low, high, s);
+            continue;
+        }
         unchanged = _mm_and_si128(unchanged, _mm_and_si128(UnchangedByUnity(l), UnchangedByUnity(r)));
-        const __m128 low = _mm_unpacklo_ps(_mm_and_ps(l, magnitude), _mm_and_ps(r, magnitude));
-        const __m128 high = _mm_unpackhi_ps(_mm_and_ps(l, magnitude), _mm_and_ps(r, magnitude));
-        follow(low, s);
-        follow(_mm_movehl_ps(low, low), s + 1);
-        follow(high, s + 2);
-        follow(_mm_movehl_ps(high, high), s + 3);
+        followFour(std::true_type(), low, high, s);
     }
     for (; s < n; ++s) {
         const __m128 l = _mm_load_ss(left + s);
         const __m128 r = _mm_load_ss(right + s);
         unchanged = _mm_and_si128(unchanged, _mm_and_si128(UnchangedByUnity(l), UnchangedByUnity(r)));
-        follow(_mm_unpacklo_ps(_mm_and_ps(l, magnitude), _mm_and_ps(r, magnitude)), s);
+        follow(std::true_type(), _mm_unpacklo_ps(_mm_and_ps(l, magnitude), _mm_and_ps(r, magnitude)), s);
     }
     _mm_storeu_pd(state, value);
     CStereoRun run;

@@ -1,13 +1,16 @@
 // The latency-compensating bus summer: sums, clicks through the delay, ring sizes across delay
-// changes and set-ups, clones.
+// changes and set-ups, silent busses, clones.
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "product/mixer/CLumbraLatencyFilter.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
+#include "tests/support/allocation/CAllocationCounter.h"
 
 using namespace Vesk::Audio::DSP;
 using namespace Vesk::Audio::DSP::Filters;
@@ -183,6 +186,50 @@ TEST(LumbraLatencyFilter, EveryBufferLayoutGivesTheSameDelayedSums)
         for (int k = delay; k < kBlocks * kBlock; ++k)
             ASSERT_EQ(results[0][k], sines.in[0][k] + sines.in[2][k - delay]) << delay << " " << k;
     }
+}
+
+// The second bus flagged silent gives, bit for bit, what the same zeros unflagged give: through a
+// click still in the rings, a delay change that reads older content, rings that have been all
+// zeros for longer than they are, and a first bus with -0 samples (which the sum makes +0). No
+// block allocates.
+TEST(LumbraLatencyFilter, ASilentSecondBusSumsAsItsZerosDo)
+{
+    constexpr int kBlocks = 48;
+    std::vector<std::vector<uint32_t>> results;
+    for (bool flagged : {false, true}) {
+        auto filter = SetUpFilter();
+        filter->SetLatency(100);
+        Block block(4, 2, kBlock);
+        std::vector<uint32_t> result;
+        for (int b = 0; b < kBlocks; ++b) {
+            block.FillSines(b * kBlock);
+            for (int s = 0; s < kBlock; s += 5)
+                block.in[0][static_cast<size_t>(s)] = -0.0f;
+            // Sines on the second bus in blocks 0-1 and 30-31, a click at the start of block 2.
+            const bool sounding = b < 2 || (b >= 30 && b < 32);
+            for (size_t c = 2; c < 4; ++c) {
+                block.InStream(static_cast<int>(c)).SetSilent(false);
+                if (!sounding)
+                    std::fill(block.in[c].begin(), block.in[c].end(), 0.0f);
+                if (b == 2)
+                    block.in[c][0] = 1.0f;
+                else if (!sounding && flagged)
+                    block.InStream(static_cast<int>(c)).SetSilent(true);
+            }
+            if (b == 4)
+                filter->SetLatency(300);
+            Vesk::TestSupport::CAllocationCounter counter;
+            filter->Process(block.data);
+            ASSERT_EQ(counter.GetCount(), 0u) << "block " << b;
+            for (size_t c = 0; c < 2; ++c)
+                for (float sample : block.out[c])
+                    result.push_back(std::bit_cast<uint32_t>(sample));
+        }
+        results.push_back(result);
+    }
+    ASSERT_EQ(results[1].size(), results[0].size());
+    for (size_t k = 0; k < results[0].size(); ++k)
+        ASSERT_EQ(results[1][k], results[0][k]) << "sample " << k;
 }
 
 TEST(LumbraLatencyFilter, ACloneStartsWithoutRingsOrDelayUntilSetUp)

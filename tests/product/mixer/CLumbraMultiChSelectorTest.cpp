@@ -1,5 +1,5 @@
 // The multi-channel selector reading the rings of strip delay filters: packing of the enabled
-// sources, delays, taps without lines, clones.
+// sources, delays, taps without lines, clones, and the selector bypassed as its bus does.
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "audio/dsp/core/CFilterBypassManager.h"
 #include "audio/dsp/filters/CircularBufferFilter.h"
 #include "product/mixer/CLumbraMultiChSelector.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
+#include "tests/support/allocation/CAllocationCounter.h"
 
 using namespace Vesk::Audio::DSP;
 using namespace Vesk::Audio::DSP::Filters;
@@ -232,6 +234,57 @@ TEST_F(MultiChSelectorTest, ACloneKeepsItsSettingsButReadsNothingUntilItGetsLine
     block = RunSelector(clone);
     ExpectSource(*block, 0, 1, 0, 1);
     ExpectSource(*block, 1, 1, 1, 1);
+}
+
+// Bypassed, the selector hands its input on in the first channels and silences the others, over
+// outputs that held something else; its skipped blocks still count as time without input. The
+// taps come back once it is engaged again. No block allocates.
+TEST_F(MultiChSelectorTest, BypassedItHandsItsInputOnAndSilencesTheOtherOutputs)
+{
+    CLumbraMultiChSelector selector(8, 2);
+    HandOverLines(selector);
+    selector.Setup(MakeSetup(kBlock), 48000.0);
+    selector.SetActiveSourcesCount(2);
+    CFilterBypassManager manager;
+    manager.Setup(&selector, kBlock, 48000.0);
+    manager.SetFadeTime(0.5); // a switch is over within a block
+    for (int b = 0; b < 8; ++b) {
+        SCOPED_TRACE(b);
+        if (b == 1 || b == 6)
+            manager.SetBypassed(b == 1);
+        FeedSources(b);
+        Resync(selector);
+        Block block(2, 16, kBlock);
+        for (int c = 0; c < 2; ++c)
+            for (int s = 0; s < kBlock; ++s)
+                block.in[static_cast<size_t>(c)][static_cast<size_t>(s)] = SourceValue(7, c, b, s);
+        const bool silentInput = b == 4;
+        {
+            Vesk::TestSupport::CAllocationCounter counter;
+            if (silentInput)
+                manager.ProcessIfNeeded(block.data);
+            else
+                manager.Process(block.data);
+            EXPECT_EQ(counter.GetCount(), 0u);
+        }
+        if (b >= 2 && b <= 5) {
+            ASSERT_TRUE(manager.IsSteady());
+            for (int c = 0; c < 2; ++c) {
+                if (silentInput)
+                    ExpectConstant(block, c, 0.0f);
+                else
+                    ExpectSource(block, c, 7, c, b);
+            }
+            for (int channel = 2; channel < 16; ++channel)
+                ExpectConstant(block, channel, 0.0f);
+            EXPECT_EQ(selector.GetSamplesSinceInput(), (b - 1) * kBlock);
+            EXPECT_TRUE(selector.IsInputSilent());
+        }
+        if (b == 0 || b == 7) {
+            for (int channel = 0; channel < 4; ++channel)
+                ExpectSource(block, channel, channel / 2, channel % 2, b);
+        }
+    }
 }
 
 } // namespace
