@@ -19,6 +19,8 @@
 //   under the program's figure headless (counters bare_portaudio_percent and over_bare_portaudio);
 // - with LUMBRA_REFERENCE_PROGRAM set (another build, say), that program, brought to the same way
 //   (counters reference_percent and over_reference).
+// Each ratio is also taken in each of six 5 s slices of the window, and the median of those told
+// (counters ..._slice_median; reference_over_bare_portaudio_slice_median for the reference).
 // - shown, when Ardour 7 is installed (/usr/bin/ardour, a test package): Ardour with a new empty
 //   session and its mixer shown, on a server and display of its own, as the program's reference
 //   at rest (counters ardour_percent and over_ardour). A HOME of its own holds only the settings
@@ -45,6 +47,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +71,10 @@ using Vesk::TestSupport::CXvfbServer;
 
 constexpr int kRestSeconds = 30;
 constexpr int kSettleSeconds = 5;
+// The window is read in slices as well: a ratio of two processes' figures is also taken slice by
+// slice, and its median told beside the whole window's ratio (a burst of the machine's other
+// load within one slice moves one of six ratios, not the whole figure).
+constexpr int kSlices = 6;
 
 enum class EWay { kHeadless, kShown, kMinimised };
 
@@ -657,11 +664,13 @@ private:
     pid_t m_pid = -1;
 };
 
-// CPU time and wake-ups of processes over one and the same window.
+// CPU time and wake-ups of processes over one and the same window, and the CPU time of each
+// slice of it.
 struct CUse {
     double cpuPercent = 0.0;
     double wakeupsPerSecond = 0.0;
     CThreadsUse threads;
+    std::vector<double> sliceCpuPercents;
 };
 
 std::vector<CUse> MeasureTogether(const std::vector<pid_t>& pids)
@@ -676,18 +685,51 @@ std::vector<CUse> MeasureTogether(const std::vector<pid_t>& pids)
             readings.push_back({ProcessCpuSeconds(pid), ReadThreads(pid)});
         return readings;
     };
+    auto cpuNow = [&] {
+        std::vector<double> seconds;
+        for (pid_t pid : pids)
+            seconds.push_back(ProcessCpuSeconds(pid));
+        return seconds;
+    };
     const std::vector<CReading> before = read();
     const auto start = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(kRestSeconds));
+    std::vector<CUse> uses(pids.size());
+    std::vector<double> sliceStart;
+    for (const CReading& reading : before)
+        sliceStart.push_back(reading.cpuSeconds);
+    auto sliceBegan = start;
+    for (int slice = 1; slice <= kSlices; ++slice) {
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(1000 * kRestSeconds * slice / kSlices));
+        const std::vector<double> now = cpuNow();
+        const auto sliceEnded = Clock::now();
+        const double seconds = std::chrono::duration<double>(sliceEnded - sliceBegan).count();
+        for (size_t i = 0; i < pids.size(); ++i)
+            uses[i].sliceCpuPercents.push_back(100.0 * (now[i] - sliceStart[i]) / seconds);
+        sliceStart = now;
+        sliceBegan = sliceEnded;
+    }
     const std::vector<CReading> after = read();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    std::vector<CUse> uses;
     for (size_t i = 0; i < pids.size(); ++i) {
-        uses.push_back({100.0 * (after[i].cpuSeconds - before[i].cpuSeconds) / seconds,
-                        static_cast<double>(Switches(after[i].threads) - Switches(before[i].threads)) / seconds,
-                        CompareThreads(before[i].threads, after[i].threads, seconds)});
+        uses[i].cpuPercent = 100.0 * (after[i].cpuSeconds - before[i].cpuSeconds) / seconds;
+        uses[i].wakeupsPerSecond = static_cast<double>(Switches(after[i].threads) - Switches(before[i].threads)) / seconds;
+        uses[i].threads = CompareThreads(before[i].threads, after[i].threads, seconds);
     }
     return uses;
+}
+
+// The median over the slices of ours / theirs (0 when no slice of theirs used any time).
+double MedianSliceRatio(const CUse& ours, const CUse& theirs)
+{
+    std::vector<double> ratios;
+    for (size_t k = 0; k < ours.sliceCpuPercents.size() && k < theirs.sliceCpuPercents.size(); ++k)
+        if (theirs.sliceCpuPercents[k] > 0.0)
+            ratios.push_back(ours.sliceCpuPercents[k] / theirs.sliceCpuPercents[k]);
+    if (ratios.empty())
+        return 0.0;
+    std::sort(ratios.begin(), ratios.end());
+    const size_t middle = ratios.size() / 2;
+    return ratios.size() % 2 != 0 ? ratios[middle] : 0.5 * (ratios[middle - 1] + ratios[middle]);
 }
 
 // Starts the program, the reference program when one is named, the bare PortAudio client and,
@@ -756,12 +798,16 @@ void MeasureAtRest(benchmark::State& state, const std::string& program, const st
             state.counters["bare_portaudio_percent"] = floor.cpuPercent;
             if (floor.cpuPercent > 0.0)
                 state.counters["over_bare_portaudio"] = ours.cpuPercent / floor.cpuPercent;
+            state.counters["over_bare_portaudio_slice_median"] = MedianSliceRatio(ours, floor);
         }
         if (other) {
             const CUse& theirs = uses[next++];
             state.counters["reference_percent"] = theirs.cpuPercent;
             if (theirs.cpuPercent > 0.0)
                 state.counters["over_reference"] = ours.cpuPercent / theirs.cpuPercent;
+            state.counters["over_reference_slice_median"] = MedianSliceRatio(ours, theirs);
+            if (bare)
+                state.counters["reference_over_bare_portaudio_slice_median"] = MedianSliceRatio(theirs, uses[1]);
         }
         if (ardour) {
             const CUse& theirs = uses[next++];

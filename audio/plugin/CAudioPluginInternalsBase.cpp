@@ -133,6 +133,7 @@ CAudioPluginInternalsBase::CAudioPluginInternalsBase(const CAudioPluginCreationR
     m_hasPersistentState = m_dsp->GetPersistentState() != nullptr;
     if (m_hasPersistentState)
         m_stateRevisions = dynamic_cast<const DSP::IPersistentStateRevision*>(m_dsp);
+    m_restingOutputs = dynamic_cast<const DSP::IRestingOutputs*>(m_dsp);
     FindOutputDataSync();
     m_inputChannels.store(m_dsp->GetProcessInfo().GetInputs().GetCount());
     m_outputChannels.store(m_dsp->GetProcessInfo().GetOutputs().GetCount());
@@ -464,6 +465,7 @@ void CAudioPluginInternalsBase::DisconnectAll()
         }
         delete m_dsp;
         m_dsp = nullptr;
+        m_restingOutputs = nullptr;
         // The private parameters' and the objects' records went with the DSP core.
         ForgetLentRecords();
         FindOutputDataSync();

@@ -11,6 +11,7 @@
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
 #include "audio/dsp/core/COutputDataSync.h"
 #include "audio/dsp/core/IPersistentStateRevision.h"
+#include "audio/dsp/core/IRestingOutputs.h"
 #include "audio/midi/CBufferMIDITarget.h"
 #include "audio/plugin/CAudioPluginCreationRecord.h"
 #include "audio/plugin/CAudioPluginInternalsServices.h"
@@ -185,6 +186,14 @@ public:
     }
     // Audio thread: false when a non-blocking call found the DSP call lock busy.
     bool SyncOutputsFromDSP(bool blocking) noexcept;
+    // Audio thread: whether the DSP core's outputs stand as the last synchronisation handed them
+    // on, so that a due synchronisation has nothing to do: the DSP core tells so (a core that
+    // cannot tell never does), and no synchronisation waits for the DSP call lock.
+    [[nodiscard]] bool AreDSPOutputsSynced() const noexcept
+    {
+        return m_restingOutputs != nullptr && !m_outputSyncPending.load(std::memory_order_relaxed) &&
+               m_restingOutputs->AreOutputsAtRest();
+    }
 
     // Main thread: every input back to its default ("Bypass" included); properties that hold the
     // plug-in itself ("self_plugin") keep their value.
@@ -605,6 +614,9 @@ private:
     CSurfaceOutputFactories m_outputSurfaces;
     CCustomPropertyOutputFactories m_outputCustomProperties;
 
+    // A DSP core that tells when its outputs stand as its last updates left them (null for one
+    // that cannot tell), found once with the core.
+    const DSP::IRestingOutputs* m_restingOutputs = nullptr;
     DSP::COutputDataSync m_outputSync;
     DSP::IOutputDataSync* m_blockSync = &m_outputSync;
     // m_blockSync is m_outputSync: a flag for the block's two questions.

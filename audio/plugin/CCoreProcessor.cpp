@@ -140,7 +140,7 @@ void CCoreProcessor::Prepare(const ProcessSetup& setup, double sampleRate)
     m_internals.BeginSetUpBlock();
     m_bypassSent = -1;
     ResizeStreams();
-    SyncOutputs(nullptr);
+    SyncDSPOutputs();
     m_internals.EndSetUpBlock(0);
 }
 
@@ -165,7 +165,7 @@ void CCoreProcessor::ResizeStreams()
 void CCoreProcessor::Start()
 {
     m_internals.SetDSPSuspended(false);
-    SyncOutputs(nullptr);
+    SyncDSPOutputs();
 }
 
 void CCoreProcessor::Reset()
@@ -209,14 +209,21 @@ void CCoreProcessor::OnOutputParamsChanged() noexcept
         outputs[j].SetValue(values.GetAt(j));
 }
 
-void CCoreProcessor::SyncOutputs(MIDI::IMIDITarget* target) noexcept
+void CCoreProcessor::SyncBlockOutputs(MIDI::IMIDITarget* target) noexcept
+{
+    // At rest nothing was published since the last synchronisation: one question answers it.
+    if (!m_internals.AreDSPOutputsSynced())
+        SyncDSPOutputs();
+    if (target != nullptr && m_internals.GetMIDIControl() != nullptr)
+        m_internals.GetMIDIControl()->EmitParamChangesMIDI(*target);
+}
+
+void CCoreProcessor::SyncDSPOutputs() noexcept
 {
     (void)m_internals.GetDSPCore()->UpdateOutputParams();
     OnOutputParamsChanged();
     // A busy DSP call lock leaves the synchronisation pending for the idle step.
     (void)m_internals.SyncOutputsFromDSP(false);
-    if (target != nullptr && m_internals.GetMIDIControl() != nullptr)
-        m_internals.GetMIDIControl()->EmitParamChangesMIDI(*target);
 }
 
 } // namespace Vesk::Audio::Plugin

@@ -166,7 +166,12 @@ private:
     // Whether one of the first dspEvents events of the through output (the DSP core's) is the
     // event and not matched yet; that one is matched then.
     [[nodiscard]] bool TakeSentByDSP(const MIDI::IConstMIDIEvent& event, int dspEvents) noexcept;
-    void SyncOutputs(MIDI::IMIDITarget* target) noexcept;
+    // A block's due synchronisation: the DSP core's outputs handed on to the output objects
+    // (unless they stand as the last one handed them on), then the MIDI the parameters' changes
+    // send to target (when not null). Audio thread: no allocation.
+    void SyncBlockOutputs(MIDI::IMIDITarget* target) noexcept;
+    // The DSP core's outputs handed on, whatever they are.
+    void SyncDSPOutputs() noexcept;
 
     CAudioPluginInternalsBase& m_internals;
     DataModel::Objects::CIndexedCaptureNotices m_paramNotices;

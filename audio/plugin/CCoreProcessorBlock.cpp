@@ -74,7 +74,7 @@ void CCoreProcessor::Process(const DSP::CProcessData& data) noexcept
     if (data.midiOutput != nullptr && control != nullptr)
         EmitMIDI(*data.midiOutput, *control);
     if (m_internals.TakeDueOutputSync())
-        SyncOutputs(data.midiOutput);
+        SyncBlockOutputs(data.midiOutput);
     if (m_midiEvents.GetCount() > 0)
         m_midiEvents.Resize(0);
     m_internals.EndProcessingBlock(n);

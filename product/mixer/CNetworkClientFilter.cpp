@@ -426,23 +426,40 @@ bool CNetworkClientFilter::UpdateOutputData()
         m_outputStringFlags.GetAt(0).SetDirty();
         changed = true;
     };
+    // A lock found held asks for the next update, asleep or not.
     std::unique_lock<System::CCriticalSection> local(m_localLock, std::try_to_lock);
-    if (!local.owns_lock())
+    if (!local.owns_lock()) {
+        PublishToOwners();
         return false;
+    }
     if (m_applicationScope.load() && m_localState != nullptr) {
-        (void)m_localState->TryReadServerName(take);
+        if (!m_localState->TryReadServerName(take))
+            PublishToOwners();
         return changed;
     }
     local.unlock();
     std::unique_lock<std::mutex> status(m_statusLock, std::try_to_lock);
     if (status.owns_lock())
         take(m_status.c_str());
+    else
+        PublishToOwners();
     return changed;
 }
 
 void CNetworkClientFilter::SetStatus(const char* text)
 {
     m_workerStatus = text;
+}
+
+void CNetworkClientFilter::PublishStatus()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_statusLock);
+        if (m_status == m_workerStatus)
+            return;
+        m_status = m_workerStatus;
+    }
+    PublishToOwners();
 }
 
 } // namespace Vesk::Audio::DSP::Filters

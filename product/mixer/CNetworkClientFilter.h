@@ -69,8 +69,10 @@ public:
     // MIDI, or the offline mode changes. Otherwise always (the sender generates).
     // Audio thread: no allocation, no lock.
     bool NeedsProcessing(const CProcessData& data) const noexcept override;
-    // The link's status comes from the network's threads.
-    bool MayPublishOnItsOwn() const noexcept override { return true; }
+    // The link's status comes from the worker, which raises the owners' flag with each new one
+    // (PublishToOwners), as does an update that found a lock held; the receiver's name comes only
+    // while the filter runs (sending, or in the application scope).
+    bool MayPublishOnItsOwn() const noexcept override { return false; }
     // Audio thread: no allocation, no lock.
     void OnProcessSkipped(int32_t samples) noexcept override;
     // Audio thread (or the caller's thread before processing).
@@ -151,6 +153,9 @@ private:
     void GenerateClock(const CProcessData& data) noexcept;
     void PassThrough(const CProcessData& data) noexcept;
     void SetStatus(const char* text);
+    // Client thread: the worker's status becomes the one the updates read; a new one raises the
+    // owners' flag.
+    void PublishStatus();
     // Client thread steps.
     void RunClientPass();
     void ApplySettings();

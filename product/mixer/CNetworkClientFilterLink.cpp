@@ -118,8 +118,7 @@ void CNetworkClientFilter::RunClientPass()
         m_buffer.ReleaseWorkerPropertyValues();
         if (m_workerStatus != m_publishedStatus) {
             m_publishedStatus = m_workerStatus;
-            std::lock_guard<std::mutex> guard(m_statusLock);
-            m_status = m_workerStatus;
+            PublishStatus();
         }
         m_buffer.PopAsyncBlock(m_workerPacketSize);
         const int32_t taken = TakenSamples();
@@ -130,10 +129,7 @@ void CNetworkClientFilter::RunClientPass()
     }
     if (m_connected.load() && m_client && !m_stopping.load())
         ReadReplies();
-    {
-        std::lock_guard<std::mutex> guard(m_statusLock);
-        m_status = m_workerStatus;
-    }
+    PublishStatus();
     if (intervalRunning)
         (void)m_workInterval->FinishInterval();
 }
@@ -255,10 +251,7 @@ bool CNetworkClientFilter::ReceiveMessage(CMemDataObject& message, int retries)
 bool CNetworkClientFilter::Connect()
 {
     SetStatus(kConnecting);
-    {
-        std::lock_guard<std::mutex> guard(m_statusLock);
-        m_status = m_workerStatus;
-    }
+    PublishStatus();
     m_receiverVersion = 0;
     m_receiverChannels.store(-1);
     for (CChannelName& name : m_names)

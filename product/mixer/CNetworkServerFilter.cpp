@@ -329,8 +329,10 @@ void CNetworkServerFilter::CopyChannelNames()
     // Only tried for: while the link's threads hold the server or the names, the change stays
     // marked and the next call takes it.
     std::unique_lock<System::CCriticalSection> guard(m_serverLock, std::try_to_lock);
-    if (!guard.owns_lock())
+    if (!guard.owns_lock()) {
+        PublishToOwners();
         return;
+    }
     IO::TCPIO::AudioReceiveState* state = OwnedServer() ? OwnedServer()->GetActiveReceiveState() : nullptr;
     if (state == nullptr || !m_receiveOn.load() || !state->IsPrimed())
         return;
@@ -356,6 +358,7 @@ void CNetworkServerFilter::ClearReceivedChannels()
     m_storedNameCount = 0;
     ++m_nameChanges;
     MoveStateRevision();
+    PublishToOwners();
 }
 
 void CNetworkServerFilter::SetMIDIOutputOverride(bool enabled, MIDI::IMIDITarget* target)
@@ -375,15 +378,11 @@ void CNetworkServerFilter::SetChannelDefaultName(int32_t channel, const char* na
     const int32_t index = channel + 2;
     if (channel < 0 || index >= m_outputStrings.GetCount())
         return;
-    auto& info = m_outputStrings.GetVector()[index];
-    const char* current = m_outputStringValues.GetAt(index);
-    const char* fallback = info.GetDefault();
-    if (std::strcmp(current ? current : "", fallback ? fallback : "") == 0) {
-        m_outputStringValues.SetAt(index, name ? name : "");
-        m_outputStringFlags.GetAt(index).SetDirty();
-    }
-    info.SetDefault(name ? name : "");
+    // The next update shows it where no stored name stands, and answers that it changed: an
+    // owner copies only the outputs of children that say so.
+    m_outputStrings.GetVector()[index].SetDefault(name ? name : "");
     ++m_nameChanges;
+    PublishToOwners();
 }
 
 bool CNetworkServerFilter::UpdateOutputParams()
@@ -415,21 +414,27 @@ bool CNetworkServerFilter::UpdateOutputData()
             changed = true;
         }
     };
-    // The sender's name is only tried for: while another thread holds it, the next call takes it.
+    // The sender's name is only tried for: while another thread holds it, the next call takes it
+    // (asked for by the owners' flag, asleep or not).
     {
         std::unique_lock<System::CCriticalSection> guard(m_serverLock, std::try_to_lock);
         IO::TCPIO::AudioReceiveState* state =
             guard.owns_lock() && OwnedServer() != nullptr ? OwnedServer()->GetActiveReceiveState() : nullptr;
-        if (guard.owns_lock() && state != nullptr && state->IsConnected())
-            (void)state->TryReadClientName([&](const char* name) { set(0, name); });
-        else if (guard.owns_lock())
+        bool taken = guard.owns_lock();
+        if (taken && state != nullptr && state->IsConnected())
+            taken = state->TryReadClientName([&](const char* name) { set(0, name); });
+        else if (taken)
             set(0, kNotConnected);
+        if (!taken)
+            PublishToOwners();
     }
     CopyChannelNames();
     changed = ShowChannelNames() || changed;
     std::unique_lock<System::CCriticalSection> ip(m_ipLock, std::try_to_lock);
     if (ip.owns_lock())
         set(1, m_externalIP.c_str());
+    else
+        PublishToOwners();
     return changed;
 }
 
@@ -488,6 +493,7 @@ void CNetworkServerFilter::ApplyPersistentState()
     ++m_nameChanges;
     m_namesPending = true;
     MoveStateRevision();
+    PublishToOwners();
 }
 
 void CNetworkServerFilter::CopyName(std::array<char, kNameRoom>& room, const char* text)

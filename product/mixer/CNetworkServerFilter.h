@@ -113,8 +113,11 @@ public:
     bool IsUPnPConfirmed() const { return m_upnpConsent.load(); }
     // Main thread (the owner, outside the audio block).
     bool UpdateOutputParams() override;
-    // The link's status, levels and the sender's name come from the network's threads.
-    bool MayPublishOnItsOwn() const noexcept override { return true; }
+    // The link's status and the sender's name come from the upkeep's and the network's threads,
+    // and the names from the main thread, but only while the filter runs (receiving, a server
+    // or a mapping held) or with a change that raises the owners' flag (PublishToOwners): the
+    // end of each upkeep run, a change of the names, an update that found a lock held.
+    bool MayPublishOnItsOwn() const noexcept override { return false; }
     // Never waits and allocates nothing (the audio thread may call it too).
     bool UpdateOutputData() override;
     const FilterValues::Params& GetPrivateOutputParamsValues() const override { return m_outputValues; }

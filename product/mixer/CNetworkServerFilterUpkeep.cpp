@@ -76,6 +76,9 @@ void CNetworkServerFilter::RunUpkeep()
     if (OwnedServer() != nullptr)
         StartServer();
     m_buffer.ReleaseWorkerPropertyValues();
+    // The status, the address and the server (whose client gives the sender's name) may have
+    // changed: the sleeping owners read them at their next update.
+    PublishToOwners();
 }
 
 bool CNetworkServerFilter::ApplyUpkeepParams()

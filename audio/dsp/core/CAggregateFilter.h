@@ -12,6 +12,7 @@
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/CWakeFlag.h"
 #include "audio/dsp/core/IFilter.h"
+#include "audio/dsp/core/IRestingOutputs.h"
 #include "framework/core/core/CDirty.h"
 #include "framework/core/core/TOwnership.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
@@ -43,7 +44,7 @@ class IAudioInitConfig;
 // Threads: children, mappers and the member lists are built on the main thread before set-up
 // and never while processing. SetInputProperties, the blocks and the output updates run on the
 // audio thread and allocate nothing; the member lists may be read from any thread once built.
-class CAggregateFilter : public virtual IFilter {
+class CAggregateFilter : public virtual IFilter, public IRestingOutputs {
 public:
     using SharedMetadata = Runtime::IClonableNamedObjectsFactory;
     // Answers true when the child is to run, for the value of its bypass parameter.
@@ -183,6 +184,15 @@ public:
     IOutputDataSync* GetOutputDataSync() override { return nullptr; }
     bool UpdateOutputParams() override;
     bool UpdateOutputData() override;
+    // Asleep since both updates ran, with no child that publishes without telling, nothing
+    // published from outside the blocks and no wake raised since, and no output data of its own:
+    // the updates would find every output as they left it. A kind whose updates write outputs of
+    // its own from elsewhere answers for them too. Audio thread: no allocation, no lock.
+    bool AreOutputsAtRest() const noexcept override
+    {
+        return m_asleep && !m_paramsStale && !m_dataStale && m_outputParamsReady && m_outputDataReady && !m_publishesOnItsOwn &&
+               !m_published.IsRaised() && !m_wake.IsRaised() && !HasOwnOutputData();
+    }
 
     const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetOutputParamsInfo() const override
     {

@@ -414,6 +414,7 @@ void CPeakMeter::OnSetup(const CProcessSetup& setup, bool, double newRate, doubl
         m_outputValues.SetValue(4 * c + 2, m_floor);
         m_outputValues.SetValue(4 * c + 3, 0.0);
     }
+    m_valuesWrittenAside = true;
     m_channels = channels;
     if (channels >= kWorkerChannels) {
         if (!m_buffer)
@@ -436,28 +437,40 @@ void CPeakMeter::OnReset()
     ResetLevels();
 }
 
-void CPeakMeter::ComputeFromSnapshot()
+bool CPeakMeter::ComputeFromSnapshot()
 {
     const int32_t channels = std::min<int32_t>(m_channels, m_builtChannels);
     const double floor = m_floor;
     const auto clamp = [floor](double x, double lo, double hi) { return std::max(lo, std::min(hi, std::max(floor, x))); };
+    bool moved = false;
+    const auto set = [&](int32_t index, double value) {
+        if (m_outputValues.GetValue(index) != value) {
+            m_outputValues.SetValue(index, value);
+            moved = true;
+        }
+    };
     for (int32_t c = 0; c < channels && m_currentHalf + c < static_cast<int32_t>(m_snapshot.size()); ++c) {
         const CMeterSnapshot& e = m_snapshot[m_currentHalf + c];
-        m_outputValues.SetValue(4 * c, clamp(ToDecibels(e.peak, floor), floor, m_ceiling));
-        m_outputValues.SetValue(4 * c + 1, clamp(ToDecibels(e.hold, floor), floor, m_ceiling));
-        m_outputValues.SetValue(4 * c + 2, clamp(ToDecibels(e.maximum, floor), floor, m_peakMaxCeiling));
-        m_outputValues.SetValue(4 * c + 3, e.clip ? 1.0 : 0.0);
+        set(4 * c, clamp(ToDecibels(e.peak, floor), floor, m_ceiling));
+        set(4 * c + 1, clamp(ToDecibels(e.hold, floor), floor, m_ceiling));
+        set(4 * c + 2, clamp(ToDecibels(e.maximum, floor), floor, m_peakMaxCeiling));
+        set(4 * c + 3, e.clip ? 1.0 : 0.0);
     }
+    return moved;
 }
 
-void CPeakMeter::ComputeOutputParams()
+bool CPeakMeter::UpdateOutputParams()
 {
+    bool moved = false;
     if (HasWorkerTask()) {
         std::lock_guard<System::CCriticalSection> guard(m_buffer->GetResultsLock());
-        ComputeFromSnapshot();
+        moved = ComputeFromSnapshot();
     } else {
-        ComputeFromSnapshot();
+        moved = ComputeFromSnapshot();
     }
+    moved = moved || m_valuesWrittenAside;
+    m_valuesWrittenAside = false;
+    return moved && m_outputValues.GetCount() > 0;
 }
 
 const FilterValues::Params& CPeakMeter::GetOutputParamsValues() const

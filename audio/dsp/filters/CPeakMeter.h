@@ -69,7 +69,9 @@ public:
     void OnSetup(const CProcessSetup& setup, bool changed, double newRate, double oldRate) override;
     void OnReset() override;
     void ProcessAudio(const CProcessData& data) noexcept override;
-    void ComputeOutputParams() override;
+    // The values from the last block's measures; true only when one of them moved since the
+    // last update (or a set-up wrote them), so that an owner copies them only then.
+    bool UpdateOutputParams() override;
     // A meter of many channels measures on a worker, which moves the values between blocks.
     bool MayPublishOnItsOwn() const noexcept override { return m_channels >= kWorkerChannels; }
     const FilterValues::Params& GetOutputParamsValues() const override;
@@ -112,7 +114,8 @@ private:
     void ProcessAsyncBlocks();
     void Publish(int32_t half);
     void ResetLevels();
-    void ComputeFromSnapshot();
+    // True when a value moved.
+    [[nodiscard]] bool ComputeFromSnapshot();
     // Whether a level measured on the audio thread has yet to fall to the floor.
     bool IsFallingToTheFloor() const noexcept;
 
@@ -141,6 +144,8 @@ private:
     double m_ceiling = 0.0;
     double m_peakMaxCeiling = 0.0;
     CParamsValues m_outputValues;
+    // A set-up wrote the values, not an update: the next update answers that they moved.
+    bool m_valuesWrittenAside = true;
     int32_t m_channels = 0;      // channels of the last set-up
     int32_t m_builtChannels = 0; // channels of the output table
     double m_rate = 0.0;         // the set-up's rate, for the ballistics

@@ -33,6 +33,7 @@
 #include "audio/midi/CBufferMIDITarget.h"
 #include "audio/midi/CMIDIRoutingTable.h"
 #include "product/mixer/CNetMixer.h"
+#include "product/mixer/CNetworkServerFilter.h"
 #include "tests/audio/dsp/filters/StripFilterTestKit.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CTempFolder.h"
@@ -598,14 +599,18 @@ TEST(NetMixerAtRest, TheMasterTakeRecordsTheSilenceTheMixerRestsThrough)
 
 // A section of one filter whose worker publishes outside the blocks: what the worker publishes
 // after the section fell asleep, and after a sync found it asleep, still reaches the section's
-// outputs while the section sleeps on.
+// outputs while the section sleeps on. Offline, a network filter's upkeep has run before the
+// block that brought it its properties ends.
 class CSleepingSection {
 public:
-    CSleepingSection(IFilter* filter, int channels) : block(channels, channels, kBlock)
+    CSleepingSection(IFilter* filter, int channels, bool offline = false) : block(channels, channels, kBlock)
     {
         section.AddFilter(filter, true);
         section.ExposeAllLastFilterProperties();
-        section.Setup(StripFilterTest::MakeSetup(kBlock), 48000.0);
+        CProcessSetup setup = StripFilterTest::MakeSetup(kBlock);
+        setup.offline = offline;
+        block.data.offline = offline;
+        section.Setup(setup, 48000.0);
         values.InitFromFilterDefaults(section);
         section.SetInputProperties(values);
         values.ClearDirtyFlags();
@@ -649,6 +654,18 @@ public:
     std::string PublishedText(int index)
     {
         (void)section.UpdateOutputData();
+        const char* text = section.GetOutputStringsValues().GetAt(index);
+        return text != nullptr ? text : "";
+    }
+    // The text as a reader of the section's outputs takes it: only when its dirty mark says it
+    // changed (the mark taken), else "(as it was)".
+    std::string ChangedText(int index)
+    {
+        (void)section.UpdateOutputData();
+        Vesk::Core::IDirty& flag = section.GetOutputStringsDirtyFlags().GetAt(index);
+        if (!flag.IsDirty())
+            return "(as it was)";
+        flag.ClearDirty();
         const char* text = section.GetOutputStringsValues().GetAt(index);
         return text != nullptr ? text : "";
     }
@@ -753,5 +770,47 @@ TEST(SleepingSectionPublishes, RecorderTextsThatASyncFoundHeld)
     const std::string path = s.PublishedText(0);
     EXPECT_EQ(path.rfind(folder.GetPath(), 0), 0u) << "the take's path, not \"" << path << "\"";
 }
+
+// A receiver's shown channel names change outside the blocks, on another thread than the one
+// that runs them, while its section sleeps: the section stops telling that its outputs stand as
+// its last updates left them, and its next update, the section still asleep, shows the new name.
+// Updated again, it tells so again. Offline, so that no run of the upkeep (which tells of its own
+// changes) lands in between.
+struct ReceiverNameCase {
+    const char* label;
+    std::function<void(Filters::CNetworkServerFilter&)> rename;
+};
+
+class SleepingReceiverNameTest : public testing::TestWithParam<ReceiverNameCase> {};
+
+TEST_P(SleepingReceiverNameTest, ReachesTheSectionsOutputs)
+{
+    auto* receiver = new Filters::CNetworkServerFilter(2, "Lumbra test", true);
+    CSleepingSection s(receiver, 2, true);
+    ASSERT_TRUE(s.RunUntilAsleep(10));
+    (void)s.ChangedText(2);
+    (void)s.PublishedValue(0);
+    EXPECT_TRUE(s.section.AreOutputsAtRest());
+    std::thread([&] { GetParam().rename(*receiver); }).join();
+    EXPECT_FALSE(s.section.AreOutputsAtRest());
+    EXPECT_FALSE(s.Run(false)) << "the section sleeps on";
+    EXPECT_EQ(s.ChangedText(2), "Left");
+    EXPECT_EQ(s.ChangedText(2), "(as it was)");
+    (void)s.PublishedValue(0);
+    EXPECT_TRUE(s.section.AreOutputsAtRest());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, SleepingReceiverNameTest,
+    testing::Values(ReceiverNameCase{"DefaultName", [](Filters::CNetworkServerFilter& r) { r.SetChannelDefaultName(0, "Left"); }},
+                    ReceiverNameCase{"StoredNames",
+                                     [](Filters::CNetworkServerFilter& r) {
+                                         auto& state = dynamic_cast<Filters::CNetworkServerFilter::CPersistentState&>(
+                                             *r.GetPersistentState());
+                                         state.items.resize(1);
+                                         state.items[0].SetName("Left");
+                                         r.ApplyPersistentState();
+                                     }}),
+    [](const testing::TestParamInfo<ReceiverNameCase>& info) { return info.param.label; });
 
 } // namespace

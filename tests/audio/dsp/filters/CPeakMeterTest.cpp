@@ -93,6 +93,30 @@ TEST_F(PeakMeterTest, SineReadsMinusSixAndReleasesTwentyDecibelsPerReleaseTime)
     EXPECT_NEAR(Out(meter, 0), -26.0206, 1e-3);
 }
 
+// An owner copies a meter's values only when its update says they moved: a steady tone, once
+// its measures settled, moves none; a louder block, or a set-up that drops a channel (whose
+// values fall to the floor outside any update), does.
+TEST_F(PeakMeterTest, AnUpdateSaysWhetherAValueMoved)
+{
+    CPeakMeter meter(Make(2));
+    SetUpMeter(meter);
+    const auto tone = [](double amplitude) {
+        return [amplitude](int k) { return static_cast<float>(amplitude * std::sin(2 * std::numbers::pi * k / 48.0)); };
+    };
+    EXPECT_TRUE(meter.UpdateOutputParams()) << "the first update";
+    Feed(meter, 48000 * 3, tone(0.5));
+    EXPECT_TRUE(meter.UpdateOutputParams());
+    Feed(meter, 512, tone(0.5));
+    EXPECT_FALSE(meter.UpdateOutputParams()) << "a steady tone";
+    EXPECT_FALSE(meter.UpdateOutputParams()) << "no block since";
+    Feed(meter, 512, tone(0.8));
+    EXPECT_TRUE(meter.UpdateOutputParams()) << "a louder block";
+    EXPECT_GT(meter.GetPrivateOutputParamsValues().GetAt(4), -3.0) << "channel 2 reads the louder peak";
+    meter.Setup(MakeSetup(512, 1, -1, false), kRate);
+    EXPECT_TRUE(meter.UpdateOutputParams()) << "a set-up that dropped a channel";
+    EXPECT_EQ(meter.GetPrivateOutputParamsValues().GetAt(4), -60.0);
+}
+
 TEST_F(PeakMeterTest, InstantBallisticsFollowTheLastSample)
 {
     CPeakMeter meter(Make(1));
