@@ -312,6 +312,9 @@ void CPluginApplication::LoadUserInterface()
         // and the X server maps it while the step is taken.
         skin->LeaveNextOpenStep();
     }
+    // The editor's open waits for the skin's pre-parse: the menu bar is laid out meanwhile, and the
+    // window's bar, made once the skin is built, finds its font and titles laid out.
+    MeasureMenuBarAhead();
     Audio::Plugin::IPluginEditor* editor = m_core->GetEditor();
     if (editor != nullptr && !m_scrolledEditor)
         m_scrolledEditor = std::make_unique<CScrolledEditor>(m_editorWindow, *editor,
@@ -355,6 +358,14 @@ void CPluginApplication::ShowMenuBar()
         return;
     windows->SetMainWindow(native);
     native->SetMenuBar(static_cast<GUI::Native::CNativeMenu*>(m_mainMenu->GetNativeHandle()), GetName());
+}
+
+void CPluginApplication::MeasureMenuBarAhead()
+{
+    if (!m_mainMenu || GUI::Native::CBackendWindows::GetCurrent() == nullptr)
+        return;
+    if (auto* menu = static_cast<GUI::Native::CNativeMenu*>(m_mainMenu->GetNativeHandle()))
+        GUI::Native::CMenuBar::MeasureAhead(*menu, GetName());
 }
 
 bool CPluginApplication::AskToConfigure()

@@ -136,6 +136,8 @@ private:
     // The colour of the skin's background, around the editor in a window larger than it.
     bool GetSkinBackground(Vesk::Core::CColor& color);
     void ShowMenuBar();
+    // Lays the main window's menu bar out for this thread's text caches, ahead of the window.
+    void MeasureMenuBarAhead();
     // Asks the first run's question; true when the user wants the preferences now.
     bool AskToConfigure();
     // Why the chosen audio device does not run, told at start (offering the rate it runs at) and

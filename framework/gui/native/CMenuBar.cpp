@@ -37,32 +37,38 @@ struct CFontUse {
 } // namespace
 
 CMenuBar::CMenuBar(CNativeWindow& window, CNativeMenu& menu, std::string applicationName)
-    : m_window(window), m_menu(menu), m_applicationName(std::move(applicationName))
+    : m_window(window), m_menu(menu), m_applicationName(std::move(applicationName)), m_titles(Layout(m_menu, m_applicationName))
 {
-    Layout();
 }
 
-void CMenuBar::Layout()
+void CMenuBar::MeasureAhead(CNativeMenu& menu, const std::string& applicationName)
 {
+    (void)Layout(menu, applicationName);
+}
+
+std::vector<CMenuBar::STitle> CMenuBar::Layout(CNativeMenu& menu, const std::string& applicationName)
+{
+    std::vector<STitle> titles;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     cairo_t* cr = cairo_create(surface);
     {
         const CFontUse font(cr);
         double left = 0.0;
-        for (int index = 0; index < m_menu.GetItemCount(); ++index) {
-            const NativeMenuItem& item = *m_menu.GetItem(index);
+        for (int index = 0; index < menu.GetItemCount(); ++index) {
+            const NativeMenuItem& item = *menu.GetItem(index);
             if (!item.submenu || item.hidden)
                 continue;
-            std::string text = item.submenu->GetTitle().empty() ? m_applicationName : item.submenu->GetTitle();
+            std::string text = item.submenu->GetTitle().empty() ? applicationName : item.submenu->GetTitle();
             if (text.empty())
                 text = item.title;
             const double width = Graphics::GetTextLineExtents(cr, text.data(), text.size()).logical.width + 2.0 * kPadding;
-            m_titles.push_back({index, std::move(text), left, width});
+            titles.push_back({index, std::move(text), left, width});
             left += width;
         }
     }
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
+    return titles;
 }
 
 bool CMenuBar::GetTitle(int index, std::string& title, double& left, double& width) const

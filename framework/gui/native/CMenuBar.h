@@ -22,6 +22,11 @@ public:
     CMenuBar(const CMenuBar&) = delete;
     CMenuBar& operator=(const CMenuBar&) = delete;
 
+    // Lays the bar's titles out as a bar of the menu does, for nothing but this thread's text
+    // caches: a program whose main thread waits for other work before its window opens measures
+    // the bar then, and the bar made with the window finds its font and titles laid out.
+    static void MeasureAhead(CNativeMenu& menu, const std::string& applicationName);
+
     [[nodiscard]] CNativeMenu& GetMenu() const { return m_menu; }
     // Paints the bar across the width, in points, at the top of the context.
     void Paint(cairo_t* cr, double width) const;
@@ -38,7 +43,15 @@ public:
     [[nodiscard]] bool MoveWhileOpen(double x);
 
 private:
-    void Layout();
+    struct STitle {
+        int item = 0;
+        std::string text;
+        double left = 0.0;
+        double width = 0.0;
+    };
+
+    // One title per shown sub-menu, from the left.
+    [[nodiscard]] static std::vector<STitle> Layout(CNativeMenu& menu, const std::string& applicationName);
     void Open(int index);
     // Pops one title's menu up; false when the window went while it was open.
     bool OpenOne(int index);
@@ -47,12 +60,6 @@ private:
     CNativeWindow& m_window;
     CNativeMenu& m_menu;
     std::string m_applicationName;
-    struct STitle {
-        int item = 0;
-        std::string text;
-        double left = 0.0;
-        double width = 0.0;
-    };
     std::vector<STitle> m_titles;
     int m_open = -1;
     int m_next = -1;

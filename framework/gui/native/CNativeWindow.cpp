@@ -148,7 +148,9 @@ void CNativeWindow::MoveBackendWindow(double screenX, double screenY)
 
 void CNativeWindow::RepaintMenuBar()
 {
-    if (!m_menuBar || !m_backend || !m_backendWindow || !m_contentView)
+    // As the content: a window off the screen shows nothing (the server drops what is drawn on an
+    // unmapped window), and its expose repaints the bar.
+    if (!m_menuBar || !m_backend || !m_backendWindow || !m_contentView || !IsOnScreen())
         return;
     cairo_surface_t* target = m_backend->GetWindowSurface(m_backendWindow);
     if (!target)

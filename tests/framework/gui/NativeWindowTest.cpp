@@ -2,6 +2,7 @@
 // Escape, owned windows closing with their owner, resize and move notifications, modal runs,
 // painting only shown windows.
 #include "framework/gui/native/CNativeLoop.h"
+#include "framework/gui/native/CNativeMenu.h"
 #include "framework/gui/native/CNativeWindow.h"
 #include "framework/gui/native/CNativeWindowDispatcher.h"
 #include "framework/gui/native/COffscreenBackend.h"
@@ -218,4 +219,34 @@ TEST(NativeWindow, AHiddenWindowPaintsOnlyOnceShown)
     EXPECT_EQ(driven.FirstPixel(hiddenId), 0xFF0000u);
     driven.dispatcher.RemoveWindow(shownId);
     driven.dispatcher.RemoveWindow(hiddenId);
+}
+
+// A window off the screen (a main window before it is mapped) does not draw its menu bar when
+// the bar is set: the server would drop it. Its expose, once on screen, paints the bar.
+TEST(NativeWindow, TheMenuBarOfAWindowOffTheScreenIsPaintedWhenItIsExposed)
+{
+    CDrivenBackend driven;
+    driven.backend.SetUnseen(true);
+    CTestWindow window;
+    const NativeWindowId id = driven.Bind(window, "menus");
+    CNativeMenu file("File");
+    CNativeMenu bar("");
+    NativeMenuItem item;
+    item.submenu = &file;
+    (void)bar.AddItem(item);
+    const uint32_t untouched = driven.FirstPixel(id);
+    constexpr uint32_t kBarBackground = 0xE8E8E8u;
+    ASSERT_NE(untouched, kBarBackground);
+
+    window.window.SetMenuBar(&bar, "Program");
+    EXPECT_EQ(driven.FirstPixel(id), untouched);
+
+    driven.backend.SetUnseen(false);
+    NativeEvent event;
+    event.window = id;
+    event.type = ENativeEventType::WindowExposed;
+    driven.backend.PostEvent(event);
+    EXPECT_TRUE(driven.loop.RunUntil([&] { return driven.FirstPixel(id) == kBarBackground; }, std::chrono::seconds(30)));
+    window.window.SetMenuBar(nullptr, nullptr);
+    driven.dispatcher.RemoveWindow(id);
 }
