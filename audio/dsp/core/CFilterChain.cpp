@@ -249,10 +249,9 @@ const IConstFilterPropertiesVariations* CFilterChain::ChildVariations(const CPro
     return UpdateChildVariations(index, *data.variations, m_variationsUnchanged) ? &GetChildVariations() : nullptr;
 }
 
-int32_t CFilterChain::MappedCount(IAudioStreams* source) const noexcept
+int32_t CFilterChain::MappedCount(int32_t sourceCount) const noexcept
 {
-    const int32_t own = source ? std::min(source->GetCount(), m_widest) : 0;
-    return std::min(m_widest, own + m_scratch.GetCount());
+    return std::min(m_widest, std::min(sourceCount, m_widest) + m_scratch.GetVector().GetCount());
 }
 
 CFilterChain::CMappedSide CFilterChain::Side(IAudioStreams* source, CKeptMap& kept) const noexcept
@@ -261,7 +260,7 @@ CFilterChain::CMappedSide CFilterChain::Side(IAudioStreams* source, CKeptMap& ke
     side.source = source;
     side.kept = &kept;
     side.sourceCount = source ? StreamsCount(*source) : 0;
-    side.mapped = MappedCount(source);
+    side.mapped = MappedCount(side.sourceCount);
     return side;
 }
 

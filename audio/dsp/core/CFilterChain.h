@@ -125,10 +125,10 @@ private:
     // count; answers the number of entries.
     int32_t MapThenScratch(StreamMap& map, IAudioStreams* source);
     // MapThenScratch, unless the map was made of source and source still holds those streams.
-    // mapped: MappedCount(source).
+    // mapped: the number of entries MapThenScratch gives a map of source.
     void KeepOrMap(CKeptMap& kept, IAudioStreams* source, int32_t mapped);
-    // The number of entries MapThenScratch gives a map of source.
-    [[nodiscard]] int32_t MappedCount(IAudioStreams* source) const noexcept;
+    // The number of entries MapThenScratch gives a map of a source of sourceCount streams.
+    [[nodiscard]] int32_t MappedCount(int32_t sourceCount) const noexcept;
     // One side of a block's walk on maps: the streams its map names (the caller's, then the
     // scratch streams), how many entries that makes, and whether the map holds them in this
     // block. A map is made only for a child that cannot be handed the caller's streams as they
