@@ -342,12 +342,6 @@ private:
     CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream> m_scratch;
     // The wet streams every child's bypass manager writes into (the children run one at a time).
     CFilterBypassManagerBase::CStreamCollection m_bypassWetStreams;
-    // The maps of the caller's inputs (read by the first child), of its outputs, and of its
-    // outputs as the in-place children's inputs: each is made of one vector only, so that a
-    // block that brings the same streams keeps all three.
-    CKeptMap m_inputMap;
-    CKeptMap m_outputMap;
-    CKeptMap m_inPlaceInputMap;
     // Handed to a child for a side with no entry; never given any.
     StreamMap m_noStreams;
     int32_t m_widest = 0;
@@ -381,6 +375,12 @@ private:
     std::vector<IAudioStream*> m_outputStreams;
     CChannelPointers m_firstChannels;
     CChannelPointers m_laterChannels;
+    // The maps of the caller's inputs (read by the first child), of its outputs, and of its
+    // outputs as the in-place children's inputs: each is made of one vector only, so that a
+    // block that brings the same streams keeps all three.
+    CKeptMap m_inputMap;
+    CKeptMap m_outputMap;
+    CKeptMap m_inPlaceInputMap;
 };
 
 } // namespace Vesk::Audio::DSP

@@ -120,11 +120,11 @@ public:
         [[nodiscard]] bool RunChild(const CProcessData& data, bool changed);
 
         CEmptyStreams m_silence{1, 0};
-        // What the input map was made of (kept while the block's inputs hold the same streams).
-        CStreamsSnapshot m_inputsMade;
         // The target and own latency the delays were last set for (-1: not yet).
         int32_t m_alignedTarget = -1;
         int32_t m_alignedOwn = -1;
+        // What the input map was made of (kept while the block's inputs hold the same streams).
+        CStreamsSnapshot m_inputsMade;
     };
 
     explicit CFilterParallelizer(int32_t initialCapacity);
@@ -226,12 +226,6 @@ private:
     // Stands in for the sum while a disabled child meets the summing child.
     StreamCollection m_discardStreams;
     StreamMap m_streamMap;
-    // Each child's inputs for the summing child, and what its map was made of.
-    struct CSummingInputs {
-        StreamMap map;
-        CStreamsSnapshot made;
-    };
-    std::vector<CSummingInputs> m_summingInputs;
     CEmptyStreams m_silence{1, 0};
     int32_t m_scratchCount = 0;
     // The summing child and its input count as Setup found them (another child put in since is
@@ -259,6 +253,12 @@ private:
         bool ifNeeded = false;
     };
     SEndingBlock m_ending;
+    // Each child's inputs for the summing child, and what its map was made of.
+    struct CSummingInputs {
+        StreamMap map;
+        CStreamsSnapshot made;
+    };
+    std::vector<CSummingInputs> m_summingInputs;
 };
 
 } // namespace Vesk::Audio::DSP
