@@ -102,8 +102,10 @@ void CFilterChain::Setup(const CProcessSetup& setup, double sampleRate)
     m_widest = std::max(widest, 0);
     m_uniform = uniform;
 
-    m_inputMap.SetCount(m_widest);
-    m_outputMap.SetCount(m_widest);
+    for (CKeptMap* kept : {&m_inputMap, &m_outputMap, &m_inPlaceInputMap}) {
+        kept->map.SetCount(m_widest);
+        kept->made.Forget();
+    }
     // Scratch streams stand in only for channels that neither side provides: a strip that
     // selects two of sixteen inputs needs none (each stream is a block of samples cleared in
     // every block).
@@ -205,9 +207,11 @@ int32_t CFilterChain::MapThenScratch(StreamMap& map, IAudioStreams* source)
     // map simply ends early.
     const int32_t count = std::min(m_widest, own + m_scratch.GetCount());
     map.SetCount(count);
-    // Mapped again for every block, and neither the caller's streams nor the scratch streams
-    // move during one: the children's reads go straight to the streams. Streams of a collection
-    // of the common kind (the scratch streams always) are taken from it without a call.
+    // Mapped again whenever the source may hold other streams (KeepOrMap), and neither the
+    // caller's streams nor the scratch streams move during a block: the children's reads go
+    // straight to the streams. An entry set to what it holds is not written, so a map made again
+    // of the same streams keeps its change count. Streams of a collection of the common kind (the
+    // scratch streams always) are taken from it without a call.
     COwnedStreams* owned = own > 0 ? AsOwnedStreams(*source) : nullptr;
     for (int32_t j = 0; j < own; ++j) {
         if (owned != nullptr)
@@ -218,6 +222,18 @@ int32_t CFilterChain::MapThenScratch(StreamMap& map, IAudioStreams* source)
     for (int32_t j = own; j < count; ++j)
         map.SetResolvedItem(j, &m_scratch, j - own, m_scratch.GetVector()[j - own]);
     return count;
+}
+
+void CFilterChain::KeepOrMap(CKeptMap& kept, IAudioStreams* source, int32_t mapped)
+{
+    // Every cut of a map is restored after its child, but a kept map's count is set anyway: it is
+    // what MapThenScratch would give it.
+    if (kept.made.Matches(source)) {
+        CutMap(kept.map, mapped);
+        return;
+    }
+    MapThenScratch(kept.map, source);
+    kept.made.Take(source);
 }
 
 void CFilterChain::ClearChildVariationsFlags()
@@ -233,45 +249,48 @@ const IConstFilterPropertiesVariations* CFilterChain::ChildVariations(const CPro
     return UpdateChildVariations(index, *data.variations, m_variationsUnchanged) ? &GetChildVariations() : nullptr;
 }
 
-int32_t CFilterChain::MappedCount(IAudioStreams* source) const noexcept
+int32_t CFilterChain::MappedCount(int32_t sourceCount) const noexcept
 {
-    const int32_t own = source ? std::min(source->GetCount(), m_widest) : 0;
-    return std::min(m_widest, own + m_scratch.GetCount());
+    return std::min(m_widest, std::min(sourceCount, m_widest) + m_scratch.GetVector().GetCount());
 }
 
-CFilterChain::CMappedSide CFilterChain::Side(IAudioStreams* source) const noexcept
+CFilterChain::CMappedSide CFilterChain::Side(IAudioStreams* source, CKeptMap& kept) const noexcept
 {
     CMappedSide side;
     side.source = source;
+    side.kept = &kept;
     side.sourceCount = source ? StreamsCount(*source) : 0;
-    side.mapped = MappedCount(source);
+    side.mapped = MappedCount(side.sourceCount);
     return side;
 }
 
-CFilterChain::CMappedBlock CFilterChain::BeginMappedBlock(IAudioStreams* source, IAudioStreams* outputs) const noexcept
+CFilterChain::CMappedBlock CFilterChain::BeginMappedBlock(IAudioStreams* source, IAudioStreams* outputs,
+                                                          bool inputsOnOutputs) noexcept
 {
     CMappedBlock block;
+    block.inputsOnOutputs = inputsOnOutputs;
     if (m_widest > 0) {
-        block.inputs = Side(source);
-        block.outputs = Side(outputs);
+        block.inputs = Side(source, inputsOnOutputs ? m_inPlaceInputMap : m_inputMap);
+        block.outputs = Side(outputs, m_outputMap);
     }
     return block;
 }
 
-IAudioStreams* CFilterChain::MapSideForChild(StreamMap& map, CMappedSide& side, int32_t count, bool& cut)
+IAudioStreams* CFilterChain::MapSideForChild(CMappedSide& side, int32_t count, bool& cut)
 {
-    CutMap(ReadyMap(map, side), count);
+    StreamMap& map = ReadyMap(side);
+    CutMap(map, count);
     cut = true;
     return &map;
 }
 
-CFilterChain::StreamMap& CFilterChain::ReadyMap(StreamMap& map, CMappedSide& side)
+CFilterChain::StreamMap& CFilterChain::ReadyMap(CMappedSide& side)
 {
     if (!side.ready) {
-        MapThenScratch(map, side.source);
+        KeepOrMap(*side.kept, side.source, side.mapped);
         side.ready = true;
     }
-    return map;
+    return side.kept->map;
 }
 
 void CFilterChain::RunMappedChild(const CProcessData& data, CProcessData& childData, int32_t i, int32_t children,
@@ -285,21 +304,20 @@ void CFilterChain::RunMappedChild(const CProcessData& data, CProcessData& childD
     GetChildCounts(i, cin, cout);
     if (i == 1 && m_widest > 0) {
         // From the second child on every child reads and writes the same streams.
-        block.inputs = Side(data.outputs);
+        block.inputs = Side(data.outputs, m_inPlaceInputMap);
         block.inputsOnOutputs = true;
     }
     bool inputsCut = false;
     bool outputsCut = false;
     if (m_widest > 0) {
-        childData.outputs = SideForChild(m_outputMap, block.outputs, std::min(cout, block.outputs.mapped), nullptr, outputsCut);
+        childData.outputs = SideForChild(block.outputs, std::min(cout, block.outputs.mapped), nullptr, outputsCut);
         // A child that works in place on as many channels as it writes is handed its outputs as
         // its inputs too (the two sides name the same streams): a copy of its inputs to its
         // outputs (a pass, a bypass) then sees one vector and has nothing to do.
         if (block.inputsOnOutputs && cin == cout && block.inputs.mapped == block.outputs.mapped)
             childData.inputs = childData.outputs;
         else
-            childData.inputs =
-                SideForChild(m_inputMap, block.inputs, std::min(cin, block.inputs.mapped), childData.outputs, inputsCut);
+            childData.inputs = SideForChild(block.inputs, std::min(cin, block.inputs.mapped), childData.outputs, inputsCut);
     } else {
         childData.inputs = data.outputs;
         childData.outputs = data.outputs;
@@ -312,9 +330,9 @@ void CFilterChain::RunMappedChild(const CProcessData& data, CProcessData& childD
         item.Process(childData);
 
     if (inputsCut)
-        CutMap(m_inputMap, block.inputs.mapped);
+        CutMap(block.inputs.kept->map, block.inputs.mapped);
     if (outputsCut)
-        CutMap(m_outputMap, block.outputs.mapped);
+        CutMap(block.outputs.kept->map, block.outputs.mapped);
     // A transfer that marked nothing left every flag clear (and the child was not given the set).
     if (childData.variations)
         ClearChildVariationsFlags();
@@ -343,8 +361,8 @@ void CFilterChain::CarryPastChild(int32_t i, int32_t children, CMappedBlock& blo
     if (first >= end)
         return;
     // Each map holds all its entries here (a child that was cut one restored it).
-    StreamMap& inputs = ReadyMap(m_inputMap, block.inputs);
-    StreamMap& outputs = ReadyMap(m_outputMap, block.outputs);
+    StreamMap& inputs = ReadyMap(block.inputs);
+    StreamMap& outputs = ReadyMap(block.outputs);
     for (int32_t j = first; j < end; ++j) {
         if (j < block.inputs.mapped)
             CopyStream(inputs.GetAt(j), outputs.GetAt(j), n);
@@ -544,7 +562,7 @@ void CFilterChain::Process(const CProcessData& data) noexcept
         return;
     }
     PrepareScratch(data.samplesCount);
-    CMappedBlock block = BeginMappedBlock(data.inputs, data.outputs);
+    CMappedBlock block = BeginMappedBlock(data.inputs, data.outputs, false);
     const int32_t children = GetChildrenCount();
     CTransportInfoAdapter shifted(data.transport);
     int64_t latency = 0;
@@ -596,8 +614,8 @@ bool CFilterChain::RunChildIfNeeded(const CProcessData& data, int32_t i, int32_t
     int32_t cout = 0;
     GetChildCounts(i, cin, cout);
     if (m_widest > 0) {
-        CutMap(m_outputMap, std::min(cout, outputsMapped));
-        childData.outputs = &m_outputMap;
+        CutMap(m_outputMap.map, std::min(cout, outputsMapped));
+        childData.outputs = &m_outputMap.map;
     } else {
         childData.outputs = data.outputs;
     }
@@ -616,10 +634,10 @@ bool CFilterChain::RunChildIfNeeded(const CProcessData& data, int32_t i, int32_t
     if (childData.variations)
         ClearChildVariationsFlags();
     if (m_widest > 0)
-        CutMap(m_outputMap, outputsMapped);
+        CutMap(m_outputMap.map, outputsMapped);
     if (i == 0 && m_widest > 0) {
         for (int32_t j = std::max(GetChildOutputsCount(0), 0); j < outputsMapped; ++j)
-            ClearStream(m_outputMap.GetAt(j), n);
+            ClearStream(m_outputMap.map.GetAt(j), n);
     }
     AddChildLatency(item, latency, sum);
     // A child that ran but left silence (a sender passing its silent input through, say) hands
@@ -652,12 +670,9 @@ bool CFilterChain::ProcessIfNeeded(const CProcessData& data) noexcept
     m_variationsUnchanged = data.variations && CarriesNoChange(*data.variations);
     PrepareScratch(n);
     // In place from the start; the first stage hands its children the output map.
-    CMappedBlock block = BeginMappedBlock(data.outputs, data.outputs);
-    block.inputsOnOutputs = true;
-    if (m_widest > 0) {
-        MapThenScratch(m_outputMap, data.outputs);
-        block.outputs.ready = true;
-    }
+    CMappedBlock block = BeginMappedBlock(data.outputs, data.outputs, true);
+    if (m_widest > 0)
+        ReadyMap(block.outputs);
     const int32_t outputsMapped = block.outputs.mapped;
     SetProcessed(false);
     int64_t latency = 0;

@@ -9,6 +9,7 @@
 #include "audio/dsp/core/CAggregateFilter.h"
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/CDynamicAudioStream.h"
+#include "audio/dsp/core/CStreamsSnapshot.h"
 #include "framework/core/containers/TVectorMapper.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
 
@@ -113,17 +114,29 @@ private:
             map.SetCount(count);
     }
     void PrepareScratch(int32_t n);
+    // A map the chain makes of one vector (the caller's inputs, or its outputs) and what it
+    // remembers of that vector: the map is kept from block to block while the vector holds the
+    // same streams, for the scratch streams change only at Setup.
+    struct CKeptMap {
+        StreamMap map;
+        CStreamsSnapshot made;
+    };
     // Entry j is (source, j) below the source's count, then the scratch streams up to the widest
     // count; answers the number of entries.
     int32_t MapThenScratch(StreamMap& map, IAudioStreams* source);
-    // The number of entries MapThenScratch gives a map of source.
-    [[nodiscard]] int32_t MappedCount(IAudioStreams* source) const noexcept;
+    // MapThenScratch, unless the map was made of source and source still holds those streams.
+    // mapped: the number of entries MapThenScratch gives a map of source.
+    void KeepOrMap(CKeptMap& kept, IAudioStreams* source, int32_t mapped);
+    // The number of entries MapThenScratch gives a map of a source of sourceCount streams.
+    [[nodiscard]] int32_t MappedCount(int32_t sourceCount) const noexcept;
     // One side of a block's walk on maps: the streams its map names (the caller's, then the
     // scratch streams), how many entries that makes, and whether the map holds them in this
     // block. A map is made only for a child that cannot be handed the caller's streams as they
     // are.
     struct CMappedSide {
         IAudioStreams* source = nullptr;
+        // The map of source.
+        CKeptMap* kept = nullptr;
         // The source's own count.
         int32_t sourceCount = 0;
         int32_t mapped = 0;
@@ -137,13 +150,14 @@ private:
         bool inputsOnOutputs = false;
     };
     // Both sides of a block whose first child reads source (its inputs, or its outputs in place).
-    [[nodiscard]] CMappedBlock BeginMappedBlock(IAudioStreams* source, IAudioStreams* outputs) const noexcept;
-    [[nodiscard]] CMappedSide Side(IAudioStreams* source) const noexcept;
+    // inputsOnOutputs: source is the outputs, read in place.
+    [[nodiscard]] CMappedBlock BeginMappedBlock(IAudioStreams* source, IAudioStreams* outputs, bool inputsOnOutputs) noexcept;
+    [[nodiscard]] CMappedSide Side(IAudioStreams* source, CKeptMap& kept) const noexcept;
     // The first count entries of one side for a child: the caller's streams themselves when they
     // are exactly those entries (and not the vector given to the child's other side), an empty
     // map for none, else the side's map cut to count. cut: the map was cut (the child's block
     // restores it).
-    IAudioStreams* SideForChild(StreamMap& map, CMappedSide& side, int32_t count, const IAudioStreams* other, bool& cut)
+    IAudioStreams* SideForChild(CMappedSide& side, int32_t count, const IAudioStreams* other, bool& cut)
     {
         cut = false;
         // Below its own count (and the widest) every entry is the source's own stream at the
@@ -153,11 +167,11 @@ private:
             return side.source;
         if (count <= 0)
             return &m_noStreams;
-        return MapSideForChild(map, side, count, cut);
+        return MapSideForChild(side, count, cut);
     }
-    IAudioStreams* MapSideForChild(StreamMap& map, CMappedSide& side, int32_t count, bool& cut);
-    // The side's map, made for this block if it is not yet.
-    StreamMap& ReadyMap(StreamMap& map, CMappedSide& side);
+    IAudioStreams* MapSideForChild(CMappedSide& side, int32_t count, bool& cut);
+    // The side's map, made (or kept) for this block if it is not yet.
+    StreamMap& ReadyMap(CMappedSide& side);
     // One child of the in-place stage (Process, and the second stage of ProcessIfNeeded).
     // childData: a copy of data that the walk hands every child, with the fields each child gets
     // of its own set here (streams, transport, property changes, pointers). walk: the child's
@@ -172,7 +186,7 @@ private:
         }
         RunInPlaceChild(data, childData, index, transport, walk);
         if (narrowed > 0)
-            CutMap(m_outputMap, block.outputs.mapped);
+            CutMap(m_outputMap.map, block.outputs.mapped);
     }
     // Past the second child, with both sides naming the caller's outputs entry by entry (nothing
     // is carried past a child), a child that takes and gives exactly the caller's outputs, or
@@ -196,7 +210,7 @@ private:
         }
         if (cin != cout || cout <= 0 || cout >= outputs.sourceCount)
             return -1;
-        StreamMap& map = ReadyMap(m_outputMap, outputs);
+        StreamMap& map = ReadyMap(outputs);
         CutMap(map, cout);
         childData.inputs = &map;
         childData.outputs = &map;
@@ -328,8 +342,6 @@ private:
     CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream> m_scratch;
     // The wet streams every child's bypass manager writes into (the children run one at a time).
     CFilterBypassManagerBase::CStreamCollection m_bypassWetStreams;
-    StreamMap m_inputMap;
-    StreamMap m_outputMap;
     // Handed to a child for a side with no entry; never given any.
     StreamMap m_noStreams;
     int32_t m_widest = 0;
@@ -363,6 +375,12 @@ private:
     std::vector<IAudioStream*> m_outputStreams;
     CChannelPointers m_firstChannels;
     CChannelPointers m_laterChannels;
+    // The maps of the caller's inputs (read by the first child), of its outputs, and of its
+    // outputs as the in-place children's inputs: each is made of one vector only, so that a
+    // block that brings the same streams keeps all three.
+    CKeptMap m_inputMap;
+    CKeptMap m_outputMap;
+    CKeptMap m_inPlaceInputMap;
 };
 
 } // namespace Vesk::Audio::DSP

@@ -6,6 +6,7 @@
 #include "audio/dsp/core/CIOBypassFilter.h"
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/IIOConfiguration.h"
+#include "framework/core/core/VeskAssert.h"
 
 namespace Vesk::Audio::DSP {
 
@@ -63,36 +64,42 @@ void CFilterParallelizer::CFilterProcessCommand::MapStreams(const CProcessData& 
     const bool read = filter == layoutFilter;
     const int32_t ins = read ? layoutInputs : InputsOf(filter);
     const int32_t outs = read ? layoutOutputs : OutputsOf(filter);
-    if (data.inputs != nullptr) {
-        // Like the output side below, written only where it changes: the input map's count sits
-        // beside the output map, which the mixing thread reads, and its items may share a line
-        // with the output map's.
-        if (m_silence.GetAt(0).GetSamplesCount() != n)
-            m_silence.SetSamplesCount(n);
-        if (inputMap.GetCount() != ins)
-            inputMap.SetCount(ins);
-        const int32_t shared = std::min(ins, data.inputs->GetCount());
-        for (int32_t j = 0; j < ins; ++j) {
-            IAudioStreams* source = j < shared ? data.inputs : &m_silence;
-            const int32_t index = j < shared ? j : 0;
-            const StreamMap::Item& item = inputMap.GetItem(j);
-            if (item.source != source || item.index != index || item.resolved != nullptr)
-                inputMap.SetItem(j, source, index);
-        }
-    }
+    if (data.inputs != nullptr)
+        MapInputs(*data.inputs, ins, n);
     // The output side is written only where it changes: the thread that mixes this child's
     // outputs reads the map and the streams' headers, and on a worker each line written here
     // would be one more wait for another processor's caches at every block's end.
     if (outputMap.GetCount() != outs)
         outputMap.SetCount(outs);
+    auto& owned = outputs->GetVector();
     for (int32_t j = 0; j < outs; ++j) {
-        CDynamicAudioStream& stream = outputs->GetVector()[j];
+        CDynamicAudioStream& stream = owned[j];
         if (stream.GetSamplesCount() != n)
             stream.Resize(n);
-        const StreamMap::Item& item = outputMap.GetItem(j);
-        if (item.source != outputs || item.index != j)
-            outputMap.SetItem(j, outputs, j);
+        outputMap.SetResolvedItem(j, outputs, j, stream);
     }
+}
+
+void CFilterParallelizer::CFilterProcessCommand::MapInputs(IAudioStreams& inputs, int32_t ins, int32_t n)
+{
+    // Like the output side, written only where it changes: the input map's count sits beside the
+    // output map, which the mixing thread reads, and its items may share a line with the output
+    // map's. Both maps hold their elements, so that a child that maps them in turn (a chain) can
+    // keep its maps while these stay.
+    if (m_silence.GetAt(0).GetSamplesCount() != n)
+        m_silence.SetSamplesCount(n);
+    if (inputMap.GetCount() == ins && m_inputsMade.Matches(&inputs))
+        return;
+    if (inputMap.GetCount() != ins)
+        inputMap.SetCount(ins);
+    const int32_t shared = std::min(ins, inputs.GetCount());
+    for (int32_t j = 0; j < ins; ++j) {
+        if (j < shared)
+            inputMap.SetResolvedItem(j, &inputs, j);
+        else
+            inputMap.SetResolvedItem(j, &m_silence, 0, m_silence.GetAt(0));
+    }
+    m_inputsMade.Take(&inputs);
 }
 
 void CFilterParallelizer::CFilterProcessCommand::AlignLatency(const IFilter* filter)
@@ -297,6 +304,10 @@ void CFilterParallelizer::Setup(const CProcessSetup& setup, double sampleRate)
         ResizeStreams(*streams, capacity);
     }
     m_streamMap.SetCount(scratch);
+    // Room for as many inputs as m_streamMap has, so that no block makes any.
+    m_summingInputs.assign(static_cast<size_t>(children), CSummingInputs());
+    for (CSummingInputs& inputs : m_summingInputs)
+        inputs.map.SetCount(scratch);
 
     std::unique_lock<std::mutex> roomGuard(m_roomLock);
     if (static_cast<int32_t>(m_commands.size()) != children) {
@@ -490,15 +501,8 @@ void CFilterParallelizer::CallSummingChild(int32_t index, const CProcessData& da
 
     const int32_t summingInputs =
         summing.GetFilter() == m_summingLayoutFilter ? m_summingLayoutInputs : InputsOf(summing.GetFilter());
-    const int32_t shared = std::min(summingInputs, command.outputMap.GetCount());
     m_silence.SetSamplesCount(n);
-    m_streamMap.SetCount(summingInputs);
-    for (int32_t j = 0; j < summingInputs; ++j) {
-        if (j < shared)
-            m_streamMap.SetItem(j, &command.outputMap, j);
-        else
-            m_streamMap.SetItem(j, &m_silence, 0);
-    }
+    StreamMap& inputs = MapSummingInputs(index, command, summingInputs);
     IAudioStreams* outputs = &m_sumStreams;
     if (!enabled) {
         ResizeStreams(m_discardStreams, n);
@@ -507,7 +511,7 @@ void CFilterParallelizer::CallSummingChild(int32_t index, const CProcessData& da
         outputs = &m_discardStreams;
     }
     CProcessData summingData = data;
-    summingData.inputs = &m_streamMap;
+    summingData.inputs = &inputs;
     summingData.outputs = outputs;
     summingData.variations = changed ? &GetChildVariations() : nullptr;
     if (ifNeeded && !command.processed)
@@ -516,6 +520,27 @@ void CFilterParallelizer::CallSummingChild(int32_t index, const CProcessData& da
         summing.Process(summingData);
     if (data.variations != nullptr)
         ClearDirty(GetChildVariations());
+}
+
+CFilterParallelizer::StreamMap& CFilterParallelizer::MapSummingInputs(int32_t index, CFilterProcessCommand& command,
+                                                                      int32_t summingInputs) noexcept
+{
+    // Set-up made one map for every child, as it made their commands.
+    VESK_ASSERT(static_cast<size_t>(index) < m_summingInputs.size());
+    CSummingInputs& kept = m_summingInputs[static_cast<size_t>(index)];
+    StreamMap& map = kept.map;
+    if (map.GetCount() == summingInputs && kept.made.Matches(&command.outputMap))
+        return map;
+    const int32_t shared = std::min(summingInputs, command.outputMap.GetCount());
+    map.SetCount(summingInputs);
+    for (int32_t j = 0; j < summingInputs; ++j) {
+        if (j < shared)
+            map.SetResolvedItem(j, &command.outputMap, j);
+        else
+            map.SetResolvedItem(j, &m_silence, 0, m_silence.GetAt(0));
+    }
+    kept.made.Take(&command.outputMap);
+    return map;
 }
 
 void CFilterParallelizer::ExecuteInactiveCommands()

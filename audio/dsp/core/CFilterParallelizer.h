@@ -11,6 +11,7 @@
 #include "audio/dsp/core/CDynamicAudioStream.h"
 #include "audio/dsp/core/CEmptyStreams.h"
 #include "audio/dsp/core/CFilterBypassManager.h"
+#include "audio/dsp/core/CStreamsSnapshot.h"
 #include "audio/midi/CBufferMIDITarget.h"
 #include "framework/core/containers/TVectorMapper.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
@@ -111,6 +112,8 @@ public:
         // The steps of Execute for an active child, in this order; RunChild answers whether the
         // child produced output.
         void MapStreams(const CProcessData& data, const IFilter* filter);
+        // The input side of MapStreams: ins entries of inputs, then silence.
+        void MapInputs(IAudioStreams& inputs, int32_t ins, int32_t n);
         // The delays change only once their rings hold them: until then they stay as they were
         // and are tried again at the next run.
         void AlignLatency(const IFilter* filter);
@@ -120,6 +123,8 @@ public:
         // The target and own latency the delays were last set for (-1: not yet).
         int32_t m_alignedTarget = -1;
         int32_t m_alignedOwn = -1;
+        // What the input map was made of (kept while the block's inputs hold the same streams).
+        CStreamsSnapshot m_inputsMade;
     };
 
     explicit CFilterParallelizer(int32_t initialCapacity);
@@ -193,6 +198,9 @@ private:
     int32_t SummingLatency() const;
     void PrepareBlock(const CProcessData& data, bool processedFlag);
     void CallSummingChild(int32_t index, const CProcessData& data, bool enabled, bool ifNeeded);
+    // The summing child's inputs for child index: its outputs, then silence. Made again only
+    // when the child's output map or the summing child's input count changed.
+    StreamMap& MapSummingInputs(int32_t index, CFilterProcessCommand& command, int32_t summingInputs) noexcept;
     void ExecuteInactiveCommands();
     // One block of Process (ifNeeded false) or of ProcessIfNeeded (true): the latter calls the
     // children's ProcessIfNeeded, mixes only the children that processed and runs no idle
@@ -245,6 +253,12 @@ private:
         bool ifNeeded = false;
     };
     SEndingBlock m_ending;
+    // Each child's inputs for the summing child, and what its map was made of.
+    struct CSummingInputs {
+        StreamMap map;
+        CStreamsSnapshot made;
+    };
+    std::vector<CSummingInputs> m_summingInputs;
 };
 
 } // namespace Vesk::Audio::DSP

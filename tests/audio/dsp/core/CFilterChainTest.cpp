@@ -312,6 +312,73 @@ TEST(FilterChain, ScratchAndCallersMapAreFreshInEveryBlock)
     }
 }
 
+// The maps a chain and a parallelizer keep from block to block while the vector they were made
+// of holds the same streams: a parallelizer over a caller's map, its child a chain of wider
+// children (its maps add scratch streams), then the chain alone over a collection of owned
+// streams. Between blocks the caller's map names other streams, fewer and more of them, the
+// collection's streams move to new storage, and the parallelizer's child is another chain: each
+// block reads the streams of that block.
+TEST(FilterChain, KeptMapsFollowTheStreamsTheyWereMadeOfFromBlockToBlock)
+{
+    constexpr int32_t n = 16;
+    CTestStreams sources(3, n);
+    for (int c = 0; c < 3; ++c)
+        sources.Fill(c, 1.0f + static_cast<float>(c));
+    auto makeChain = [](double gain) {
+        auto* chain = new CFilterChain(2);
+        chain->AddFilter(new CTestGainFilter(4, gain), true);
+        chain->AddFilter(new CTestGainFilter(4, 2.0), true);
+        chain->SetProcessInfo(CProcessInfo(2, 2));
+        return chain;
+    };
+    std::unique_ptr<CFilterChain> first(makeChain(2.0));
+    std::unique_ptr<CFilterChain> other(makeChain(3.0));
+    CFilterParallelizer parallelizer(1);
+    parallelizer.AddFilter(first.get(), false);
+    SetUpChain(parallelizer, n);
+    SetUpChain(*other, n);
+    Containers::TVectorMapper<IAudioStream, IAudioStreams> in;
+    CTestStreams out(2, n);
+    struct Step {
+        int32_t count;
+        int first;
+        int second;
+        bool otherChild;
+    };
+    const Step steps[] = {{2, 0, 1, false}, {2, 2, 0, false}, {2, 2, 0, false}, {1, 1, 0, false},
+                          {2, 1, 2, false}, {2, 1, 2, true},  {2, 0, 2, true},  {2, 0, 2, false}};
+    for (const Step& step : steps) {
+        CFilterChain* child = step.otherChild ? other.get() : first.get();
+        if (parallelizer.GetChildFilter(0) != child)
+            parallelizer.GetItem(0).SetFilter(child, false);
+        in.SetCount(step.count);
+        in.SetResolvedItem(0, &sources, step.first);
+        if (step.count > 1)
+            in.SetResolvedItem(1, &sources, step.second);
+        parallelizer.Process(Block(&in, &out, n));
+        const float gain = step.otherChild ? 6.0f : 4.0f;
+        EXPECT_EQ(out.Read(0)[n - 1], gain * (1.0f + static_cast<float>(step.first))) << step.first << step.second;
+        EXPECT_EQ(out.Read(1)[0], step.count > 1 ? gain * (1.0f + static_cast<float>(step.second)) : 0.0f)
+            << step.first << step.second;
+    }
+
+    std::unique_ptr<CFilterChain> chain(makeChain(2.0));
+    SetUpChain(*chain, n);
+    COwnedStreams owned;
+    owned.GetVector().SetCount(2, false);
+    for (const float value : {1.0f, 5.0f}) {
+        for (CDynamicAudioStream& stream : owned.GetVector()) {
+            stream.Resize(n);
+            std::fill_n(stream.GetSamplesForWriting(), n, value);
+        }
+        chain->Process(Block(&owned, &out, n));
+        EXPECT_EQ(out.Read(1)[n - 1], 4.0f * value);
+        // The streams move: the collection outgrows its storage and comes back to two.
+        owned.GetVector().SetCount(8, false);
+        owned.GetVector().SetCount(2, false);
+    }
+}
+
 // A mixer strip: the first child picks two of sixteen inputs, the rest work on the pair. No
 // channel lives outside the chain's inputs and outputs, so the chain keeps no scratch streams.
 TEST(FilterChain, NarrowingFirstChildNeedsNoScratch)

@@ -234,6 +234,33 @@ TEST(FilterParallelizer, AChildPutInSinceSetupIsHandedItsOwnChannels)
     }
 }
 
+// The summing child is handed each child's outputs as they are in the block, then silence: a
+// child put in since with fewer outputs, and the one before it back again.
+TEST(FilterParallelizer, TheSummingChildReadsEachChildsOutputsOfTheBlock)
+{
+    CHandedCountsChild stereo(2, 2);
+    CFilterParallelizer parallelizer(2);
+    parallelizer.AddFilter(&stereo, false);
+    parallelizer.AddSummingFilter(new CSummingChild, true);
+    parallelizer.Setup(MakeSetup(), 48000);
+    CHandedCountsChild mono(1, 1);
+    mono.Setup(MakeSetup(), 48000);
+    CTestStreams in(2, kBlock), out(2, kBlock);
+    in.Fill(0, 0.5f);
+    in.Fill(1, 0.25f);
+    CProcessData data;
+    data.inputs = &in;
+    data.outputs = &out;
+    data.samplesCount = kBlock;
+    for (CHandedCountsChild* child : {&stereo, &mono, &mono, &stereo}) {
+        if (parallelizer.GetChildFilter(0) != child)
+            parallelizer.GetItem(0).SetFilter(child, false);
+        parallelizer.Process(data);
+        EXPECT_EQ(out.Read(0)[kBlock - 1], 0.5f);
+        EXPECT_EQ(out.Read(1)[0], child == &stereo ? 0.25f : 0.0f);
+    }
+}
+
 // A bypassed branch adds silence to the sum, so its bypass manager keeps no dry path: the
 // managers are told before they are set up (each delay line would hold 8192 samples of room).
 TEST(FilterParallelizer, BranchesWithABypassKeepNoDryPath)

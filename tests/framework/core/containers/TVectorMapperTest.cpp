@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+
 #include "framework/core/containers/TVectorAdapter.h"
 #include "framework/core/containers/TVectorMapper.h"
 #include "framework/core/core/CDirty.h"
@@ -50,4 +53,58 @@ TEST(TVectorMapper, AResolvedItemKeepsItsElementUntilSetAgainAndACopyAsksTheSour
     EXPECT_EQ(&outer.GetAt(0), &first[0]);
     outer.SetResolvedItem(0, &inner, 1);
     EXPECT_EQ(&outer.GetAt(0), &second[0]);
+}
+
+// The change count tells a reader that kept what the items resolved to whether they still hold:
+// it moves when an item holds something else or the items move to new storage, and stays for a
+// write of what an item holds and for a cut restored within the storage. Every item must hold
+// its element for HoldsElementsOnly, those kept beyond the count too.
+TEST(TVectorMapper, TheChangeCountMovesWhenTheItemsHoldSomethingElse)
+{
+    DirtyVector elements(3);
+    Window a(&elements);
+    Map map;
+    map.SetCount(2);
+    map.SetResolvedItem(0, &a, 0);
+    map.SetResolvedItem(1, &a, 1);
+    ASSERT_TRUE(map.HoldsElementsOnly());
+    struct Case {
+        const char* what;
+        std::function<void()> step;
+        bool moves;
+        bool holdsElements;
+    };
+    const Case cases[] = {
+        {"the same element again", [&] { map.SetResolvedItem(0, &a, 0); }, false, true},
+        {"another element", [&] { map.SetResolvedItem(0, &a, 2); }, true, true},
+        {"a cut, restored",
+         [&] {
+             map.SetCount(1);
+             map.SetCount(2);
+         },
+         false, true},
+        {"an item that asks its source", [&] { map.SetItem(1, &a, 1); }, true, false},
+        {"the same item asking again", [&] { map.SetItem(1, &a, 1); }, false, false},
+        {"its element again", [&] { map.SetResolvedItem(1, &a, 1); }, true, true},
+        {"new storage, cut back",
+         [&] {
+             map.SetCount(4);
+             map.SetCount(2);
+         },
+         true, false},
+        {"the new items set",
+         [&] {
+             map.SetCount(4);
+             map.SetResolvedItem(2, &a, 0);
+             map.SetResolvedItem(3, &a, 0);
+         },
+         true, true},
+        {"an assignment", [&] { map = Map(map); }, true, false},
+    };
+    for (const Case& c : cases) {
+        const uint32_t before = map.GetChanges();
+        c.step();
+        EXPECT_EQ(map.GetChanges() != before, c.moves) << c.what;
+        EXPECT_EQ(map.HoldsElementsOnly(), c.holdsElements) << c.what;
+    }
 }
