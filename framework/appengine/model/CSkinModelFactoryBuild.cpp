@@ -48,10 +48,15 @@ public:
 };
 using CCaptureAction = DataModel::Objects::TActionWrapper<Core::ICapture>;
 
-// Walks a dictionary's names and objects in step.
+// Walks a dictionary's names and objects in step: the model's own dictionaries hand their entries
+// over as they hold them, others are walked by name.
 template <class F>
 void ForEachObject(const Runtime::IConstDynamicObjectsDictionary& dictionary, F&& visit)
 {
+    if (const auto* own = dynamic_cast<const CAppObjectsDictionary*>(&dictionary)) {
+        own->ForEachEntry(visit);
+        return;
+    }
     std::unique_ptr<Containers::IConstValueIterator<const char*>> names(dictionary.NewNamesIterator());
     for (names->First(); !names->IsEnd(); names->Next()) {
         const char* name = names->GetValue();

@@ -51,6 +51,15 @@ public:
     EntryEventProvider& GetAddedEventProvider() const override { return m_added; }
     EntryEventProvider& GetRemovedEventProvider() const override { return m_removed; }
 
+    // Calls visit (name, object) for every entry, in the order of the iterators, without a look-up
+    // per name; the object may be null. Visit must not change the dictionary.
+    template <class Visit>
+    void ForEachEntry(Visit&& visit) const
+    {
+        for (const Map::value_type& entry : m_map)
+            visit(entry.first, entry.second.object);
+    }
+
     void Clear() override;
     bool Add(const char* name, IDynamicObject* object, bool owned) override;
     void Remove(const char* name) override;
