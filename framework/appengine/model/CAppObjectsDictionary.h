@@ -34,6 +34,12 @@ public:
     bool Add(const char* name, Runtime::IDynamicObject* object, bool owned) override;
     Runtime::IDynamicObject* Detach(const char* name, bool& owned) override;
     void Remove(const char* name) override;
+    // Calls visit (name, object) for every entry, as CDynamicObjectsDictionary::ForEachEntry.
+    template <class Visit>
+    void ForEachEntry(Visit&& visit) const
+    {
+        m_entries.ForEachEntry(visit);
+    }
 
 private:
     Runtime::CDynamicObjectsDictionary m_entries;

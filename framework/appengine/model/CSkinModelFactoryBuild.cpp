@@ -14,6 +14,7 @@
 #include "framework/core/containers/NamedAttributeReaders.h"
 #include "framework/core/core/ICapture.h"
 #include "framework/core/core/IRefreshTime.h"
+#include "framework/core/coreutilities/CJoinedText.h"
 #include "framework/datamodel/TCaptureValueWrapper.h"
 #include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/TActionWrapper.h"
@@ -48,10 +49,15 @@ public:
 };
 using CCaptureAction = DataModel::Objects::TActionWrapper<Core::ICapture>;
 
-// Walks a dictionary's names and objects in step.
+// Walks a dictionary's names and objects in step: the model's own dictionaries hand their entries
+// over as they hold them, others are walked by name.
 template <class F>
 void ForEachObject(const Runtime::IConstDynamicObjectsDictionary& dictionary, F&& visit)
 {
+    if (const auto* own = dynamic_cast<const CAppObjectsDictionary*>(&dictionary)) {
+        own->ForEachEntry(visit);
+        return;
+    }
     std::unique_ptr<Containers::IConstValueIterator<const char*>> names(dictionary.NewNamesIterator());
     for (names->First(); !names->IsEnd(); names->Next()) {
         const char* name = names->GetValue();
@@ -89,7 +95,7 @@ void CSkinModelFactory::ApplyRefreshTimes(const Containers::IConstNamedAttribute
         auto* refresh = object != nullptr ? static_cast<Core::IRefreshTime*>(object->GetMember(kRefreshTimeId)) : nullptr;
         if (refresh == nullptr)
             return;
-        const int own = Containers::GetAttributeInt(attributes, (std::string(name) + "_refresh_time").c_str(), -1);
+        const int own = Containers::GetAttributeInt(attributes, CoreUtilities::CJoinedText{name, "_refresh_time"}.c_str(), -1);
         if (own != -1)
             refresh->SetRefreshTime(own);
         else if (common != -1)

@@ -246,6 +246,8 @@ private:
     void PopLocalVariables();
     bool InvokeTemplate(const char* name, IParsedTemplate& parsedTemplate, const Containers::IConstNamedAttributes& attributes);
     void FinishInvocation(const char* name);
+    // Notes the files a replay's text comes from: its template's, then its values' sources.
+    void PushReplayedFiles(const std::string* templateFile, const std::vector<std::string>& sources);
     void RemoveFromInstanceStack(IParsedTemplateInstance* instance, bool withSeparator);
     void IncludeBuildTimeScript(const Containers::IConstNamedAttributes& attributes);
     // Runs one piece of build-time script work (given the engine for text from the file) within
@@ -307,8 +309,10 @@ private:
     std::deque<IParsedTemplateInstance*> m_pendingInvocations;
     std::vector<IParsedTemplateInstance*> m_instanceStack;
     // The files of the templates whose replay is running, the innermost last (with the outside
-    // files an invocation's values came from after its template's).
-    std::vector<std::string> m_replayedFiles;
+    // files an invocation's values came from after its template's; null for a template of unknown
+    // origin). They point into the templates, which a replay keeps, and into the invocation's own
+    // list of sources, which lives as long as the replay that lists it.
+    std::vector<const std::string*> m_replayedFiles;
     // The outside files the values of invocations not finished yet came from.
     std::unordered_map<const IParsedTemplateInstance*, std::vector<std::string>> m_invocationSources;
     // Text sources: whether they are tracked in this parse, the answers per file, and the outside

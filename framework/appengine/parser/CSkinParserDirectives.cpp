@@ -229,8 +229,7 @@ bool CSkinParser::InvokeTemplate(const char* name, IParsedTemplate& parsedTempla
     m_instanceStack.push_back(nullptr);
     m_instanceStack.push_back(instance);
     ++m_nestedInvocations;
-    m_replayedFiles.push_back(parsedTemplate.GetSourceFile());
-    m_replayedFiles.insert(m_replayedFiles.end(), sources.begin(), sources.end());
+    PushReplayedFiles(&parsedTemplate.GetSourceFile(), sources);
     const bool finished = instance->Continue();
     m_replayedFiles.resize(m_replayedFiles.size() - 1 - sources.size());
     --m_nestedInvocations;
@@ -287,8 +286,7 @@ void CSkinParser::FinishInvocation(const char*)
         m_invocationSources.erase(found);
     }
     ++m_nestedInvocations;
-    m_replayedFiles.push_back(instance->GetTemplate() != nullptr ? instance->GetTemplate()->GetSourceFile() : std::string());
-    m_replayedFiles.insert(m_replayedFiles.end(), sources.begin(), sources.end());
+    PushReplayedFiles(instance->GetTemplate() != nullptr ? &instance->GetTemplate()->GetSourceFile() : nullptr, sources);
     if (instance->IsPausedInsideElement()) {
         instance->ContinueToTopLevel();
         (void)EndRules("_TEMPLATE_INSTANCE_");
@@ -301,6 +299,13 @@ void CSkinParser::FinishInvocation(const char*)
     delete instance;
     if (parsedTemplate != nullptr)
         EndAbandonAfter(*parsedTemplate);
+}
+
+void CSkinParser::PushReplayedFiles(const std::string* templateFile, const std::vector<std::string>& sources)
+{
+    m_replayedFiles.push_back(templateFile);
+    for (const std::string& source : sources)
+        m_replayedFiles.push_back(&source);
 }
 
 void CSkinParser::RemoveFromInstanceStack(IParsedTemplateInstance* instance, bool withSeparator)
@@ -319,11 +324,11 @@ const std::string* CSkinParser::FindTextSourceOutside(const Graphics::CSkinFileA
 {
     if (!access.IsOwnFile(m_context.m_currentFile))
         return &m_context.m_currentFile;
-    for (const std::string& file : m_replayedFiles) {
+    for (const std::string* file : m_replayedFiles) {
         // A template of unknown origin (restored from a stored document) has the trust of the
         // file that replays it.
-        if (!file.empty() && !access.IsOwnFile(file))
-            return &file;
+        if (file != nullptr && !file->empty() && !access.IsOwnFile(*file))
+            return file;
     }
     for (const std::string& file : m_elementSources) {
         if (!access.IsOwnFile(file))

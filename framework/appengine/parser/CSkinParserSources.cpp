@@ -72,9 +72,9 @@ const std::string* CSkinParser::FindElementSourceOutside()
 {
     if (IsOutsideFile(m_context.m_currentFile))
         return &m_context.m_currentFile;
-    for (const std::string& file : m_replayedFiles) {
-        if (IsOutsideFile(file))
-            return &file;
+    for (const std::string* file : m_replayedFiles) {
+        if (file != nullptr && IsOutsideFile(*file))
+            return file;
     }
     return m_elementSources.empty() ? nullptr : &m_elementSources.front();
 }

@@ -27,4 +27,12 @@ struct CCharHash {
     std::size_t operator()(const char* text) const noexcept { return static_cast<std::size_t>(Hash(text)); }
 };
 
+// The same hash for a map whose entries keep their key's hash: the standard library keeps the
+// codes in the nodes when the hasher is not declared noexcept, so a look-up compares kept codes
+// (and the texts only on a match) instead of hashing every key it walks past in a bucket, and an
+// erase or a rehash reads the kept code. The entries' order is the one CCharHash gives.
+struct CCharHashKept {
+    std::size_t operator()(const char* text) const { return static_cast<std::size_t>(CCharHash::Hash(text)); }
+};
+
 } // namespace Vesk::CoreUtilities

@@ -44,9 +44,9 @@ Containers::IConstValueIterator<const char*>* CDynamicObjectsDictionary::NewName
 
 bool CDynamicObjectsDictionary::Add(const char* name, IDynamicObject* object, bool owned)
 {
-    auto holder = std::make_unique<Holder>(object, owned);
+    Holder holder(object, owned);
     if (name == nullptr || m_map.find(name) != m_map.end())
-        return false; // the new holder deletes the object when owned
+        return false; // the holder deletes the object when owned
     std::unique_ptr<char[]> key(Core::DuplicateText(name));
     auto inserted = m_map.emplace(key.get(), CSlot{std::move(holder), ++m_nextSerial, object});
     key.release();
@@ -55,29 +55,30 @@ bool CDynamicObjectsDictionary::Add(const char* name, IDynamicObject* object, bo
     return true;
 }
 
-std::unique_ptr<CDynamicObjectsDictionary::Holder> CDynamicObjectsDictionary::Take(const char* key, std::uint64_t serial)
+std::optional<CDynamicObjectsDictionary::Holder> CDynamicObjectsDictionary::Take(const char* key, std::uint64_t serial)
 {
     auto found = m_map.find(key);
     if (found == m_map.end() || found->second.serial != serial)
-        return nullptr;
-    std::unique_ptr<Holder> taken = std::move(found->second.holder);
-    const char* storedKey = found->first;
-    m_map.erase(found);
+        return std::nullopt;
+    return Erase(found);
+}
+
+CDynamicObjectsDictionary::Holder CDynamicObjectsDictionary::Erase(Map::iterator position)
+{
+    Holder taken = std::move(position->second.holder);
+    const char* storedKey = position->first;
+    m_map.erase(position);
     delete[] storedKey;
     return taken;
 }
 
-std::unique_ptr<CDynamicObjectsDictionary::Holder> CDynamicObjectsDictionary::NotifyAndTake(Map::iterator position,
-                                                                                            const char* name)
+std::optional<CDynamicObjectsDictionary::Holder> CDynamicObjectsDictionary::NotifyAndTake(Map::iterator position,
+                                                                                          const char* name)
 {
-    if (!m_removed.HasListeners()) {
-        // Nobody to tell: the entry leaves at once, its held object after the erase as below.
-        std::unique_ptr<Holder> taken = std::move(position->second.holder);
-        const char* storedKey = position->first;
-        m_map.erase(position);
-        delete[] storedKey;
-        return taken;
-    }
+    // Nobody to tell: the entry leaves at once (an owned object goes with the returned holder,
+    // after the erase).
+    if (!m_removed.HasListeners())
+        return Erase(position);
     // The entry is looked up again after the listeners ran, by a private copy of its name: a
     // listener may remove it (freeing the stored name, which may be the caller's name too) or
     // change the map.
@@ -106,8 +107,8 @@ IDynamicObject* CDynamicObjectsDictionary::Detach(const char* name, bool& owned)
     auto found = m_map.find(name);
     if (found == m_map.end())
         return nullptr;
-    const bool wasOwned = found->second.holder->IsOwned();
-    std::unique_ptr<Holder> taken = NotifyAndTake(found, name);
+    const bool wasOwned = found->second.holder.IsOwned();
+    std::optional<Holder> taken = NotifyAndTake(found, name);
     if (!taken)
         return nullptr; // a listener removed the entry (and its object) meanwhile
     owned = wasOwned;

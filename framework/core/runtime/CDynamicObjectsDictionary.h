@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "framework/core/core/TOwnership.h"
@@ -19,15 +20,16 @@ namespace Vesk::Runtime {
 class CDynamicObjectsDictionary : public virtual IDynamicObjectsDictionary {
 public:
     using Holder = Core::TOwnership<IDynamicObject>;
-    // An entry's holder, with a serial number that tells a re-added entry from the one a pass started
-    // with (listeners may remove and re-add names while they run), and the held object itself, so
-    // that lookups and walks reach it without going through the holder.
+    // An entry's holder (kept in the entry itself), with a serial number that tells a re-added entry
+    // from the one a pass started with (listeners may remove and re-add names while they run), and
+    // the held object itself, so that lookups and walks reach it without going through the holder.
     struct CSlot {
-        std::unique_ptr<Holder> holder;
+        Holder holder;
         std::uint64_t serial = 0;
         IDynamicObject* object = nullptr;
     };
-    using Map = std::unordered_map<const char*, CSlot, CoreUtilities::CCharHash, CoreUtilities::CCharEquals>;
+    // Every look-up of the skin build goes through here: the entries keep their names' hashes.
+    using Map = std::unordered_map<const char*, CSlot, CoreUtilities::CCharHashKept, CoreUtilities::CCharEquals>;
 
     // Iterator accessors: the held object, writable or const. Entries are expected to hold objects.
     struct CDicoConverter {
@@ -49,6 +51,15 @@ public:
     EntryEventProvider& GetAddedEventProvider() const override { return m_added; }
     EntryEventProvider& GetRemovedEventProvider() const override { return m_removed; }
 
+    // Calls visit (name, object) for every entry, in the order of the iterators, without a look-up
+    // per name; the object may be null. Visit must not change the dictionary.
+    template <class Visit>
+    void ForEachEntry(Visit&& visit) const
+    {
+        for (const Map::value_type& entry : m_map)
+            visit(entry.first, entry.second.object);
+    }
+
     void Clear() override;
     bool Add(const char* name, IDynamicObject* object, bool owned) override;
     void Remove(const char* name) override;
@@ -56,10 +67,13 @@ public:
 
 private:
     // Takes the entry of key out of the map after its listeners ran, provided it is still the
-    // entry of that serial (a listener may have removed or replaced it meanwhile); returns its holder.
-    std::unique_ptr<Holder> Take(const char* key, std::uint64_t serial);
+    // entry of that serial (a listener may have removed or replaced it meanwhile); returns its holder,
+    // none when the entry went meanwhile.
+    std::optional<Holder> Take(const char* key, std::uint64_t serial);
+    // Takes the entry at position out of the map; returns its holder.
+    Holder Erase(Map::iterator position);
     // Tells the removed listeners about the entry at position, then takes it out.
-    std::unique_ptr<Holder> NotifyAndTake(Map::iterator position, const char* name);
+    std::optional<Holder> NotifyAndTake(Map::iterator position, const char* name);
 
     mutable Map m_map; // keys are owned copies (array new); iterators hand out writable objects
     mutable Core::TArgEventProvider<Entry&> m_added;
