@@ -150,14 +150,17 @@ CFilterBypassManagerBase::CFilterBypassManagerBase(const CFilterBypassManagerBas
     UpdateBlockFlags();
 }
 
-void CFilterBypassManagerBase::ShareWetStreams(CStreamCollection* shared)
+void CFilterBypassManagerBase::ShareWetStreams(CStreamCollection* shared, CAudioStreamsRoom* room)
 {
     CStreamCollection* streams = shared != nullptr ? shared : m_ownWetStreams;
     if (streams == m_wetStreams)
         return;
     m_wetStreams = streams;
-    if (shared != nullptr)
+    m_wetRoom = shared != nullptr && room != nullptr ? room : &m_ownWetRoom;
+    if (shared != nullptr) {
         m_ownWetStreams->GetVector().SetCount(0, true);
+        m_ownWetRoom.LayOut(m_ownWetStreams->GetVector(), 0);
+    }
 }
 
 void CFilterBypassManagerBase::ComputeStep()
@@ -218,8 +221,7 @@ void CFilterBypassManagerBase::Setup(IFilter* filter, int32_t maxBlockSize, doub
     m_dryMap.SetCount(widest);
     const int32_t latency = std::max(m_latency, 0);
     if (maxBlockSize > 0) {
-        for (CDynamicAudioStream& stream : m_wetStreams->GetVector())
-            stream.Resize(maxBlockSize);
+        m_wetRoom->LayOut(m_wetStreams->GetVector(), maxBlockSize);
         // The room for a latency that grows is held, not written: nearly no filter ever uses it.
         // A line is written up front only when it is fed from the first block on (a latency
         // now); at latency 0 it holds no history, and nothing touches its room until a latency
