@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace Vesk::Audio::DSP {
@@ -43,24 +44,25 @@ int32_t CAudioStreamsRoom::SliceFloats(int32_t count) noexcept
     return count >= kMax ? kMax : (count + kLineFloats - 1) / kLineFloats * kLineFloats;
 }
 
-bool CAudioStreamsRoom::HoldsLayout(const CDynamicAudioStream* streams, int32_t streamsCount, int32_t slice) const
+bool CAudioStreamsRoom::HoldsLayout(const CDynamicAudioStream* streams, int32_t streamsCount, int32_t room) const
 {
-    // The streams already lie in this block, one slice each of at least the length asked for.
-    const int32_t held = m_block != nullptr && streams[0].IsLent() ? streams[0].GetCapacity() : 0;
-    if (held < slice || static_cast<size_t>(streamsCount) * static_cast<size_t>(held) * sizeof(float) > m_bytes)
+    // The streams already lie in this block, one after the other, each with at least that room.
+    if (m_block == nullptr || static_cast<size_t>(streamsCount) * static_cast<size_t>(m_spacing) * sizeof(float) > m_bytes)
         return false;
     for (int32_t i = 0; i < streamsCount; ++i) {
         const CDynamicAudioStream& stream = streams[i];
-        if (!stream.IsLent() || stream.GetCapacity() != held || stream.GetSamples() != m_block + static_cast<size_t>(i) * held)
+        if (!stream.IsLent() || stream.GetCapacity() < room ||
+            stream.GetSamples() != m_block + static_cast<size_t>(i) * static_cast<size_t>(m_spacing))
             return false;
     }
     return true;
 }
 
-void CAudioStreamsRoom::LayOut(CDynamicAudioStream* streams, int32_t streamsCount, int32_t count)
+void CAudioStreamsRoom::LayOut(CDynamicAudioStream* streams, int32_t streamsCount, int32_t count, int32_t capacity)
 {
-    const int32_t slice = SliceFloats(count);
-    if (streamsCount <= 0 || slice == 0 || HoldsLayout(streams, streamsCount, slice)) {
+    const int32_t room = std::max(count, capacity);
+    const int32_t slice = SliceFloats(room);
+    if (streamsCount <= 0 || slice == 0 || HoldsLayout(streams, streamsCount, room)) {
         for (int32_t i = 0; i < streamsCount; ++i)
             streams[i].Resize(count);
         if (streamsCount <= 0)
@@ -70,11 +72,12 @@ void CAudioStreamsRoom::LayOut(CDynamicAudioStream* streams, int32_t streamsCoun
     size_t bytes = static_cast<size_t>(streamsCount) * static_cast<size_t>(slice) * sizeof(float);
     float* block = MapZeroedPages(bytes);
     for (int32_t i = 0; i < streamsCount; ++i)
-        streams[i].Lend(block != nullptr ? block + static_cast<size_t>(i) * slice : nullptr, slice, count);
+        streams[i].Lend(block != nullptr ? block + static_cast<size_t>(i) * slice : nullptr, room, count);
     // Every stream has left the old block (its samples copied or owned now).
     Release();
     m_block = block;
     m_bytes = bytes;
+    m_spacing = block != nullptr ? slice : 0;
 }
 
 void CAudioStreamsRoom::Release()

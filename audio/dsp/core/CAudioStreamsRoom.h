@@ -26,17 +26,19 @@ public:
     ~CAudioStreamsRoom();
 
     // Lays the streams out on one block, count samples in use in each, as Resize(count) would
-    // leave them (the samples in use kept, the rest zero, the flag cleared where a stream grows).
-    // A set already laid out at this length keeps its block. When the system gives no block the
-    // streams own buffers, as they would without a room.
+    // leave them (the samples in use kept, the rest zero, the flag cleared where a stream grows),
+    // with room for at least capacity samples in each (a delay line's room for a latency that
+    // may grow: pages of it that no block reaches stay unbacked). A set already laid out with
+    // that much room keeps its block. When the system gives no block the streams own buffers, as
+    // they would without a room.
     // Set-up only (not while processing).
-    void LayOut(CDynamicAudioStream* streams, int32_t streamsCount, int32_t count);
+    void LayOut(CDynamicAudioStream* streams, int32_t streamsCount, int32_t count, int32_t capacity = 0);
     // The same for every stream a growable vector holds, those beyond its count too: a later
     // count within the capacity brings them back, laid out.
     template <class Vector>
-    void LayOut(Vector& streams, int32_t count)
+    void LayOut(Vector& streams, int32_t count, int32_t capacity = 0)
     {
-        LayOut(streams.GetItems(), streams.GetCapacity(), count);
+        LayOut(streams.GetItems(), streams.GetCapacity(), count, capacity);
     }
 
     // Floats from a slice's start to the next slice's for count samples in use.
@@ -45,11 +47,13 @@ public:
     [[nodiscard]] size_t GetBytes() const noexcept { return m_bytes; }
 
 private:
-    bool HoldsLayout(const CDynamicAudioStream* streams, int32_t streamsCount, int32_t slice) const;
+    bool HoldsLayout(const CDynamicAudioStream* streams, int32_t streamsCount, int32_t room) const;
     void Release();
 
     float* m_block = nullptr;
     size_t m_bytes = 0;
+    // Floats from one stream's samples to the next's in the block.
+    int32_t m_spacing = 0;
 };
 
 } // namespace Vesk::Audio::DSP

@@ -226,10 +226,8 @@ void CFilterBypassManagerBase::Setup(IFilter* filter, int32_t maxBlockSize, doub
         // A line is written up front only when it is fed from the first block on (a latency
         // now); at latency 0 it holds no history, and nothing touches its room until a latency
         // comes.
-        for (CDynamicAudioStream& line : m_delayLines.GetVector()) {
-            line.Reserve(maxBlockSize + (fixedLatency ? latency : std::max(latency, kLatencyRoom)));
-            line.Resize(latency > 0 ? maxBlockSize + latency : 0);
-        }
+        const int32_t room = maxBlockSize + (fixedLatency ? latency : std::max(latency, kLatencyRoom));
+        m_delayRoom.LayOut(m_delayLines.GetVector(), latency > 0 ? maxBlockSize + latency : 0, room);
     } else {
         for (CDynamicAudioStream& line : m_delayLines.GetVector())
             line.Resize(latency);

@@ -215,6 +215,8 @@ private:
     CLayout m_layout;
     CEmptyStreams m_silentInputs{1, 1};
     CEmptyStreams m_silentWet;
+    // Lends the delay lines their samples and their room.
+    CAudioStreamsRoom m_delayRoom;
     CStreamCollection m_delayLines;
     Containers::TVectorMapper<IAudioStream, IAudioStreams> m_dryMap;
     bool m_forceSpillover = false;

@@ -189,3 +189,33 @@ TEST(AudioStreamsRoomTest, AStreamThatOutgrowsItsSamplesOrIsCopiedOwnsABufferAnd
     ExpectSeparateAndAligned(streams, 64);
     EXPECT_EQ(streams.GetVector()[0].GetSamples()[63], -1.0f);
 }
+
+TEST(AudioStreamsRoomTest, RoomBeyondTheSamplesInUseComesIntoUseZeroedWithoutLeavingTheBlock)
+{
+    // Delay lines: none in use at first, room for a latency that may grow.
+    CStreams lines;
+    lines.GetVector().SetCount(2, false);
+    CAudioStreamsRoom room;
+    room.LayOut(lines.GetVector(), 0, 9000);
+    for (CDynamicAudioStream& line : lines.GetVector()) {
+        EXPECT_TRUE(line.IsLent());
+        EXPECT_GE(line.GetCapacity(), 9000);
+        line.SetSilent(true);
+    }
+    lines.GetVector()[0].Resize(9000);
+    float* first = lines.GetVector()[0].GetSamplesForWriting();
+    for (int32_t k = 0; k < 9000; ++k) {
+        ASSERT_EQ(first[k], 0.0f) << k;
+        first[k] = Mark(0, k);
+    }
+    lines.GetVector()[1].Resize(9000);
+    ExpectSeparateAndAligned(lines, 9000);
+    for (int32_t k = 0; k < 9000; ++k)
+        ASSERT_EQ(lines.GetVector()[1].GetSamples()[k], 0.0f) << k;
+
+    // Less room asked at the next set-up: the lines keep theirs, and their history.
+    room.LayOut(lines.GetVector(), 600, 1000);
+    EXPECT_GE(lines.GetVector()[0].GetCapacity(), 9000);
+    EXPECT_EQ(lines.GetVector()[0].GetSamples(), first);
+    EXPECT_EQ(first[599], Mark(0, 599));
+}
