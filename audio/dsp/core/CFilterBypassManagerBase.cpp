@@ -8,6 +8,7 @@
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/IIOConfiguration.h"
 #include "audio/midi/CMIDIEvent.h"
+#include "framework/core/core/VeskAssert.h"
 
 namespace Vesk::Audio::DSP {
 
@@ -152,6 +153,8 @@ CFilterBypassManagerBase::CFilterBypassManagerBase(const CFilterBypassManagerBas
 
 void CFilterBypassManagerBase::ShareWetStreams(CStreamCollection* shared, CAudioStreamsRoom* room)
 {
+    // The manager's own room would leave the shared streams pointing into it when it goes.
+    VESK_ASSERT(shared == nullptr || room != nullptr);
     CStreamCollection* streams = shared != nullptr ? shared : m_ownWetStreams;
     if (streams == m_wetStreams)
         return;
