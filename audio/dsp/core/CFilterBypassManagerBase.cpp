@@ -8,6 +8,7 @@
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/IIOConfiguration.h"
 #include "audio/midi/CMIDIEvent.h"
+#include "framework/core/core/VeskAssert.h"
 
 namespace Vesk::Audio::DSP {
 
@@ -150,14 +151,19 @@ CFilterBypassManagerBase::CFilterBypassManagerBase(const CFilterBypassManagerBas
     UpdateBlockFlags();
 }
 
-void CFilterBypassManagerBase::ShareWetStreams(CStreamCollection* shared)
+void CFilterBypassManagerBase::ShareWetStreams(CStreamCollection* shared, CAudioStreamsRoom* room)
 {
+    // The manager's own room would leave the shared streams pointing into it when it goes.
+    VESK_ASSERT(shared == nullptr || room != nullptr);
     CStreamCollection* streams = shared != nullptr ? shared : m_ownWetStreams;
     if (streams == m_wetStreams)
         return;
     m_wetStreams = streams;
-    if (shared != nullptr)
+    m_wetRoom = shared != nullptr && room != nullptr ? room : &m_ownWetRoom;
+    if (shared != nullptr) {
         m_ownWetStreams->GetVector().SetCount(0, true);
+        m_ownWetRoom.LayOut(m_ownWetStreams->GetVector(), 0);
+    }
 }
 
 void CFilterBypassManagerBase::ComputeStep()
@@ -217,16 +223,13 @@ void CFilterBypassManagerBase::Setup(IFilter* filter, int32_t maxBlockSize, doub
     m_dryMap.SetCount(widest);
     const int32_t latency = std::max(m_latency, 0);
     if (maxBlockSize > 0) {
-        for (CDynamicAudioStream& stream : m_wetStreams->GetVector())
-            stream.Resize(maxBlockSize);
+        m_wetRoom->LayOut(m_wetStreams->GetVector(), maxBlockSize);
         // The room for a latency that grows is held, not written: nearly no filter ever uses it.
         // A line is written up front only when it is fed from the first block on (a latency
         // now); at latency 0 it holds no history, and nothing touches its room until a latency
         // comes.
-        for (CDynamicAudioStream& line : m_delayLines.GetVector()) {
-            line.Reserve(maxBlockSize + (fixedLatency ? latency : std::max(latency, kLatencyRoom)));
-            line.Resize(latency > 0 ? maxBlockSize + latency : 0);
-        }
+        const int32_t room = maxBlockSize + (fixedLatency ? latency : std::max(latency, kLatencyRoom));
+        m_delayRoom.LayOut(m_delayLines.GetVector(), latency > 0 ? maxBlockSize + latency : 0, room);
     } else {
         for (CDynamicAudioStream& line : m_delayLines.GetVector())
             line.Resize(latency);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
+#include "audio/dsp/core/CAudioStreamsRoom.h"
 #include "audio/dsp/core/CDummyMidiTarget.h"
 #include "audio/dsp/core/CDynamicAudioStream.h"
 #include "audio/dsp/core/CEmptyStreams.h"
@@ -36,10 +37,11 @@ public:
     // Binds the filter (not owned) and sizes the buffers for blocks of up to maxBlockSize samples.
     void Setup(IFilter* filter, int32_t maxBlockSize, double sampleRate);
     // The wet streams only carry one block: an owner that runs its managers one at a time on one
-    // thread may have them all write into one set of its own (null: the manager's own again).
-    // The manager's own go while it shares; every sharer's Setup sizes the shared set.
+    // thread may have them all write into one set of its own (null: the manager's own again),
+    // with the room that lends that set its samples (it outlives the sharing). The manager's own
+    // go while it shares; every sharer's Setup sizes the shared set.
     // Set-up only (not while processing).
-    void ShareWetStreams(CStreamCollection* shared);
+    void ShareWetStreams(CStreamCollection* shared, CAudioStreamsRoom* room);
     void SetFadeTime(double milliseconds);
     // Jumps to the steady state of the current target.
     void Reset();
@@ -195,6 +197,9 @@ private:
     // The streams in use: the derived class's own, or an owner's shared ones.
     CStreamCollection* m_wetStreams;
     CStreamCollection* m_ownWetStreams;
+    // Lends the wet streams in use their samples: the room of the own streams, or the owner's.
+    CAudioStreamsRoom m_ownWetRoom;
+    CAudioStreamsRoom* m_wetRoom = &m_ownWetRoom;
     double m_sampleRate = 0.0;
     int32_t m_steady = 1;
     float m_gain = 0.0f;
@@ -211,6 +216,8 @@ private:
     CLayout m_layout;
     CEmptyStreams m_silentInputs{1, 1};
     CEmptyStreams m_silentWet;
+    // Lends the delay lines their samples and their room.
+    CAudioStreamsRoom m_delayRoom;
     CStreamCollection m_delayLines;
     Containers::TVectorMapper<IAudioStream, IAudioStreams> m_dryMap;
     bool m_forceSpillover = false;

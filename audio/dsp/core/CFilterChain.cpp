@@ -25,7 +25,7 @@ void CFilterChain::ShareBypassWetStreams()
 {
     for (int32_t i = 0; i < GetChildrenCount(); ++i)
         if (CFilterBypassManager* manager = GetItem(i).bypassManager.get())
-            manager->ShareWetStreams(&m_bypassWetStreams);
+            manager->ShareWetStreams(&m_bypassWetStreams, &m_bypassWetRoom);
 }
 
 int32_t CFilterChain::MapLastFilterParam(int32_t childParam, const DataModel::Objects::IConstParamInfo* record)
@@ -112,8 +112,7 @@ void CFilterChain::Setup(const CProcessSetup& setup, double sampleRate)
     const int32_t scratch = std::max({outputSide - outs, firstInputs - ins, 0});
     m_scratch.GetVector().SetCount(scratch, false);
     const int32_t length = setup.maxBlockSize < 0 ? 256 : setup.maxBlockSize;
-    for (CDynamicAudioStream& stream : m_scratch.GetVector())
-        stream.Resize(length);
+    m_scratchRoom.LayOut(m_scratch.GetVector(), length);
 
     m_inputPointers.assign(static_cast<size_t>(m_widest), nullptr);
     m_outputPointers.assign(static_cast<size_t>(m_widest), nullptr);

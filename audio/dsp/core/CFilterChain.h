@@ -7,6 +7,7 @@
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
 #include "audio/dsp/core/CAggregateFilter.h"
+#include "audio/dsp/core/CAudioStreamsRoom.h"
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/CDynamicAudioStream.h"
 #include "audio/dsp/core/CStreamsSnapshot.h"
@@ -339,9 +340,13 @@ private:
     const IConstFilterPropertiesVariations* ChildVariations(const CProcessData& data, int32_t index);
     void ClearChildVariationsFlags();
 
+    // Lends the scratch streams their samples.
+    CAudioStreamsRoom m_scratchRoom;
     CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream> m_scratch;
     // The wet streams every child's bypass manager writes into (the children run one at a time).
     CFilterBypassManagerBase::CStreamCollection m_bypassWetStreams;
+    // Lends the wet streams their samples (the children's managers lay them out).
+    CAudioStreamsRoom m_bypassWetRoom;
     // Handed to a child for a side with no entry; never given any.
     StreamMap m_noStreams;
     int32_t m_widest = 0;

@@ -298,10 +298,12 @@ void CFilterParallelizer::Setup(const CProcessSetup& setup, double sampleRate)
     const int32_t capacity = setup.maxBlockSize < 0 ? kDefaultBlockCapacity : setup.maxBlockSize;
     // The discarded sums are the outputs of a summing child while it is disabled: none without one.
     const int32_t discardCount = summing != nullptr ? sumCount : 0;
-    for (StreamCollection* streams : {&m_scratchStreams, &m_sumStreams, &m_discardStreams}) {
+    const std::pair<StreamCollection*, CAudioStreamsRoom*> sets[] = {
+        {&m_scratchStreams, &m_scratchRoom}, {&m_sumStreams, &m_sumRoom}, {&m_discardStreams, &m_discardRoom}};
+    for (const auto& [streams, room] : sets) {
         const int32_t count = streams == &m_scratchStreams ? scratch : (streams == &m_discardStreams ? discardCount : sumCount);
         streams->GetVector().SetCount(count, true);
-        ResizeStreams(*streams, capacity);
+        room->LayOut(streams->GetVector(), capacity);
     }
     m_streamMap.SetCount(scratch);
     // Room for as many inputs as m_streamMap has, so that no block makes any.

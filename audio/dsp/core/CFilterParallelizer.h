@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "audio/dsp/core/CAggregateFilter.h"
+#include "audio/dsp/core/CAudioStreamsRoom.h"
 #include "audio/dsp/core/CDelayLines.h"
 #include "audio/dsp/core/CDelayLinesRoom.h"
 #include "audio/dsp/core/CDynamicAudioStream.h"
@@ -221,6 +222,10 @@ private:
     Core::ICommand* m_roomAgent = nullptr;
     // Serialises PrepareLatencyRoom with the set-up, which makes and drops commands.
     std::mutex m_roomLock;
+    // The rooms lend the samples of the three stream sets below (each laid out at set-up).
+    CAudioStreamsRoom m_scratchRoom;
+    CAudioStreamsRoom m_sumRoom;
+    CAudioStreamsRoom m_discardRoom;
     StreamCollection m_scratchStreams;
     StreamCollection m_sumStreams;
     // Stands in for the sum while a disabled child meets the summing child.

@@ -85,10 +85,9 @@ void CChannelsSelector::OnSetup(const CProcessSetup& setup, bool, double, double
     const int32_t length = setup.maxBlockSize < 0 ? kDefaultWorkLength : setup.maxBlockSize;
     auto& streams = m_workStreams.GetVector();
     streams.SetCount(m_outputsCount, true);
-    for (int32_t i = 0; i < streams.GetCount(); ++i) {
-        streams[i].Resize(length);
+    m_workRoom.LayOut(streams, length);
+    for (int32_t i = 0; i < streams.GetCount(); ++i)
         streams[i].ZeroSamples();
-    }
 }
 
 void CChannelsSelector::ProcessAudio(const CProcessData& data) noexcept

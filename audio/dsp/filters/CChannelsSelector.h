@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "audio/dsp/core/CAudioStreamsRoom.h"
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/CDynamicAudioStream.h"
 #include "audio/dsp/core/CFilterProductInfo.h"
@@ -39,6 +40,8 @@ private:
     using WorkStreams = CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream>;
 
     std::vector<int32_t> m_channelMap;
+    // Lends the work streams their samples.
+    CAudioStreamsRoom m_workRoom;
     // Decouple inputs from outputs, which may share buffers.
     WorkStreams m_workStreams;
     CProcessInfo m_processInfo;

@@ -151,14 +151,12 @@ void CPluginsChainFilter::PrepareBuffers()
     m_delayRoom.SetChannels(m_blockOutputs);
 
     m_intermediateStreams.GetVector().SetCount(channels, false);
-    for (CDynamicAudioStream& stream : m_intermediateStreams.GetVector())
-        stream.Resize(blockSize);
+    m_intermediateRoom.LayOut(m_intermediateStreams.GetVector(), blockSize);
     m_latencies.Resize(channels);
     for (int32_t& latency : m_latencies)
         latency = 0;
     m_extraOutputs.GetVector().SetCount(channels - m_blockOutputs, false);
-    for (CDynamicAudioStream& stream : m_extraOutputs.GetVector())
-        stream.Resize(blockSize);
+    m_extraRoom.LayOut(m_extraOutputs.GetVector(), blockSize);
 
     m_outputMap.SetCount(channels);
     for (int32_t i = m_blockOutputs; i < channels; ++i)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "audio/dsp/core/CAudioStreamsRoom.h"
 #include "audio/dsp/core/CAutoAudioIOMapper.h"
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/CDelayLines.h"
@@ -131,6 +132,9 @@ private:
     Core::Array<PluginHost::HostedPluginSlot> m_slots;
     std::atomic<int32_t> m_latency{0};
     CProcessInfo m_processInfo;
+    // Lend the two stream sets below their samples.
+    CAudioStreamsRoom m_intermediateRoom;
+    CAudioStreamsRoom m_extraRoom;
     Streams m_intermediateStreams;
     Streams m_extraOutputs;
     Containers::TVectorMapper<IAudioStream> m_outputMap;

@@ -11,6 +11,7 @@
 #include "audio/midi/CMIDIEvent.h"
 #include "tests/support/allocation/CAllocationCounter.h"
 #include "tests/support/allocation/CHeapPeak.h"
+#include "tests/support/allocation/MappedBytes.h"
 #include "tests/support/dsp/CTestGainFilter.h"
 #include "tests/support/dsp/CTestLatencyFilter.h"
 #include "tests/support/dsp/CTestMIDIFilter.h"
@@ -409,12 +410,15 @@ TEST(FilterBypassManager, DelayLinesAreSizedOnlyWhereADryPathCanBeDelayed)
     for (const auto& c : kCases) {
         CFilterBypassManager manager;
         manager.SetSilentWhenBypassed(c.silentWhenBypassed);
+        // The room is held on the heap or in pages taken from the system.
         CHeapPeak heap;
+        const int64_t mapped = MappedBytes();
         SetUpManaged(*c.filter, manager, kBlock, 20.0);
+        const int64_t rise = heap.GetRise() + (MappedBytes() - mapped);
         if (c.room)
-            EXPECT_GE(heap.GetRise(), kRoom) << c.label;
+            EXPECT_GE(rise, kRoom) << c.label;
         else
-            EXPECT_LT(heap.GetRise(), kRoom / 4) << c.label;
+            EXPECT_LT(rise, kRoom / 4) << c.label;
     }
 }
 
