@@ -18,24 +18,23 @@ std::optional<double> ReadParamItem(const Runtime::IClonableNamedObjectsFactory*
 {
     if (metadata == nullptr)
         return std::nullopt;
-    std::unique_ptr<IConstCaptureParam> item(static_cast<IConstCaptureParam*>(
-        Objects::CreateReadingObject(*metadata, name, Runtime::TTypeInfo<IConstCaptureParam>::Id())));
-    if (!item)
-        return std::nullopt;
-    return item->GetValue();
+    std::optional<double> value;
+    (void)Objects::ReadItem<IConstCaptureParam>(*metadata, name,
+                                                [&](const IConstCaptureParam& item) { value = item.GetValue(); });
+    return value;
 }
 
-// A copy of a string item's text (the handle goes before the call returns), or nothing.
+// A copy of a string item's text, or nothing.
 std::optional<std::string> ReadStringItem(const Runtime::IClonableNamedObjectsFactory* metadata, const char* name)
 {
     if (metadata == nullptr)
         return std::nullopt;
-    std::unique_ptr<IConstCaptureString> item(static_cast<IConstCaptureString*>(
-        Objects::CreateReadingObject(*metadata, name, Runtime::TTypeInfo<IConstCaptureString>::Id())));
-    if (!item)
-        return std::nullopt;
-    const char* text = item->GetValue();
-    return std::string(text != nullptr ? text : "");
+    std::optional<std::string> value;
+    (void)Objects::ReadItem<IConstCaptureString>(*metadata, name, [&](const IConstCaptureString& item) {
+        const char* text = item.GetValue();
+        value.emplace(text != nullptr ? text : "");
+    });
+    return value;
 }
 
 const char* ApplicativeContext(const Containers::IConstNamedAttributes* context)

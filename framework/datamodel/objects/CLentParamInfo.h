@@ -13,7 +13,7 @@ namespace Vesk::DataModel::Objects {
 // provider is this record's own, made at its first use, and never notified (nothing changes while
 // a record is lent). A record lent nothing reads as a blank description (continuous, range 0..0).
 // Lend is a set-up call; the rest may be read from any thread (the lent record is not changed).
-class CLentParamInfo : public TLentObjectInfo<IConstParamInfo, CParamInfo> {
+class CLentParamInfo final : public TLentObjectInfo<IConstParamInfo, CParamInfo> {
 public:
     std::uint32_t GetValueType() const override { return Read().GetValueType(); }
     const char* GetUnit() const override { return Read().GetUnit(); }

@@ -272,6 +272,31 @@ void* CMTSharedMetadata::CreateItemObject(const char* name, const char* interfac
                  : nullptr;
 }
 
+CMTSharedMetadata::SItems* CMTSharedMetadata::ReadingItems(const char* name) const
+{
+    if (m_readOnly && m_readOnly->items.Find(name) != nullptr)
+        return m_readOnly.get();
+    SItems* writable = UsesOwnWritableItems() ? m_own.get() : m_sharedWritable.get();
+    return writable != nullptr && writable->items.Find(name) != nullptr ? writable : nullptr;
+}
+
+bool CMTSharedMetadata::ReadItemFace(const char* name, const char* interfaceId,
+                                     void (*read)(const void* face, const void* reader), const void* reader) const
+{
+    if (name == nullptr || interfaceId == nullptr || (m_itemNameBits & NameBit(name)) == 0 || !IsReadingFace(interfaceId))
+        return false;
+    SItems* set = ReadingItems(name);
+    if (set == nullptr)
+        return false;
+    CHold hold(set->invoker.GetLock());
+    const Runtime::IDynamicObject* object = set->items.Find(name);
+    const void* face = object != nullptr ? object->GetMember(interfaceId) : nullptr;
+    if (face == nullptr)
+        return false;
+    read(face, reader);
+    return true;
+}
+
 bool CMTSharedMetadata::DestroyNamedObject(void* object, const char* interfaceId) const
 {
     if (m_aggregate && m_aggregate->DestroyNamedObject(object, interfaceId))

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 #include "framework/core/runtime/CDynamicObjectsDictionary.h"
 #include "framework/core/runtime/IClonableNamedObjectsFactory.h"
@@ -52,6 +53,24 @@ public:
     // metadata: on writable items still shared it reads the shared ones rather than making this
     // metadata's own copies first. Any other face is made as CreateNamedObject makes it.
     void* CreateReadingObject(const char* name, const char* interfaceId) const;
+    // Any thread. A read through the read-only face I (interfaceId, the kind's const interface or
+    // the record) of the item CreateReadingObject would hand out, without a handle: read(const I&)
+    // runs once on the item itself, under the lock its handles take, and must not call this
+    // metadata. False (read not run) when no item offers that face.
+    template <class I, class Read>
+    bool ReadItem(const char* name, Read&& read, const char* interfaceId = Runtime::TTypeInfo<I>::Id()) const
+    {
+        if (m_aggregate) {
+            if (void* object = m_aggregate->CreateNamedObject(name, interfaceId, nullptr)) {
+                const std::unique_ptr<const I> handle(static_cast<const I*>(object));
+                read(*handle);
+                return true;
+            }
+        }
+        using Reader = const std::remove_reference_t<Read>;
+        auto call = [](const void* face, const void* reader) { (*static_cast<Reader*>(reader))(*static_cast<const I*>(face)); };
+        return ReadItemFace(name, interfaceId, call, &read);
+    }
     // Any thread. Whether name is one of the writable items (those a preset stores).
     bool IsWritableItem(const char* name) const;
     // Any thread. True when nothing can change it any more through its own calls: it has no
@@ -105,6 +124,12 @@ private:
     // A handle on an item; with reading, a read-only face of a writable item still shared comes
     // from the shared one.
     void* CreateItemObject(const char* name, const char* interfaceId, void* context, bool reading) const;
+    // The items a read-only face of the named item comes from (its own, or the shared ones it has
+    // not copied yet); null when none holds it.
+    SItems* ReadingItems(const char* name) const;
+    // ReadItem's step on the items: runs read on the item's face under the items' lock.
+    bool ReadItemFace(const char* name, const char* interfaceId, void (*read)(const void* face, const void* reader),
+                      const void* reader) const;
     bool UsesOwnWritableItems() const { return m_ownWritableItems.load(std::memory_order_acquire); }
     // Any thread: copies the shared writable items into m_own, once (under their lock).
     void TakeOwnWritableItems() const;
@@ -126,5 +151,20 @@ private:
 
 // CreateReadingObject of a CMTSharedMetadata, CreateNamedObject of any other factory.
 void* CreateReadingObject(const Runtime::IClonableNamedObjectsFactory& metadata, const char* name, const char* interfaceId);
+
+// ReadItem of a CMTSharedMetadata; on any other factory, read runs on a handle CreateNamedObject
+// hands out for the call.
+template <class I, class Read>
+bool ReadItem(const Runtime::IClonableNamedObjectsFactory& metadata, const char* name, Read&& read,
+              const char* interfaceId = Runtime::TTypeInfo<I>::Id())
+{
+    if (const auto* shared = dynamic_cast<const CMTSharedMetadata*>(&metadata))
+        return shared->ReadItem<I>(name, read, interfaceId);
+    const std::unique_ptr<const I> handle(static_cast<const I*>(metadata.CreateNamedObject(name, interfaceId, nullptr)));
+    if (!handle)
+        return false;
+    read(*handle);
+    return true;
+}
 
 } // namespace Vesk::DataModel::Objects

@@ -1,6 +1,8 @@
 #include "framework/datamodel/objects/CParamInfo.h"
 
 #include <cmath>
+#include <type_traits>
+#include <typeinfo>
 
 #include "framework/core/core/CCharString.h"
 #include "framework/datamodel/objects/CLentParamInfo.h"
@@ -50,17 +52,26 @@ std::shared_ptr<IParamPositionMapper> Held(IParamPositionMapper* mapper, bool ow
     return NotOwned(mapper);
 }
 
+// info as T, a final class: a comparison of type records, where a cast searches the virtual bases
+// (the records of a plug-in are copied by the thousand as it is made).
+template <class T>
+const T* ExactlyA(const IConstParamInfo& info)
+{
+    static_assert(std::is_final_v<T>);
+    return typeid(info) == typeid(T) ? static_cast<const T*>(dynamic_cast<const void*>(&info)) : nullptr;
+}
+
 // The record that says what info says: info itself, or the record a lent description reads (a
 // copy of a lent description shares what a copy of that record would share).
 const CParamInfo* RecordBehind(const IConstParamInfo& info)
 {
     const IConstParamInfo* record = &info;
-    while (const auto* lent = dynamic_cast<const CLentParamInfo*>(record)) {
+    while (const auto* lent = ExactlyA<CLentParamInfo>(*record)) {
         if (lent->GetLent() == nullptr)
             return nullptr;
         record = lent->GetLent();
     }
-    return dynamic_cast<const CParamInfo*>(record);
+    return ExactlyA<CParamInfo>(*record);
 }
 
 // Setters of the range notify on a change, and always when either side is NaN.

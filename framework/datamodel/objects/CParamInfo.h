@@ -13,7 +13,7 @@ namespace Vesk::DataModel::Objects {
 // The description of every parameter: value type, unit, range, default, value-to-text converter
 // and position mapper, on top of the common name, description and metadata. Nothing ties the
 // range and the default together: clamping belongs to the parameter objects. Not locked.
-class CParamInfo : public CObjectInfo, public virtual IParamInfo {
+class CParamInfo final : public CObjectInfo, public virtual IParamInfo {
 public:
     // A null converter gives the default one ("%.0f" for value types 0, 1 and 3, "%.2f"
     // otherwise, template "{value}"), which every record made without a converter shares (nothing

@@ -14,11 +14,9 @@ bool ReadFlag(const IConstObjectInfo& info, const char* name, bool fallback)
     const Runtime::IClonableNamedObjectsFactory* metadata = info.GetFactory();
     if (metadata == nullptr)
         return fallback;
-    std::unique_ptr<IConstCaptureParam> item(
-        static_cast<IConstCaptureParam*>(CreateReadingObject(*metadata, name, Runtime::TTypeInfo<IConstCaptureParam>::Id())));
-    if (!item)
-        return fallback;
-    return item->GetValue() > 0.0;
+    bool flag = fallback;
+    (void)ReadItem<IConstCaptureParam>(*metadata, name, [&](const IConstCaptureParam& item) { flag = item.GetValue() > 0.0; });
+    return flag;
 }
 
 } // namespace

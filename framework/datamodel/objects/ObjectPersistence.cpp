@@ -191,8 +191,11 @@ bool LoadableItemsAtDefault(const Runtime::IClonableNamedObjectsFactory& metadat
         const char* item = names->GetValue();
         if (!IsLoadableItem(metadata, item, policy, context, keepLock))
             continue;
-        std::unique_ptr<IConstObjectInfo> info(Detail::NewItemInfo(metadata, item));
-        if (info != nullptr && info->GetFactory() != nullptr)
+        bool ownMetadata = false;
+        (void)ReadItem<IConstObjectInfo>(
+            metadata, item, [&](const IConstObjectInfo& info) { ownMetadata = info.GetFactory() != nullptr; },
+            kConstObjectInfoId);
+        if (ownMetadata)
             return false; // an item with metadata of its own: read it as ever
         if (!IsMetadataItemAtDefault(metadata, item))
             return false;
@@ -291,8 +294,9 @@ IConstObjectInfo* NewItemInfo(const Runtime::IClonableNamedObjectsFactory& metad
 
 bool IsItemOne(const Runtime::IClonableNamedObjectsFactory& metadata, const char* item)
 {
-    auto param = NewItem<IConstCaptureParam>(metadata, item);
-    return param && param->GetValue() == 1.0;
+    bool one = false;
+    (void)ReadItem<IConstCaptureParam>(metadata, item, [&](const IConstCaptureParam& param) { one = param.GetValue() == 1.0; });
+    return one;
 }
 
 bool WriteMetadata(Serialization::IWriteDataStream& stream, const char* name, const IConstObjectInfo* info,
@@ -424,10 +428,12 @@ bool IsObjectAtDefault(const Runtime::IDynamicObject& object)
 
 bool IsMetadataItemAtDefault(const Runtime::IClonableNamedObjectsFactory& metadata, const char* itemName)
 {
-    if (auto param = NewItem<IConstCaptureParam>(metadata, itemName))
-        return AtDefault(*param);
-    if (auto string = NewItem<IConstCaptureString>(metadata, itemName))
-        return AtDefault(*string);
+    // Parameter and string items, by far the most, are read in place; the others on a handle, whose
+    // record and value are the ones compared.
+    bool atDefault = false;
+    const auto check = [&](const auto& item) { atDefault = AtDefault(item); };
+    if (ReadItem<IConstCaptureParam>(metadata, itemName, check) || ReadItem<IConstCaptureString>(metadata, itemName, check))
+        return atDefault;
     if (auto curve = NewItem<IConstCaptureCurve>(metadata, itemName))
         return AtDefault(*curve);
     if (auto surface = NewItem<IConstCaptureSurface>(metadata, itemName))

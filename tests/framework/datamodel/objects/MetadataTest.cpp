@@ -172,6 +172,55 @@ TEST(MetadataTest, AWriteThroughOneCopyReachesNeitherItsSourceNorTheOtherCopies)
     EXPECT_EQ(Create<ICaptureParam>(c.get(), "max_slope"), nullptr);
 }
 
+// A read in place answers what a reading handle answers, in the source, in a copy that took and
+// changed its own writable items and in a copy still sharing them; a face an item lacks, a writable
+// face and a missing name run no read.
+TEST(MetadataTest, AReadInPlaceSeesWhatAReadingHandleSees)
+{
+    const CMTSharedMetadata source = StandardMetadata();
+    std::unique_ptr<Runtime::IClonableNamedObjectsFactory> changed(source.Clone());
+    std::unique_ptr<Runtime::IClonableNamedObjectsFactory> sharing(source.Clone());
+    Create<ICaptureParam>(changed.get(), "locked")->SetValue(0);
+    Create<ICaptureString>(changed.get(), "lock_context")->SetValue("Elsewhere");
+    const struct {
+        const Runtime::IClonableNamedObjectsFactory* metadata;
+        const char* what;
+        double locked;
+        const char* lockContext;
+    } cases[] = {{&source, "source", 1, "Preset"},
+                 {changed.get(), "changed copy", 0, "Elsewhere"},
+                 {sharing.get(), "sharing copy", 1, "Preset"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        double value = -1;
+        EXPECT_TRUE(ReadItem<IConstCaptureParam>(*c.metadata, "locked",
+                                                 [&](const IConstCaptureParam& item) { value = item.GetValue(); }));
+        EXPECT_EQ(value, c.locked);
+        std::string text;
+        EXPECT_TRUE(ReadItem<IConstCaptureString>(*c.metadata, "lock_context",
+                                                  [&](const IConstCaptureString& item) { text = item.GetValue(); }));
+        EXPECT_EQ(text, c.lockContext);
+        EXPECT_TRUE(ReadItem<IConstCaptureParam>(*c.metadata, "max_slope",
+                                                 [&](const IConstCaptureParam& item) { value = item.GetInfo().GetMax(); }));
+        EXPECT_EQ(value, 10);
+        std::string recordName;
+        EXPECT_TRUE(ReadItem<IConstObjectInfo>(
+            *c.metadata, "persistent", [&](const IConstObjectInfo& info) { recordName = info.GetName(); }, kConstObjectInfoId));
+        EXPECT_EQ(recordName, "Persistent");
+
+        bool ran = false;
+        const auto mark = [&](const auto&) { ran = true; };
+        EXPECT_FALSE(ReadItem<IConstCaptureString>(*c.metadata, "locked", mark));
+        EXPECT_FALSE(ReadItem<ICaptureParam>(*c.metadata, "locked", mark));
+        EXPECT_FALSE(ReadItem<IConstCaptureParam>(*c.metadata, "display_name", mark));
+        EXPECT_FALSE(ReadItem<IConstCaptureParam>(*c.metadata, nullptr, mark));
+        EXPECT_FALSE(ran);
+    }
+    // A read of the sharing copy left it sharing: a write through it still reaches no other copy.
+    Create<ICaptureParam>(sharing.get(), "locked")->SetValue(0);
+    EXPECT_EQ(Create<IConstCaptureParam>(&source, "locked")->GetValue(), 1);
+}
+
 // More names than the metadata keeps bits for its look-ups: every item is found, in the metadata
 // and in its clone, with its own value, and names it lacks are not.
 TEST(MetadataTest, ManyItemsAreEachFoundAndMissingNamesAreNot)
