@@ -650,11 +650,12 @@ void CAggregateFilter::CopyChangedChildrenOutputParams() noexcept
 {
     const int32_t publicCount = m_outputParamsValues.GetCount();
     const int32_t privateCount = m_outputPrivateParamsValues.GetCount();
-    for (size_t child = 0; child < m_paramsAnswers.size(); ++child) {
+    for (const int32_t copied : m_paramsCopiedChildren) {
+        const auto child = static_cast<size_t>(copied);
+        if (!m_paramsAnswers[child])
+            continue;
         const uint32_t begin = m_paramsCopiesStart[child];
         const uint32_t end = m_paramsCopiesStart[child + 1];
-        if (!m_paramsAnswers[child] || begin == end)
-            continue;
         const IFilter* filter = m_items[child]->filter.Get();
         const FilterValues::Params& values = filter->GetOutputParamsValues();
         const FilterValues::Params& privateValues = filter->GetPrivateOutputParamsValues();
@@ -686,8 +687,12 @@ void CAggregateFilter::PlanOutputParamsCopies()
         for (const MappedFilterItem& source : *sources)
             if (inRange(source))
                 ++m_paramsCopiesStart[static_cast<size_t>(source.child) + 1];
-    for (size_t i = 0; i < children; ++i)
+    m_paramsCopiedChildren.clear();
+    for (size_t i = 0; i < children; ++i) {
+        if (m_paramsCopiesStart[i + 1] > 0)
+            m_paramsCopiedChildren.push_back(static_cast<int32_t>(i));
         m_paramsCopiesStart[i + 1] += m_paramsCopiesStart[i];
+    }
     m_paramsCopies.resize(m_paramsCopiesStart[children]);
     std::vector<uint32_t> next(m_paramsCopiesStart.begin(), m_paramsCopiesStart.end() - 1);
     auto place = [&](const std::vector<MappedFilterItem>& sources, bool priv) {

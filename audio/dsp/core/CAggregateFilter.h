@@ -709,6 +709,8 @@ private:
     };
     std::vector<CParamsCopy> m_paramsCopies;
     std::vector<uint32_t> m_paramsCopiesStart;
+    // The children with at least one copy, in order.
+    std::vector<int32_t> m_paramsCopiedChildren;
     std::vector<uint8_t> m_paramsAnswers;
     size_t m_plannedParamsSources = 0;
     size_t m_plannedPrivateParamsSources = 0;
