@@ -321,6 +321,7 @@ void CAggregateFilter::PlanSleep()
         if (m_items[i]->filter.Get() && MayChildPublish(i))
             m_publishingChildren.push_back(static_cast<int32_t>(i));
     m_publishesOnItsOwn = !m_publishingChildren.empty();
+    PlanOutputUpdates();
     PlanOutputParamsCopies();
     m_wakingChildren.assign(m_items.size(), 0);
     m_wakingCount = 0;
@@ -483,6 +484,30 @@ bool CAggregateFilter::MayChildPublish(size_t i) const noexcept
     return true;
 }
 
+bool CAggregateFilter::MayChildUpdateOutputs(size_t i, bool params) const noexcept
+{
+    const CChildSleep& record = m_childSleep[i];
+    // An aggregate plans its own children at its Setup, and a filter of another kind tells
+    // nothing: both are called.
+    if (record.aggregate || !record.leaf)
+        return true;
+    return params ? record.leaf->HasOutputParams() : record.leaf->HasOutputData();
+}
+
+void CAggregateFilter::PlanOutputUpdates()
+{
+    m_paramsUpdatedChildren.clear();
+    m_dataUpdatedChildren.clear();
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (!m_items[i]->filter.Get())
+            continue;
+        if (MayChildUpdateOutputs(i, true))
+            m_paramsUpdatedChildren.push_back(static_cast<int32_t>(i));
+        if (MayChildUpdateOutputs(i, false))
+            m_dataUpdatedChildren.push_back(static_cast<int32_t>(i));
+    }
+}
+
 void CAggregateFilter::SetSuspended(bool suspended)
 {
     NoteAwake();
@@ -542,33 +567,35 @@ void CAggregateFilter::SetProductInfo(const IConstFilterProductInfo& info)
     m_productInfo.AssignFrom(info);
 }
 
-bool CAggregateFilter::UpdateChildrenOutputs(bool (IFilter::*update)(), bool ready, uint8_t* answers)
+template <bool (IFilter::*Update)()>
+inline bool CAggregateFilter::UpdateChildOutputs(size_t i, bool ready, uint8_t* answers)
 {
+    IFilter* child = m_items[i]->filter.Get();
+    if (!child || (ready && !IsChildActive(static_cast<int32_t>(i))))
+        return false;
+    const bool answer = (child->*Update)();
+    if (answers)
+        answers[i] = answer;
+    return answer;
+}
+
+template <bool (IFilter::*Update)()>
+bool CAggregateFilter::UpdateChildrenOutputs(const std::vector<int32_t>& children, bool ready, uint8_t* answers)
+{
+    if (m_childSleep.size() == m_items.size())
+        return UpdateListedChildren<Update>(children, ready, answers);
     bool changed = false;
-    for (size_t i = 0; i < m_items.size(); ++i) {
-        IFilter* child = m_items[i]->filter.Get();
-        if (child && (!ready || IsChildActive(static_cast<int32_t>(i)))) {
-            const bool answer = (child->*update)();
-            if (answers)
-                answers[i] = answer;
-            changed = answer || changed;
-        }
-    }
+    for (size_t i = 0; i < m_items.size(); ++i)
+        changed = UpdateChildOutputs<Update>(i, ready, answers) || changed;
     return changed;
 }
 
-bool CAggregateFilter::UpdatePublishingChildren(bool (IFilter::*update)(), uint8_t* answers)
+template <bool (IFilter::*Update)()>
+bool CAggregateFilter::UpdateListedChildren(const std::vector<int32_t>& children, bool ready, uint8_t* answers)
 {
     bool changed = false;
-    for (const int32_t i : m_publishingChildren) {
-        IFilter* child = m_items[static_cast<size_t>(i)]->filter.Get();
-        if (child && IsChildActive(i)) {
-            const bool answer = (child->*update)();
-            if (answers)
-                answers[i] = answer;
-            changed = answer || changed;
-        }
-    }
+    for (const int32_t i : children)
+        changed = UpdateChildOutputs<Update>(static_cast<size_t>(i), ready, answers) || changed;
     return changed;
 }
 
@@ -587,8 +614,9 @@ bool CAggregateFilter::UpdateOutputParams()
     uint8_t* answers = m_outputParamsReady && IsOutputParamsCopyPlanned() ? m_paramsAnswers.data() : nullptr;
     if (answers)
         std::fill(m_paramsAnswers.begin(), m_paramsAnswers.end(), uint8_t(0));
-    const bool changed = atRest ? UpdatePublishingChildren(&IFilter::UpdateOutputParams, answers)
-                                : UpdateChildrenOutputs(&IFilter::UpdateOutputParams, m_outputParamsReady, answers);
+    constexpr auto update = &IFilter::UpdateOutputParams;
+    const bool changed = atRest ? UpdateListedChildren<update>(m_publishingChildren, true, answers)
+                                : UpdateChildrenOutputs<update>(m_paramsUpdatedChildren, m_outputParamsReady, answers);
     if (!changed && m_outputParamsReady)
         return false;
     if (answers) {
@@ -622,11 +650,12 @@ void CAggregateFilter::CopyChangedChildrenOutputParams() noexcept
 {
     const int32_t publicCount = m_outputParamsValues.GetCount();
     const int32_t privateCount = m_outputPrivateParamsValues.GetCount();
-    for (size_t child = 0; child < m_paramsAnswers.size(); ++child) {
+    for (const int32_t copied : m_paramsCopiedChildren) {
+        const auto child = static_cast<size_t>(copied);
+        if (!m_paramsAnswers[child])
+            continue;
         const uint32_t begin = m_paramsCopiesStart[child];
         const uint32_t end = m_paramsCopiesStart[child + 1];
-        if (!m_paramsAnswers[child] || begin == end)
-            continue;
         const IFilter* filter = m_items[child]->filter.Get();
         const FilterValues::Params& values = filter->GetOutputParamsValues();
         const FilterValues::Params& privateValues = filter->GetPrivateOutputParamsValues();
@@ -658,8 +687,12 @@ void CAggregateFilter::PlanOutputParamsCopies()
         for (const MappedFilterItem& source : *sources)
             if (inRange(source))
                 ++m_paramsCopiesStart[static_cast<size_t>(source.child) + 1];
-    for (size_t i = 0; i < children; ++i)
+    m_paramsCopiedChildren.clear();
+    for (size_t i = 0; i < children; ++i) {
+        if (m_paramsCopiesStart[i + 1] > 0)
+            m_paramsCopiedChildren.push_back(static_cast<int32_t>(i));
         m_paramsCopiesStart[i + 1] += m_paramsCopiesStart[i];
+    }
     m_paramsCopies.resize(m_paramsCopiesStart[children]);
     std::vector<uint32_t> next(m_paramsCopiesStart.begin(), m_paramsCopiesStart.end() - 1);
     auto place = [&](const std::vector<MappedFilterItem>& sources, bool priv) {
@@ -705,8 +738,9 @@ bool CAggregateFilter::UpdateOutputData()
 {
     const bool atRest = OutputsAtRest(m_dataStale, m_outputDataReady) && !HasOwnOutputData();
     m_dataStale = false;
-    const bool childChanged = atRest ? UpdatePublishingChildren(&IFilter::UpdateOutputData)
-                                     : UpdateChildrenOutputs(&IFilter::UpdateOutputData, m_outputDataReady);
+    constexpr auto update = &IFilter::UpdateOutputData;
+    const bool childChanged = atRest ? UpdateListedChildren<update>(m_publishingChildren, true, nullptr)
+                                     : UpdateChildrenOutputs<update>(m_dataUpdatedChildren, m_outputDataReady);
     if (!childChanged && m_outputDataReady)
         return false;
     bool changed = HasOwnOutputData();

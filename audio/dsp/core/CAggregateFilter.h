@@ -541,12 +541,19 @@ private:
     template <class Kind>
     void RefreshChildOutputValues(const Kind& kind);
     void RefreshChildOutputValues();
-    // Calls update on the children (all of them before the first gathering, then the active
-    // ones); true when any answered true. With answers, each child's answer is written there
-    // (the ones not asked are left as they are).
-    bool UpdateChildrenOutputs(bool (IFilter::*update)(), bool ready, uint8_t* answers = nullptr);
-    // At rest: the update of the children that publish on their own only.
-    bool UpdatePublishingChildren(bool (IFilter::*update)(), uint8_t* answers = nullptr);
+    // Calls Update on the children the kind's plan lists (children), or on every child until a
+    // Setup planned them: all of them before the first gathering, then the active ones; true
+    // when any answered true. With answers, each child's answer is written there (the ones not
+    // asked are left as they are).
+    template <bool (IFilter::*Update)()>
+    bool UpdateChildrenOutputs(const std::vector<int32_t>& children, bool ready, uint8_t* answers = nullptr);
+    // The same for the children listed, in the list's order. At rest: the children that
+    // publish on their own only.
+    template <bool (IFilter::*Update)()>
+    bool UpdateListedChildren(const std::vector<int32_t>& children, bool ready, uint8_t* answers);
+    // The update of child i, when it is there and, once ready, active; false when not asked.
+    template <bool (IFilter::*Update)()>
+    bool UpdateChildOutputs(size_t i, bool ready, uint8_t* answers);
     // Copies every mapped output parameter from its child.
     bool CopyAllOutputParams();
     // Copies the mapped output parameters of the children whose update answered true: a child
@@ -594,6 +601,12 @@ private:
     // Whether child i, having answered false, may answer true again on its own.
     bool MayChildWake(size_t i) const noexcept;
     bool MayChildPublish(size_t i) const noexcept;
+    // Whether an update of child i's output parameters (params) or output data may change or
+    // answer anything: false only for a leaf without outputs of that kind (a leaf's output
+    // lists are made with it).
+    bool MayChildUpdateOutputs(size_t i, bool params) const noexcept;
+    // The children the output updates of each kind call, read at Setup.
+    void PlanOutputUpdates();
     // Whether every child the sleeping aggregate asks tells of a change of its latency.
     bool WakingChildrenTellLatencies() const noexcept;
     // The aggregate may be asked for its children's work again: it is no longer asleep and its
@@ -644,6 +657,12 @@ private:
     // A child may change its outputs outside the blocks (read at Setup), and which ones.
     bool m_publishesOnItsOwn = true;
     std::vector<int32_t> m_publishingChildren;
+    // The children the updates of the output parameters and of the output data call, read at
+    // Setup: every one but the leaves without outputs of the kind, whose updates of it change
+    // nothing and answer false. Until a Setup read the children (m_childSleep), every child is
+    // called.
+    std::vector<int32_t> m_paramsUpdatedChildren;
+    std::vector<int32_t> m_dataUpdatedChildren;
     // The offline flag of the block that put the aggregate to sleep.
     mutable bool m_sleptOffline = false;
     mutable CWakeFlag m_wake;
@@ -690,6 +709,8 @@ private:
     };
     std::vector<CParamsCopy> m_paramsCopies;
     std::vector<uint32_t> m_paramsCopiesStart;
+    // The children with at least one copy, in order.
+    std::vector<int32_t> m_paramsCopiedChildren;
     std::vector<uint8_t> m_paramsAnswers;
     size_t m_plannedParamsSources = 0;
     size_t m_plannedPrivateParamsSources = 0;

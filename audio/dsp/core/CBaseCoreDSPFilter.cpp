@@ -176,8 +176,18 @@ bool CBaseCoreDSPFilter::ProcessIfNeeded(const CProcessData& data) noexcept
 
 bool CBaseCoreDSPFilter::HasOutputs() const noexcept
 {
+    return GetOutputParamsInfo().GetCount() > 0 || GetPrivateOutputParamsInfo().GetCount() > 0 || HasOutputData();
+}
+
+bool CBaseCoreDSPFilter::HasOutputParams() const noexcept
+{
     return GetOutputParamsInfo().GetCount() > 0 || GetPrivateOutputParamsInfo().GetCount() > 0 ||
-           GetOutputStringsInfo().GetCount() > 0 || GetOutputCurvesInfo().GetCount() > 0 ||
+           GetOutputParamsValues().GetCount() > 0 || GetPrivateOutputParamsValues().GetCount() > 0;
+}
+
+bool CBaseCoreDSPFilter::HasOutputData() const noexcept
+{
+    return GetOutputStringsInfo().GetCount() > 0 || GetOutputCurvesInfo().GetCount() > 0 ||
            GetOutputSurfacesInfo().GetCount() > 0 || GetOutputCustomPropertiesInfo().GetCount() > 0;
 }
 

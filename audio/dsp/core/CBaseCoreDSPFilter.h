@@ -170,6 +170,12 @@ public:
     virtual bool MayPublishOnItsOwn() const noexcept { return !m_outputsFromBlocksOnly && HasOutputs(); }
     // Whether the filter has an output of any kind. Any thread.
     bool HasOutputs() const noexcept;
+    // Whether it has output parameters, public or private (records or values): without them,
+    // UpdateOutputParams changes nothing and answers false. Any thread.
+    bool HasOutputParams() const noexcept;
+    // Whether it has output strings, curves, surfaces or custom properties: without them,
+    // UpdateOutputData changes nothing and answers false. Any thread.
+    bool HasOutputData() const noexcept;
     // The flag of the aggregate that owns the filter. Set-up only (not while processing).
     void SetWakeOwner(CWakeFlag* owner) noexcept { m_wakeOwner.Set(owner); }
     // The flag of the owning aggregate that an output changed outside the blocks raises.

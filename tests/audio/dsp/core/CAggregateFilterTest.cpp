@@ -590,3 +590,85 @@ TEST(AggregateFilter, EveryMovedChildOutputReachesTheAggregateWhatEverTheOtherCh
     expectOutputs("after a child was put in");
     EXPECT_EQ(chain.GetOutputParamsValues().GetAt(3), 10.0);
 }
+
+namespace {
+
+// A gain that publishes only its state text: output data, no output parameters.
+class CStateOnlyGain : public CTestGainFilter {
+public:
+    explicit CStateOnlyGain(double gain) : CTestGainFilter(2, gain) { m_outputParams.GetVector().SetCount(0, false); }
+    IFilter* Clone() const override { return new CStateOnlyGain(*this); }
+    const FilterValues::Params& GetOutputParamsValues() const override { return m_none; }
+
+private:
+    CParamsValues m_none{0};
+};
+
+} // namespace
+
+TEST(AggregateFilter, OutputUpdatesReachEveryChildThatPublishesAsChildrenComeAndAreSetUp)
+{
+    // A leaf without outputs, a leaf with a text only, and a chain that holds only a leaf without
+    // outputs when first set up.
+    CFilterChain chain(2);
+    chain.AddFilter(new CTestSpilloverFilter(2), true);
+    chain.AddFilter(new CStateOnlyGain(2.0), true);
+    ASSERT_EQ(chain.ExposeLastFilterOutputStrings("A "), 0);
+    auto* inner = new CFilterChain(2);
+    inner->AddFilter(new CTestSpilloverFilter(2), true);
+    chain.AddFilter(inner, true);
+    SetUpAggregate(chain);
+    auto update = [&chain] {
+        (void)chain.UpdateOutputParams();
+        (void)chain.UpdateOutputData();
+    };
+    update();
+    EXPECT_STREQ(chain.GetOutputStringsValues().GetAt(0), "gain=2");
+    Gain(chain, 1).SetGain(2.5);
+    chain.GetOutputStringsDirtyFlags().GetAt(0).ClearDirty();
+    update();
+    EXPECT_STREQ(chain.GetOutputStringsValues().GetAt(0), "gain=2.5");
+    EXPECT_TRUE(chain.GetOutputStringsDirtyFlags().GetAt(0).IsDirty());
+
+    // The inner chain gets a publishing child; its outputs follow before the next set-up and
+    // after it.
+    inner->AddFilter(new CChangeOnlyGain(3.0), true);
+    ASSERT_EQ(inner->ExposeLastFilterOutputParams("B "), 0);
+    ASSERT_EQ(inner->ExposeLastFilterOutputStrings("B "), 0);
+    ASSERT_EQ(chain.ExposeLastFilterOutputParams(), 0);
+    ASSERT_EQ(chain.ExposeLastFilterOutputStrings(), 1);
+    auto& innerGain = *dynamic_cast<CTestGainFilter*>(inner->GetChildFilter(1));
+    struct Step {
+        const char* name;
+        bool setUp;
+        double gain;
+        const char* text;
+    };
+    const Step steps[] = {
+        {"put in after set-up", false, 4.0, "gain=4"},
+        {"set up again", true, 5.0, "gain=5"},
+        {"moved after the set-up", false, 6.0, "gain=6"},
+    };
+    const auto& innerLeafCalls = dynamic_cast<CTestFilter*>(inner->GetChildFilter(0))->calls;
+    CTestFilterCalls innerLeafCallsAtSetUp;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.setUp) {
+            SetUpAggregate(chain);
+            innerLeafCallsAtSetUp = innerLeafCalls;
+        }
+        innerGain.SetGain(step.gain);
+        chain.GetOutputStringsDirtyFlags().GetAt(1).ClearDirty();
+        update();
+        EXPECT_EQ(chain.GetOutputParamsValues().GetAt(0), step.gain);
+        EXPECT_STREQ(chain.GetOutputStringsValues().GetAt(1), step.text);
+        EXPECT_TRUE(chain.GetOutputStringsDirtyFlags().GetAt(1).IsDirty());
+    }
+
+    // A set-up leaf without outputs is not asked.
+    const auto& leafCalls = dynamic_cast<CTestFilter*>(chain.GetChildFilter(0))->calls;
+    EXPECT_EQ(leafCalls.updateOutputParams, 0);
+    EXPECT_EQ(leafCalls.updateOutputData, 0);
+    EXPECT_EQ(innerLeafCalls.updateOutputParams, innerLeafCallsAtSetUp.updateOutputParams);
+    EXPECT_EQ(innerLeafCalls.updateOutputData, innerLeafCallsAtSetUp.updateOutputData);
+}
