@@ -48,7 +48,7 @@ const Runtime::IClonableNamedObjectsFactory* CObjectInfo::GetFactory() const
 
 Core::IEventProvider& CObjectInfo::GetEventProvider() const
 {
-    return m_eventProvider;
+    return m_eventProvider.Get();
 }
 
 void CObjectInfo::SetName(const char* name)

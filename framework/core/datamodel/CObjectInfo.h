@@ -4,6 +4,7 @@
 #include "framework/core/datamodel/CRecordText.h"
 #include "framework/core/datamodel/IObjectInfo.h"
 #include "framework/core/events/CEventProvider.h"
+#include "framework/core/events/TLazyEventProvider.h"
 
 namespace Vesk::DataModel {
 
@@ -25,6 +26,7 @@ public:
     const char* GetName() const override;
     const char* GetDescription() const override;
     const Runtime::IClonableNamedObjectsFactory* GetFactory() const override;
+    // Any thread. Made when first asked for: most records are never listened to.
     Core::IEventProvider& GetEventProvider() const override;
 
     void SetName(const char* name) override;
@@ -43,9 +45,12 @@ public:
     // Stores factory as it is (no clone) with the given owned flag, deleting the previous one
     // when it was owned and differs; notifies.
     void AttachFactory(const Runtime::IClonableNamedObjectsFactory* factory, bool owned);
+    // Tells the listeners of GetEventProvider, if anyone asked for it; for the setters of derived
+    // info classes.
+    void NotifyInfoChanged() const { m_eventProvider.Notify(); }
 
 private:
-    mutable Core::CEventProvider m_eventProvider;
+    Core::TLazyEventProvider<Core::CEventProvider> m_eventProvider;
     CRecordText m_name;
     CRecordText m_description;
     Core::TOwnership<const Runtime::IClonableNamedObjectsFactory> m_factory;

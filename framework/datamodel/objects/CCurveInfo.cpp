@@ -52,7 +52,7 @@ void CCurveInfo::DetachAxisCommand()
 void CCurveInfo::OnAxisChanged()
 {
     m_defaultFunction.ForgetFallback();
-    static_cast<Core::CEventProvider&>(GetEventProvider()).Notify();
+    NotifyInfoChanged();
 }
 
 const Math::IFunction& CCurveInfo::GetDefaultFunction() const
@@ -73,7 +73,7 @@ void CCurveInfo::SetYInfo(const IConstParamInfo& info)
 void CCurveInfo::SetDefaultFunction(const Math::IFunction& function)
 {
     m_defaultFunction.Adopt(function.Clone());
-    static_cast<Core::CEventProvider&>(GetEventProvider()).Notify();
+    NotifyInfoChanged();
 }
 
 void CCurveInfo::CopyFrom(const IConstCurveInfo& other)
@@ -86,7 +86,7 @@ void CCurveInfo::CopyFrom(const IConstCurveInfo& other)
     m_yInfo.CopyFrom(other.GetYInfo());
     m_defaultFunction.Adopt(copy);
     AttachAxisCommand();
-    static_cast<Core::CEventProvider&>(GetEventProvider()).Notify();
+    NotifyInfoChanged();
 }
 
 } // namespace Vesk::DataModel::Objects

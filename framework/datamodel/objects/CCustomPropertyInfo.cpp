@@ -34,13 +34,13 @@ void CCustomPropertyInfo::CopyFrom(const IConstCustomPropertyInfo& other)
 {
     CopyValues(other);
     m_default.Set(other.GetDefault().Clone(), true);
-    static_cast<Core::CEventProvider&>(GetEventProvider()).Notify();
+    NotifyInfoChanged();
 }
 
 void CCustomPropertyInfo::SetDefault(const IDynamicPropertyValue& value)
 {
     m_default.Set(value.Clone(), true);
-    static_cast<Core::CEventProvider&>(GetEventProvider()).Notify();
+    NotifyInfoChanged();
 }
 
 } // namespace Vesk::DataModel::Objects

@@ -131,8 +131,7 @@ CParamInfo::~CParamInfo()
 
 void CParamInfo::NotifyChange()
 {
-    // The record's provider is the plain provider of its CObjectInfo part.
-    static_cast<Core::CEventProvider&>(GetEventProvider()).Notify();
+    NotifyInfoChanged();
 }
 
 const char* CParamInfo::GetUnit() const

@@ -41,7 +41,7 @@ const char* CProductInfo::GetCopyright() const
 
 void CProductInfo::Notify()
 {
-    static_cast<Core::CEventProvider&>(GetEventProvider()).Notify();
+    NotifyInfoChanged();
 }
 
 void CProductInfo::CopyFrom(const IConstProductInfo& other)

@@ -4,16 +4,6 @@
 
 namespace Vesk::DataModel::Objects {
 
-namespace {
-
-void Notify(const IConstObjectInfo& info)
-{
-    // Every record's provider is the plain provider of its CObjectInfo part.
-    static_cast<Core::CEventProvider&>(info.GetEventProvider()).Notify();
-}
-
-} // namespace
-
 CStringInfo::CStringInfo(const char* name, const char* description, const char* defaultText,
                          const Runtime::IClonableNamedObjectsFactory* metadata)
     : CObjectInfo(name, description, metadata), m_default(Core::DuplicateText(defaultText))
@@ -58,14 +48,14 @@ const char* CStringInfo::GetDefault() const
 void CStringInfo::SetDefault(const char* text)
 {
     Core::ReplaceText(m_default, text);
-    Notify(*this);
+    NotifyInfoChanged();
 }
 
 void CStringInfo::CopyFrom(const IConstStringInfo& other)
 {
     CopyValues(other);
     Core::ReplaceText(m_default, other.GetDefault());
-    Notify(*this);
+    NotifyInfoChanged();
 }
 
 } // namespace Vesk::DataModel::Objects

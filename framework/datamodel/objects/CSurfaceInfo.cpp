@@ -45,7 +45,7 @@ void CSurfaceInfo::DetachAxisCommand()
 void CSurfaceInfo::OnAxisChanged()
 {
     m_defaultFunction.ForgetFallback();
-    static_cast<Core::CEventProvider&>(GetEventProvider()).Notify();
+    NotifyInfoChanged();
 }
 
 const Math::IBinaryFunction& CSurfaceInfo::GetDefaultFunction() const
@@ -71,7 +71,7 @@ void CSurfaceInfo::SetZInfo(const IConstParamInfo& info)
 void CSurfaceInfo::SetDefaultFunction(const Math::IBinaryFunction& function)
 {
     m_defaultFunction.Adopt(function.Clone());
-    static_cast<Core::CEventProvider&>(GetEventProvider()).Notify();
+    NotifyInfoChanged();
 }
 
 void CSurfaceInfo::CopyFrom(const IConstSurfaceInfo& other)
@@ -83,7 +83,7 @@ void CSurfaceInfo::CopyFrom(const IConstSurfaceInfo& other)
     m_zInfo.CopyFrom(other.GetZInfo());
     m_defaultFunction.ForgetFallback();
     AttachAxisCommand();
-    static_cast<Core::CEventProvider&>(GetEventProvider()).Notify();
+    NotifyInfoChanged();
 }
 
 } // namespace Vesk::DataModel::Objects

@@ -114,6 +114,35 @@ TEST_F(CObjectInfoTest, SettersNotifyAfterTheChange)
     EXPECT_STREQ(info.GetName(), "quieter");
 }
 
+// The provider is made when first asked for: a record changed before anyone listened tells a
+// later listener only the later changes, and copies (made either way) tell only their own.
+TEST_F(CObjectInfoTest, ListenersOfCopiesAndLateListenersHearOnlyTheirOwnRecord)
+{
+    CObjectInfo source("a", nullptr);
+    source.SetName("b"); // nobody listens yet
+
+    CObjectInfo constructed(source);
+    CObjectInfo assigned;
+    CChangeCounter onSource(source);
+    CChangeCounter onConstructed(constructed);
+    assigned = source;
+    CChangeCounter onAssigned(assigned);
+    CObjectInfo lateCopy(source);
+    CChangeCounter onLateCopy(lateCopy);
+    EXPECT_EQ(onSource.count, 0);
+
+    source.SetName("c");
+    EXPECT_EQ(onSource.count, 1);
+    EXPECT_EQ(onSource.seenName, "c");
+    constructed.SetName("d");
+    assigned.SetDescription("e");
+    lateCopy.SetName("f");
+    EXPECT_EQ(onSource.count, 1);
+    EXPECT_EQ(onConstructed.count, 1);
+    EXPECT_EQ(onAssigned.count, 1);
+    EXPECT_EQ(onLateCopy.count, 1);
+    EXPECT_EQ(onLateCopy.seenName, "f");
+}
 TEST_F(CObjectInfoTest, FactoriesAreClonedAndOwned)
 {
     CFakeFactory prototype(7);
