@@ -272,6 +272,7 @@ CFilterChain::CMappedBlock CFilterChain::BeginMappedBlock(IAudioStreams* source,
         block.inputs = Side(source, inputsOnOutputs ? m_inPlaceInputMap : m_inputMap);
         block.outputs = Side(outputs, m_outputMap);
     }
+    NoteCallersOutputs(block);
     return block;
 }
 
@@ -305,6 +306,7 @@ void CFilterChain::RunMappedChild(const CProcessData& data, CProcessData& childD
         // From the second child on every child reads and writes the same streams.
         block.inputs = Side(data.outputs, m_inPlaceInputMap);
         block.inputsOnOutputs = true;
+        NoteCallersOutputs(block);
     }
     bool inputsCut = false;
     bool outputsCut = false;
@@ -323,10 +325,7 @@ void CFilterChain::RunMappedChild(const CProcessData& data, CProcessData& childD
     }
     childData.transport = transport;
     RunChildHook(i);
-    if (walk != nullptr && walk->leaf != nullptr)
-        walk->leaf->Process(childData);
-    else
-        item.Process(childData);
+    RunChildBlock(item, walk, childData);
 
     if (inputsCut)
         CutMap(block.inputs.kept->map, block.inputs.mapped);
@@ -474,10 +473,7 @@ int32_t CFilterChain::WalkCallersStreams(const CProcessData& data, int32_t first
             written = false;
         }
         RunChildHook(i);
-        if (walk && walk->leaf)
-            walk->leaf->Process(childData);
-        else
-            item.Process(childData);
+        RunChildBlock(item, walk, childData);
         if (childData.variations)
             ClearChildVariationsFlags();
         if (childData.channels)

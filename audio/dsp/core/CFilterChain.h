@@ -149,7 +149,18 @@ private:
         // The input side names the outputs (set once the in-place stage begins): both sides then
         // name the same streams, entry by entry.
         bool inputsOnOutputs = false;
+        // Both sides name the caller's outputs, no wider than the widest count, with as many
+        // entries each (NoteCallersOutputs): what HandsCallersOutputs asks of the block.
+        bool onCallersOutputs = false;
     };
+    // Sets block.onCallersOutputs from its sides, once they stand for the rest of the block.
+    void NoteCallersOutputs(CMappedBlock& block) const noexcept
+    {
+        const CMappedSide& outputs = block.outputs;
+        block.onCallersOutputs = block.inputsOnOutputs && block.inputs.mapped == outputs.mapped && outputs.source != nullptr &&
+                                 outputs.sourceCount > 0 && outputs.sourceCount <= m_widest &&
+                                 block.inputs.source == outputs.source;
+    }
     // Both sides of a block whose first child reads source (its inputs, or its outputs in place).
     // inputsOnOutputs: source is the outputs, read in place.
     [[nodiscard]] CMappedBlock BeginMappedBlock(IAudioStreams* source, IAudioStreams* outputs, bool inputsOnOutputs) noexcept;
@@ -197,10 +208,9 @@ private:
     // map was cut to (restored after the child ran); -1 for any other child.
     int32_t HandsCallersOutputs(CMappedBlock& block, int32_t index, CProcessData& childData) noexcept
     {
-        CMappedSide& outputs = block.outputs;
-        if (index < 2 || !block.inputsOnOutputs || block.inputs.mapped != outputs.mapped || outputs.source == nullptr ||
-            outputs.sourceCount <= 0 || outputs.sourceCount > m_widest || block.inputs.source != outputs.source)
+        if (index < 2 || !block.onCallersOutputs)
             return -1;
+        CMappedSide& outputs = block.outputs;
         int32_t cin = 0;
         int32_t cout = 0;
         GetChildCounts(index, cin, cout);
@@ -225,10 +235,7 @@ private:
         childData.channels = nullptr;
         childData.transport = transport;
         RunChildHook(index);
-        if (walk != nullptr && walk->leaf != nullptr)
-            walk->leaf->Process(childData);
-        else
-            GetItem(index).Process(childData);
+        RunChildBlock(GetItem(index), walk, childData);
         if (childData.variations)
             ClearChildVariationsFlags();
     }
@@ -279,6 +286,18 @@ private:
         CBaseCoreDSPFilter::PlainBlock plainBlock = nullptr;
     };
     void ReadChildWalks();
+    // The child's block: a leaf its record describes is called directly, through
+    // ProcessAudioOnly when its block is that alone. walk: the child's record, or nullptr.
+    // Audio thread: no allocation, no lock.
+    static void RunChildBlock(CFilterItem& item, const CChildWalk* walk, const CProcessData& data) noexcept
+    {
+        if (walk == nullptr || walk->leaf == nullptr)
+            item.Process(data);
+        else if (walk->processAudioOnly)
+            walk->leaf->ProcessAudioOnly(data);
+        else
+            walk->leaf->Process(data);
+    }
     // Whether every child is a leaf that takes pointers, runs ProcessAudio alone and has no
     // latency, around which a chain without a child hook has nothing to do (read at Setup).
     [[nodiscard]] bool CanWalkDirectly() const noexcept;
