@@ -13,8 +13,8 @@ CFilterChain::CFilterChain(int32_t itemsCapacity) : CAggregateFilter(itemsCapaci
 CFilterChain::CFilterChain(const CFilterChain& other)
     : IFilter(other), CAggregateFilter(other), m_scratch(other.m_scratch), m_bypassWetStreams(other.m_bypassWetStreams),
       m_widest(other.m_widest), m_firstStageLimit(other.m_firstStageLimit), m_hasChildHook(other.m_hasChildHook),
-      m_cachedLatency(other.m_cachedLatency), m_latencyDirty(other.m_latencyDirty), m_childInputs(other.m_childInputs),
-      m_childOutputs(other.m_childOutputs), m_inputPointers(other.m_inputPointers.size()),
+      m_cachedLatency(other.m_cachedLatency), m_latencyDirty(other.m_latencyDirty), m_childCounts(other.m_childCounts),
+      m_countsRecorded(other.m_countsRecorded), m_inputPointers(other.m_inputPointers.size()),
       m_outputPointers(other.m_outputPointers.size()), m_outputStreams(other.m_outputStreams.size())
 {
     // The walk records name the other chain's children: this one reads its own at Setup.
@@ -80,15 +80,14 @@ void CFilterChain::Setup(const CProcessSetup& setup, double sampleRate)
     // child on reads there too) and those the first child reads.
     int32_t outputSide = outs;
     int32_t firstInputs = 0;
-    m_childInputs.assign(static_cast<size_t>(children), 0);
-    m_childOutputs.assign(static_cast<size_t>(children), 0);
+    m_childCounts.assign(static_cast<size_t>(children), CChildCounts());
+    m_countsRecorded = children;
     for (int32_t i = 0; i < children; ++i) {
         int32_t cin = 0;
         int32_t cout = 0;
         if (GetItem(i).GetFilter())
             ReadChildCounts(i, cin, cout);
-        m_childInputs[static_cast<size_t>(i)] = cin;
-        m_childOutputs[static_cast<size_t>(i)] = cout;
+        m_childCounts[static_cast<size_t>(i)] = {cin, cout};
         if (GetItem(i).GetFilter() && (cin != ins || cout != outs))
             uniform = false;
         if (i > 0)
@@ -131,6 +130,7 @@ void CFilterChain::ReadChildWalks()
 {
     const int32_t children = GetChildrenCount();
     m_childWalks.assign(static_cast<size_t>(children), CChildWalk());
+    m_walksRecorded = children;
     for (int32_t i = 0; i < children; ++i) {
         CFilterItem& item = GetItem(i);
         CChildWalk& walk = m_childWalks[static_cast<size_t>(i)];
@@ -441,7 +441,7 @@ int32_t CFilterChain::WalkCallersStreams(const CProcessData& data, int32_t first
     // One record for every child: only the fields that differ from child to child are set.
     CProcessData childData = data;
     const int32_t children = GetChildrenCount();
-    const int32_t recorded = std::min(children, static_cast<int32_t>(m_childWalks.size()));
+    const int32_t recorded = std::min(children, m_walksRecorded);
     for (int32_t i = first; i < children; ++i) {
         CFilterItem& item = GetItem(i);
         const CChildWalk* walk = i < recorded && Describes(m_childWalks[static_cast<size_t>(i)], item)
@@ -489,7 +489,7 @@ int32_t CFilterChain::WalkCallersStreams(const CProcessData& data, int32_t first
 
 int32_t CFilterChain::RunPlainBlocks() noexcept
 {
-    const int32_t recorded = std::min(GetChildrenCount(), static_cast<int32_t>(m_childWalks.size()));
+    const int32_t recorded = std::min(GetChildrenCount(), m_walksRecorded);
     // A plain block touches neither the records nor the chain: they are read from here on.
     const CChildWalk* const walks = m_childWalks.data();
     const CChannelPointers* channels = &m_firstChannels;
@@ -516,7 +516,7 @@ int32_t CFilterChain::WalkDirectly(const CProcessData& data) noexcept
         if (first == children)
             return 0;
     }
-    const int32_t recorded = std::min(children, static_cast<int32_t>(m_childWalks.size()));
+    const int32_t recorded = std::min(children, m_walksRecorded);
     CProcessData childData = data;
     // A child was handed the streams (and may have flagged one silent). Children that ran their
     // plain block touched no flag, and resolving the pointers left every output's flag clear.

@@ -100,9 +100,10 @@ private:
     // since.
     void GetChildCounts(int32_t index, int32_t& inputs, int32_t& outputs) const
     {
-        if (static_cast<size_t>(index) < m_childInputs.size()) {
-            inputs = m_childInputs[static_cast<size_t>(index)];
-            outputs = m_childOutputs[static_cast<size_t>(index)];
+        if (index < m_countsRecorded) {
+            const CChildCounts& counts = m_childCounts[static_cast<size_t>(index)];
+            inputs = counts.inputs;
+            outputs = counts.outputs;
             return;
         }
         ReadChildCounts(index, inputs, outputs);
@@ -320,7 +321,7 @@ private:
     // The record of child index when it still describes item, else nullptr.
     [[nodiscard]] const CChildWalk* RecordOf(int32_t index, const CFilterItem& item) const noexcept
     {
-        if (static_cast<size_t>(index) >= m_childWalks.size() || !Describes(m_childWalks[static_cast<size_t>(index)], item))
+        if (index >= m_walksRecorded || !Describes(m_childWalks[static_cast<size_t>(index)], item))
             return nullptr;
         return &m_childWalks[static_cast<size_t>(index)];
     }
@@ -388,9 +389,15 @@ private:
     // The current block's property changes carry nothing (CarriesNoChange).
     bool m_variationsUnchanged = false;
     // Channel counts of every child's configuration, recorded at Setup (read per child per block).
-    std::vector<int32_t> m_childInputs;
-    std::vector<int32_t> m_childOutputs;
+    struct CChildCounts {
+        int32_t inputs = 0;
+        int32_t outputs = 0;
+    };
+    std::vector<CChildCounts> m_childCounts;
     std::vector<CChildWalk> m_childWalks;
+    // The sizes of m_childCounts and m_childWalks, as the walk compares an index with them.
+    int32_t m_countsRecorded = 0;
+    int32_t m_walksRecorded = 0;
     // The caller's sample pointers of the current block (sized at Setup to the widest count):
     // the first child reads the inputs', the later ones work in place on the outputs'.
     std::vector<const float*> m_inputPointers;
