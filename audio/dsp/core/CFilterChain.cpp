@@ -269,28 +269,14 @@ CFilterChain::CMappedBlock CFilterChain::BeginMappedBlock(IAudioStreams* source,
     CMappedBlock block;
     block.inputsOnOutputs = inputsOnOutputs;
     if (m_widest > 0) {
-        block.inputs = Side(source, inputsOnOutputs ? m_inPlaceInputMap : m_inputMap);
         block.outputs = Side(outputs, m_outputMap);
+        if (inputsOnOutputs && source == outputs)
+            block.inputs = InPlaceSide(block.outputs);
+        else
+            block.inputs = Side(source, inputsOnOutputs ? m_inPlaceInputMap : m_inputMap);
     }
     NoteCallersOutputs(block);
     return block;
-}
-
-IAudioStreams* CFilterChain::MapSideForChild(CMappedSide& side, int32_t count, bool& cut)
-{
-    StreamMap& map = ReadyMap(side);
-    CutMap(map, count);
-    cut = true;
-    return &map;
-}
-
-CFilterChain::StreamMap& CFilterChain::ReadyMap(CMappedSide& side)
-{
-    if (!side.ready) {
-        KeepOrMap(*side.kept, side.source, side.mapped);
-        side.ready = true;
-    }
-    return side.kept->map;
 }
 
 void CFilterChain::RunMappedChild(const CProcessData& data, CProcessData& childData, int32_t i, int32_t children,
@@ -304,7 +290,8 @@ void CFilterChain::RunMappedChild(const CProcessData& data, CProcessData& childD
     GetChildCounts(i, cin, cout);
     if (i == 1 && m_widest > 0) {
         // From the second child on every child reads and writes the same streams.
-        block.inputs = Side(data.outputs, m_inPlaceInputMap);
+        // The output side is the caller's outputs already: the input side is the same but for its map.
+        block.inputs = block.outputs.source == data.outputs ? InPlaceSide(block.outputs) : Side(data.outputs, m_inPlaceInputMap);
         block.inputsOnOutputs = true;
         NoteCallersOutputs(block);
     }

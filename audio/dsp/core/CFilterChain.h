@@ -166,6 +166,14 @@ private:
     // inputsOnOutputs: source is the outputs, read in place.
     [[nodiscard]] CMappedBlock BeginMappedBlock(IAudioStreams* source, IAudioStreams* outputs, bool inputsOnOutputs) noexcept;
     [[nodiscard]] CMappedSide Side(IAudioStreams* source, CKeptMap& kept) const noexcept;
+    // Side(outputs.source, m_inPlaceInputMap), from the output side of the same streams.
+    [[nodiscard]] CMappedSide InPlaceSide(const CMappedSide& outputs) noexcept
+    {
+        CMappedSide side = outputs;
+        side.kept = &m_inPlaceInputMap;
+        side.ready = false;
+        return side;
+    }
     // The first count entries of one side for a child: the caller's streams themselves when they
     // are exactly those entries (and not the vector given to the child's other side), an empty
     // map for none, else the side's map cut to count. cut: the map was cut (the child's block
@@ -180,11 +188,20 @@ private:
             return side.source;
         if (count <= 0)
             return &m_noStreams;
-        return MapSideForChild(side, count, cut);
+        StreamMap& map = ReadyMap(side);
+        CutMap(map, count);
+        cut = true;
+        return &map;
     }
-    IAudioStreams* MapSideForChild(CMappedSide& side, int32_t count, bool& cut);
     // The side's map, made (or kept) for this block if it is not yet.
-    StreamMap& ReadyMap(CMappedSide& side);
+    StreamMap& ReadyMap(CMappedSide& side)
+    {
+        if (!side.ready) {
+            KeepOrMap(*side.kept, side.source, side.mapped);
+            side.ready = true;
+        }
+        return side.kept->map;
+    }
     // One child of the in-place stage (Process, and the second stage of ProcessIfNeeded).
     // childData: a copy of data that the walk hands every child, with the fields each child gets
     // of its own set here (streams, transport, property changes, pointers). walk: the child's
