@@ -82,6 +82,7 @@ void CFilterChain::Setup(const CProcessSetup& setup, double sampleRate)
     int32_t firstInputs = 0;
     m_childCounts.assign(static_cast<size_t>(children), CChildCounts());
     m_countsRecorded = children;
+    m_handOffsFor = -1;
     for (int32_t i = 0; i < children; ++i) {
         int32_t cin = 0;
         int32_t cout = 0;
@@ -221,6 +222,13 @@ int32_t CFilterChain::MapThenScratch(StreamMap& map, IAudioStreams* source)
     for (int32_t j = own; j < count; ++j)
         map.SetResolvedItem(j, &m_scratch, j - own, m_scratch.GetVector()[j - own]);
     return count;
+}
+
+void CFilterChain::PlanHandOffs(int32_t sourceCount) noexcept
+{
+    for (CChildCounts& counts : m_childCounts)
+        counts.handOff = HandOffFor(counts.inputs, counts.outputs, sourceCount);
+    m_handOffsFor = sourceCount;
 }
 
 void CFilterChain::KeepOrMap(CKeptMap& kept, IAudioStreams* source, int32_t mapped)

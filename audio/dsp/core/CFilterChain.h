@@ -155,12 +155,15 @@ private:
         bool onCallersOutputs = false;
     };
     // Sets block.onCallersOutputs from its sides, once they stand for the rest of the block.
-    void NoteCallersOutputs(CMappedBlock& block) const noexcept
+    // The children's hand-offs are planned for the block's count of the caller's outputs then.
+    void NoteCallersOutputs(CMappedBlock& block) noexcept
     {
         const CMappedSide& outputs = block.outputs;
         block.onCallersOutputs = block.inputsOnOutputs && block.inputs.mapped == outputs.mapped && outputs.source != nullptr &&
                                  outputs.sourceCount > 0 && outputs.sourceCount <= m_widest &&
                                  block.inputs.source == outputs.source;
+        if (block.onCallersOutputs && outputs.sourceCount != m_handOffsFor)
+            PlanHandOffs(outputs.sourceCount);
     }
     // Both sides of a block whose first child reads source (its inputs, or its outputs in place).
     // inputsOnOutputs: source is the outputs, read in place.
@@ -229,22 +232,49 @@ private:
         if (index < 2 || !block.onCallersOutputs)
             return -1;
         CMappedSide& outputs = block.outputs;
-        int32_t cin = 0;
-        int32_t cout = 0;
-        GetChildCounts(index, cin, cout);
-        if (cin == outputs.sourceCount && (cout == cin || cout == 0)) {
+        const int32_t handOff = index < m_countsRecorded ? m_childCounts[static_cast<size_t>(index)].handOff
+                                                         : ReadHandOff(index, outputs.sourceCount);
+        if (handOff == kHandCallers || handOff == kHandCallersNoOutputs) {
             childData.inputs = outputs.source;
-            childData.outputs = cout == 0 ? &m_noStreams : outputs.source;
+            childData.outputs = handOff == kHandCallers ? outputs.source : &m_noStreams;
             return 0;
         }
-        if (cin != cout || cout <= 0 || cout >= outputs.sourceCount)
+        if (handOff == kHandMapped)
             return -1;
         StreamMap& map = ReadyMap(outputs);
-        CutMap(map, cout);
+        CutMap(map, handOff);
         childData.inputs = &map;
         childData.outputs = &map;
-        return cout;
+        return handOff;
     }
+    // How HandsCallersOutputs hands a child the caller's outputs, on a block of sourceCount of
+    // them: the caller's streams on both sides (kHandCallers), the caller's streams and no outputs
+    // (kHandCallersNoOutputs), the mapped step (kHandMapped), or the output map cut to the
+    // child's count (that count).
+    static constexpr int32_t kHandCallers = 0;
+    static constexpr int32_t kHandMapped = -1;
+    static constexpr int32_t kHandCallersNoOutputs = -2;
+    [[nodiscard]] static int32_t HandOffFor(int32_t inputs, int32_t outputs, int32_t sourceCount) noexcept
+    {
+        if (inputs == sourceCount && outputs == inputs)
+            return kHandCallers;
+        if (inputs == sourceCount && outputs == 0)
+            return kHandCallersNoOutputs;
+        if (inputs != outputs || outputs <= 0 || outputs >= sourceCount)
+            return kHandMapped;
+        return outputs;
+    }
+    // HandOffFor a child put in since Setup, its counts read now.
+    [[nodiscard]] int32_t ReadHandOff(int32_t index, int32_t sourceCount) const
+    {
+        int32_t inputs = 0;
+        int32_t outputs = 0;
+        ReadChildCounts(index, inputs, outputs);
+        return HandOffFor(inputs, outputs, sourceCount);
+    }
+    // Every recorded child's hand-off for blocks of sourceCount caller's outputs, kept until the
+    // count or the next Setup changes it. Audio thread: no allocation, no lock.
+    void PlanHandOffs(int32_t sourceCount) noexcept;
     // RunMappedChild for such a child, its streams set. Audio thread: no allocation, no lock.
     void RunInPlaceChild(const CProcessData& data, CProcessData& childData, int32_t index, const ITransportInfo* transport,
                          const CChildWalk* walk) noexcept
@@ -409,12 +439,16 @@ private:
     struct CChildCounts {
         int32_t inputs = 0;
         int32_t outputs = 0;
+        // HandOffFor these counts and m_handOffsFor caller's outputs (valid while that is not -1).
+        int32_t handOff = kHandMapped;
     };
     std::vector<CChildCounts> m_childCounts;
     std::vector<CChildWalk> m_childWalks;
     // The sizes of m_childCounts and m_childWalks, as the walk compares an index with them.
     int32_t m_countsRecorded = 0;
     int32_t m_walksRecorded = 0;
+    // The count of caller's outputs the recorded hand-offs were planned for, or -1 (none yet).
+    int32_t m_handOffsFor = -1;
     // The caller's sample pointers of the current block (sized at Setup to the widest count):
     // the first child reads the inputs', the later ones work in place on the outputs'.
     std::vector<const float*> m_inputPointers;
