@@ -256,37 +256,6 @@ const IConstFilterPropertiesVariations* CFilterChain::ChildVariations(const CPro
     return UpdateChildVariations(index, *data.variations, m_variationsUnchanged) ? &GetChildVariations() : nullptr;
 }
 
-int32_t CFilterChain::MappedCount(int32_t sourceCount) const noexcept
-{
-    return std::min(m_widest, std::min(sourceCount, m_widest) + m_scratch.GetVector().GetCount());
-}
-
-CFilterChain::CMappedSide CFilterChain::Side(IAudioStreams* source, CKeptMap& kept) const noexcept
-{
-    CMappedSide side;
-    side.source = source;
-    side.kept = &kept;
-    side.sourceCount = source ? StreamsCount(*source) : 0;
-    side.mapped = MappedCount(side.sourceCount);
-    return side;
-}
-
-CFilterChain::CMappedBlock CFilterChain::BeginMappedBlock(IAudioStreams* source, IAudioStreams* outputs,
-                                                          bool inputsOnOutputs) noexcept
-{
-    CMappedBlock block;
-    block.inputsOnOutputs = inputsOnOutputs;
-    if (m_widest > 0) {
-        block.outputs = Side(outputs, m_outputMap);
-        if (inputsOnOutputs && source == outputs)
-            block.inputs = InPlaceSide(block.outputs);
-        else
-            block.inputs = Side(source, inputsOnOutputs ? m_inPlaceInputMap : m_inputMap);
-    }
-    NoteCallersOutputs(block);
-    return block;
-}
-
 void CFilterChain::RunMappedChild(const CProcessData& data, CProcessData& childData, int32_t i, int32_t children,
                                   CMappedBlock& block, const ITransportInfo* transport, const CChildWalk* walk)
 {

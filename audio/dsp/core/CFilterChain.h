@@ -130,7 +130,10 @@ private:
     // mapped: the number of entries MapThenScratch gives a map of source.
     void KeepOrMap(CKeptMap& kept, IAudioStreams* source, int32_t mapped);
     // The number of entries MapThenScratch gives a map of a source of sourceCount streams.
-    [[nodiscard]] int32_t MappedCount(int32_t sourceCount) const noexcept;
+    [[nodiscard]] int32_t MappedCount(int32_t sourceCount) const noexcept
+    {
+        return std::min(m_widest, std::min(sourceCount, m_widest) + m_scratch.GetVector().GetCount());
+    }
     // One side of a block's walk on maps: the streams its map names (the caller's, then the
     // scratch streams), how many entries that makes, and whether the map holds them in this
     // block. A map is made only for a child that cannot be handed the caller's streams as they
@@ -167,8 +170,30 @@ private:
     }
     // Both sides of a block whose first child reads source (its inputs, or its outputs in place).
     // inputsOnOutputs: source is the outputs, read in place.
-    [[nodiscard]] CMappedBlock BeginMappedBlock(IAudioStreams* source, IAudioStreams* outputs, bool inputsOnOutputs) noexcept;
-    [[nodiscard]] CMappedSide Side(IAudioStreams* source, CKeptMap& kept) const noexcept;
+    // (Inline, as every block of a mapped walk begins with it.)
+    [[nodiscard]] CMappedBlock BeginMappedBlock(IAudioStreams* source, IAudioStreams* outputs, bool inputsOnOutputs) noexcept
+    {
+        CMappedBlock block;
+        block.inputsOnOutputs = inputsOnOutputs;
+        if (m_widest > 0) {
+            block.outputs = Side(outputs, m_outputMap);
+            if (inputsOnOutputs && source == outputs)
+                block.inputs = InPlaceSide(block.outputs);
+            else
+                block.inputs = Side(source, inputsOnOutputs ? m_inPlaceInputMap : m_inputMap);
+        }
+        NoteCallersOutputs(block);
+        return block;
+    }
+    [[nodiscard]] CMappedSide Side(IAudioStreams* source, CKeptMap& kept) const noexcept
+    {
+        CMappedSide side;
+        side.source = source;
+        side.kept = &kept;
+        side.sourceCount = source ? StreamsCount(*source) : 0;
+        side.mapped = MappedCount(side.sourceCount);
+        return side;
+    }
     // Side(outputs.source, m_inPlaceInputMap), from the output side of the same streams.
     [[nodiscard]] CMappedSide InPlaceSide(const CMappedSide& outputs) noexcept
     {
