@@ -231,14 +231,8 @@ void CFilterChain::PlanHandOffs(int32_t sourceCount) noexcept
     m_handOffsFor = sourceCount;
 }
 
-void CFilterChain::KeepOrMap(CKeptMap& kept, IAudioStreams* source, int32_t mapped)
+void CFilterChain::MapAgain(CKeptMap& kept, IAudioStreams* source)
 {
-    // Every cut of a map is restored after its child, but a kept map's count is set anyway: it is
-    // what MapThenScratch would give it.
-    if (kept.made.Matches(source)) {
-        CutMap(kept.map, mapped);
-        return;
-    }
     MapThenScratch(kept.map, source);
     kept.made.Take(source);
 }

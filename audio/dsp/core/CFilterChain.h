@@ -128,7 +128,18 @@ private:
     int32_t MapThenScratch(StreamMap& map, IAudioStreams* source);
     // MapThenScratch, unless the map was made of source and source still holds those streams.
     // mapped: the number of entries MapThenScratch gives a map of source.
-    void KeepOrMap(CKeptMap& kept, IAudioStreams* source, int32_t mapped);
+    void KeepOrMap(CKeptMap& kept, IAudioStreams* source, int32_t mapped)
+    {
+        // Every cut of a map is restored after its child, but a kept map's count is set anyway:
+        // it is what MapThenScratch would give it.
+        if (kept.made.Matches(source)) {
+            CutMap(kept.map, mapped);
+            return;
+        }
+        MapAgain(kept, source);
+    }
+    // The map made of source again, and source remembered.
+    void MapAgain(CKeptMap& kept, IAudioStreams* source);
     // The number of entries MapThenScratch gives a map of a source of sourceCount streams.
     [[nodiscard]] int32_t MappedCount(int32_t sourceCount) const noexcept
     {
