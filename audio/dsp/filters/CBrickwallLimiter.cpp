@@ -1,7 +1,6 @@
 #include "audio/dsp/filters/CBrickwallLimiter.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cfloat>
 #include <cmath>
@@ -226,26 +225,20 @@ struct CStereoRun {
 class CStereoEnvelopeStep {
 public:
     CStereoEnvelopeStep(double attack, double release)
-        : m_attack(_mm_set1_pd(attack)), m_release(_mm_set1_pd(release)), m_instantAttack(attack == 0.0),
-          m_positiveZeroAttack(std::bit_cast<uint64_t>(attack) == 0)
+        : m_attack(_mm_set1_pd(attack)), m_release(_mm_set1_pd(release)), m_instantAttack(attack == 0.0)
     {
     }
 
     // kMayBeTiny false: the caller knows that the new envelope cannot be tiny (NeverTinyAfter).
-    // kZeroAttack: the attack is +0 (HasPositiveZeroAttack).
-    template <bool kMayBeTiny, bool kZeroAttack>
+    template <bool kMayBeTiny = true>
     __m128d Follow(__m128d value, __m128d x) const
     {
         const __m128d rising = _mm_cmplt_pd(value, x);
-        __m128d coefficient;
-        if constexpr (kZeroAttack) {
-            // The blend below with an attack of +0: a rising lane's coefficient has no bit set.
-            coefficient = _mm_andnot_pd(rising, m_release);
-        } else {
-            coefficient = m_release;
-            if (_mm_movemask_pd(rising) != 0)
-                coefficient = _mm_or_pd(_mm_and_pd(rising, m_attack), _mm_andnot_pd(rising, m_release));
-        }
+        // A branch rather than a blend: the common coefficient then waits for nothing, and the
+        // envelope's chain of dependent steps stays the subtraction, product and sum.
+        __m128d coefficient = m_release;
+        if (_mm_movemask_pd(rising) != 0)
+            coefficient = _mm_or_pd(_mm_and_pd(rising, m_attack), _mm_andnot_pd(rising, m_release));
         value = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(value, x), coefficient), x);
         if constexpr (kMayBeTiny) {
             // IsTinyDouble: a biased exponent of 0 or 1 is a magnitude below 2^-1021 (never a NaN).
@@ -259,15 +252,11 @@ public:
     // 2^-126 at least, no NaN) never flushes: an envelope that falls (or is NaN) ends
     // at the sample or above it, one that rises with an attack of 0 ends at the sample itself.
     [[nodiscard]] bool NeverTinyAfterNormalSamples() const { return m_instantAttack; }
-    // An attack of +0 (so instant too), which the limiter always has: the coefficient of a
-    // step is then chosen without a branch.
-    [[nodiscard]] bool HasPositiveZeroAttack() const { return m_positiveZeroAttack; }
 
 private:
     __m128d m_attack;
     __m128d m_release;
     bool m_instantAttack;
-    bool m_positiveZeroAttack;
     __m128d m_magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
     __m128d m_tinyLimit = _mm_set1_pd(0x1p-1021);
 };
@@ -283,8 +272,7 @@ inline __m128i UnchangedByUnity(__m128 samples)
 }
 
 // Follows the two envelopes in state over n frames of left and right, keeps each frame's pair in
-// frames (left, right) and answers what the run found. kZeroAttack: step.HasPositiveZeroAttack().
-template <bool kZeroAttack>
+// frames (left, right) and answers what the run found.
 CStereoRun FollowStereoEnvelopes(const float* left, const float* right, int32_t n, const CStereoEnvelopeStep& step, double* state,
                                  double* frames)
 {
@@ -293,10 +281,10 @@ CStereoRun FollowStereoEnvelopes(const float* left, const float* right, int32_t 
     __m128d loudest = _mm_setzero_pd();
     __m128i unchanged = _mm_set1_epi32(-1);
     const __m128 minNormal = _mm_set1_ps(FLT_MIN);
-    const bool normalsNeverFlush = kZeroAttack || step.NeverTinyAfterNormalSamples();
+    const bool normalsNeverFlush = step.NeverTinyAfterNormalSamples();
     const auto follow = [&](auto mayBeTiny, __m128 pair, std::ptrdiff_t s) {
         // fabs(double(sample)) is double(fabs(sample)), bit for bit.
-        value = step.template Follow<decltype(mayBeTiny)::value, kZeroAttack>(value, _mm_cvtps_pd(pair));
+        value = step.template Follow<decltype(mayBeTiny)::value>(value, _mm_cvtps_pd(pair));
         _mm_storeu_pd(frames + 2 * s, value);
         loudest = _mm_max_pd(value, loudest); // keeps loudest where value is NaN
     };
@@ -378,9 +366,7 @@ void CBrickwallLimiter::LimitStereoRun(const float* const* in, float* const* out
     double state[2] = {m_envelopes[0].value, m_envelopes[1].value};
     double frames[2 * kGainsRun];
     const CStereoEnvelopeStep step(m_attackCoefficient, m_releaseCoefficient);
-    const CStereoRun run = step.HasPositiveZeroAttack()
-                               ? FollowStereoEnvelopes<true>(in[0] + offset, in[1] + offset, n, step, state, frames)
-                               : FollowStereoEnvelopes<false>(in[0] + offset, in[1] + offset, n, step, state, frames);
+    const CStereoRun run = FollowStereoEnvelopes(in[0] + offset, in[1] + offset, n, step, state, frames);
     m_envelopes[0].value = state[0];
     m_envelopes[1].value = state[1];
     if (run.unchangedByUnity && IsBelowKnee(run.loudest)) {
