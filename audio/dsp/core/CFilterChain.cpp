@@ -540,15 +540,6 @@ void CFilterChain::Process(const CProcessData& data) noexcept
     StoreBlockLatency(sum);
 }
 
-void CFilterChain::AddChildLatency(const CFilterItem& item, int64_t& shift, int32_t& sum) const noexcept
-{
-    // Read right after the child ran, by the thread that ran it: a latency the child changed
-    // in this block (a hosted plug-in's new latency) is in the sum the chain reports.
-    const int32_t own = item.GetFilter()->GetLatency();
-    shift += item.bypassManager ? item.bypassManager->GetLatency() : own;
-    sum += own;
-}
-
 void CFilterChain::StoreBlockLatency(int32_t sum) noexcept
 {
     m_cachedLatency = sum;

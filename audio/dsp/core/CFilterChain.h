@@ -424,7 +424,14 @@ private:
                           int32_t& sum) noexcept;
     // After a child ran: adds the latency later children's transport is shifted by, and the
     // child's own latency to the chain's sum.
-    void AddChildLatency(const CFilterItem& item, int64_t& shift, int32_t& sum) const noexcept;
+    void AddChildLatency(const CFilterItem& item, int64_t& shift, int32_t& sum) const noexcept
+    {
+        // Read right after the child ran, by the thread that ran it: a latency the child changed
+        // in this block (a hosted plug-in's new latency) is in the sum the chain reports.
+        const int32_t own = item.GetFilter()->GetLatency();
+        shift += item.bypassManager ? item.bypassManager->GetLatency() : own;
+        sum += own;
+    }
     // AddChildLatency, or the latency the child's record holds when it changes only at set-up.
     void AddLatencyOf(const CFilterItem& item, const CChildWalk* walk, int64_t& shift, int32_t& sum) const noexcept
     {
