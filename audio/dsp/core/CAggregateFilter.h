@@ -50,11 +50,12 @@ public:
     // Answers true when the child is to run, for the value of its bypass parameter.
     using BypassTest = bool (*)(double value);
 
+    // The doubles first: 24 bytes a record, one for each parameter of every child.
     class CFilterParamMapper {
     public:
-        int32_t source = -1; // -1: not mapped, the child gets offset
         double scale = 1.0;
         double offset = 0.0;
+        int32_t source = -1;  // -1: not mapped, the child gets offset
         bool changed = false; // the next transfer marks the child's value changed
     };
 
