@@ -23,6 +23,19 @@ DataModel::Objects::IDynamicPropertyValueLoader* MakePlayerLoader()
     return new CAudioPlayerLoader();
 }
 
+// The audio files a slot can load as a player, made once per module and shared read-only by
+// every slot chain's metadata. Any thread.
+const DataModel::Objects::CMTSharedMetadata& PlayerFileLoaders()
+{
+    static const DataModel::Objects::CMTSharedMetadata loaders = [] {
+        DataModel::Objects::CMTSharedMetadata made;
+        for (const char* name : {"mp3_file_loader", "wav_file_loader", "flac_file_loader"})
+            made.AddObjectsFactory(CAudioFileLoaderFactory(name, &MakePlayerLoader));
+        return made;
+    }();
+    return loaders;
+}
+
 // The child a slot of the layout's second run belongs to, or -1.
 int32_t ChildOfExtraSlot(const MIDIChildrenLayout& layout, int32_t slot)
 {
@@ -80,15 +93,12 @@ std::string BusName(int32_t number)
 CPluginsChainFilter* CreatePluginsChain(SlotList& slots, const IProcessInfo& info, MIDI::CMIDIRouterClient* node,
                                         int32_t slotCount, bool bypassSwitches, int32_t firstSlot)
 {
-    DataModel::Objects::CMTSharedMetadata loaders;
-    for (const char* name : {"mp3_file_loader", "wav_file_loader", "flac_file_loader"})
-        loaders.AddObjectsFactory(CAudioFileLoaderFactory(name, &MakePlayerLoader));
     const CAutoAudioIOMapper mapper(1, 1);
     CPluginsChainFilter::Config config;
     config.slotsCount = slotCount;
     config.bypassParams = bypassSwitches;
     config.ioMapper = &mapper;
-    config.objectsFactory = &loaders;
+    config.objectsFactory = &PlayerFileLoaders();
     auto* chain = new CPluginsChainFilter(info, config);
     const int32_t used = slots.GetCount();
     chain->SetMIDIRouterClient(node, firstSlot + used);

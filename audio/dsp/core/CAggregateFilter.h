@@ -50,11 +50,12 @@ public:
     // Answers true when the child is to run, for the value of its bypass parameter.
     using BypassTest = bool (*)(double value);
 
+    // The doubles first: 24 bytes a record, one for each parameter of every child.
     class CFilterParamMapper {
     public:
-        int32_t source = -1; // -1: not mapped, the child gets offset
         double scale = 1.0;
         double offset = 0.0;
+        int32_t source = -1;  // -1: not mapped, the child gets offset
         bool changed = false; // the next transfer marks the child's value changed
     };
 
@@ -108,15 +109,20 @@ public:
         int32_t outputsCount = 0;
         // The values an unmapped string, every curve and surface, and an unmapped custom
         // property take: the child's defaults (FixedValues). Its numbers and flags are never
-        // read, and kept empty; a child without such values (nearly every one) has none.
+        // read, and kept empty; a child none of whose values reads it (no such values, or all
+        // of them mapped) has none.
         std::unique_ptr<CFilterProperties> fixedValues;
         const IIOConfiguration* currentIOConfiguration = nullptr;
 
     private:
         friend class CAggregateFilter;
 
-        // Made (or dropped) for the shared values the child has; an empty set without them.
-        void SetFixedValues(const IFilter& child);
+        // Made at the child's defaults while a value of the child reads them (ReadsFixedValues),
+        // dropped once none does: called whenever the child or a string or custom property
+        // source changes. Set-up only (not while processing).
+        void FitFixedValues();
+        [[nodiscard]] bool ReadsFixedValues() const;
+        // An empty set without them.
         const CFilterProperties& FixedValues() const;
 
         // No forced update and no mapper whose changed flag is set.

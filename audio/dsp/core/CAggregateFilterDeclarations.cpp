@@ -272,6 +272,7 @@ int32_t CAggregateFilter::MapStringImpl(int32_t itemIndex, int32_t childString, 
         return -1;
     const int32_t index = AppendMember(m_inputStrings, m_ownStrings, std::move(record), itemIndex, childString);
     item->stringMappers[static_cast<size_t>(childString)].source = index;
+    item->FitFixedValues();
     return index;
 }
 
@@ -320,14 +321,17 @@ int32_t CAggregateFilter::SetStringSource(int32_t itemIndex, int32_t childString
     if (!item)
         return -1;
     item->stringMappers[static_cast<size_t>(childString)].source = inputString;
+    item->FitFixedValues();
     return inputString;
 }
 
 int32_t CAggregateFilter::SetLastFilterStringSource(int32_t childString, int32_t inputString)
 {
     CFilterItem* item = GetLastItem();
-    if (item && item->filter.Get())
+    if (item && item->filter.Get()) {
         item->stringMappers[static_cast<size_t>(childString)].source = inputString;
+        item->FitFixedValues();
+    }
     return -1;
 }
 
@@ -350,6 +354,7 @@ int32_t CAggregateFilter::MapCustomPropertyImpl(int32_t itemIndex, int32_t child
     const int32_t index =
         AppendMember(m_inputCustomProperties, m_ownCustomProperties, std::move(record), itemIndex, childProperty);
     item->customPropertySources[static_cast<size_t>(childProperty)] = index;
+    item->FitFixedValues();
     return index;
 }
 

@@ -1,5 +1,7 @@
 #include "audio/dsp/core/CAggregateFilter.h"
 
+#include <algorithm>
+
 // The child item of CAggregateFilter: copying it, and the transfer of the aggregate's input
 // values to one child (mappers, fixed values, bypass decision).
 
@@ -80,21 +82,40 @@ void CAggregateFilter::CFilterItem::SetFilter(IFilter* newFilter, bool owned)
     }
     stringMappers.assign(static_cast<size_t>(newFilter->GetInputStringsInfo().GetCount()), CFilterStringMapper{});
     customPropertySources.assign(static_cast<size_t>(newFilter->GetInputCustomPropertiesInfo().GetCount()), -1);
-    SetFixedValues(*newFilter);
+    fixedValues.reset();
+    FitFixedValues();
     currentIOConfiguration = nullptr;
 }
 
-void CAggregateFilter::CFilterItem::SetFixedValues(const IFilter& child)
+bool CAggregateFilter::CFilterItem::ReadsFixedValues() const
 {
-    const bool any = child.GetInputStringsInfo().GetCount() > 0 || child.GetInputCurvesInfo().GetCount() > 0 ||
-                     child.GetInputSurfacesInfo().GetCount() > 0 || child.GetInputCustomPropertiesInfo().GetCount() > 0;
-    if (!any) {
+    const IFilter* child = filter.Get();
+    if (child == nullptr)
+        return false;
+    if (child->GetInputCurvesInfo().GetCount() > 0 || child->GetInputSurfacesInfo().GetCount() > 0)
+        return true;
+    const auto strings = std::min(stringMappers.size(), static_cast<size_t>(child->GetInputStringsInfo().GetCount()));
+    for (size_t i = 0; i < strings; ++i)
+        if (stringMappers[i].source < 0)
+            return true;
+    const auto properties =
+        std::min(customPropertySources.size(), static_cast<size_t>(child->GetInputCustomPropertiesInfo().GetCount()));
+    for (size_t i = 0; i < properties; ++i)
+        if (customPropertySources[i] < 0)
+            return true;
+    return false;
+}
+
+void CAggregateFilter::CFilterItem::FitFixedValues()
+{
+    if (!ReadsFixedValues()) {
         fixedValues.reset();
         return;
     }
-    if (!fixedValues)
-        fixedValues = std::make_unique<CFilterProperties>();
-    fixedValues->InitSharedValuesFromFilterDefaults(child);
+    if (fixedValues)
+        return;
+    fixedValues = std::make_unique<CFilterProperties>();
+    fixedValues->InitSharedValuesFromFilterDefaults(*filter.Get());
 }
 
 const CFilterProperties& CAggregateFilter::CFilterItem::FixedValues() const

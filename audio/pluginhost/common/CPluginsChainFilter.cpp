@@ -65,7 +65,7 @@ CPluginsChainFilter::CPluginsChainFilter(const IProcessInfo& processInfo, const 
     if (config.isReference)
         slotMetadata.AddIsReferenceMetadata();
     // The plug-in files a slot can load ("vst3_file_loader", ...), then the owner's own loaders.
-    PluginHost::RegisterPluginFileLoaders(slotMetadata);
+    slotMetadata.AddObjectsFactory(PluginHost::PluginFileLoaders());
     if (config.objectsFactory != nullptr)
         slotMetadata.AddObjectsFactory(*config.objectsFactory);
     slotMetadata.AddObjectsFactory(CAutoAudioIOMappingFactory(config.ioMapper));

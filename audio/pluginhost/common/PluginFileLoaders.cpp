@@ -24,6 +24,16 @@ void RegisterPluginFileLoaders(DataModel::Objects::CMTSharedMetadata& metadata)
         LoaderFactory(AUHost::CAUPluginPropertyLoader::kLoaderName, AUHost::CAUPluginPropertyLoader::ClassId));
 }
 
+const DataModel::Objects::CMTSharedMetadata& PluginFileLoaders()
+{
+    static const DataModel::Objects::CMTSharedMetadata loaders = [] {
+        DataModel::Objects::CMTSharedMetadata made;
+        RegisterPluginFileLoaders(made);
+        return made;
+    }();
+    return loaders;
+}
+
 void RegisterPluginFileLoaderClasses(IShellPluginChooser& chooser, IPluginLoadErrorDisplay& errors)
 {
     (void)VST3Host::CVST3PluginPropertyLoader::RegisterFactory(chooser, errors);

@@ -16,6 +16,11 @@ class IPluginLoadErrorDisplay;
 // registered (RegisterPluginFileLoaderClasses). Main thread, while the slots are built.
 void RegisterPluginFileLoaders(DataModel::Objects::CMTSharedMetadata& metadata);
 
+// A metadata of the three loader factories alone, made once per module by the first call and
+// shared read-only from then on: a slot's metadata takes it as one factory, and every copy of
+// it shares the loaders instead of making its own. Any thread.
+const DataModel::Objects::CMTSharedMetadata& PluginFileLoaders();
+
 // Registers the three loader classes over the program's user-interface pieces, which must live
 // as long as the process. Once per process (later calls change nothing). Main thread, set-up.
 void RegisterPluginFileLoaderClasses(IShellPluginChooser& chooser, IPluginLoadErrorDisplay& errors);

@@ -457,6 +457,28 @@ TEST(AggregateFilter, ClonedAggregateRunsIndependentlyOfItsSource)
     EXPECT_EQ(Gain(clone, 1).GetGain(), 3.0);
 }
 
+namespace {
+
+// After the first transfer that follows a set-up, in source and in a clone made before the
+// set-up: child's label is its default, flagged. adjust runs on each before its set-up.
+void ExpectDefaultLabelReaches(CFilterChain& source, int child, void (*adjust)(CFilterChain&))
+{
+    std::unique_ptr<IFilter> copy(source.Clone());
+    for (CFilterChain* chain : {&source, &dynamic_cast<CFilterChain&>(*copy)}) {
+        adjust(*chain);
+        SetUpAggregate(*chain);
+        auto inputs = Inputs(*chain);
+        SetParam(*inputs, 0, 0.5);
+        chain->SetInputProperties(*inputs);
+        const CTestGainFilter& gain = Gain(*chain, child);
+        ASSERT_EQ(gain.lastStrings.size(), 1u);
+        EXPECT_EQ(gain.lastStrings[0], "gain");
+        EXPECT_TRUE(gain.lastStringFlags[0]);
+    }
+}
+
+} // namespace
+
 // A child's unmapped string takes its default, as the aggregate keeps it for the child: in the
 // aggregate and in a clone of it, also after the child that has no string values before it.
 TEST(AggregateFilter, UnmappedStringsReachTheChildAsItsDefaultAlsoInAClone)
@@ -465,17 +487,19 @@ TEST(AggregateFilter, UnmappedStringsReachTheChildAsItsDefaultAlsoInAClone)
     source.AddFilter(new CTestMIDIFilter(1), true);
     source.AddFilter(new CTestGainFilter(1, 1.0), true);
     source.ExposeLastFilterParams();
-    std::unique_ptr<IFilter> copy(source.Clone());
-    for (CFilterChain* chain : {&source, &dynamic_cast<CFilterChain&>(*copy)}) {
-        SetUpAggregate(*chain);
-        auto inputs = Inputs(*chain);
-        SetParam(*inputs, 0, 0.5);
-        chain->SetInputProperties(*inputs);
-        const CTestGainFilter& gain = Gain(*chain, 1);
-        ASSERT_EQ(gain.lastStrings.size(), 1u);
-        EXPECT_EQ(gain.lastStrings[0], "gain");
-        EXPECT_TRUE(gain.lastStringFlags[0]);
-    }
+    ExpectDefaultLabelReaches(source, 1, [](CFilterChain&) {});
+}
+
+// The aggregate keeps a child's defaults only while an unmapped value reads them: a string handed
+// back to its default after every one was mapped reaches the child as its default again, also in
+// a clone made while the string was mapped.
+TEST(AggregateFilter, StringGivenBackToItsDefaultAfterAllWereMappedReachesTheChildAsItsDefault)
+{
+    CFilterChain source(1);
+    source.AddFilter(new CTestGainFilter(1, 1.0), true);
+    source.ExposeLastFilterParams();
+    ASSERT_EQ(source.MapLastFilterString(0, std::make_unique<DataModel::Objects::CStringInfo>("Title")), 0);
+    ExpectDefaultLabelReaches(source, 0, [](CFilterChain& chain) { EXPECT_EQ(chain.SetStringSource(0, 0, -1), -1); });
 }
 
 TEST(AggregateFilter, QueriesCombineTheChildren)

@@ -199,21 +199,26 @@ TEST(CPluginsChainFilterTest, SlotsLoadPluginFilesByTheirLoaderNames)
     static CNoChoice chooser;
     static CNoErrors errors;
     Audio::PluginHost::RegisterPluginFileLoaderClasses(chooser, errors);
-    Chain chain(2, 2, Slots(2));
-    const auto* slotMetadata = chain.filter.GetInputCustomPropertiesInfo().GetAt(0).GetFactory();
-    ASSERT_NE(slotMetadata, nullptr);
-    const char* loaderId = DataModel::Objects::IDynamicPropertyValueLoader::InterfaceId;
-    using Loader = DataModel::Objects::IDynamicPropertyValueLoader;
-    auto made = [&](const char* name) {
-        std::unique_ptr<Loader> loader(static_cast<Loader*>(slotMetadata->CreateNamedObject(name, loaderId, nullptr)));
-        return loader;
-    };
-    EXPECT_NE(dynamic_cast<Audio::VST3Host::CVST3PluginPropertyLoader*>(made("vst3_file_loader").get()), nullptr);
-    // The name a file's extension gives, whatever its case.
-    EXPECT_NE(dynamic_cast<Audio::VST3Host::CVST3PluginPropertyLoader*>(made("VST3_file_loader").get()), nullptr);
-    EXPECT_NE(dynamic_cast<Audio::VSTHost::CVSTPluginPropertyLoader*>(made("vst_file_loader").get()), nullptr);
-    EXPECT_NE(dynamic_cast<Audio::AUHost::CAUPluginPropertyLoader*>(made("component_file_loader").get()), nullptr);
-    EXPECT_EQ(made("dll_file_loader"), nullptr);
+    // Every slot of every chain, the loaders being made once for all of them.
+    Chain first(2, 2, Slots(2));
+    Chain second(2, 2, Slots(2));
+    for (const Chain* chain : {&first, &second}) {
+        const auto& slots = chain->filter.GetInputCustomPropertiesInfo();
+        const auto* slotMetadata = slots.GetAt(slots.GetCount() - 1).GetFactory();
+        ASSERT_NE(slotMetadata, nullptr);
+        const char* loaderId = DataModel::Objects::IDynamicPropertyValueLoader::InterfaceId;
+        using Loader = DataModel::Objects::IDynamicPropertyValueLoader;
+        auto made = [&](const char* name) {
+            std::unique_ptr<Loader> loader(static_cast<Loader*>(slotMetadata->CreateNamedObject(name, loaderId, nullptr)));
+            return loader;
+        };
+        EXPECT_NE(dynamic_cast<Audio::VST3Host::CVST3PluginPropertyLoader*>(made("vst3_file_loader").get()), nullptr);
+        // The name a file's extension gives, whatever its case.
+        EXPECT_NE(dynamic_cast<Audio::VST3Host::CVST3PluginPropertyLoader*>(made("VST3_file_loader").get()), nullptr);
+        EXPECT_NE(dynamic_cast<Audio::VSTHost::CVSTPluginPropertyLoader*>(made("vst_file_loader").get()), nullptr);
+        EXPECT_NE(dynamic_cast<Audio::AUHost::CAUPluginPropertyLoader*>(made("component_file_loader").get()), nullptr);
+        EXPECT_EQ(made("dll_file_loader"), nullptr);
+    }
 }
 
 TEST(CPluginsChainFilterTest, AnEmptyChainPassesItsInputs)
