@@ -78,6 +78,7 @@ void CProcessorAudioIOCallback::Prepare(Audio::IO::IAudioSession* session)
         m_coreOutputs.streams[i] = &m_summing[i];
     }
     m_usage.assign(static_cast<size_t>(deviceOutputs), 0);
+    m_routing.Reserve(session != nullptr ? session->GetInputChannelCount() : 0, deviceOutputs);
 
     PrepareBuffer(m_rawRead, kRawReadCapacity);
     // The sessions read into blank records, which stay in place between blocks.
@@ -145,7 +146,7 @@ bool CProcessorAudioIOCallback::Process(Audio::IO::IAudioStreams& inputs, Audio:
     CTransportInfo transport;
     {
         std::lock_guard guard(m_lock);
-        BuildRouting(inputs, outputs);
+        RouteBlock(inputs, outputs);
         transport = m_transport;
     }
     RunProcessor(frames, transport);
@@ -157,6 +158,57 @@ bool CProcessorAudioIOCallback::Process(Audio::IO::IAudioStreams& inputs, Audio:
     AdvanceTransport(frames);
     m_processedFrames.fetch_add(frames, std::memory_order_relaxed);
     return true;
+}
+
+void CProcessorAudioIOCallback::CRoutingKey::Reserve(int32_t inputs, int32_t outputs)
+{
+    m_inputs.reserve(static_cast<size_t>(std::max(inputs, 0)));
+    m_outputs.reserve(static_cast<size_t>(std::max(outputs, 0)));
+    m_valid = false;
+}
+
+bool CProcessorAudioIOCallback::CRoutingKey::Same(const std::vector<const void*>& kept,
+                                                  const Audio::IO::IAudioStreams& streams) noexcept
+{
+    if (static_cast<int>(kept.size()) != streams.GetCount())
+        return false;
+    for (size_t i = 0; i < kept.size(); ++i)
+        if (kept[i] != &streams.GetAt(static_cast<int>(i)))
+            return false;
+    return true;
+}
+
+bool CProcessorAudioIOCallback::CRoutingKey::Keep(std::vector<const void*>& kept,
+                                                  const Audio::IO::IAudioStreams& streams) noexcept
+{
+    const int count = streams.GetCount();
+    kept.clear();
+    if (static_cast<size_t>(count) > kept.capacity())
+        return false;
+    for (int i = 0; i < count; ++i)
+        kept.push_back(&streams.GetAt(i));
+    return true;
+}
+
+bool CProcessorAudioIOCallback::CRoutingKey::Matches(const Audio::IO::IAudioStreams& inputs,
+                                                     const Audio::IO::IAudioStreams& outputs) const noexcept
+{
+    return m_valid && Same(m_inputs, inputs) && Same(m_outputs, outputs);
+}
+
+void CProcessorAudioIOCallback::CRoutingKey::Remember(const Audio::IO::IAudioStreams& inputs,
+                                                      const Audio::IO::IAudioStreams& outputs) noexcept
+{
+    m_valid = Keep(m_inputs, inputs) && Keep(m_outputs, outputs);
+}
+
+void CProcessorAudioIOCallback::RouteBlock(Audio::IO::IAudioStreams& inputs, Audio::IO::IAudioStreams& outputs) noexcept
+{
+    // The routing holds pointers to the device streams: it stands while they and the maps do.
+    if (m_routing.Matches(inputs, outputs))
+        return;
+    BuildRouting(inputs, outputs);
+    m_routing.Remember(inputs, outputs);
 }
 
 void CProcessorAudioIOCallback::BuildRouting(Audio::IO::IAudioStreams& inputs, Audio::IO::IAudioStreams& outputs) noexcept

@@ -23,13 +23,14 @@ namespace VeskExt::StandAlonePlugin {
 // processor with the transport, sends its MIDI output and advances the transport.
 //
 // Threads: Process runs on the session's audio thread and allocates nothing; it takes the lock
-// three times per block (routing, transport copy, transport advance) and never calls the
-// processor, the MIDI sessions or the engine while holding it. The engine (main thread) changes
-// the maps and the transport under the same lock, and the MIDI session tables under a second
-// one that the audio thread holds only while it serves the sessions. MIDI output sessions that
-// must not be fed on the audio thread are served by a worker thread. The first block of a session
-// gives the worker pool of multi-core mixing the audio thread's real-time priority, so that the
-// workers it waits for never outrank it.
+// twice per block (routing and transport copy, transport advance) and never calls the
+// processor, the MIDI sessions or the engine while holding it. The routing is built again only
+// when a map was reached for writing or the session hands other streams. The engine (main
+// thread) changes the maps and the transport under the same lock, and the MIDI session tables
+// under a second one that the audio thread holds only while it serves the sessions. MIDI output
+// sessions that must not be fed on the audio thread are served by a worker thread. The first
+// block of a session gives the worker pool of multi-core mixing the audio thread's real-time
+// priority, so that the workers it waits for never outrank it.
 class CProcessorAudioIOCallback : public Vesk::Audio::IO::IAudioIOCallback {
 public:
     using CInputSessions = std::vector<Vesk::Audio::MIDIIO::IMIDIInputSession*>;
@@ -45,7 +46,7 @@ public:
     CProcessorAudioIOCallback(const CProcessorAudioIOCallback&) = delete;
     CProcessorAudioIOCallback& operator=(const CProcessorAudioIOCallback&) = delete;
 
-    // Audio thread: no allocation; takes the lock three times.
+    // Audio thread: no allocation; takes the lock twice.
     bool Process(Vesk::Audio::IO::IAudioStreams& inputs, Vesk::Audio::IO::IAudioStreams& outputs, int32_t frames,
                  const Vesk::Audio::IO::CAudioIOTimes& times) noexcept override;
     // Any thread.
@@ -65,10 +66,19 @@ public:
     // to the sessions, so a session taken out of a table is no longer in use once the writer
     // holds it. Any thread.
     Vesk::System::CCriticalSection& GetSessionsLock() { return m_sessionsLock; }
-    // Under GetLock() (the session tables under GetSessionsLock()).
+    // Under GetLock() (the session tables under GetSessionsLock()). Reaching a map marks the
+    // routing for building again at the next block.
     CTransportInfo& GetTransport() { return m_transport; }
-    std::vector<int32_t>& GetInputMap() { return m_inputMap; }
-    std::vector<int32_t>& GetOutputMap() { return m_outputMap; }
+    std::vector<int32_t>& GetInputMap()
+    {
+        m_routing.Invalidate();
+        return m_inputMap;
+    }
+    std::vector<int32_t>& GetOutputMap()
+    {
+        m_routing.Invalidate();
+        return m_outputMap;
+    }
     CInputSessions& GetInputSessions() { return m_inputSessions; }
     COutputSessions& GetOutputSessions() { return m_outputSessions; }
 
@@ -99,7 +109,31 @@ private:
         std::vector<Vesk::Audio::DSP::IAudioStream*> streams;
     };
 
+    // The device streams the routing was built for, so that a block over the same streams with
+    // unchanged maps keeps it. Under m_lock.
+    class CRoutingKey {
+    public:
+        // Room for the device streams of a session. Set-up only (not while processing).
+        void Reserve(int32_t inputs, int32_t outputs);
+        void Invalidate() noexcept { m_valid = false; }
+        // Whether the routing was built for these streams. Audio thread: no allocation, no lock.
+        [[nodiscard]] bool Matches(const Vesk::Audio::IO::IAudioStreams& inputs,
+                                   const Vesk::Audio::IO::IAudioStreams& outputs) const noexcept;
+        // Notes the streams the routing is built for now; a set larger than the room reserved
+        // is not kept (its routing is built every block). Audio thread: no allocation, no lock.
+        void Remember(const Vesk::Audio::IO::IAudioStreams& inputs, const Vesk::Audio::IO::IAudioStreams& outputs) noexcept;
+
+    private:
+        static bool Same(const std::vector<const void*>& kept, const Vesk::Audio::IO::IAudioStreams& streams) noexcept;
+        static bool Keep(std::vector<const void*>& kept, const Vesk::Audio::IO::IAudioStreams& streams) noexcept;
+
+        std::vector<const void*> m_inputs;
+        std::vector<const void*> m_outputs;
+        bool m_valid = false;
+    };
+
     // Under m_lock.
+    void RouteBlock(Vesk::Audio::IO::IAudioStreams& inputs, Vesk::Audio::IO::IAudioStreams& outputs) noexcept;
     void BuildRouting(Vesk::Audio::IO::IAudioStreams& inputs, Vesk::Audio::IO::IAudioStreams& outputs) noexcept;
     void GatherMIDIInput(double inputTime, double duration) noexcept;
     void EndBlockInput(int32_t frames) noexcept;
@@ -126,6 +160,7 @@ private:
     Vesk::Audio::DSP::CEmptyStreams m_silence{1};
     std::vector<Vesk::Audio::DSP::CDynamicAudioStream> m_summing;
     std::vector<int32_t> m_usage;
+    CRoutingKey m_routing;
     int32_t m_bufferSize = 0;
     std::atomic<int64_t> m_processedFrames{0};
     Vesk::System::CWorkerThreadsPool* m_pool = nullptr;

@@ -129,6 +129,42 @@ TEST(ProcessorAudioIOCallback, InputPastTheDeviceReadsSilence)
     EXPECT_EQ(fixture.processor.input1Head[0], 0.5f);
 }
 
+// The routing is kept from block to block: it must follow the streams a block hands, and maps
+// written between blocks, as a routing built every block would.
+TEST(ProcessorAudioIOCallback, KeptRoutingFollowsOtherStreamsAndChangedMaps)
+{
+    CFixture fixture(2, 2, 2, 2);
+    fixture.SetMaps({0, 1}, {0, 1});
+    fixture.Run();
+    EXPECT_EQ(fixture.Out(1), 0.0f);
+
+    // Other streams behind the same maps: the core reads and writes the streams handed now.
+    CFakeSession other(2, 2, 64, 48000.0);
+    std::fill_n(other.Inputs()[0].GetSamplesForWriting(), 64, 0.25f);
+    std::fill_n(other.Inputs()[1].GetSamplesForWriting(), 64, 0.5f);
+    for (auto& s : fixture.session.Outputs())
+        std::fill_n(s.GetSamplesForWriting(), 64, 7.0f);
+    CStreamsView inputs(other.Inputs());
+    CStreamsView outputs(other.Outputs());
+    ASSERT_TRUE(fixture.callback.Process(inputs, outputs, 64, {}));
+    EXPECT_EQ(fixture.processor.input1Head[0], 0.5f);
+    EXPECT_EQ(other.Outputs()[0].GetSamples()[63], 0.25f);
+    EXPECT_EQ(other.Outputs()[1].GetSamples()[63], 0.5f);
+    EXPECT_EQ(fixture.Out(1), 7.0f) << "the streams of the block before are left alone";
+
+    // A map written between two blocks over the same streams.
+    fixture.processor.constants = true;
+    fixture.Run();
+    EXPECT_EQ(fixture.Out(0), 1.0f);
+    {
+        std::lock_guard guard(fixture.callback.GetLock());
+        fixture.callback.GetOutputMap()[0] = 1;
+    }
+    fixture.Run();
+    EXPECT_EQ(fixture.Out(0), 0.0f);
+    EXPECT_EQ(fixture.Out(1, 63), 3.0f) << "both core outputs are summed on the channel they now share";
+}
+
 TEST(ProcessorAudioIOCallback, WithoutAProcessorEveryOutputIsSilent)
 {
     CFixture fixture(0, 2, 0, 2);
