@@ -39,6 +39,22 @@ bool IsEmpty(const char* name)
     return !name || !*name;
 }
 
+// Whether key is the name followed by the suffix.
+bool IsKeyOf(const std::string& key, const char* name, const char* suffix)
+{
+    const std::size_t length = std::strlen(name);
+    const std::size_t suffixLength = std::strlen(suffix);
+    return key.size() == length + suffixLength && std::memcmp(key.data(), name, length) == 0 &&
+           std::memcmp(key.data() + length, suffix, suffixLength) == 0;
+}
+
+// Where the recent look-up of a name text (and a kind of entry, told by its suffix) is kept.
+std::size_t RecentSlot(const char* name, const char* suffix)
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(name);
+    return static_cast<std::size_t>((address >> 3) ^ (address >> 11) ^ (*suffix != '\0' ? 0x9E37u : 0u));
+}
+
 } // namespace
 
 std::size_t CGraphicResourcesManagerBase::KeyHash::operator()(const KeyView& key) const
@@ -83,13 +99,14 @@ bool CGraphicResourcesManagerBase::ResolveFileName(const char* name, std::string
     return ResolveSkinPath(m_skinFolder, name, path, m_log);
 }
 
-void CGraphicResourcesManagerBase::Insert(BitmapCache& cache, KeyView key, ISharedBitmap* bitmap, bool transparent)
+const CGraphicResourcesManagerBase::BitmapCache::value_type&
+CGraphicResourcesManagerBase::Insert(BitmapCache& cache, KeyView key, ISharedBitmap* bitmap, bool transparent)
 {
     ImageEntry entry;
-    entry.bitmap.reset(bitmap ? bitmap->Share() : nullptr);
+    entry.bitmap.reset(bitmap);
     entry.transparent = transparent;
-    m_cachedBytes += BytesOf(entry.bitmap.get());
-    cache.insert_or_assign(Key{std::string(key.name), key.scale}, std::move(entry));
+    m_cachedBytes += BytesOf(bitmap);
+    return *cache.insert_or_assign(Key{std::string(key.name), key.scale}, std::move(entry)).first;
 }
 
 void CGraphicResourcesManagerBase::SetPictureBytesLimit(std::int64_t bytes)
@@ -101,6 +118,7 @@ void CGraphicResourcesManagerBase::SetPictureBytesLimit(std::int64_t bytes)
     m_pictureBytesLimit = bytes;
     m_pictureRefusalLogged = false;
     // What the old cap refused (and what failed) is looked for again.
+    ForgetRecent();
     for (BitmapCache* cache : {&m_bitmapCache, &m_imageCache})
         std::erase_if(*cache, [](const auto& entry) { return !entry.second.bitmap; });
 }
@@ -122,88 +140,101 @@ ISharedBitmap* CGraphicResourcesManagerBase::AdmitPicture(KeyView key, ISharedBi
 }
 
 template <class Loader>
-ISharedBitmap* CGraphicResourcesManagerBase::LookUp(BitmapCache& cache, KeyView key, bool* transparent, Loader load)
+CGraphicResourcesManagerBase::SFound CGraphicResourcesManagerBase::Find(BitmapCache& cache, KeyView key, Loader load)
 {
     if (key.name.empty())
-        return nullptr;
-    if (transparent)
-        *transparent = false;
+        return {};
     auto found = cache.find(key);
-    if (found != cache.end()) {
-        if (transparent)
-            *transparent = found->second.transparent;
-        return found->second.bitmap ? found->second.bitmap->Share() : nullptr;
-    }
+    if (found != cache.end())
+        return {&*found, nullptr, found->second.transparent};
     bool notCacheable = false;
     bool loadedTransparent = false;
     // A refused picture stays in the cache as nothing, so that its name is not decoded again.
     ISharedBitmap* bitmap = AdmitPicture(key, load(notCacheable, loadedTransparent));
-    if (!notCacheable)
-        Insert(cache, key, bitmap, loadedTransparent);
+    if (notCacheable)
+        return {nullptr, bitmap, loadedTransparent};
+    return {&Insert(cache, key, bitmap, loadedTransparent), nullptr, loadedTransparent};
+}
+
+ISharedBitmap* CGraphicResourcesManagerBase::ShareFound(const SFound& found, bool* transparent)
+{
     if (transparent)
-        *transparent = loadedTransparent;
-    return bitmap;
+        *transparent = found.transparent;
+    if (found.uncached)
+        return found.uncached;
+    return found.entry && found.entry->second.bitmap ? found.entry->second.bitmap->Share() : nullptr;
+}
+
+template <class Loader>
+CGraphicResourcesManagerBase::SFound CGraphicResourcesManagerBase::FindNamed(BitmapCache& cache, const char* name,
+                                                                             const char* suffix, double scale, Loader load)
+{
+    if (IsEmpty(name))
+        return {};
+    SRecent& recent = m_recent[RecentSlot(name, suffix) % kRecentLookUps];
+    if (recent.cache == &cache && recent.name == name && recent.entry->first.scale == scale &&
+        IsKeyOf(recent.entry->first.name, name, suffix))
+        return {recent.entry, nullptr, recent.entry->second.transparent};
+    const CoreUtilities::CJoinedText joined{name, suffix};
+    const SFound found = Find(cache, KeyView{joined.view(), scale}, load);
+    if (found.entry)
+        recent = {&cache, name, found.entry};
+    return found;
 }
 
 ISharedBitmap* CGraphicResourcesManagerBase::GetMaskBitmap(const char* name, double scale)
 {
     std::lock_guard guard(m_lock);
-    return FindMaskBitmap(name, scale);
+    return ShareFound(FindMaskBitmap(name, scale), nullptr);
 }
 
 ISharedBitmap* CGraphicResourcesManagerBase::GetAlphaMaskBitmap(const char* name, double scale)
 {
     std::lock_guard guard(m_lock);
-    return FindAlphaMaskBitmap(name, scale);
+    return ShareFound(FindAlphaMaskBitmap(name, scale), nullptr);
 }
 
 ISharedBitmap* CGraphicResourcesManagerBase::GetImage(const char* name, bool* transparent, double scale)
 {
     std::lock_guard guard(m_lock);
-    return FindImage(name, transparent, scale);
+    return ShareFound(FindImage(name, scale), transparent);
 }
 
 ISharedBitmap* CGraphicResourcesManagerBase::GetMaskedImage(const char* name, const char* maskName, bool* transparent,
                                                             double scale)
 {
     std::lock_guard guard(m_lock);
-    return FindMaskedImage(name, maskName, transparent, scale);
+    return ShareFound(FindMaskedImage(name, maskName, scale), transparent);
 }
 
-ISharedBitmap* CGraphicResourcesManagerBase::FindMaskBitmap(const char* name, double scale)
+CGraphicResourcesManagerBase::SFound CGraphicResourcesManagerBase::FindMaskBitmap(const char* name, double scale)
 {
-    KeyView const key{name ? name : "", scale};
-    return LookUp(m_bitmapCache, key, nullptr, [&](bool&, bool&) { return LoadMaskBitmap(Key{std::string(key.name), scale}); });
+    return FindNamed(m_bitmapCache, name, "", scale, [&](bool&, bool&) { return LoadMaskBitmap(Key{name, scale}); });
 }
 
-ISharedBitmap* CGraphicResourcesManagerBase::FindAlphaMaskBitmap(const char* name, double scale)
+CGraphicResourcesManagerBase::SFound CGraphicResourcesManagerBase::FindAlphaMaskBitmap(const char* name, double scale)
 {
-    if (IsEmpty(name))
-        return nullptr;
-    const CoreUtilities::CJoinedText joined{name, kAlphaSuffix};
-    KeyView const key{joined.view(), scale};
-    return LookUp(m_bitmapCache, key, nullptr, [&](bool&, bool&) { return LoadAlphaMaskBitmap(Key{name, scale}); });
-}
-
-ISharedBitmap* CGraphicResourcesManagerBase::FindImage(const char* name, bool* transparent, double scale)
-{
-    KeyView const key{name ? name : "", scale};
-    return LookUp(m_imageCache, key, transparent, [&](bool&, bool& t) {
-        return LoadImage(Key{std::string(key.name), scale}, t);
+    return FindNamed(m_bitmapCache, name, kAlphaSuffix, scale, [&](bool&, bool&) {
+        return LoadAlphaMaskBitmap(Key{name, scale});
     });
 }
 
-ISharedBitmap* CGraphicResourcesManagerBase::FindMaskedImage(const char* name, const char* maskName, bool* transparent,
-                                                             double scale)
+CGraphicResourcesManagerBase::SFound CGraphicResourcesManagerBase::FindImage(const char* name, double scale)
+{
+    return FindNamed(m_imageCache, name, "", scale, [&](bool&, bool& t) { return LoadImage(Key{name, scale}, t); });
+}
+
+CGraphicResourcesManagerBase::SFound CGraphicResourcesManagerBase::FindMaskedImage(const char* name, const char* maskName,
+                                                                                   double scale)
 {
     if (IsEmpty(maskName))
-        return FindImage(name, transparent, scale);
+        return FindImage(name, scale);
     if (IsEmpty(name))
-        return nullptr;
+        return {};
     const CoreUtilities::CJoinedText joined{name, kMaskSeparator, maskName};
     KeyView const key{joined.view(), scale};
-    return LookUp(m_imageCache, key, transparent,
-                  [&](bool& notCacheable, bool& t) { return LoadMaskedImage(name, maskName, notCacheable, t, scale); });
+    return Find(m_imageCache, key,
+                [&](bool& notCacheable, bool& t) { return LoadMaskedImage(name, maskName, notCacheable, t, scale); });
 }
 
 std::shared_ptr<const std::string> CGraphicResourcesManagerBase::ShareName(std::string_view name)
@@ -224,13 +255,15 @@ std::shared_ptr<const std::string> CGraphicResourcesManagerBase::FindSharedName(
     return shared;
 }
 
-ISharedImageResource* CGraphicResourcesManagerBase::CreateBitmapResource(ISharedBitmap* bitmap, bool transparent,
-                                                                         const char* name, double bitmapScale, double factor,
-                                                                         bool fromMaskCache)
+ISharedImageResource* CGraphicResourcesManagerBase::CreateBitmapResource(const SFound& found, const char* name,
+                                                                         double bitmapScale, double factor, bool fromMaskCache)
 {
+    std::shared_ptr<ISharedBitmap> bitmap = found.uncached ? std::shared_ptr<ISharedBitmap>(found.uncached)
+                                            : found.entry  ? found.entry->second.bitmap
+                                                           : nullptr;
     if (!bitmap)
         return nullptr;
-    auto* resource = new CSharedBitmapResource(bitmap, transparent, this, ShareName(name), factor);
+    auto* resource = new CSharedBitmapResource(std::move(bitmap), found.transparent, this, ShareName(name), factor);
     resource->SetScale(bitmapScale);
     resource->SetFromMaskCache(fromMaskCache);
     return resource;
@@ -241,8 +274,9 @@ ISharedImageResource* CGraphicResourcesManagerBase::CreateMaskResource(const cha
     std::lock_guard guard(m_lock);
     bool const svgHighRes = scale > 1 && IsSVGName(name);
     double const bitmapScale = svgHighRes ? scale : 1.0;
-    return CreateBitmapResource(FindMaskBitmap(name, bitmapScale), false, name ? name : "", bitmapScale, svgHighRes ? 1.0 : scale,
-                                true);
+    SFound found = FindMaskBitmap(name, bitmapScale);
+    found.transparent = false;
+    return CreateBitmapResource(found, name ? name : "", bitmapScale, svgHighRes ? 1.0 : scale, true);
 }
 
 ISharedImageResource* CGraphicResourcesManagerBase::CreateAlphaMaskResource(const char* name, double scale)
@@ -250,8 +284,9 @@ ISharedImageResource* CGraphicResourcesManagerBase::CreateAlphaMaskResource(cons
     std::lock_guard guard(m_lock);
     bool const svgHighRes = scale > 1 && IsSVGName(name);
     double const bitmapScale = svgHighRes ? scale : 1.0;
-    return CreateBitmapResource(FindAlphaMaskBitmap(name, bitmapScale), false, name ? name : "", bitmapScale,
-                                svgHighRes ? 1.0 : scale, true);
+    SFound found = FindAlphaMaskBitmap(name, bitmapScale);
+    found.transparent = false;
+    return CreateBitmapResource(found, name ? name : "", bitmapScale, svgHighRes ? 1.0 : scale, true);
 }
 
 ISharedImageResource* CGraphicResourcesManagerBase::CreateImageResource(const char* name, double scale)
@@ -261,9 +296,7 @@ ISharedImageResource* CGraphicResourcesManagerBase::CreateImageResource(const ch
         SVGCacheItem* item = GetSVGItem(name);
         return item ? new CSharedSVGResource(item, this, name, scale) : nullptr;
     }
-    bool transparent = false;
-    ISharedBitmap* bitmap = FindImage(name, &transparent, 1.0);
-    return CreateBitmapResource(bitmap, transparent, name ? name : "", 1.0, scale, false);
+    return CreateBitmapResource(FindImage(name, 1.0), name ? name : "", 1.0, scale, false);
 }
 
 ISharedImageResource* CGraphicResourcesManagerBase::CreateMaskedImageResource(const char* name, const char* maskName,
@@ -274,10 +307,9 @@ ISharedImageResource* CGraphicResourcesManagerBase::CreateMaskedImageResource(co
     std::lock_guard guard(m_lock);
     bool const svgHighRes = scale > 1 && IsSVGName(name);
     double const bitmapScale = svgHighRes ? scale : 1.0;
-    bool transparent = false;
-    ISharedBitmap* bitmap = FindMaskedImage(name, maskName, &transparent, bitmapScale);
+    const SFound found = FindMaskedImage(name, maskName, bitmapScale);
     const CoreUtilities::CJoinedText resourceName{name ? name : "", kMaskSeparator, maskName};
-    return CreateBitmapResource(bitmap, transparent, resourceName.c_str(), bitmapScale, svgHighRes ? 1.0 : scale, false);
+    return CreateBitmapResource(found, resourceName.c_str(), bitmapScale, svgHighRes ? 1.0 : scale, false);
 }
 
 ISharedBitmap* CGraphicResourcesManagerBase::GetScaledBitmap(const char* name, bool fromMaskCache, double scale)
@@ -302,8 +334,8 @@ ISharedBitmap* CGraphicResourcesManagerBase::LookUpScaled(BitmapCache& cache, co
     if (base == cache.end() || !base->second.bitmap)
         return nullptr;
     ISharedBitmap* copy = AdmitPicture(key, CreateScaledCopy(*base->second.bitmap, scale));
-    Insert(cache, key, copy, base->second.transparent);
-    return copy;
+    const ImageEntry& entry = Insert(cache, key, copy, base->second.transparent).second;
+    return entry.bitmap ? entry.bitmap->Share() : nullptr;
 }
 
 SVGCacheItem* CGraphicResourcesManagerBase::GetSVGItem(const char* name)
@@ -336,8 +368,10 @@ IConstSVGImage* CGraphicResourcesManagerBase::LoadSVG(const char* name)
 
 void CGraphicResourcesManagerBase::ReleaseUnused(BitmapCache& cache)
 {
+    ForgetRecent();
     for (auto entry = cache.begin(); entry != cache.end();) {
-        if (entry->second.bitmap && entry->second.bitmap->GetRefCount() == 1) {
+        const std::shared_ptr<ISharedBitmap>& bitmap = entry->second.bitmap;
+        if (bitmap && bitmap.use_count() == 1 && bitmap->GetRefCount() == 1) {
             m_cachedBytes -= BytesOf(entry->second.bitmap.get());
             entry = cache.erase(entry);
         } else {
@@ -350,6 +384,7 @@ void CGraphicResourcesManagerBase::ReleaseResources(bool all)
 {
     std::lock_guard guard(m_lock);
     if (all) {
+        ForgetRecent();
         m_bitmapCache.clear();
         m_imageCache.clear();
         m_cachedBytes = 0;

@@ -7,6 +7,7 @@
 #include "framework/graphics/IGraphicResourcesManager.h"
 #include "framework/graphics/ISharedBitmap.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,7 +85,9 @@ protected:
         }
     };
     struct ImageEntry {
-        std::unique_ptr<ISharedBitmap> bitmap;
+        // The cache's own share; the resources made of the entry hold it with the cache instead of
+        // a share each, so the entry is unused when neither it nor its bitmap has another holder.
+        std::shared_ptr<ISharedBitmap> bitmap;
         bool transparent = false;
     };
     using BitmapCache = std::unordered_map<Key, ImageEntry, KeyHash, KeyEqual>;
@@ -110,26 +113,54 @@ protected:
     BitmapCache& GetImageCache() { return m_imageCache; }
 
 private:
-    // Under the lock: the Get operations of the same name, for the Create operations that hold it.
-    ISharedBitmap* FindMaskBitmap(const char* name, double scale);
-    ISharedBitmap* FindAlphaMaskBitmap(const char* name, double scale);
-    ISharedBitmap* FindImage(const char* name, bool* transparent, double scale);
-    ISharedBitmap* FindMaskedImage(const char* name, const char* maskName, bool* transparent, double scale);
-    // Under the lock.
+    // The bitmap a look-up found and whether it is transparent: the cache entry's (null without a
+    // bitmap), or the one a load made that is not kept (uncached).
+    struct SFound {
+        const BitmapCache::value_type* entry = nullptr;
+        ISharedBitmap* uncached = nullptr;
+        bool transparent = false;
+    };
+    // Under the lock: the look-ups of the Get operations of the same name, which the Create
+    // operations share.
+    SFound FindMaskBitmap(const char* name, double scale);
+    SFound FindAlphaMaskBitmap(const char* name, double scale);
+    SFound FindImage(const char* name, double scale);
+    SFound FindMaskedImage(const char* name, const char* maskName, double scale);
+    // A share of what a look-up found, owned by the caller (null for nothing).
+    static ISharedBitmap* ShareFound(const SFound& found, bool* transparent);
+    // Under the lock. The entry of the key, loaded (and admitted) when missing.
     template <class Loader>
-    ISharedBitmap* LookUp(BitmapCache& cache, KeyView key, bool* transparent, Loader load);
-    void Insert(BitmapCache& cache, KeyView key, ISharedBitmap* bitmap, bool transparent);
+    SFound Find(BitmapCache& cache, KeyView key, Loader load);
+    // Under the lock. Find for the name with the suffix ("" for none) its kind of entry is kept
+    // under, answered first from the recent look-ups.
+    template <class Loader>
+    SFound FindNamed(BitmapCache& cache, const char* name, const char* suffix, double scale, Loader load);
+    // Takes over the bitmap (may be null) as the entry of the key.
+    const BitmapCache::value_type& Insert(BitmapCache& cache, KeyView key, ISharedBitmap* bitmap, bool transparent);
+    // Forgets the recent look-ups (before entries are erased).
+    void ForgetRecent() { m_recent.fill({}); }
     // The bitmap, or null (the bitmap deleted, the refusal logged) when it would take the cached
     // pixels beyond the cap.
     [[nodiscard]] ISharedBitmap* AdmitPicture(KeyView key, ISharedBitmap* bitmap);
     // The shared text of a resource's name (the last one given, or found in m_resourceNames).
     std::shared_ptr<const std::string> ShareName(std::string_view name);
     std::shared_ptr<const std::string> FindSharedName(std::string_view name);
-    ISharedImageResource* CreateBitmapResource(ISharedBitmap* bitmap, bool transparent, const char* name, double bitmapScale,
-                                               double factor, bool fromMaskCache);
+    // A resource over what a look-up found (null for nothing): it holds the entry's share.
+    ISharedImageResource* CreateBitmapResource(const SFound& found, const char* name, double bitmapScale, double factor,
+                                               bool fromMaskCache);
 
     BitmapCache m_bitmapCache;
     BitmapCache m_imageCache;
+    // The entries of recent look-ups by where the caller's name text is (a skin names each picture
+    // with one text, its confined path, for all its widgets), each checked against the entry's key
+    // before it is taken: most look-ups of a load hash no name and build no key.
+    struct SRecent {
+        const BitmapCache* cache = nullptr;
+        const char* name = nullptr;
+        const BitmapCache::value_type* entry = nullptr;
+    };
+    static constexpr std::size_t kRecentLookUps = 64;
+    std::array<SRecent, kRecentLookUps> m_recent{};
     struct NameHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }

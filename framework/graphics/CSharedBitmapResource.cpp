@@ -26,13 +26,15 @@ bool IsWhole(double v)
 
 CSharedBitmapResource::CSharedBitmapResource(ISharedBitmap* bitmap, bool transparent, IGraphicResourcesManager* manager,
                                              const char* name, double factor)
-    : CSharedBitmapResource(bitmap, transparent, manager, std::make_shared<const std::string>(name ? name : ""), factor)
+    : CSharedBitmapResource(std::shared_ptr<ISharedBitmap>(bitmap), transparent, manager,
+                            std::make_shared<const std::string>(name ? name : ""), factor)
 {
 }
 
-CSharedBitmapResource::CSharedBitmapResource(ISharedBitmap* bitmap, bool transparent, IGraphicResourcesManager* manager,
-                                             std::shared_ptr<const std::string> name, double factor)
-    : m_bitmap(bitmap), m_factor(factor), m_transparent(transparent), m_manager(manager), m_name(std::move(name))
+CSharedBitmapResource::CSharedBitmapResource(std::shared_ptr<ISharedBitmap> bitmap, bool transparent,
+                                             IGraphicResourcesManager* manager, std::shared_ptr<const std::string> name,
+                                             double factor)
+    : m_bitmap(std::move(bitmap)), m_factor(factor), m_transparent(transparent), m_manager(manager), m_name(std::move(name))
 {
 }
 

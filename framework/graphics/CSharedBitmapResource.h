@@ -17,8 +17,10 @@ public:
     // Takes over the bitmap; the manager (may be null) must outlive the resource.
     CSharedBitmapResource(ISharedBitmap* bitmap, bool transparent, IGraphicResourcesManager* manager, const char* name,
                           double factor);
-    // The same with the manager's name for the picture, which resources of one picture share.
-    CSharedBitmapResource(ISharedBitmap* bitmap, bool transparent, IGraphicResourcesManager* manager,
+    // A resource over a share that others hold with it (the manager's cache entry, the other
+    // resources of the entry), with the manager's name for the picture, which resources of one
+    // picture share.
+    CSharedBitmapResource(std::shared_ptr<ISharedBitmap> bitmap, bool transparent, IGraphicResourcesManager* manager,
                           std::shared_ptr<const std::string> name, double factor);
     void Draw(IDrawSurface& surface) override;
     bool HitTest(const Core::C2DPoint& point) override;
@@ -40,7 +42,7 @@ private:
 
     bool m_fromMaskCache = false;
     double m_scale = 1.0;
-    std::unique_ptr<ISharedBitmap> m_bitmap;
+    std::shared_ptr<ISharedBitmap> m_bitmap;
     double m_factor;
     bool m_transparent;
     IGraphicResourcesManager* m_manager;

@@ -130,6 +130,7 @@ void CTextLayoutCache::FollowFontFiles()
         return;
     m_fontFilesGeneration = generation;
     Clear();
+    m_lastSlot = nullptr;
     m_slots.clear();
     if (PANGO_IS_FC_FONT_MAP(m_fontMap))
         pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(m_fontMap));
@@ -177,6 +178,7 @@ void CTextLayoutCache::DropSlot(std::size_t index)
     for (auto it = m_fontExtents.begin(); it != m_fontExtents.end();)
         it = it->first.compare(0, prefix.size(), prefix) == 0 ? m_fontExtents.erase(it) : std::next(it);
     m_slots.erase(m_slots.begin() + static_cast<std::ptrdiff_t>(index));
+    m_lastSlot = nullptr;
 }
 
 void CTextLayoutCache::ComposeKey(cairo_t* cr, const Slot& slot, const char* text, std::size_t bytes)
@@ -189,6 +191,7 @@ void CTextLayoutCache::ComposeKey(cairo_t* cr, const Slot& slot, const char* tex
     AppendBytes(m_key, font.size);
     m_key.append(font.family);
     m_key.push_back('\0');
+    m_lastFontKeyBytes = m_key.size();
     m_key.append(text, bytes);
 }
 
@@ -218,6 +221,7 @@ void CTextLayoutCache::Evict()
 
 CTextLayoutCache::Slot* CTextLayoutCache::Prepare(cairo_t* cr, const char* text, std::size_t bytes)
 {
+    m_lastSlot = nullptr;
     if (!cr || !m_fontMap || cairo_status(cr) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     FollowFontFiles();
@@ -228,6 +232,7 @@ CTextLayoutCache::Slot* CTextLayoutCache::Prepare(cairo_t* cr, const char* text,
 
 PangoLayout* CTextLayoutCache::Get(cairo_t* cr, const char* text, std::size_t bytes)
 {
+    m_lastSlot = nullptr;
     if (m_transient) {
         g_object_unref(m_transient);
         m_transient = nullptr;
@@ -239,6 +244,7 @@ PangoLayout* CTextLayoutCache::Get(cairo_t* cr, const char* text, std::size_t by
     Slot* slot = Prepare(cr, text ? text : "", bytes);
     if (!slot)
         return nullptr;
+    m_lastSlot = slot;
     auto found = m_layouts.find(m_key);
     if (found != m_layouts.end()) {
         m_ages.splice(m_ages.begin(), m_ages, found->second.age);
@@ -260,11 +266,26 @@ bool CTextLayoutCache::GetFontExtents(cairo_t* cr, double& ascent, double& desce
     Slot* slot = Prepare(cr, "", 0);
     if (!slot)
         return false;
+    LookUpFontExtents(cr, *slot, ascent, descent);
+    return true;
+}
+
+bool CTextLayoutCache::GetFontExtentsOfLastGet(cairo_t* cr, double& ascent, double& descent)
+{
+    if (!m_lastSlot || !cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS)
+        return GetFontExtents(cr, ascent, descent);
+    m_key.resize(m_lastFontKeyBytes);
+    LookUpFontExtents(cr, *m_lastSlot, ascent, descent);
+    return true;
+}
+
+void CTextLayoutCache::LookUpFontExtents(cairo_t* cr, Slot& slot, double& ascent, double& descent)
+{
     auto found = m_fontExtents.find(m_key);
     if (found == m_fontExtents.end()) {
         // The line of a space: set in the font itself, measured as drawn text is (Pango's font
         // metrics do not follow a scaled context).
-        PangoLayout* layout = MakeLayout(cr, *slot, " ", 1);
+        PangoLayout* layout = MakeLayout(cr, slot, " ", 1);
         PangoRectangle logical{};
         pango_layout_line_get_extents(pango_layout_get_line_readonly(layout, 0), nullptr, &logical);
         g_object_unref(layout);
@@ -276,7 +297,6 @@ bool CTextLayoutCache::GetFontExtents(cairo_t* cr, double& ascent, double& desce
     }
     ascent = found->second.first;
     descent = found->second.second;
-    return true;
 }
 
 } // namespace Vesk::Graphics

@@ -41,6 +41,10 @@ public:
     // characters it lacks), in user units: the typographic line every text of the font shares.
     // False when the context cannot be used.
     [[nodiscard]] bool GetFontExtents(cairo_t* cr, double& ascent, double& descent);
+    // GetFontExtents for the context of the last Get, read when Get read it: the context's
+    // transform, font and options must not have changed since (a layout and its font's line
+    // measured together read the context once).
+    [[nodiscard]] bool GetFontExtentsOfLastGet(cairo_t* cr, double& ascent, double& descent);
     // Drops every layout (after the font set changed, or to measure from cold).
     void Clear();
 
@@ -60,6 +64,8 @@ private:
     Slot* Prepare(cairo_t* cr, const char* text, std::size_t bytes);
     void Evict();
     void FollowFontFiles();
+    // The font extents of the font key m_key holds (with no text after it) in the slot.
+    void LookUpFontExtents(cairo_t* cr, Slot& slot, double& ascent, double& descent);
 
     PangoFontMap* m_fontMap = nullptr;
     unsigned m_fontFilesGeneration = 0;
@@ -69,6 +75,10 @@ private:
     std::unordered_map<std::string, std::pair<double, double>> m_fontExtents; // ascent, descent
     std::list<std::string> m_ages;                                            // most recently used first
     std::string m_key;
+    // The slot and the length of the font part of m_key of the last Get (null slot: none since
+    // the slots last changed).
+    Slot* m_lastSlot = nullptr;
+    std::size_t m_lastFontKeyBytes = 0;
     PangoLayout* m_transient = nullptr; // a layout too long to keep, until the next call
     cairo_font_options_t* m_surfaceOptions;
     cairo_font_options_t* m_contextOptions;

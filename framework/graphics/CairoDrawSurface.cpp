@@ -339,11 +339,12 @@ void CairoDrawSurface::ApplyFont(NativeFontRef font, const IFontDescription& des
 {
     int const quality = description.GetQuality();
     if (quality >= 0 && quality <= 3) {
-        cairo_font_options_t* options = cairo_font_options_create();
+        if (!m_fontOptions)
+            m_fontOptions.reset(cairo_font_options_create());
+        cairo_font_options_t* options = m_fontOptions.get();
         cairo_get_font_options(m_context, options);
         cairo_font_options_set_antialias(options, kQualityAntialias[quality]);
         cairo_set_font_options(m_context, options);
-        cairo_font_options_destroy(options);
     }
     if (font) {
         cairo_set_font_face(m_context, font->GetFace());

@@ -132,6 +132,9 @@ private:
     CairoMaskPatternSelector m_maskSelector;
     CairoSourcePatternSelector m_sourceSelector;
     std::string m_text;
+    // Scratch options for the font quality, made at the first font and kept for the next ones.
+    std::unique_ptr<cairo_font_options_t, decltype(&cairo_font_options_destroy)> m_fontOptions{nullptr,
+                                                                                               &cairo_font_options_destroy};
     bool m_released = false;
 };
 

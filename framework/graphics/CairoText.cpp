@@ -47,7 +47,7 @@ TextLineExtents GetTextLineExtents(cairo_t* cr, const char* text, std::size_t by
     TextLineExtents extents{ToUser(ink), ToUser(logical)};
     double ascent = 0.0;
     double descent = 0.0;
-    if (CTextLayoutCache::ForThisThread().GetFontExtents(cr, ascent, descent)) {
+    if (CTextLayoutCache::ForThisThread().GetFontExtentsOfLastGet(cr, ascent, descent)) {
         extents.logical.y = -ascent;
         extents.logical.height = ascent + descent;
     }

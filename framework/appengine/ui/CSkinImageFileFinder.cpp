@@ -147,9 +147,10 @@ const std::string& CSkinImageFileFinder::CPicture::Answer(std::uint8_t bit, cons
 
 const CSkinImageFileFinder::SPicturePlan& CSkinImageFileFinder::PicturePlan(CNameParts nameParts)
 {
-    auto& recent = m_recentPicturePlans[RecentPlanSlot(nameParts, {}, true, kRecentPlans)];
-    if (recent.first != nullptr && IsPlanKey(*recent.first, nameParts, {}, true))
-        return *recent.second;
+    bool hit = false;
+    auto& recent = RecentPlan(m_recentPicturePlans, nameParts, {}, true, hit);
+    if (hit)
+        return *recent.plan;
     const SPlan& state = Plan(nameParts, {}, true);
     const SPlan& displayMask = Plan(nameParts, {"_mask"}, false);
     const SPlan& mouseMask = Plan(nameParts, {"_mouse", "_mask"}, false);
@@ -170,6 +171,24 @@ const CSkinImageFileFinder::SPicturePlan& CSkinImageFileFinder::PicturePlan(CNam
     return plan;
 }
 
+template <class TKept>
+CSkinImageFileFinder::TRecentPlan<TKept>& CSkinImageFileFinder::RecentPlan(std::array<TRecentPlan<TKept>, kRecentPlans>& slots,
+                                                                           CNameParts nameParts, CNameParts suffixParts,
+                                                                           bool state, bool& hit)
+{
+    const std::size_t home = RecentPlanSlot(nameParts, suffixParts, state, kRecentPlans);
+    for (std::size_t probe = 0; probe < kRecentProbes; ++probe) {
+        TRecentPlan<TKept>& slot = slots[(home + probe) % kRecentPlans];
+        if (slot.key == nullptr)
+            return slot;
+        if (IsPlanKey(*slot.key, nameParts, suffixParts, state)) {
+            hit = true;
+            return slot;
+        }
+    }
+    return slots[home];
+}
+
 void CSkinImageFileFinder::Clear()
 {
     m_pictures.clear();
@@ -187,8 +206,9 @@ void CSkinImageFileFinder::Clear()
 
 const CSkinImageFileFinder::SPlan& CSkinImageFileFinder::Plan(CNameParts nameParts, CNameParts suffixParts, bool state)
 {
-    SRecentPlan& recent = m_recentPlans[RecentPlanSlot(nameParts, suffixParts, state, kRecentPlans)];
-    if (recent.key != nullptr && IsPlanKey(*recent.key, nameParts, suffixParts, state))
+    bool hit = false;
+    auto& recent = RecentPlan(m_recentPlans, nameParts, suffixParts, state, hit);
+    if (hit)
         return *recent.plan;
     const auto& [key, plan] = FindPlan(nameParts, suffixParts, state);
     recent = {&key, &plan};

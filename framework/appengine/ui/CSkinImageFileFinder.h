@@ -150,20 +150,28 @@ private:
     };
 
     std::unordered_map<std::string, SPlan> m_plans;
-    // The plan last found for a choice of parts, by where the parts' texts are (callers name them
-    // with the same literals every time), checked against the plan's key before it is taken: most
-    // searches need neither the key written out nor hashed.
+    // The plans last found for the choices of parts, by where the parts' texts are (callers name
+    // them with the same literals every time), each checked against the plan's key before it is
+    // taken: most searches need neither the key written out nor hashed. A choice of parts is kept
+    // in the first free of a few slots from the one its addresses pick, so that the few choices a
+    // skin makes keep their slots whatever addresses the literals have.
     static constexpr std::size_t kRecentPlans = 64;
-    struct SRecentPlan {
+    static constexpr std::size_t kRecentProbes = 4;
+    template <class TKept>
+    struct TRecentPlan {
         const std::string* key = nullptr;
-        const SPlan* plan = nullptr;
+        const TKept* plan = nullptr;
     };
-    std::array<SRecentPlan, kRecentPlans> m_recentPlans{};
-    // The pictures' plans by their parts (the state plan's key), and the last one found for a choice
-    // of parts, by where the parts' texts are (as the recent plans).
+    // The slot that holds these parts (hit), or the one to keep them in.
+    template <class TKept>
+    static TRecentPlan<TKept>& RecentPlan(std::array<TRecentPlan<TKept>, kRecentPlans>& slots, CNameParts nameParts,
+                                          CNameParts suffixParts, bool state, bool& hit);
+    std::array<TRecentPlan<SPlan>, kRecentPlans> m_recentPlans{};
+    // The pictures' plans by their parts (the state plan's key), and the last ones found, as the
+    // recent plans.
     const SPicturePlan& PicturePlan(CNameParts nameParts);
     std::unordered_map<std::string, SPicturePlan> m_picturePlans;
-    std::array<std::pair<const std::string*, const SPicturePlan*>, kRecentPlans> m_recentPicturePlans{};
+    std::array<TRecentPlan<SPicturePlan>, kRecentPlans> m_recentPicturePlans{};
     // The answers of this load's pictures, by their plan, folder and the texts their names read.
     using PictureAnswers = std::unordered_map<std::string, SPictureAnswers, STextHash, std::equal_to<>>;
     PictureAnswers m_pictures;

@@ -315,7 +315,9 @@ void CSkinUIElementsHandler::SetPixelScaleDefine()
 
 void CSkinUIElementsHandler::PushTextStyle(const IConstNamedAttributes& attributes, bool systemStyle)
 {
-    STextStyle entry = GetTextStyle();
+    // The element's style starts as a copy of the enclosing one, made in its place on the stack.
+    m_textStyles.push_back(GetTextStyle());
+    STextStyle& entry = m_textStyles.back();
     Graphics::IFontDescription& description = entry.font.GetDescription();
     if (systemStyle) {
         entry.font.SetDescription(MakeSystemFont().GetConstDescription());
@@ -325,7 +327,6 @@ void CSkinUIElementsHandler::PushTextStyle(const IConstNamedAttributes& attribut
     if (m_elementScaling != 1.0)
         description.SetSize(Layout::RoundToInt(description.GetSize() * m_elementScaling), description.GetSizeUnit());
     ApplyFontAttributes(entry, attributes);
-    m_textStyles.push_back(std::move(entry));
 
     Core::CColor color =
         systemStyle ? DataModel::GUIWidgets::SystemColor(DataModel::GUIWidgets::kSystemTextColor) : GetTextColor();

@@ -151,18 +151,24 @@ TEST(CairoTextTest, CaretFollowsTheDirectionOfTheText)
     }
 }
 
-// Layouts follow the font selected into the context, also when the same text comes again.
+// Layouts and their typographic line follow the font selected into the context, also when the
+// same text comes again, and text that is not UTF-8 measures the current font's empty line.
 TEST(CairoTextTest, LayoutsFollowTheSelectedFont)
 {
     CPaper paper;
     cairo_t* cr = paper.Context();
-    double const at24 = GetTextLineExtents(cr, "Level", 5).logical.width;
+    TextLineExtents const at24 = GetTextLineExtents(cr, "Level", 5);
     cairo_set_font_size(cr, 12);
-    double const at12 = GetTextLineExtents(cr, "Level", 5).logical.width;
+    TextLineExtents const at12 = GetTextLineExtents(cr, "Level", 5);
+    EXPECT_NEAR(at12.logical.height * 2, at24.logical.height, 1.0);
+    EXPECT_EQ(GetTextLineExtents(cr, "\xFF", 1).logical.height, at12.logical.height);
+    cairo_set_font_size(cr, 24);
+    EXPECT_EQ(GetTextLineExtents(cr, "", 0).logical.height, at24.logical.height);
+    cairo_set_font_size(cr, 12);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     double const bold12 = GetTextLineExtents(cr, "Level", 5).logical.width;
-    EXPECT_NEAR(at12 * 2, at24, at24 * 0.1);
-    EXPECT_GT(bold12, at12);
+    EXPECT_NEAR(at12.logical.width * 2, at24.logical.width, at24.logical.width * 0.1);
+    EXPECT_GT(bold12, at12.logical.width);
     cairo_scale(cr, 2, 2);
     EXPECT_NEAR(GetTextLineExtents(cr, "Level", 5).logical.width, bold12, 1.0);
 }

@@ -117,6 +117,38 @@ TEST_F(GraphicResourcesManagerTest, ResourcesFindTheirPictureByNameAfterTheCache
     }
 }
 
+// The resources of a picture hold the cache's share of it: releasing the unused pictures keeps
+// one while a resource of it (or of its alpha mask) lives, directly or through a proxy, and lets
+// it go with the last one.
+TEST_F(GraphicResourcesManagerTest, ResourcesKeepTheirPictureCachedUntilTheLastGoes)
+{
+    for (const bool throughProxy : {false, true}) {
+        SCOPED_TRACE(throughProxy);
+        m_manager.ReleaseResources(true);
+        m_manager.reads.clear();
+        CGraphicResourcesManagerProxy proxy(m_manager);
+        CGraphicResourcesManagerBase& manager = throughProxy ? static_cast<CGraphicResourcesManagerBase&>(proxy) : m_manager;
+        std::unique_ptr<ISharedImageResource> image(manager.CreateImageResource("knob.png", 1.0));
+        std::unique_ptr<ISharedImageResource> alpha(manager.CreateAlphaMaskResource("knob.png", 1.0));
+        std::unique_ptr<ISharedImageResource> second(manager.CreateImageResource("knob.png", 2.0));
+        ASSERT_TRUE(image && alpha && second);
+        EXPECT_EQ(second->GetSize().width, 8);
+        image.reset();
+        manager.ReleaseResources(false);
+        std::unique_ptr<ISharedImageResource>(manager.CreateImageResource("knob.png", 1.0)).reset();
+        EXPECT_EQ(m_manager.reads["knob.png"], 1) << "held by the other resource of the picture";
+        second.reset();
+        manager.ReleaseResources(false);
+        std::unique_ptr<ISharedBitmap>(manager.GetAlphaMaskBitmap("knob.png", 1.0)).reset();
+        EXPECT_EQ(m_manager.reads["knob.png"], 1) << "the alpha mask held by its resource";
+        alpha.reset();
+        manager.ReleaseResources(false);
+        EXPECT_EQ(manager.GetCachedBytes(), 0);
+        std::unique_ptr<ISharedImageResource>(manager.CreateImageResource("knob.png", 1.0)).reset();
+        EXPECT_EQ(m_manager.reads["knob.png"], 2) << "let go with the last resource";
+    }
+}
+
 TEST_F(GraphicResourcesManagerTest, ResourceFactories)
 {
     std::unique_ptr<ISharedImageResource> svg(m_manager.CreateImageResource("shape.svg", 2.0));
