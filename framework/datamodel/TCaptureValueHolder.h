@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -48,16 +49,13 @@ private:
     std::vector<std::pair<std::thread::id, P>> m_pins;
 };
 
-struct CNoMutex {
-    void lock() {}
-    void unlock() {}
-};
-
 } // namespace Detail
 
-// Numbers: a 64-bit value read without a lock (atomically), a has-value flag. Multi-thread
-// holders set the first value under the mutex; once a value is held, a set compares and stores in
-// one compare-and-exchange, so that concurrent sets still each see the value they replace.
+// Numbers: a 64-bit value read without a lock (atomically) and a state (no value yet, the first
+// value being stored, a value held). Multi-thread holders: the set that claims the first store
+// makes it, a set that meets a first store under way waits for it to end; once a value is
+// held, a set compares and stores in one compare-and-exchange, so that concurrent sets still each
+// see the value they replace. No lock: a number is sixteen bytes.
 template <class Equal, bool MT>
 class TCaptureValueHolder<double, Equal, MT> {
 public:
@@ -65,24 +63,32 @@ public:
     bool Set(double value)
     {
         if constexpr (MT) {
-            if (m_hasValue.load(std::memory_order_acquire))
-                return Exchange(value);
-            std::lock_guard<std::mutex> guard(m_mutex);
-            if (m_hasValue.load(std::memory_order_relaxed))
+            if (m_state.load(std::memory_order_acquire) == kHeld || !ClaimFirstStore())
                 return Exchange(value);
         } else {
-            if (m_hasValue.load(std::memory_order_relaxed) && Equal()(m_value.load(std::memory_order_relaxed), value))
+            if (m_state.load(std::memory_order_relaxed) == kHeld && Equal()(m_value.load(std::memory_order_relaxed), value))
                 return false;
         }
         m_value.store(value, std::memory_order_release);
-        m_hasValue.store(true, std::memory_order_release);
+        m_state.store(kHeld, std::memory_order_release);
         return true;
     }
-    bool HasValue() const { return m_hasValue.load(std::memory_order_acquire); }
+    bool HasValue() const { return m_state.load(std::memory_order_acquire) == kHeld; }
 
 private:
-    using Mutex = std::conditional_t<MT, std::mutex, Detail::CNoMutex>;
+    enum : std::uint8_t { kEmpty, kStoring, kHeld };
 
+    // Multi-thread holders: whether this set makes the first store; when another one does, waits
+    // until it has stored its value.
+    bool ClaimFirstStore()
+    {
+        std::uint8_t expected = kEmpty;
+        if (m_state.compare_exchange_strong(expected, kStoring, std::memory_order_acq_rel, std::memory_order_acquire))
+            return true;
+        while (m_state.load(std::memory_order_acquire) != kHeld)
+            std::this_thread::yield();
+        return false;
+    }
     // Multi-thread holders: stores value unless the held one equals it; answers whether it stored.
     bool Exchange(double value)
     {
@@ -95,8 +101,7 @@ private:
     }
 
     std::atomic<double> m_value{0.0};
-    std::atomic<bool> m_hasValue{false};
-    mutable Mutex m_mutex;
+    std::atomic<std::uint8_t> m_state{kEmpty};
 };
 
 // Texts: an owned copy; null is a value of its own, distinct from the empty text.

@@ -16,6 +16,7 @@
 #include "framework/core/serialization/ISerializable.h"
 #include "framework/core/system/IWorkerTask.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
+#include "framework/datamodel/objects/CParamInfo.h"
 #include "product/mixer/MixerSlotChains.h"
 #include "product/mixer/net/CLinkTimeline.h"
 
@@ -283,6 +284,9 @@ private:
     Metadata m_lockedOn;
     Metadata m_lockedOff;
     Metadata m_notPersistent;
+    // The controls' descriptions every instance of the module makes alike, held while an
+    // instance is (the controls' records are copies of them, sharing their metadata items).
+    std::shared_ptr<const std::vector<Vesk::DataModel::Objects::CParamInfo>> m_controlRecords;
     Vesk::Core::CCharString m_recordings;
     Section* m_stripsSection = nullptr;
     Section* m_bussesSection = nullptr;

@@ -28,6 +28,7 @@
 #include "audio/midi/CMIDIRoutingTable.h"
 #include "audio/pluginhost/common/CPluginsChainFilter.h"
 #include "audio/pluginhost/common/HostedPluginSlot.h"
+#include "framework/core/containers/TSharedWhileHeld.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
 #include "framework/datamodel/objects/CCustomPropertyInfo.h"
 #include "framework/datamodel/objects/CEnumToText.h"
@@ -84,6 +85,34 @@ CProcessInfo MixerProcessInfo(int32_t ioChannels, int32_t stripChannels)
     CProcessInfo info(static_cast<int32_t>(configurations.size()), configurations.data(), 0);
     info.TakeWidestBusses();
     return info;
+}
+
+// The descriptions of the mixer's controls ("Control 01" ...), with their metadata (display name,
+// macro flag, default value, control type): the same in every instance and never written, so
+// they are made once while an instance holds them. Any thread but the audio thread (it locks
+// the table and may make them).
+std::shared_ptr<const std::vector<CParamInfo>> ControlRecords()
+{
+    using Records = std::vector<CParamInfo>;
+    static Vesk::Containers::TSharedWhileHeld<int, const Records> alive;
+    return alive.Get(0, [] {
+        auto records = std::make_shared<Records>();
+        records->reserve(CNetMixer::kControls);
+        for (int32_t i = 1; i <= CNetMixer::kControls; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "Control %02d", static_cast<int>(i));
+            CMTSharedMetadata metadata;
+            metadata.AddString("display_name", CStringInfo("Display Name", nullptr, name));
+            metadata.AddParam("is_macro", CParamInfo(kParamBoolean, "is_macro", nullptr, nullptr, nullptr, 1.0, 1.0, 1.0));
+            metadata.AddParam("default_value", CParamInfo(kParamContinuous, "Default Value", "%", nullptr,
+                                                          new CParamValueToText("%.1f", false, "{value}"), 0.0, 100.0, 0.0));
+            metadata.AddParam("control_type", CParamInfo(kParamInteger, "Control Type", nullptr, nullptr,
+                                                         new CEnumToText("Knob;Switch", 0, false), 0.0, 1.0, 0.0));
+            records->emplace_back(kParamContinuous, name, "%", "", new CParamValueToText("%.1f", false, "{value}"), 0.0, 100.0,
+                                  0.0, nullptr, &metadata);
+        }
+        return std::shared_ptr<const Records>(std::move(records));
+    });
 }
 
 std::string NowStamp()
@@ -196,20 +225,10 @@ int32_t CNetMixerBuilder::MapRange(CAggregateFilter& owner, int32_t item, int32_
 
 void CNetMixerBuilder::AddControls()
 {
-    for (int32_t i = 1; i <= CNetMixer::kControls; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "Control %02d", static_cast<int>(i));
-        Metadata metadata;
-        metadata.AddString("display_name", CStringInfo("Display Name", nullptr, name));
-        metadata.AddParam("is_macro", CParamInfo(kParamBoolean, "is_macro", nullptr, nullptr, nullptr, 1.0, 1.0, 1.0));
-        metadata.AddParam("default_value", CParamInfo(kParamContinuous, "Default Value", "%", nullptr,
-                                                      new CParamValueToText("%.1f", false, "{value}"), 0.0, 100.0, 0.0));
-        metadata.AddParam("control_type", CParamInfo(kParamInteger, "Control Type", nullptr, nullptr,
-                                                     new CEnumToText("Knob;Switch", 0, false), 0.0, 1.0, 0.0));
-        const int32_t index = m_mixer.AddParam(std::make_unique<CParamInfo>(kParamContinuous, name, "%", "",
-                                                                            new CParamValueToText("%.1f", false, "{value}"), 0.0,
-                                                                            100.0, 0.0, nullptr, &metadata));
-        if (i == 1)
+    m_mixer.m_controlRecords = ControlRecords();
+    for (const CParamInfo& record : *m_mixer.m_controlRecords) {
+        const int32_t index = m_mixer.AddParam(std::make_unique<CParamInfo>(record));
+        if (m_mixer.m_indices.firstControl < 0)
             m_mixer.m_indices.firstControl = index;
     }
 }

@@ -13,8 +13,8 @@ CFilterChain::CFilterChain(int32_t itemsCapacity) : CAggregateFilter(itemsCapaci
 CFilterChain::CFilterChain(const CFilterChain& other)
     : IFilter(other), CAggregateFilter(other), m_scratch(other.m_scratch), m_bypassWetStreams(other.m_bypassWetStreams),
       m_widest(other.m_widest), m_firstStageLimit(other.m_firstStageLimit), m_hasChildHook(other.m_hasChildHook),
-      m_cachedLatency(other.m_cachedLatency), m_latencyDirty(other.m_latencyDirty), m_childInputs(other.m_childInputs),
-      m_childOutputs(other.m_childOutputs), m_inputPointers(other.m_inputPointers.size()),
+      m_cachedLatency(other.m_cachedLatency), m_latencyDirty(other.m_latencyDirty), m_childCounts(other.m_childCounts),
+      m_countsRecorded(other.m_countsRecorded), m_inputPointers(other.m_inputPointers.size()),
       m_outputPointers(other.m_outputPointers.size()), m_outputStreams(other.m_outputStreams.size())
 {
     // The walk records name the other chain's children: this one reads its own at Setup.
@@ -73,12 +73,12 @@ int32_t CFilterChain::CarriedPastFirstChild(int32_t ins) const
     int32_t limit = 0;
     for (int32_t j = 0; j < ins; ++j) {
         bool needed = j < GetOutputsCount();
-        for (size_t i = 1; i < m_childInputs.size(); ++i) {
-            if (j < m_childInputs[i]) {
+        for (size_t i = 1; i < m_childCounts.size(); ++i) {
+            if (j < m_childCounts[i].inputs) {
                 needed = true;
                 break;
             }
-            if (j < m_childOutputs[i]) {
+            if (j < m_childCounts[i].outputs) {
                 needed = false;
                 break;
             }
@@ -104,15 +104,15 @@ void CFilterChain::Setup(const CProcessSetup& setup, double sampleRate)
     // child on reads there too) and those the first child reads.
     int32_t outputSide = outs;
     int32_t firstInputs = 0;
-    m_childInputs.assign(static_cast<size_t>(children), 0);
-    m_childOutputs.assign(static_cast<size_t>(children), 0);
+    m_childCounts.assign(static_cast<size_t>(children), CChildCounts());
+    m_countsRecorded = children;
+    m_handOffsFor = -1;
     for (int32_t i = 0; i < children; ++i) {
         int32_t cin = 0;
         int32_t cout = 0;
         if (GetItem(i).GetFilter())
             ReadChildCounts(i, cin, cout);
-        m_childInputs[static_cast<size_t>(i)] = cin;
-        m_childOutputs[static_cast<size_t>(i)] = cout;
+        m_childCounts[static_cast<size_t>(i)] = {cin, cout};
         if (GetItem(i).GetFilter() && (cin != ins || cout != outs))
             uniform = false;
         widest = std::max({widest, cin, cout});
@@ -153,6 +153,7 @@ void CFilterChain::ReadChildWalks()
 {
     const int32_t children = GetChildrenCount();
     m_childWalks.assign(static_cast<size_t>(children), CChildWalk());
+    m_walksRecorded = children;
     for (int32_t i = 0; i < children; ++i) {
         CFilterItem& item = GetItem(i);
         CChildWalk& walk = m_childWalks[static_cast<size_t>(i)];
@@ -245,14 +246,15 @@ int32_t CFilterChain::MapThenScratch(StreamMap& map, IAudioStreams* source)
     return count;
 }
 
-void CFilterChain::KeepOrMap(CKeptMap& kept, IAudioStreams* source, int32_t mapped)
+void CFilterChain::PlanHandOffs(int32_t sourceCount) noexcept
 {
-    // Every cut of a map is restored after its child, but a kept map's count is set anyway: it is
-    // what MapThenScratch would give it.
-    if (kept.made.Matches(source)) {
-        CutMap(kept.map, mapped);
-        return;
-    }
+    for (CChildCounts& counts : m_childCounts)
+        counts.handOff = HandOffFor(counts.inputs, counts.outputs, sourceCount);
+    m_handOffsFor = sourceCount;
+}
+
+void CFilterChain::MapAgain(CKeptMap& kept, IAudioStreams* source)
+{
     MapThenScratch(kept.map, source);
     kept.made.Take(source);
 }
@@ -270,50 +272,6 @@ const IConstFilterPropertiesVariations* CFilterChain::ChildVariations(const CPro
     return UpdateChildVariations(index, *data.variations, m_variationsUnchanged) ? &GetChildVariations() : nullptr;
 }
 
-int32_t CFilterChain::MappedCount(int32_t sourceCount) const noexcept
-{
-    return std::min(m_widest, std::min(sourceCount, m_widest) + m_scratch.GetVector().GetCount());
-}
-
-CFilterChain::CMappedSide CFilterChain::Side(IAudioStreams* source, CKeptMap& kept) const noexcept
-{
-    CMappedSide side;
-    side.source = source;
-    side.kept = &kept;
-    side.sourceCount = source ? StreamsCount(*source) : 0;
-    side.mapped = MappedCount(side.sourceCount);
-    return side;
-}
-
-CFilterChain::CMappedBlock CFilterChain::BeginMappedBlock(IAudioStreams* source, IAudioStreams* outputs,
-                                                          bool inputsOnOutputs) noexcept
-{
-    CMappedBlock block;
-    block.inputsOnOutputs = inputsOnOutputs;
-    if (m_widest > 0) {
-        block.inputs = Side(source, inputsOnOutputs ? m_inPlaceInputMap : m_inputMap);
-        block.outputs = Side(outputs, m_outputMap);
-    }
-    return block;
-}
-
-IAudioStreams* CFilterChain::MapSideForChild(CMappedSide& side, int32_t count, bool& cut)
-{
-    StreamMap& map = ReadyMap(side);
-    CutMap(map, count);
-    cut = true;
-    return &map;
-}
-
-CFilterChain::StreamMap& CFilterChain::ReadyMap(CMappedSide& side)
-{
-    if (!side.ready) {
-        KeepOrMap(*side.kept, side.source, side.mapped);
-        side.ready = true;
-    }
-    return side.kept->map;
-}
-
 void CFilterChain::RunMappedChild(const CProcessData& data, CProcessData& childData, int32_t i, int32_t children,
                                   CMappedBlock& block, const ITransportInfo* transport, const CChildWalk* walk)
 {
@@ -325,8 +283,10 @@ void CFilterChain::RunMappedChild(const CProcessData& data, CProcessData& childD
     GetChildCounts(i, cin, cout);
     if (i == 1 && m_widest > 0) {
         // From the second child on every child reads and writes the same streams.
-        block.inputs = Side(data.outputs, m_inPlaceInputMap);
+        // The output side is the caller's outputs already: the input side is the same but for its map.
+        block.inputs = block.outputs.source == data.outputs ? InPlaceSide(block.outputs) : Side(data.outputs, m_inPlaceInputMap);
         block.inputsOnOutputs = true;
+        NoteCallersOutputs(block);
     }
     bool inputsCut = false;
     bool outputsCut = false;
@@ -345,10 +305,7 @@ void CFilterChain::RunMappedChild(const CProcessData& data, CProcessData& childD
     }
     childData.transport = transport;
     RunChildHook(i);
-    if (walk != nullptr && walk->leaf != nullptr)
-        walk->leaf->Process(childData);
-    else
-        item.Process(childData);
+    RunChildBlock(item, walk, childData);
 
     if (inputsCut)
         CutMap(block.inputs.kept->map, block.inputs.mapped);
@@ -464,7 +421,7 @@ int32_t CFilterChain::WalkCallersStreams(const CProcessData& data, int32_t first
     // One record for every child: only the fields that differ from child to child are set.
     CProcessData childData = data;
     const int32_t children = GetChildrenCount();
-    const int32_t recorded = std::min(children, static_cast<int32_t>(m_childWalks.size()));
+    const int32_t recorded = std::min(children, m_walksRecorded);
     for (int32_t i = first; i < children; ++i) {
         CFilterItem& item = GetItem(i);
         const CChildWalk* walk = i < recorded && Describes(m_childWalks[static_cast<size_t>(i)], item)
@@ -496,10 +453,7 @@ int32_t CFilterChain::WalkCallersStreams(const CProcessData& data, int32_t first
             written = false;
         }
         RunChildHook(i);
-        if (walk && walk->leaf)
-            walk->leaf->Process(childData);
-        else
-            item.Process(childData);
+        RunChildBlock(item, walk, childData);
         if (childData.variations)
             ClearChildVariationsFlags();
         if (childData.channels)
@@ -515,7 +469,7 @@ int32_t CFilterChain::WalkCallersStreams(const CProcessData& data, int32_t first
 
 int32_t CFilterChain::RunPlainBlocks() noexcept
 {
-    const int32_t recorded = std::min(GetChildrenCount(), static_cast<int32_t>(m_childWalks.size()));
+    const int32_t recorded = std::min(GetChildrenCount(), m_walksRecorded);
     // A plain block touches neither the records nor the chain: they are read from here on.
     const CChildWalk* const walks = m_childWalks.data();
     const CChannelPointers* channels = &m_firstChannels;
@@ -542,7 +496,7 @@ int32_t CFilterChain::WalkDirectly(const CProcessData& data) noexcept
         if (first == children)
             return 0;
     }
-    const int32_t recorded = std::min(children, static_cast<int32_t>(m_childWalks.size()));
+    const int32_t recorded = std::min(children, m_walksRecorded);
     CProcessData childData = data;
     // A child was handed the streams (and may have flagged one silent). Children that ran their
     // plain block touched no flag, and resolving the pointers left every output's flag clear.
@@ -606,15 +560,6 @@ void CFilterChain::Process(const CProcessData& data) noexcept
     }
     SetProcessed(true);
     StoreBlockLatency(sum);
-}
-
-void CFilterChain::AddChildLatency(const CFilterItem& item, int64_t& shift, int32_t& sum) const noexcept
-{
-    // Read right after the child ran, by the thread that ran it: a latency the child changed
-    // in this block (a hosted plug-in's new latency) is in the sum the chain reports.
-    const int32_t own = item.GetFilter()->GetLatency();
-    shift += item.bypassManager ? item.bypassManager->GetLatency() : own;
-    sum += own;
 }
 
 void CFilterChain::StoreBlockLatency(int32_t sum) noexcept

@@ -100,9 +100,10 @@ private:
     // since.
     void GetChildCounts(int32_t index, int32_t& inputs, int32_t& outputs) const
     {
-        if (static_cast<size_t>(index) < m_childInputs.size()) {
-            inputs = m_childInputs[static_cast<size_t>(index)];
-            outputs = m_childOutputs[static_cast<size_t>(index)];
+        if (index < m_countsRecorded) {
+            const CChildCounts& counts = m_childCounts[static_cast<size_t>(index)];
+            inputs = counts.inputs;
+            outputs = counts.outputs;
             return;
         }
         ReadChildCounts(index, inputs, outputs);
@@ -131,9 +132,23 @@ private:
     int32_t MapThenScratch(StreamMap& map, IAudioStreams* source);
     // MapThenScratch, unless the map was made of source and source still holds those streams.
     // mapped: the number of entries MapThenScratch gives a map of source.
-    void KeepOrMap(CKeptMap& kept, IAudioStreams* source, int32_t mapped);
+    void KeepOrMap(CKeptMap& kept, IAudioStreams* source, int32_t mapped)
+    {
+        // Every cut of a map is restored after its child, but a kept map's count is set anyway:
+        // it is what MapThenScratch would give it.
+        if (kept.made.Matches(source)) {
+            CutMap(kept.map, mapped);
+            return;
+        }
+        MapAgain(kept, source);
+    }
+    // The map made of source again, and source remembered.
+    void MapAgain(CKeptMap& kept, IAudioStreams* source);
     // The number of entries MapThenScratch gives a map of a source of sourceCount streams.
-    [[nodiscard]] int32_t MappedCount(int32_t sourceCount) const noexcept;
+    [[nodiscard]] int32_t MappedCount(int32_t sourceCount) const noexcept
+    {
+        return std::min(m_widest, std::min(sourceCount, m_widest) + m_scratch.GetVector().GetCount());
+    }
     // One side of a block's walk on maps: the streams its map names (the caller's, then the
     // scratch streams), how many entries that makes, and whether the map holds them in this
     // block. A map is made only for a child that cannot be handed the caller's streams as they
@@ -153,11 +168,55 @@ private:
         // The input side names the outputs (set once the in-place stage begins): both sides then
         // name the same streams, entry by entry.
         bool inputsOnOutputs = false;
+        // Both sides name the caller's outputs, no wider than the widest count, with as many
+        // entries each (NoteCallersOutputs): what HandsCallersOutputs asks of the block.
+        bool onCallersOutputs = false;
     };
+    // Sets block.onCallersOutputs from its sides, once they stand for the rest of the block.
+    // The children's hand-offs are planned for the block's count of the caller's outputs then.
+    void NoteCallersOutputs(CMappedBlock& block) noexcept
+    {
+        const CMappedSide& outputs = block.outputs;
+        block.onCallersOutputs = block.inputsOnOutputs && block.inputs.mapped == outputs.mapped && outputs.source != nullptr &&
+                                 outputs.sourceCount > 0 && outputs.sourceCount <= m_widest &&
+                                 block.inputs.source == outputs.source;
+        if (block.onCallersOutputs && outputs.sourceCount != m_handOffsFor)
+            PlanHandOffs(outputs.sourceCount);
+    }
     // Both sides of a block whose first child reads source (its inputs, or its outputs in place).
     // inputsOnOutputs: source is the outputs, read in place.
-    [[nodiscard]] CMappedBlock BeginMappedBlock(IAudioStreams* source, IAudioStreams* outputs, bool inputsOnOutputs) noexcept;
-    [[nodiscard]] CMappedSide Side(IAudioStreams* source, CKeptMap& kept) const noexcept;
+    // (Inline, as every block of a mapped walk begins with it.)
+    [[nodiscard]] CMappedBlock BeginMappedBlock(IAudioStreams* source, IAudioStreams* outputs, bool inputsOnOutputs) noexcept
+    {
+        CMappedBlock block;
+        block.inputsOnOutputs = inputsOnOutputs;
+        if (m_widest > 0) {
+            block.outputs = Side(outputs, m_outputMap);
+            if (inputsOnOutputs && source == outputs)
+                block.inputs = InPlaceSide(block.outputs);
+            else
+                block.inputs = Side(source, inputsOnOutputs ? m_inPlaceInputMap : m_inputMap);
+        }
+        NoteCallersOutputs(block);
+        return block;
+    }
+    [[nodiscard]] CMappedSide Side(IAudioStreams* source, CKeptMap& kept) const noexcept
+    {
+        CMappedSide side;
+        side.source = source;
+        side.kept = &kept;
+        side.sourceCount = source ? StreamsCount(*source) : 0;
+        side.mapped = MappedCount(side.sourceCount);
+        return side;
+    }
+    // Side(outputs.source, m_inPlaceInputMap), from the output side of the same streams.
+    [[nodiscard]] CMappedSide InPlaceSide(const CMappedSide& outputs) noexcept
+    {
+        CMappedSide side = outputs;
+        side.kept = &m_inPlaceInputMap;
+        side.ready = false;
+        return side;
+    }
     // The first count entries of one side for a child: the caller's streams themselves when they
     // are exactly those entries (and not the vector given to the child's other side), an empty
     // map for none, else the side's map cut to count. cut: the map was cut (the child's block
@@ -172,11 +231,20 @@ private:
             return side.source;
         if (count <= 0)
             return &m_noStreams;
-        return MapSideForChild(side, count, cut);
+        StreamMap& map = ReadyMap(side);
+        CutMap(map, count);
+        cut = true;
+        return &map;
     }
-    IAudioStreams* MapSideForChild(CMappedSide& side, int32_t count, bool& cut);
     // The side's map, made (or kept) for this block if it is not yet.
-    StreamMap& ReadyMap(CMappedSide& side);
+    StreamMap& ReadyMap(CMappedSide& side)
+    {
+        if (!side.ready) {
+            KeepOrMap(*side.kept, side.source, side.mapped);
+            side.ready = true;
+        }
+        return side.kept->map;
+    }
     // One child of the in-place stage (Process, and the second stage of ProcessIfNeeded).
     // childData: a copy of data that the walk hands every child, with the fields each child gets
     // of its own set here (streams, transport, property changes, pointers). walk: the child's
@@ -201,26 +269,52 @@ private:
     // map was cut to (restored after the child ran); -1 for any other child.
     int32_t HandsCallersOutputs(CMappedBlock& block, int32_t index, CProcessData& childData) noexcept
     {
-        CMappedSide& outputs = block.outputs;
-        if (index < 2 || !block.inputsOnOutputs || block.inputs.mapped != outputs.mapped || outputs.source == nullptr ||
-            outputs.sourceCount <= 0 || outputs.sourceCount > m_widest || block.inputs.source != outputs.source)
+        if (index < 2 || !block.onCallersOutputs)
             return -1;
-        int32_t cin = 0;
-        int32_t cout = 0;
-        GetChildCounts(index, cin, cout);
-        if (cin == outputs.sourceCount && (cout == cin || cout == 0)) {
+        CMappedSide& outputs = block.outputs;
+        const int32_t handOff = index < m_countsRecorded ? m_childCounts[static_cast<size_t>(index)].handOff
+                                                         : ReadHandOff(index, outputs.sourceCount);
+        if (handOff == kHandCallers || handOff == kHandCallersNoOutputs) {
             childData.inputs = outputs.source;
-            childData.outputs = cout == 0 ? &m_noStreams : outputs.source;
+            childData.outputs = handOff == kHandCallers ? outputs.source : &m_noStreams;
             return 0;
         }
-        if (cin != cout || cout <= 0 || cout >= outputs.sourceCount)
+        if (handOff == kHandMapped)
             return -1;
         StreamMap& map = ReadyMap(outputs);
-        CutMap(map, cout);
+        CutMap(map, handOff);
         childData.inputs = &map;
         childData.outputs = &map;
-        return cout;
+        return handOff;
     }
+    // How HandsCallersOutputs hands a child the caller's outputs, on a block of sourceCount of
+    // them: the caller's streams on both sides (kHandCallers), the caller's streams and no outputs
+    // (kHandCallersNoOutputs), the mapped step (kHandMapped), or the output map cut to the
+    // child's count (that count).
+    static constexpr int32_t kHandCallers = 0;
+    static constexpr int32_t kHandMapped = -1;
+    static constexpr int32_t kHandCallersNoOutputs = -2;
+    [[nodiscard]] static int32_t HandOffFor(int32_t inputs, int32_t outputs, int32_t sourceCount) noexcept
+    {
+        if (inputs == sourceCount && outputs == inputs)
+            return kHandCallers;
+        if (inputs == sourceCount && outputs == 0)
+            return kHandCallersNoOutputs;
+        if (inputs != outputs || outputs <= 0 || outputs >= sourceCount)
+            return kHandMapped;
+        return outputs;
+    }
+    // HandOffFor a child put in since Setup, its counts read now.
+    [[nodiscard]] int32_t ReadHandOff(int32_t index, int32_t sourceCount) const
+    {
+        int32_t inputs = 0;
+        int32_t outputs = 0;
+        ReadChildCounts(index, inputs, outputs);
+        return HandOffFor(inputs, outputs, sourceCount);
+    }
+    // Every recorded child's hand-off for blocks of sourceCount caller's outputs, kept until the
+    // count or the next Setup changes it. Audio thread: no allocation, no lock.
+    void PlanHandOffs(int32_t sourceCount) noexcept;
     // RunMappedChild for such a child, its streams set. Audio thread: no allocation, no lock.
     void RunInPlaceChild(const CProcessData& data, CProcessData& childData, int32_t index, const ITransportInfo* transport,
                          const CChildWalk* walk) noexcept
@@ -229,10 +323,7 @@ private:
         childData.channels = nullptr;
         childData.transport = transport;
         RunChildHook(index);
-        if (walk != nullptr && walk->leaf != nullptr)
-            walk->leaf->Process(childData);
-        else
-            GetItem(index).Process(childData);
+        RunChildBlock(GetItem(index), walk, childData);
         if (childData.variations)
             ClearChildVariationsFlags();
     }
@@ -283,6 +374,18 @@ private:
         CBaseCoreDSPFilter::PlainBlock plainBlock = nullptr;
     };
     void ReadChildWalks();
+    // The child's block: a leaf its record describes is called directly, through
+    // ProcessAudioOnly when its block is that alone. walk: the child's record, or nullptr.
+    // Audio thread: no allocation, no lock.
+    static void RunChildBlock(CFilterItem& item, const CChildWalk* walk, const CProcessData& data) noexcept
+    {
+        if (walk == nullptr || walk->leaf == nullptr)
+            item.Process(data);
+        else if (walk->processAudioOnly)
+            walk->leaf->ProcessAudioOnly(data);
+        else
+            walk->leaf->Process(data);
+    }
     // Whether every child is a leaf that takes pointers, runs ProcessAudio alone and has no
     // latency, around which a chain without a child hook has nothing to do (read at Setup).
     [[nodiscard]] bool CanWalkDirectly() const noexcept;
@@ -305,7 +408,7 @@ private:
     // The record of child index when it still describes item, else nullptr.
     [[nodiscard]] const CChildWalk* RecordOf(int32_t index, const CFilterItem& item) const noexcept
     {
-        if (static_cast<size_t>(index) >= m_childWalks.size() || !Describes(m_childWalks[static_cast<size_t>(index)], item))
+        if (index >= m_walksRecorded || !Describes(m_childWalks[static_cast<size_t>(index)], item))
             return nullptr;
         return &m_childWalks[static_cast<size_t>(index)];
     }
@@ -325,7 +428,14 @@ private:
                           int32_t& sum) noexcept;
     // After a child ran: adds the latency later children's transport is shifted by, and the
     // child's own latency to the chain's sum.
-    void AddChildLatency(const CFilterItem& item, int64_t& shift, int32_t& sum) const noexcept;
+    void AddChildLatency(const CFilterItem& item, int64_t& shift, int32_t& sum) const noexcept
+    {
+        // Read right after the child ran, by the thread that ran it: a latency the child changed
+        // in this block (a hosted plug-in's new latency) is in the sum the chain reports.
+        const int32_t own = item.GetFilter()->GetLatency();
+        shift += item.bypassManager ? item.bypassManager->GetLatency() : own;
+        sum += own;
+    }
     // AddChildLatency, or the latency the child's record holds when it changes only at set-up.
     void AddLatencyOf(const CFilterItem& item, const CChildWalk* walk, int64_t& shift, int32_t& sum) const noexcept
     {
@@ -373,9 +483,19 @@ private:
     // The current block's property changes carry nothing (CarriesNoChange).
     bool m_variationsUnchanged = false;
     // Channel counts of every child's configuration, recorded at Setup (read per child per block).
-    std::vector<int32_t> m_childInputs;
-    std::vector<int32_t> m_childOutputs;
+    struct CChildCounts {
+        int32_t inputs = 0;
+        int32_t outputs = 0;
+        // HandOffFor these counts and m_handOffsFor caller's outputs (valid while that is not -1).
+        int32_t handOff = kHandMapped;
+    };
+    std::vector<CChildCounts> m_childCounts;
     std::vector<CChildWalk> m_childWalks;
+    // The sizes of m_childCounts and m_childWalks, as the walk compares an index with them.
+    int32_t m_countsRecorded = 0;
+    int32_t m_walksRecorded = 0;
+    // The count of caller's outputs the recorded hand-offs were planned for, or -1 (none yet).
+    int32_t m_handOffsFor = -1;
     // The caller's sample pointers of the current block (sized at Setup to the widest count):
     // the first child reads the inputs', the later ones work in place on the outputs'.
     std::vector<const float*> m_inputPointers;

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 
@@ -233,6 +234,8 @@ public:
     __m128d Follow(__m128d value, __m128d x) const
     {
         const __m128d rising = _mm_cmplt_pd(value, x);
+        // A branch rather than a blend: the common coefficient then waits for nothing, and the
+        // envelope's chain of dependent steps stays the subtraction, product and sum.
         __m128d coefficient = m_release;
         if (_mm_movemask_pd(rising) != 0)
             coefficient = _mm_or_pd(_mm_and_pd(rising, m_attack), _mm_andnot_pd(rising, m_release));
@@ -279,19 +282,19 @@ CStereoRun FollowStereoEnvelopes(const float* left, const float* right, int32_t 
     __m128i unchanged = _mm_set1_epi32(-1);
     const __m128 minNormal = _mm_set1_ps(FLT_MIN);
     const bool normalsNeverFlush = step.NeverTinyAfterNormalSamples();
-    const auto follow = [&](auto mayBeTiny, __m128 pair, int32_t s) {
+    const auto follow = [&](auto mayBeTiny, __m128 pair, std::ptrdiff_t s) {
         // fabs(double(sample)) is double(fabs(sample)), bit for bit.
         value = step.template Follow<decltype(mayBeTiny)::value>(value, _mm_cvtps_pd(pair));
         _mm_storeu_pd(frames + 2 * s, value);
         loudest = _mm_max_pd(value, loudest); // keeps loudest where value is NaN
     };
-    const auto followFour = [&](auto mayBeTiny, __m128 low, __m128 high, int32_t s) {
+    const auto followFour = [&](auto mayBeTiny, __m128 low, __m128 high, std::ptrdiff_t s) {
         follow(mayBeTiny, low, s);
         follow(mayBeTiny, _mm_movehl_ps(low, low), s + 1);
         follow(mayBeTiny, high, s + 2);
         follow(mayBeTiny, _mm_movehl_ps(high, high), s + 3);
     };
-    int32_t s = 0;
+    std::ptrdiff_t s = 0;
     for (; s + 4 <= n; s += 4) {
         const __m128 l = _mm_loadu_ps(left + s);
         const __m128 r = _mm_loadu_ps(right + s);

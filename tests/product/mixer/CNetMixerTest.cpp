@@ -115,6 +115,63 @@ TEST_F(NetMixerFixture, TopLevelParametersKeepTheirIndices)
     EXPECT_EQ(mixer.GetIndices().firstSubMixerParam, 389);
 }
 
+// The controls' descriptions are the same in every mixer and never written: two mixers read
+// one set of their metadata items, which stays for the other when one goes.
+TEST(NetMixer, ControlsOfTwoMixersReadOneSetOfMetadataItems)
+{
+    using Vesk::DataModel::IConstCaptureParam;
+    using Vesk::DataModel::IConstCaptureString;
+    using Vesk::DataModel::Objects::IConstParamInfo;
+    using Vesk::DataModel::Objects::ReadItem;
+    struct SControl {
+        std::string name;
+        const void* displayName = nullptr;
+        std::string displayText;
+        double defaultMax = -1;
+    };
+    const auto read = [](const CNetMixer& mixer) {
+        std::vector<SControl> controls;
+        const auto& params = mixer.GetInputParamsInfo();
+        for (int32_t i = 0; i < CNetMixer::kControls; ++i) {
+            const IConstParamInfo& record = params.GetAt(mixer.GetIndices().firstControl + i);
+            SControl control;
+            control.name = record.GetName();
+            const auto* metadata = record.GetFactory();
+            if (metadata != nullptr) {
+                (void)ReadItem<IConstCaptureString>(*metadata, "display_name", [&](const IConstCaptureString& item) {
+                    control.displayName = &item;
+                    control.displayText = item.GetValue();
+                });
+                (void)ReadItem<IConstCaptureParam>(*metadata, "default_value", [&](const IConstCaptureParam& item) {
+                    control.defaultMax = item.GetInfo().GetMax();
+                });
+            }
+            controls.push_back(control);
+        }
+        return controls;
+    };
+    auto first = std::make_unique<CNetMixer>(false, 4, 2);
+    const CNetMixer second(false, 4, 2);
+    const std::vector<SControl> firstControls = read(*first);
+    const std::vector<SControl> secondControls = read(second);
+    for (int32_t i = 0; i < CNetMixer::kControls; ++i) {
+        const SControl& a = firstControls[static_cast<size_t>(i)];
+        const SControl& b = secondControls[static_cast<size_t>(i)];
+        SCOPED_TRACE(a.name);
+        EXPECT_EQ(a.name, b.name);
+        EXPECT_EQ(a.displayText, a.name);
+        EXPECT_EQ(a.defaultMax, 100.0);
+        ASSERT_NE(a.displayName, nullptr);
+        EXPECT_EQ(a.displayName, b.displayName) << "each mixer made its own items";
+    }
+    first.reset();
+    const std::vector<SControl> after = read(second);
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].displayText, secondControls[i].displayText);
+        EXPECT_EQ(after[i].defaultMax, 100.0);
+    }
+}
+
 TEST_F(NetMixerFixture, BussesListenAndSendOnTheirOwnPorts)
 {
     const auto& params = mixer.GetInputParamsInfo();

@@ -575,6 +575,50 @@ TEST(FilterChain, InPlaceChildrenMakingFewerChannelsLeaveTheOthersAsTheyWere)
     }
 }
 
+// What an in-place child past the second is handed depends on its counts and on how many output
+// streams the caller passes: a mono child gets its one channel, whether the caller passes that
+// one stream or two, and a child put in the place of another gets what its own counts ask for
+// after the next Setup.
+TEST(FilterChain, InPlaceChildrenFollowTheCallersCountAndANewSetUp)
+{
+    constexpr int32_t kBlock = 8;
+    CFilterChain chain(3);
+    chain.AddFilter(new CHandedFilter(4, 2, 1.0f), true);
+    chain.AddFilter(new CHandedFilter(2, 2, 2.0f), true);
+    chain.AddFilter(new CHandedFilter(1, 1, 4.0f), true);
+    chain.SetProcessInfo(CProcessInfo(4, 2));
+    SetUpChain(chain, kBlock);
+    CTestStreams in(4, kBlock);
+    for (int32_t j = 0; j < 4; ++j)
+        in.Fill(j, 0.1f * static_cast<float>(j + 1));
+    struct Expected {
+        int32_t inputs;
+        int32_t outputs;
+        std::array<float, 2> samples;
+    };
+    auto run = [&](int32_t outputs, const Expected& expected) {
+        CTestStreams out(outputs, kBlock);
+        out.FillAll(9.0f);
+        chain.Process(Block(&in, &out, kBlock));
+        const auto& last = dynamic_cast<const CHandedFilter&>(*chain.GetChildFilter(2));
+        EXPECT_EQ(last.handedInputs, expected.inputs);
+        EXPECT_EQ(last.handedOutputs, expected.outputs);
+        for (int32_t j = 0; j < outputs; ++j)
+            EXPECT_FLOAT_EQ(out.Read(j)[kBlock - 1], expected.samples[static_cast<size_t>(j)]) << j;
+    };
+    for (const int32_t outputs : {1, 2, 1}) {
+        SCOPED_TRACE(outputs);
+        run(outputs, {1, 1, {0.8f, 0.4f}});
+    }
+
+    chain.GetItem(2).SetFilter(new CHandedFilter(2, 2, 3.0f), true);
+    SetUpChain(chain, kBlock);
+    run(2, {2, 2, {0.6f, 1.2f}});
+    chain.GetItem(2).SetFilter(new CHandedFilter(1, 1, 5.0f), true);
+    SetUpChain(chain, kBlock);
+    run(2, {1, 1, {1.0f, 0.4f}});
+}
+
 // The children's bypass managers share the chain's wet streams, which carry one block each: two
 // children crossfading in the same blocks (one reversing mid-fade) give exactly what two
 // managers with streams of their own give in turn, and no block allocates.

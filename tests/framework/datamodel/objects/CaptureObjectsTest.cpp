@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <barrier>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -413,6 +414,41 @@ TEST(MTCaptureObjectsTest, ConcurrentSetsEachReportTheirOwnChange)
         thread.join();
     EXPECT_GT(changes.load(), 0);
     EXPECT_EQ(holder.Get(), changes.load() % 2 == 0 ? 0.25 : 0.75);
+}
+
+// Threads that make the first set of a fresh number together, all to one value: exactly one set
+// answers "changed", and later sets see the value it stored. Two sets that both take themselves
+// for the first one both answer "changed".
+TEST(MTCaptureObjectsTest, OneOfConcurrentFirstSetsReportsTheChange)
+{
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 10000;
+    using Holder = DataModel::TCaptureValueHolder<double, ParamFloatEquals, true>;
+    std::vector<std::unique_ptr<Holder>> holders;
+    for (int round = 0; round < kRounds; ++round)
+        holders.push_back(std::make_unique<Holder>());
+    std::vector<std::atomic<int>> changes(kRounds);
+    std::barrier start(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&] {
+            for (int round = 0; round < kRounds; ++round) {
+                start.arrive_and_wait();
+                Holder& holder = *holders[static_cast<size_t>(round)];
+                if (holder.Set(0.5))
+                    changes[static_cast<size_t>(round)].fetch_add(1);
+                (void)holder.Set(0.5);
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    int wrong = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const Holder& holder = *holders[static_cast<size_t>(round)];
+        if (changes[static_cast<size_t>(round)].load() != 1 || !holder.HasValue() || holder.Get() != 0.5)
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "rounds out of " << kRounds;
 }
 
 } // namespace
