@@ -6,6 +6,7 @@
 
 #include "audio/dsp/core/AudioStreamUtilities.h"
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
+#include "audio/dsp/core/CFilterParallelizer.h"
 #include "audio/dsp/core/IIOConfiguration.h"
 #include "audio/midi/CMIDIEvent.h"
 #include "framework/core/core/VeskAssert.h"
@@ -209,6 +210,9 @@ void CFilterBypassManagerBase::Setup(IFilter* filter, int32_t maxBlockSize, doub
     const bool rests = leaf != nullptr && !m_routingOnly && fixedLatency && m_latency == 0 && leaf->RestsOnSilence() &&
                        !leaf->IsMIDIThruWhenBypassed();
     m_restingFilter = rests ? leaf : nullptr;
+    auto* parallelizer = leaf == nullptr ? dynamic_cast<CFilterParallelizer*>(m_filter) : nullptr;
+    m_restingParallelizer =
+        parallelizer != nullptr && !m_routingOnly && !parallelizer->IsMIDIThruWhenBypassed() ? parallelizer : nullptr;
     m_inPlaceDryChannels = InPlaceDryChannels(m_layout);
     const int32_t widest = m_routingOnly ? 0 : std::max(inputs, outputs);
     const bool delaysDry = !m_routingOnly && !m_silentWhenBypassed && !(fixedLatency && m_latency <= 0);
@@ -449,15 +453,37 @@ IAudioStreams* CFilterBypassManagerBase::PrepareSwitchBlock(const CProcessData& 
     return BuildDry(drySource, n);
 }
 
+bool CFilterBypassManagerBase::ParallelizerRests(const CProcessData& data) noexcept
+{
+    ReadLatency();
+    return m_latency == 0 && m_restingParallelizer->RestsThroughSilence(data);
+}
+
 void CFilterBypassManagerBase::RestBlock(const CProcessData& data) noexcept
 {
     const int32_t n = data.samplesCount;
     if (n > 0)
         m_seenAudio = true;
     m_filterRan = false;
-    m_restingFilter->SkipRestingBlock(n);
-    if (data.inputs != data.outputs || data.outputs->GetCount() > m_inPlaceDryChannels)
+    if (m_restingFilter != nullptr)
+        m_restingFilter->SkipRestingBlock(n);
+    if (data.inputs == data.outputs ? data.outputs->GetCount() > m_inPlaceDryChannels : !DryNamesOutputs(data))
         CopyStreamsOrClear(BuildDry(data.inputs, n), data.outputs, n);
+}
+
+bool CFilterBypassManagerBase::DryNamesOutputs(const CProcessData& data) const noexcept
+{
+    // BuildDry's dry signal at latency 0 is the first entries of the inputs, up to both main
+    // busses (a mono input feeding several outputs names none of them).
+    if (m_layout.firstInputBus == 1 && m_layout.firstOutputBus > 1)
+        return false;
+    const int32_t outputs = data.outputs->GetCount();
+    if (outputs > std::min(m_layout.firstInputBus, m_layout.firstOutputBus) || outputs > data.inputs->GetCount())
+        return false;
+    for (int32_t j = 0; j < outputs; ++j)
+        if (&data.inputs->GetAt(j) != &data.outputs->GetAt(j))
+            return false;
+    return true;
 }
 
 void CFilterBypassManagerBase::ProcessSwitching(const CProcessData& data) noexcept

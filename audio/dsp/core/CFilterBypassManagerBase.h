@@ -14,6 +14,7 @@
 namespace Vesk::Audio::DSP {
 
 class CBaseCoreDSPFilter;
+class CFilterParallelizer;
 class IIOConfiguration;
 
 // Switches one filter between engaged and bypassed without clicks and without moving the signal
@@ -116,20 +117,31 @@ private:
     {
         m_plainlyEngaged = m_filter != nullptr && !m_routingOnly && m_steady != 0 && m_engaged;
         m_feedsDelayLines = !m_silentWhenBypassed && m_latency > 0;
-        m_restsBypassed = m_restingFilter != nullptr && m_steady != 0 && !m_engaged && !m_silentWhenBypassed;
+        m_restsBypassed = (m_restingFilter != nullptr || m_restingParallelizer != nullptr) && m_steady != 0 && !m_engaged &&
+                          !m_silentWhenBypassed;
     }
     // Bypassed and steady around a filter that rests on silence, in a block with streams on both
     // sides that brings no property change: the filter's skipped block only counts its samples,
     // and what it would write into the wet streams (silence) is mixed nowhere, so the output is
-    // the dry signal alone.
-    [[nodiscard]] bool RestsThrough(const CProcessData& data) const noexcept
+    // the dry signal alone. So it is around a parallelizer that would sleep through the block
+    // (ParallelizerRests).
+    [[nodiscard]] bool RestsThrough(const CProcessData& data) noexcept
     {
-        return m_restsBypassed && data.inputs != nullptr && data.outputs != nullptr && data.variations == nullptr;
+        return m_restsBypassed && data.inputs != nullptr && data.outputs != nullptr && data.variations == nullptr &&
+               (m_restingFilter != nullptr || ParallelizerRests(data));
     }
+    // For the bound parallelizer: its latency read, as every bypassed block reads it, and the
+    // block one it would sleep through on silence with that latency at 0 (its bypassed block
+    // then only clears the wet streams, which nobody reads). Audio thread: no allocation, no lock.
+    [[nodiscard]] bool ParallelizerRests(const CProcessData& data) noexcept;
     // What ProcessSwitching leaves of such a block: a block that would copy the dry signal onto
     // itself (the outputs are the inputs, of no more channels than the dry signal takes) keeps
-    // its output as it is. Audio thread: no allocation, no lock.
+    // its output as it is; a leaf counts the block. Audio thread: no allocation, no lock.
     void RestBlock(const CProcessData& data) noexcept;
+    // Whether the dry signal of a resting block with other streams on each side names the
+    // outputs' own streams, entry by entry (a sub-mixer's first inputs, read in place on its
+    // outputs): its copy then changes nothing. Audio thread: no allocation, no lock.
+    [[nodiscard]] bool DryNamesOutputs(const CProcessData& data) const noexcept;
 
     // Every other block: routers, no filter, bypassed or crossfading.
     void ProcessSwitching(const CProcessData& data) noexcept;
@@ -192,6 +204,10 @@ private:
     // leaf that rests on silence, has no latency, ever, and no MIDI routed around it (a copy has
     // none until its Setup).
     CBaseCoreDSPFilter* m_restingFilter = nullptr;
+    // The bound filter when it is a parallelizer that may rest through a bypassed block
+    // (ParallelizerRests), read at Setup: one with no MIDI routed around it (its children, which
+    // decide that, stay until its next Setup).
+    CFilterParallelizer* m_restingParallelizer = nullptr;
     // The most input channels BuildDry hands on as they are (not through the dry map).
     int32_t m_inPlaceDryChannels = 0;
     // The streams in use: the derived class's own, or an owner's shared ones.

@@ -64,6 +64,31 @@ void CFilterChain::ReadChildCounts(int32_t index, int32_t& inputs, int32_t& outp
     outputs = configuration ? configuration->GetOutputs().GetCount() : 0;
 }
 
+int32_t CFilterChain::CarriedPastFirstChild(int32_t ins) const
+{
+    // Channel j is carried when the first later child that touches it reads it (in place, below
+    // its input count), or when none touches it and it is one of the chain's outputs. A child
+    // that gives it without taking it (a selector widening two channels to sixteen) ends its
+    // need: whatever came before is never read.
+    int32_t limit = 0;
+    for (int32_t j = 0; j < ins; ++j) {
+        bool needed = j < GetOutputsCount();
+        for (size_t i = 1; i < m_childCounts.size(); ++i) {
+            if (j < m_childCounts[i].inputs) {
+                needed = true;
+                break;
+            }
+            if (j < m_childCounts[i].outputs) {
+                needed = false;
+                break;
+            }
+        }
+        if (needed)
+            limit = j + 1;
+    }
+    return limit;
+}
+
 void CFilterChain::Setup(const CProcessSetup& setup, double sampleRate)
 {
     ShareBypassWetStreams();
@@ -73,7 +98,6 @@ void CFilterChain::Setup(const CProcessSetup& setup, double sampleRate)
     const int32_t outs = configuration.GetOutputs().GetCount();
     const int32_t children = GetChildrenCount();
 
-    int32_t limit = GetOutputsCount();
     int32_t widest = std::max(ins, outs);
     bool uniform = ins == outs && ins > 0;
     // The streams the output side must have (every child writes there, and from the second
@@ -91,14 +115,12 @@ void CFilterChain::Setup(const CProcessSetup& setup, double sampleRate)
         m_childCounts[static_cast<size_t>(i)] = {cin, cout};
         if (GetItem(i).GetFilter() && (cin != ins || cout != outs))
             uniform = false;
-        if (i > 0)
-            limit = std::max(limit, cin);
         widest = std::max({widest, cin, cout});
         outputSide = std::max({outputSide, cout, i > 0 ? cin : 0});
         if (i == 0)
             firstInputs = cin;
     }
-    m_firstStageLimit = std::min(limit, ins);
+    m_firstStageLimit = CarriedPastFirstChild(ins);
     m_widest = std::max(widest, 0);
     m_uniform = uniform;
 

@@ -116,6 +116,10 @@ private:
             map.SetCount(count);
     }
     void PrepareScratch(int32_t n);
+    // How far the channels past the first child are carried (the first stage's limit): up to
+    // the last of the chain's ins input channels that a later child reads before any child gives
+    // it, or that reaches the chain's outputs untouched. Set-up only (not while processing).
+    [[nodiscard]] int32_t CarriedPastFirstChild(int32_t ins) const;
     // A map the chain makes of one vector (the caller's inputs, or its outputs) and what it
     // remembers of that vector: the map is kept from block to block while the vector holds the
     // same streams, for the scratch streams change only at Setup.

@@ -158,6 +158,15 @@ public:
     // Resets the children that leave the active range.
     void SetActiveCount(int32_t count);
     int32_t GetChildLatency(int32_t index) const;
+    // Whether ProcessIfNeeded of the block with its inputs absent would only clear the outputs:
+    // the parallelizer sleeps asking no child (SleepsAskingNoChild) and the block brings nothing
+    // that wakes it (SleepsThroughSilence); a block with property changes never rests (a derived
+    // class's ProcessIfNeeded may do more only for those). Changes nothing.
+    // Audio thread: no allocation, no lock.
+    [[nodiscard]] bool RestsThroughSilence(const CProcessData& data) const noexcept
+    {
+        return data.variations == nullptr && SleepsAskingNoChild() && SleepsThroughSilence(data);
+    }
 
     // Who has PrepareLatencyRoom run when a child's alignment needs longer rings than it has:
     // Execute is called on the thread running the child (the audio thread or a worker) and must

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio/dsp/core/CFilterBypassManager.h"
+#include "audio/dsp/core/CFilterParallelizer.h"
 #include "audio/dsp/core/CIOBypassFilter.h"
 #include "audio/dsp/filters/CMuteFilter.h"
 #include "audio/midi/CBufferMIDITarget.h"
@@ -13,6 +14,7 @@
 #include "tests/support/allocation/CHeapPeak.h"
 #include "tests/support/allocation/MappedBytes.h"
 #include "tests/support/dsp/CTestGainFilter.h"
+#include "tests/support/dsp/CTestGeneratorFilter.h"
 #include "tests/support/dsp/CTestLatencyFilter.h"
 #include "tests/support/dsp/CTestMIDIFilter.h"
 #include "tests/support/dsp/CTestMonoFilter.h"
@@ -565,4 +567,96 @@ TEST(FilterBypassManager, APassThroughFadesOnlyTheChannelsItsOutputsComeFrom)
     EXPECT_GE(fadingSamples, 2 * 230);
     EXPECT_FALSE(manager.IsBypassed());
     EXPECT_TRUE(manager.IsSteady());
+}
+
+// A bypassed parallelizer that sleeps through silence leaves its block to the dry signal alone,
+// but only while nothing would wake it: MIDI in the block still reaches the children, a child
+// that may start generating on its own is still asked, and a latency still delays the dry signal. Outputs that are
+// other streams than the inputs get the input, also through a map naming the outputs themselves.
+TEST(FilterBypassManager, ABypassedParallelizerRestsOnlyWhileItWouldSleepThroughTheBlock)
+{
+    enum class EWake { none, midi, generation };
+    enum class EOutputs { apart, inPlace, mapOfOutputs };
+    struct Case {
+        const char* name;
+        int32_t latency;
+        EWake wake;
+        EOutputs outputs;
+    };
+    const Case cases[] = {
+        {"apart", 0, EWake::none, EOutputs::apart},
+        {"in place", 0, EWake::none, EOutputs::inPlace},
+        {"inputs map the outputs", 0, EWake::none, EOutputs::mapOfOutputs},
+        {"latency", 32, EWake::none, EOutputs::mapOfOutputs},
+        {"MIDI", 0, EWake::midi, EOutputs::apart},
+        {"generation", 0, EWake::generation, EOutputs::inPlace},
+    };
+    constexpr int32_t kBlock = 64;
+    constexpr int kBlocks = 6;
+    constexpr int kWakeBlock = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFilterParallelizer parallelizer(1);
+        auto* child = new CTestMIDIFilter(2, false);
+        child->SetLatencyValue(c.latency);
+        parallelizer.AddFilter(child, true);
+        CTestGeneratorFilter* generator = nullptr;
+        if (c.wake == EWake::generation) {
+            generator = new CTestGeneratorFilter(2);
+            generator->generating = false;
+            parallelizer.AddFilter(generator, true);
+        }
+        CTestFilter* woken = generator != nullptr ? static_cast<CTestFilter*>(generator) : child;
+        CFilterBypassManager manager;
+        SetUpManaged(parallelizer, manager, kBlock, 0.0);
+        manager.SetBypassed(true);
+
+        Audio::MIDI::CMIDIEvent note;
+        note.SetSize(3);
+        note.GetMutableData()[0] = 0x90;
+        Audio::MIDI::CBufferMIDITarget noEvents(4), oneEvent(4), midiOut(8);
+        oneEvent.ReceiveEvent(note);
+        CTestStreams in(2, kBlock), out(2, kBlock);
+        Containers::TVectorMapper<IAudioStream, IAudioStreams> outputsMap;
+        outputsMap.SetCount(2);
+        for (int j = 0; j < 2; ++j)
+            outputsMap.SetItem(j, &out, j);
+        std::vector<float> sent;
+        for (int block = 0; block < kBlocks; ++block) {
+            CTestStreams& source = c.outputs == EOutputs::apart ? in : out;
+            for (int j = 0; j < 2; ++j)
+                for (int k = 0; k < kBlock; ++k) {
+                    source.Channel(j)[k] = static_cast<float>((j + 1) * 10000 + block * kBlock + k + 1);
+                    sent.push_back(source.Channel(j)[k]);
+                }
+            const bool wakes = block == kWakeBlock;
+            if (generator != nullptr)
+                generator->generating = wakes;
+            const CTestFilterCalls before = woken->calls;
+            CProcessData data;
+            data.inputs = c.outputs == EOutputs::apart
+                              ? static_cast<IAudioStreams*>(&in)
+                              : (c.outputs == EOutputs::inPlace ? static_cast<IAudioStreams*>(&out) : &outputsMap);
+            data.outputs = &out;
+            data.samplesCount = kBlock;
+            data.midiInput = wakes && c.wake == EWake::midi ? &oneEvent.GetEvents() : &noEvents.GetEvents();
+            data.midiOutput = &midiOut;
+            manager.Process(data);
+
+            const int runs = woken->calls.process + woken->calls.processIfNeeded;
+            if (wakes && c.wake != EWake::none) {
+                EXPECT_GT(runs, before.process + before.processIfNeeded) << "block " << block;
+            }
+            if (wakes && c.wake == EWake::midi) {
+                EXPECT_EQ(child->eventsReceived, 1);
+            }
+            for (int j = 0; j < 2; ++j)
+                for (int k = 0; k < kBlock; ++k) {
+                    const int64_t at = int64_t{block} * kBlock + k - c.latency;
+                    const float expected =
+                        at < 0 ? 0.0f : sent[static_cast<size_t>(((at / kBlock) * 2 + j) * kBlock + at % kBlock)];
+                    ASSERT_EQ(out.Read(j)[k], expected) << "block " << block << " channel " << j << " sample " << k;
+                }
+        }
+    }
 }

@@ -1130,3 +1130,71 @@ TEST(FilterChain, GainsHeldBetweenBlocksGiveWhatTheyGiveWalkedStepByStep)
     // The gains scaled the blocks.
     EXPECT_NE(expected[0], 0.4f);
 }
+
+namespace {
+
+// The test filter's own block: its inputs copied onto its outputs, the outputs past them cleared.
+class CCopyFilter : public CTestFilter {
+public:
+    CCopyFilter(int32_t inputs, int32_t outputs) : CTestFilter(inputs, outputs) {}
+    IFilter* Clone() const override { return new CCopyFilter(*this); }
+};
+
+// Four channels in, two out: out0 = in0 + in2, out1 = in1 + in3.
+class CPairSumFilter : public CTestFilter {
+public:
+    CPairSumFilter() : CTestFilter(4, 2) {}
+    IFilter* Clone() const override { return new CPairSumFilter(*this); }
+    void Render(const CProcessData& data) override
+    {
+        for (int32_t k = 0; k < data.samplesCount; ++k)
+            for (int32_t c = 0; c < 2; ++c)
+                Write(data.outputs->GetAt(c), k, Read(data.inputs->GetAt(c), k) + Read(data.inputs->GetAt(c + 2), k));
+    }
+};
+
+} // namespace
+
+// The first child takes two of four inputs: the other two are carried past it for a later child
+// that reads them, also past children that leave them alone, but a child that gives them first
+// (widening two channels to four) leaves nothing to carry, and the reader gets what it gave.
+TEST(FilterChain, ChannelsPastTheFirstChildReachTheChildThatReadsThemFirst)
+{
+    enum class EMiddle { none, narrowGain, widener };
+    struct Case {
+        const char* name;
+        EMiddle middle;
+        float first;
+        float carried;
+    };
+    // Output c is first x input c plus carried x input c + 2.
+    const Case cases[] = {
+        {"read next", EMiddle::none, 1.0f, 1.0f},
+        {"read past a child that leaves them", EMiddle::narrowGain, 0.5f, 1.0f},
+        {"given before they are read", EMiddle::widener, 1.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFilterChain chain(3);
+        chain.AddFilter(new CCopyFilter(4, 2), true);
+        if (c.middle == EMiddle::narrowGain)
+            chain.AddFilter(new CTestGainFilter(2, 0.5), true);
+        if (c.middle == EMiddle::widener)
+            chain.AddFilter(new CCopyFilter(2, 4), true);
+        chain.AddFilter(new CPairSumFilter(), true);
+        chain.SetProcessInfo(CProcessInfo(4, 2));
+        SetUpChain(chain);
+        CTestStreams in(4, 64);
+        CTestStreams out(2, 64);
+        for (int block = 0; block < 3; ++block) {
+            for (int j = 0; j < 4; ++j)
+                for (int k = 0; k < 64; ++k)
+                    in.Channel(j)[k] = static_cast<float>((j + 1) * 1000 + block * 100 + k);
+            chain.Process(Block(&in, &out, 64));
+            for (int j = 0; j < 2; ++j)
+                for (int k = 0; k < 64; ++k)
+                    ASSERT_EQ(out.Read(j)[k], c.first * in.Read(j)[k] + c.carried * in.Read(j + 2)[k])
+                        << "block " << block << " channel " << j << " sample " << k;
+        }
+    }
+}
