@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "framework/core/core/CCharString.h"
 #include "framework/core/datamodel/CRecordText.h"
@@ -50,10 +52,11 @@ public:
     bool GetDropTrailingZeros() const { return m_dropTrailingZeros != 0; }
     bool GetAddSpaceAfterValue() const { return m_addSpaceAfterValue != 0; }
 
-    // The printed number with every setting applied (what "{value}" becomes).
-    Core::CCharString PrintNumber(double value) const;
+    // Appends the printed number with every setting applied (what "{value}" becomes) to out.
+    void AppendNumber(double value, Core::CCharString& out) const;
     // Expands a template: literal text copied, "{{" gives "{", each placeholder replaced by what
-    // replace appends for it (replace answers false to copy the placeholder unchanged).
+    // replace appends for it (replace gets the placeholder's name as a view into the template and
+    // answers false to copy the placeholder unchanged).
     template <class Replace>
     static Core::CCharString ExpandTemplate(const char* textTemplate, Replace replace);
 
@@ -91,12 +94,8 @@ Core::CCharString CParamValueToText::ExpandTemplate(const char* textTemplate, Re
                 result.Append(p); // no closing brace: the rest as it is
                 break;
             }
-            const Core::CCharString name = [&] {
-                Core::CCharString n;
-                n.AppendN(p + 1, static_cast<int>(close - p - 1));
-                return n;
-            }();
-            if (!replace(name.GetString(), result))
+            const std::string_view name(p + 1, static_cast<std::size_t>(close - p - 1));
+            if (!replace(name, result))
                 result.AppendN(p, static_cast<int>(close - p + 1));
             p = close + 1;
             continue;
