@@ -78,13 +78,18 @@ void CParamValueToText::AppendNumber(double value, Core::CCharString& out) const
 
 char* CParamValueToText::ValueToText(double value) const
 {
-    const Core::CCharString text = ExpandTemplate(GetTemplate(), [&](std::string_view name, Core::CCharString& out) {
+    Core::CCharString text = ExpandTemplate(GetTemplate(), [&](std::string_view name, Core::CCharString& out) {
         if (name != "value")
             return false;
         AppendNumber(value, out);
         return true;
     });
-    return NumberText::NewText(text.GetString());
+    return TakeText(text);
+}
+
+char* CParamValueToText::TakeText(Core::CCharString& text)
+{
+    return text.GetLength() > 0 ? text.Detach() : NumberText::NewText("");
 }
 
 bool CParamValueToText::TextToValue(const char* text, double& value) const

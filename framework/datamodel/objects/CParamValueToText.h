@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "framework/core/core/CCharString.h"
@@ -59,8 +60,12 @@ public:
     // answers false to copy the placeholder unchanged).
     template <class Replace>
     static Core::CCharString ExpandTemplate(const char* textTemplate, Replace replace);
+    // The expanded text handed over as a new text (array new) owned by the caller, without a copy.
+    static char* TakeText(Core::CCharString& text);
 
 private:
+    static constexpr int kExpansionRoom = 32;
+
     // Template and format are short and copied with every copy of a record: kept inside the
     // converter. The value format is empty unless a skin sets it.
     CRecordText m_template;
@@ -77,8 +82,10 @@ template <class Replace>
 Core::CCharString CParamValueToText::ExpandTemplate(const char* textTemplate, Replace replace)
 {
     Core::CCharString result;
-    if (textTemplate == nullptr)
+    if (textTemplate == nullptr || *textTemplate == '\0')
         return result;
+    // Room for the template and what its placeholders usually give, at once.
+    result.Reserve(static_cast<int>(std::strlen(textTemplate)) + kExpansionRoom);
     const char* p = textTemplate;
     while (*p != '\0') {
         if (p[0] == '{' && p[1] == '{') {
