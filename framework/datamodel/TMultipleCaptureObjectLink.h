@@ -1,7 +1,6 @@
 #pragma once
 
 #include <list>
-#include <memory>
 #include <vector>
 
 #include "framework/core/core/IEnable.h"
@@ -24,12 +23,22 @@ public:
     using CHandler = Core::TArgCommand<TMultipleCaptureObjectLink, TConst*>;
     using CListener = Core::TArgCommandWrapper<CHandler>;
 
-    // One source and its three registrations (capture, release, value).
+    // One source and its three registrations (capture, release, value), in place: the list
+    // keeps every item where it was made, so the providers may hold the listeners' addresses.
     struct CItem {
+        CItem(TMultipleCaptureObjectLink& link, TConst* item)
+            : source(item), capture(CHandler(&link, &TMultipleCaptureObjectLink::OnSourceCapture), item),
+              release(CHandler(&link, &TMultipleCaptureObjectLink::OnSourceRelease), item),
+              value(CHandler(&link, &TMultipleCaptureObjectLink::OnSourceValueChanged), item)
+        {
+        }
+        CItem(const CItem&) = delete;
+        CItem& operator=(const CItem&) = delete;
+
         TConst* source;
-        std::unique_ptr<CListener> capture;
-        std::unique_ptr<CListener> release;
-        std::unique_ptr<CListener> value;
+        CListener capture;
+        CListener release;
+        CListener value;
     };
 
     TMultipleCaptureObjectLink() = default;
@@ -87,13 +96,10 @@ public:
     {
         if (source == nullptr)
             return;
-        CItem item{source, MakeListener(&TMultipleCaptureObjectLink::OnSourceCapture, source),
-                   MakeListener(&TMultipleCaptureObjectLink::OnSourceRelease, source),
-                   MakeListener(&TMultipleCaptureObjectLink::OnSourceValueChanged, source)};
-        source->GetBeginCaptureEventProvider().AddListenerRef(*item.capture);
-        source->GetEndCaptureEventProvider().AddListenerRef(*item.release);
-        source->GetValueChangedEventProvider().AddListenerRef(*item.value);
-        m_sources.push_back(std::move(item));
+        CItem& item = m_sources.emplace_back(*this, source);
+        source->GetBeginCaptureEventProvider().AddListenerRef(item.capture);
+        source->GetEndCaptureEventProvider().AddListenerRef(item.release);
+        source->GetValueChangedEventProvider().AddListenerRef(item.value);
         OnSourceAdded();
         if (CanUpdate())
             GuardedUpdate(source);
@@ -160,10 +166,6 @@ protected:
     bool m_updating = false;
 
 private:
-    std::unique_ptr<CListener> MakeListener(void (TMultipleCaptureObjectLink::*handler)(TConst*), TConst* source)
-    {
-        return std::make_unique<CListener>(CHandler(this, handler), source);
-    }
     bool AnySourceCapturing() const
     {
         for (const CItem& item : m_sources)
@@ -174,9 +176,9 @@ private:
     void RemoveSources()
     {
         for (CItem& item : m_sources) {
-            item.source->GetBeginCaptureEventProvider().RemoveListenerRef(*item.capture);
-            item.source->GetEndCaptureEventProvider().RemoveListenerRef(*item.release);
-            item.source->GetValueChangedEventProvider().RemoveListenerRef(*item.value);
+            item.source->GetBeginCaptureEventProvider().RemoveListenerRef(item.capture);
+            item.source->GetEndCaptureEventProvider().RemoveListenerRef(item.release);
+            item.source->GetValueChangedEventProvider().RemoveListenerRef(item.value);
         }
         m_sources.clear();
         OnSourcesRemoved();

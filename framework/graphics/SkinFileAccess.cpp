@@ -78,10 +78,25 @@ std::string GetSkinWriteFolder(const std::string& skinFile)
     return data.front() + "/" + kSkinFilesFolder + "/" + (name.empty() ? std::string("skin") : name) + " " + hash;
 }
 
+const CSkinFileAccess::SFolders& CSkinFileAccess::Folders() const
+{
+    static const SFolders kNone;
+    return m_folders != nullptr ? *m_folders : kNone;
+}
+
+CSkinFileAccess::SFolders& CSkinFileAccess::ChangeFolders()
+{
+    if (m_folders == nullptr)
+        m_folders = std::make_shared<SFolders>();
+    else if (m_folders.use_count() > 1)
+        m_folders = std::make_shared<SFolders>(*m_folders);
+    return *m_folders;
+}
+
 std::vector<std::string> CSkinFileAccess::GetUserFolders() const
 {
-    if (m_userFolders)
-        return *m_userFolders;
+    if (const auto& folders = Folders().userFolders)
+        return *folders;
     std::vector<std::string> folders;
     AddStandardFolder(&System::GetDocumentsFolder, folders);
     AddProductDataFolder(folders);
@@ -99,7 +114,8 @@ bool CSkinFileAccess::IsInsideAny(const std::vector<std::string>& folders, const
 
 bool CSkinFileAccess::IsListable(const std::string& folder) const
 {
-    if (IsOwnFile(folder) || (!m_skinFolder.empty() && IsSamePlace(m_skinFolder, folder)))
+    const std::string& skinFolder = Folders().skinFolder;
+    if (IsOwnFile(folder) || (!skinFolder.empty() && IsSamePlace(skinFolder, folder)))
         return true;
     for (const std::string& user : GetUserFolders()) {
         if (!user.empty() && (LeadsBelow(user, folder) || IsSamePlace(user, folder)))
@@ -110,21 +126,23 @@ bool CSkinFileAccess::IsListable(const std::string& folder) const
 
 bool CSkinFileAccess::IsOwnFile(const std::string& path) const
 {
-    return !m_skinFolder.empty() && LeadsBelow(m_skinFolder, path);
+    const std::string& skinFolder = Folders().skinFolder;
+    return !skinFolder.empty() && LeadsBelow(skinFolder, path);
 }
 
 bool CSkinFileAccess::IsInsideSkinsFolder(const std::string& path) const
 {
-    return IsOwnFile(path) || IsInsideAny(m_skinsFolders, path);
+    return IsOwnFile(path) || IsInsideAny(Folders().skinsFolders, path);
 }
 
 bool CSkinFileAccess::IsWritable(const std::string& path) const
 {
-    if (m_writeFolder.empty() || !LeadsBelow(m_writeFolder, path) || IsInsideSkinsFolder(path))
+    const std::string& writeFolder = Folders().writeFolder;
+    if (writeFolder.empty() || !LeadsBelow(writeFolder, path) || IsInsideSkinsFolder(path))
         return false;
     // Made on the first write it allows; one that cannot be made lets the write fail.
     std::error_code error;
-    std::filesystem::create_directories(m_writeFolder, error);
+    std::filesystem::create_directories(writeFolder, error);
     return true;
 }
 
@@ -133,15 +151,16 @@ bool CSkinFileAccess::Confine(ESkinFileUse use, const std::string& path, std::st
     out = Normalized(path);
     if (m_trusted)
         return !out.empty();
+    const std::string& writeFolder = Folders().writeFolder;
     const bool ownName = use == ESkinFileUse::kWrite || use == ESkinFileUse::kLoad;
-    if (ownName && !out.empty() && !m_writeFolder.empty() && !System::IsAbsolutePath(out.c_str()))
-        out = Normalized(m_writeFolder + "/" + out);
+    if (ownName && !out.empty() && !writeFolder.empty() && !System::IsAbsolutePath(out.c_str()))
+        out = Normalized(writeFolder + "/" + out);
     if (!System::IsAbsolutePath(out.c_str()))
         return false;
     switch (use) {
     case ESkinFileUse::kReadSkinFile: return IsOwnFile(out);
     case ESkinFileUse::kLoad:
-        return IsOwnFile(out) || IsInsideAny(GetUserFolders(), out) || (!m_writeFolder.empty() && LeadsBelow(m_writeFolder, out));
+        return IsOwnFile(out) || IsInsideAny(GetUserFolders(), out) || (!writeFolder.empty() && LeadsBelow(writeFolder, out));
     case ESkinFileUse::kWrite: return IsWritable(out);
     case ESkinFileUse::kOpen: return IsInsideAny(GetUserFolders(), out) && !IsInsideSkinsFolder(out);
     case ESkinFileUse::kList: return IsListable(out);
@@ -159,7 +178,7 @@ bool CSkinFileAccess::ResolveSkinFile(const std::string& name, std::string& out)
         return true;
     }
     if (name[0] != '/')
-        return ResolveSkinPath(m_skinFolder, name, out, nullptr);
+        return ResolveSkinPath(Folders().skinFolder, name, out, nullptr);
     return Confine(ESkinFileUse::kReadSkinFile, name, out);
 }
 

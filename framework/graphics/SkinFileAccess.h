@@ -18,7 +18,10 @@
 // whatever its attributes say ("root_path" only resolves relative paths). A trusted skin is not
 // confined here; its actions keep their own confinement to their root folders.
 //
-// A value type; any thread (it reads the environment only for the default user folders).
+// A value type; any thread (it reads the environment only for the default user folders). Copies
+// share their folders until one of them is changed, so that the many actions of a skin that each
+// keep the rule take no copy of its texts.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,20 +55,20 @@ public:
     void SetTrusted(bool trusted) { m_trusted = trusted; }
     [[nodiscard]] bool IsTrusted() const { return m_trusted; }
     // The skin's own folder (empty for markup, which has none).
-    void SetSkinFolder(std::string folder) { m_skinFolder = std::move(folder); }
-    [[nodiscard]] const std::string& GetSkinFolder() const { return m_skinFolder; }
+    void SetSkinFolder(std::string folder) { ChangeFolders().skinFolder = std::move(folder); }
+    [[nodiscard]] const std::string& GetSkinFolder() const { return Folders().skinFolder; }
     // The folders a skin without trust may change and open files in. Without a call: the user's
     // documents folder ($XDG_DOCUMENTS_DIR or ~/Documents) and the product's data folder
     // (kProductDataFolder below $XDG_DATA_HOME or ~/.local/share), read when a file is checked.
-    void SetUserFolders(std::vector<std::string> folders) { m_userFolders = std::move(folders); }
+    void SetUserFolders(std::vector<std::string> folders) { ChangeFolders().userFolders = std::move(folders); }
     [[nodiscard]] std::vector<std::string> GetUserFolders() const;
     // The folders that hold skins besides the skin's own (the product's and the user's skins
     // folders).
-    void SetSkinsFolders(std::vector<std::string> folders) { m_skinsFolders = std::move(folders); }
+    void SetSkinsFolders(std::vector<std::string> folders) { ChangeFolders().skinsFolders = std::move(folders); }
     // The only folder a skin without trust writes into (GetSkinWriteFolder of its file; empty, as
     // by default: it writes nothing). It is made when the first write in it is allowed.
-    void SetWriteFolder(std::string folder) { m_writeFolder = std::move(folder); }
-    [[nodiscard]] const std::string& GetWriteFolder() const { return m_writeFolder; }
+    void SetWriteFolder(std::string folder) { ChangeFolders().writeFolder = std::move(folder); }
+    [[nodiscard]] const std::string& GetWriteFolder() const { return Folders().writeFolder; }
 
     // Whether the skin may use the file so; the path is absolute (a relative one is refused for a
     // skin without trust, except a name to write or load, which leads into its write folder). out
@@ -80,16 +83,25 @@ public:
     [[nodiscard]] bool IsOwnFile(const std::string& path) const;
 
 private:
+    struct SFolders {
+        std::string skinFolder;
+        std::optional<std::vector<std::string>> userFolders;
+        std::vector<std::string> skinsFolders;
+        std::string writeFolder;
+    };
+    // The folders as they are (none set: all empty).
+    [[nodiscard]] const SFolders& Folders() const;
+    // The folders of this rule alone, to change: a copy when other rules share them.
+    SFolders& ChangeFolders();
+
     [[nodiscard]] bool IsInsideAny(const std::vector<std::string>& folders, const std::string& path) const;
     [[nodiscard]] bool IsInsideSkinsFolder(const std::string& path) const;
     [[nodiscard]] bool IsListable(const std::string& folder) const;
     [[nodiscard]] bool IsWritable(const std::string& path) const;
 
     bool m_trusted = false;
-    std::string m_skinFolder;
-    std::optional<std::vector<std::string>> m_userFolders;
-    std::vector<std::string> m_skinsFolders;
-    std::string m_writeFolder;
+    // Null until a folder is set; never changed while shared.
+    std::shared_ptr<SFolders> m_folders;
 };
 
 } // namespace Vesk::Graphics

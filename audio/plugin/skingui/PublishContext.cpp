@@ -1,6 +1,11 @@
 #include "audio/plugin/skingui/PublishContext.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
 #include "framework/appengine/model/MetadataHelperCallback.h"
+#include "framework/core/core/VeskAssert.h"
 #include "framework/core/events/IEventProvider.h"
 #include "framework/datamodel/DefaultGetValueConverter.h"
 #include "framework/datamodel/TCaptureValueWrapper.h"
@@ -23,6 +28,39 @@ void Listen(DataModel::IConstCaptureParam& object, Core::ICommand* command)
 
 } // namespace
 
+CObjectId::CObjectId(const char* prefix)
+{
+    Append(prefix);
+    m_stem = m_length;
+}
+
+CObjectId::CObjectId(const char* prefix, int index)
+{
+    Append(prefix);
+    char digits[16];
+    const auto printed = std::to_chars(digits, digits + sizeof digits - 1, index);
+    *printed.ptr = '\0';
+    Append(digits);
+    m_stem = m_length;
+}
+
+const char* CObjectId::With(const char* suffix)
+{
+    m_length = m_stem;
+    Append(suffix);
+    return m_text;
+}
+
+void CObjectId::Append(const char* text)
+{
+    const std::size_t length = std::strlen(text);
+    VESK_ASSERT(m_length + length < kRoom);
+    const std::size_t taken = std::min(length, kRoom - 1 - m_length);
+    std::memcpy(m_text + m_length, text, taken);
+    m_length += taken;
+    m_text[m_length] = '\0';
+}
+
 CParamInfo MakeInfo(std::uint32_t type, const char* name, double min, double max, double defaultValue, const char* unit,
                     IParamValueToText* text)
 {
@@ -39,26 +77,25 @@ IParamValueToText* EnumText(const char* items, std::int32_t firstValue)
     return new CEnumToText(items, firstValue, false);
 }
 
-DataModel::IConstCaptureParam* CPublishContext::AddConstParam(const std::string& id,
-                                                              std::unique_ptr<DataModel::IConstCaptureParam> source,
-                                                              bool alwaysPoll) const
+DataModel::IConstCaptureParam*
+CPublishContext::AddConstParam(const char* id, std::unique_ptr<DataModel::IConstCaptureParam> source, bool alwaysPoll) const
 {
     System::ITimerProvider* timers = m_model.GetTimerProvider();
     if (timers == nullptr) {
         DataModel::IConstCaptureParam* raw = source.get();
-        return m_model.AddConstParam(id.c_str(), source.release(), m_wanted, 1) ? raw : nullptr;
+        return m_model.AddConstParam(id, source.release(), m_wanted, 1) ? raw : nullptr;
     }
     auto proxy = std::make_unique<CConstCaptureParamTimerProxy>(*source, *timers);
     proxy->SetReadEveryTick(alwaysPoll || m_poll);
     DataModel::IConstCaptureParam* registered = proxy.get();
-    if (!m_model.AddConstParamTimerProxy(id.c_str(), proxy.release(), m_wanted, 1))
+    if (!m_model.AddConstParamTimerProxy(id, proxy.release(), m_wanted, 1))
         registered = nullptr;
     // Owned after the proxy, so that it outlives it.
     Own(std::move(source));
     return registered;
 }
 
-DataModel::ICaptureParam* CPublishContext::AddParam(const std::string& id, std::unique_ptr<DataModel::ICaptureParam> source,
+DataModel::ICaptureParam* CPublishContext::AddParam(const char* id, std::unique_ptr<DataModel::ICaptureParam> source,
                                                     bool alwaysPoll, Core::ICommand* first, Core::ICommand* second,
                                                     Core::ICommand* third) const
 {
@@ -66,12 +103,12 @@ DataModel::ICaptureParam* CPublishContext::AddParam(const std::string& id, std::
     System::ITimerProvider* timers = m_model.GetTimerProvider();
     if (timers == nullptr) {
         DataModel::ICaptureParam* raw = source.get();
-        registered = m_model.AddParam(id.c_str(), source.release(), m_wanted, 1) ? raw : nullptr;
+        registered = m_model.AddParam(id, source.release(), m_wanted, 1) ? raw : nullptr;
     } else {
         auto proxy = std::make_unique<CCaptureParamTimerProxy>(*source, *timers);
         proxy->SetReadEveryTick(alwaysPoll || m_poll);
         CCaptureParamTimerProxy* raw = proxy.get();
-        registered = m_model.AddParamTimerProxy(id.c_str(), proxy.release(), m_wanted, 1) ? raw : nullptr;
+        registered = m_model.AddParamTimerProxy(id, proxy.release(), m_wanted, 1) ? raw : nullptr;
         // Owned after the proxy, so that it outlives it.
         Own(std::move(source));
     }
@@ -95,9 +132,8 @@ void CPublishContext::WatchMetadata(const DataModel::IConstObjectInfo& info, con
         m_model.AddOwnedObject(watchers.release());
 }
 
-DataModel::ICaptureParam* CPublishContext::AddCoreParam(const std::string& id, DataModel::ICaptureParam& source,
-                                                        const std::string& pausedName, Core::ICommand* first,
-                                                        Core::ICommand* second) const
+DataModel::ICaptureParam* CPublishContext::AddCoreParam(const char* id, DataModel::ICaptureParam& source, const char* pausedName,
+                                                        Core::ICommand* first, Core::ICommand* second) const
 {
     System::ITimerProvider* timers = m_model.GetTimerProvider();
     if (timers == nullptr)
@@ -106,7 +142,7 @@ DataModel::ICaptureParam* CPublishContext::AddCoreParam(const std::string& id, D
         auto proxy = std::make_unique<CCaptureParamTimerProxy>(source, *timers);
         proxy->SetReadEveryTick(m_poll);
         CCaptureParamTimerProxy* raw = proxy.get();
-        if (!m_model.AddParamTimerProxy(id.c_str(), proxy.release(), m_wanted, 1))
+        if (!m_model.AddParamTimerProxy(id, proxy.release(), m_wanted, 1))
             return nullptr;
         Listen(*raw, first);
         Listen(*raw, second);
@@ -116,8 +152,7 @@ DataModel::ICaptureParam* CPublishContext::AddCoreParam(const std::string& id, D
     return nullptr;
 }
 
-void CPublishContext::AddConstCoreParam(const std::string& id, const DataModel::IConstCaptureParam& source,
-                                        const std::string& pausedName) const
+void CPublishContext::AddConstCoreParam(const char* id, const DataModel::IConstCaptureParam& source, const char* pausedName) const
 {
     System::ITimerProvider* timers = m_model.GetTimerProvider();
     if (timers == nullptr || !Wants(id))
@@ -125,7 +160,7 @@ void CPublishContext::AddConstCoreParam(const std::string& id, const DataModel::
     auto proxy = std::make_unique<CConstCaptureParamTimerProxy>(source, *timers);
     proxy->SetReadEveryTick(m_poll);
     CConstCaptureParamTimerProxy* raw = proxy.get();
-    if (m_model.AddConstParamTimerProxy(id.c_str(), proxy.release(), m_wanted, 1))
+    if (m_model.AddConstParamTimerProxy(id, proxy.release(), m_wanted, 1))
         AddPausedCompanion<CConstCaptureParamTimerProxy>(id, *raw, pausedName);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The shared steps of publishing the plug-in's objects to a skin model: the filter test, the
 // information records, ownership by the model and the timer proxies in front of the sources.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "audio/plugin/skingui/PublishDSPObjects.h"
 #include "framework/appengine/model/ISkinModel.h"
@@ -20,6 +20,29 @@ class ICommand;
 
 namespace Vesk::Audio::Plugin::PublishDetail {
 
+// An object id built in place, without a heap block: a stem (a prefix, maybe with an index) and in
+// turn each suffix of the objects published under it. Ids are short names of our own; one that
+// would not fit is a programmer error (cut short in a release build).
+class CObjectId {
+public:
+    explicit CObjectId(const char* prefix);
+    CObjectId(const char* prefix, int index);
+    CObjectId(const CObjectId&) = delete;
+    CObjectId& operator=(const CObjectId&) = delete;
+
+    // The stem followed by suffix; valid until the next call.
+    const char* With(const char* suffix);
+    const char* Stem() { return With(""); }
+
+private:
+    void Append(const char* text);
+
+    static constexpr std::size_t kRoom = 96;
+    char m_text[kRoom];
+    std::size_t m_length = 0;
+    std::size_t m_stem = 0;
+};
+
 // One publishing pass over a model. Main thread (the model's).
 class CPublishContext {
 public:
@@ -28,7 +51,7 @@ public:
     {
     }
 
-    [[nodiscard]] bool Wants(const std::string& id) const { return m_wanted == nullptr || m_wanted->Contains(id.c_str()); }
+    [[nodiscard]] bool Wants(const char* id) const { return m_wanted == nullptr || m_wanted->Contains(id); }
     [[nodiscard]] AppEngine::ISkinModel& Model() const { return m_model; }
     [[nodiscard]] const AppEngine::ISkinModelExposure* Filter() const { return m_wanted; }
     [[nodiscard]] bool Poll() const { return m_poll; }
@@ -45,38 +68,40 @@ public:
 
     // A read-only parameter: source (owned by the model) behind a timer proxy. alwaysPoll for
     // sources without an event of their own. Answers the registered object, or null.
-    DataModel::IConstCaptureParam* AddConstParam(const std::string& id, std::unique_ptr<DataModel::IConstCaptureParam> source,
+    DataModel::IConstCaptureParam* AddConstParam(const char* id, std::unique_ptr<DataModel::IConstCaptureParam> source,
                                                  bool alwaysPoll) const;
     // A writable parameter the same way; the commands (may be null) run on every change.
-    DataModel::ICaptureParam* AddParam(const std::string& id, std::unique_ptr<DataModel::ICaptureParam> source, bool alwaysPoll,
+    DataModel::ICaptureParam* AddParam(const char* id, std::unique_ptr<DataModel::ICaptureParam> source, bool alwaysPoll,
                                        Core::ICommand* first = nullptr, Core::ICommand* second = nullptr,
                                        Core::ICommand* third = nullptr) const;
     // A writable parameter of the core (not owned) behind a writable timer proxy, with its
-    // pause companion id + ".paused" when wanted. Answers the proxy, or null.
-    DataModel::ICaptureParam* AddCoreParam(const std::string& id, DataModel::ICaptureParam& source, const std::string& pausedName,
+    // pause companion id + ".paused" when wanted (named pausedName, or its own id when null).
+    // Answers the proxy, or null.
+    DataModel::ICaptureParam* AddCoreParam(const char* id, DataModel::ICaptureParam& source, const char* pausedName,
                                            Core::ICommand* first, Core::ICommand* second) const;
     // A read-only core parameter (not owned) behind a read-only timer proxy, with its companion.
-    void AddConstCoreParam(const std::string& id, const DataModel::IConstCaptureParam& source,
-                           const std::string& pausedName) const;
+    void AddConstCoreParam(const char* id, const DataModel::IConstCaptureParam& source, const char* pausedName) const;
 
     // The commands' onPersistentChange and onPersistentNonTriggerChange (those given) also run on
     // changes of the object's metadata items, nested groups included; the model keeps the watchers.
     void WatchMetadata(const DataModel::IConstObjectInfo& info, const CDSPObjectCommands& commands) const;
 
-    // id + ".paused" when wanted: reads whether the proxy is paused, pauses or resumes it.
+    // id + ".paused" when wanted: reads whether the proxy is paused, pauses or resumes it. Named
+    // name, or its own id when name is null.
     template <class Proxy>
-    void AddPausedCompanion(const std::string& id, Proxy& proxy, const std::string& name) const
+    void AddPausedCompanion(const char* id, Proxy& proxy, const char* name) const
     {
-        const std::string pausedId = id + ".paused";
+        CObjectId companion(id);
+        const char* pausedId = companion.With(".paused");
         if (!Wants(pausedId))
             return;
         using CPaused =
             DataModel::TCaptureValueWrapper<Proxy, DataModel::Objects::IConstParamInfo, DataModel::Objects::CParamInfo, bool,
                                             bool, DataModel::DefaultGetValueConverter<bool, double, bool>>;
         auto paused = std::make_unique<CPaused>(&proxy, &Proxy::IsPaused, &Proxy::SetPaused, nullptr, nullptr);
-        paused->GetInfoRecord().CopyFrom(DataModel::Objects::CParamInfo(DataModel::Objects::kParamBoolean, name.c_str(), nullptr,
-                                                                        nullptr, nullptr, 0.0, 1.0, 0.0));
-        (void)m_model.AddParam(pausedId.c_str(), paused.release(), m_wanted, 1);
+        paused->GetInfoRecord().CopyFrom(DataModel::Objects::CParamInfo(
+            DataModel::Objects::kParamBoolean, name != nullptr ? name : pausedId, nullptr, nullptr, nullptr, 0.0, 1.0, 0.0));
+        (void)m_model.AddParam(pausedId, paused.release(), m_wanted, 1);
     }
 
 private:

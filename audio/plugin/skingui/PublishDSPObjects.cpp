@@ -23,6 +23,7 @@ namespace Vesk::Audio::Plugin {
 namespace {
 
 using namespace DataModel::Objects;
+using PublishDetail::CObjectId;
 using PublishDetail::CPublishContext;
 using PublishDetail::EnumText;
 using PublishDetail::kLargestDouble;
@@ -36,11 +37,6 @@ using TConstParam = DataModel::TConstCaptureValueWrapper<Object, IConstParamInfo
 template <class Object, class T>
 using TParam =
     DataModel::TCaptureValueWrapper<Object, IConstParamInfo, CParamInfo, T, T, DataModel::DefaultGetValueConverter<T, double, T>>;
-
-std::string Indexed(const char* prefix, int index, const char* suffix = "")
-{
-    return std::string(prefix) + std::to_string(index) + suffix;
-}
 
 // A read-only parameter over an observable value of the core.
 template <class T>
@@ -216,8 +212,8 @@ void PublishInputParams(Params* params, const char* prefix, const CPublishContex
         Core::ICommand* first = nullptr;
         Core::ICommand* second = nullptr;
         InputCommands(param.GetInfo(), commands, first, second);
-        const std::string id = Indexed(prefix, i);
-        if (context.AddCoreParam(id, param, id + ".paused", first, second) != nullptr)
+        CObjectId id(prefix, i);
+        if (context.AddCoreParam(id.Stem(), param, nullptr, first, second) != nullptr)
             context.WatchMetadata(param.GetObjectInfo(), commands);
     }
 }
@@ -228,8 +224,9 @@ void PublishOutputParams(const Params* params, const char* prefix, const CPublis
     if (params == nullptr)
         return;
     for (int i = 0; i < params->GetCount(); ++i) {
-        const std::string id = Indexed(prefix, i);
-        context.AddConstCoreParam(id, params->GetAt(i), id);
+        CObjectId id(prefix, i);
+        const char* name = id.Stem();
+        context.AddConstCoreParam(name, params->GetAt(i), name);
     }
 }
 

@@ -23,6 +23,7 @@ namespace Vesk::Audio::Plugin {
 namespace {
 
 using namespace DataModel::Objects;
+using PublishDetail::CObjectId;
 using PublishDetail::CPublishContext;
 using PublishDetail::EnumText;
 using PublishDetail::MakeInfo;
@@ -33,11 +34,6 @@ using TSettingParam = DataModel::TCaptureValueWrapper<IMIDICCSetting, IConstPara
                                                       DataModel::DefaultGetValueConverter<T, double, T>>;
 using CMessageField = DataModel::TConstCaptureValueWrapper<CConstMIDICCMessageTimerProxy, IConstParamInfo, CParamInfo, int,
                                                            DataModel::DefaultGetValueConverter<int, double, double>>;
-
-std::string Indexed(const char* prefix, int index, const char* suffix)
-{
-    return std::string(prefix) + std::to_string(index) + suffix;
-}
 
 const IConstParamInfo* ParamInfoAt(const IPluginGUIConnections& connections, bool input, int index)
 {
@@ -73,16 +69,22 @@ private:
     Core::TIValue<bool>* m_useGlobal;
 };
 
-std::string ParamName(const IConstParamInfo* info)
+const char* ParamName(const IConstParamInfo* info)
 {
     const char* name = info != nullptr ? info->GetName() : nullptr;
     return name != nullptr ? name : "";
 }
 
+// The parameter's name followed by what names one of its objects.
+std::string Named(const char* name, const char* what)
+{
+    return std::string(name) + what;
+}
+
 // The description is made only for a parameter the skin wants (most of a controller's settings
 // are never shown).
 template <class T, class Getter, class Setter, class MakeDescription>
-void AddSettingParam(const CPublishContext& context, const std::string& id, IMIDICCSetting& setting, Getter getter, Setter setter,
+void AddSettingParam(const CPublishContext& context, const char* id, IMIDICCSetting& setting, Getter getter, Setter setter,
                      const MakeDescription& makeInfo, const CDSPObjectCommands& commands, Core::ICommand* own)
 {
     if (!context.Wants(id))
@@ -93,40 +95,41 @@ void AddSettingParam(const CPublishContext& context, const std::string& id, IMID
                            own);
 }
 
-// The six objects of one control setting: channel, type, number, min, max, enabled.
-void PublishSetting(const CPublishContext& context, const std::string& prefix, IMIDICCSetting& setting,
-                    const IConstParamInfo* paramInfo, const CDSPObjectCommands& commands, Core::ICommand* own)
+// The six objects of one control setting under its id stem: channel, type, number, min, max,
+// enabled.
+void PublishSetting(const CPublishContext& context, CObjectId& id, IMIDICCSetting& setting, const IConstParamInfo* paramInfo,
+                    const CDSPObjectCommands& commands, Core::ICommand* own)
 {
     using S = IMIDICCSetting;
-    const std::string name = ParamName(paramInfo);
+    const char* name = ParamName(paramInfo);
     AddSettingParam<int>(
-        context, prefix + ".channel", setting, &S::GetChannel, &S::SetChannel,
-        [&] { return MakeInfo(kParamInteger, (name + " Channel").c_str(), 0.0, 16.0, 0.0, nullptr, WholeNumberText()); },
+        context, id.With(".channel"), setting, &S::GetChannel, &S::SetChannel,
+        [&] { return MakeInfo(kParamInteger, Named(name, " Channel").c_str(), 0.0, 16.0, 0.0, nullptr, WholeNumberText()); },
         commands, own);
     AddSettingParam<S::EEventTrigger>(
-        context, prefix + ".type", setting, &S::GetType, &S::SetType,
+        context, id.With(".type"), setting, &S::GetType, &S::SetType,
         [&] {
-            return MakeInfo(kParamInteger, (name + " Ctrl Type").c_str(), 0.0, 8.0, 0.0, nullptr,
+            return MakeInfo(kParamInteger, Named(name, " Ctrl Type").c_str(), 0.0, 8.0, 0.0, nullptr,
                             EnumText(CMIDICCSetting::GetTypeDisplayNames()));
         },
         commands, own);
     AddSettingParam<int>(
-        context, prefix + ".cc", setting, &S::GetNumber, &S::SetNumber,
-        [&] { return MakeInfo(kParamInteger, (name + " Ctrl #").c_str(), 0.0, 16383.0, 0.0, nullptr, WholeNumberText()); },
+        context, id.With(".cc"), setting, &S::GetNumber, &S::SetNumber,
+        [&] { return MakeInfo(kParamInteger, Named(name, " Ctrl #").c_str(), 0.0, 16383.0, 0.0, nullptr, WholeNumberText()); },
         commands, own);
     // The range of the parameter the setting drives, under the bound's name.
     const auto range = [&](const char* bound) {
         CParamInfo info = paramInfo != nullptr ? CParamInfo(*paramInfo) : CParamInfo();
-        info.SetName((name + bound).c_str());
+        info.SetName(Named(name, bound).c_str());
         return info;
     };
     AddSettingParam<double>(
-        context, prefix + ".min", setting, &S::GetMin, &S::SetMin, [&] { return range(" min"); }, commands, own);
+        context, id.With(".min"), setting, &S::GetMin, &S::SetMin, [&] { return range(" min"); }, commands, own);
     AddSettingParam<double>(
-        context, prefix + ".max", setting, &S::GetMax, &S::SetMax, [&] { return range(" max"); }, commands, own);
+        context, id.With(".max"), setting, &S::GetMax, &S::SetMax, [&] { return range(" max"); }, commands, own);
     AddSettingParam<bool>(
-        context, prefix + ".enabled", setting, &S::IsMIDIEnabled, &S::SetMIDIEnabled,
-        [&] { return MakeInfo(kParamBoolean, (name + " Enabled").c_str(), 0.0, 1.0, 0.0, nullptr, EnumText("Off;On")); },
+        context, id.With(".enabled"), setting, &S::IsMIDIEnabled, &S::SetMIDIEnabled,
+        [&] { return MakeInfo(kParamBoolean, Named(name, " Enabled").c_str(), 0.0, 1.0, 0.0, nullptr, EnumText("Off;On")); },
         commands, own);
 }
 
@@ -175,13 +178,17 @@ void PublishDetail::PublishMIDIObjects(const IPluginGUIConnections& connections,
         (void)context.Own(std::move(proxy));
     }
     auto& inputs = controller->GetInputCCSettings();
-    for (int i = 0; i < inputs.GetCount(); ++i)
-        PublishSetting(context, Indexed("midi.input", i, ""), inputs.GetAt(i), ParamInfoAt(connections, true, i), commands,
+    for (int i = 0; i < inputs.GetCount(); ++i) {
+        CObjectId id("midi.input", i);
+        PublishSetting(context, id, inputs.GetAt(i), ParamInfoAt(connections, true, i), commands,
                        commands.onInputMIDISettingChange);
+    }
     auto& outputs = controller->GetOutputCCSettings();
-    for (int i = 0; i < outputs.GetCount(); ++i)
-        PublishSetting(context, Indexed("midi.output", i, ""), outputs.GetAt(i), ParamInfoAt(connections, false, i), commands,
+    for (int i = 0; i < outputs.GetCount(); ++i) {
+        CObjectId id("midi.output", i);
+        PublishSetting(context, id, outputs.GetAt(i), ParamInfoAt(connections, false, i), commands,
                        commands.onOutputMIDISettingChange);
+    }
 }
 
 void PublishMIDILearnSwitches(const IPluginGUIConnections& connections, AppEngine::ISkinModel& model,
@@ -194,7 +201,8 @@ void PublishMIDILearnSwitches(const IPluginGUIConnections& connections, AppEngin
     for (bool input : {true, false}) {
         auto& settings = input ? controller->GetInputCCSettings() : controller->GetOutputCCSettings();
         for (int i = 0; i < settings.GetCount(); ++i) {
-            const std::string id = Indexed(input ? "dsp.input" : "dsp.output", i, "_midi_learn");
+            CObjectId ids(input ? "dsp.input" : "dsp.output", i);
+            const char* id = ids.With("_midi_learn");
             if (!context.Wants(id))
                 continue;
             auto owned = std::make_unique<CSwitchLearner>(message, settings.GetAt(i),
@@ -203,9 +211,9 @@ void PublishMIDILearnSwitches(const IPluginGUIConnections& connections, AppEngin
             CMIDILearner* learner = owned.get();
             auto wrapper = std::make_unique<WrapperKinds::CEnableSwitch>(
                 learner, &CMIDILearnerBase::IsEnabled, &CMIDILearnerBase::SetEnabled, learner->GetEnableEventProvider(), nullptr);
-            const std::string name = ParamName(ParamInfoAt(connections, input, i)) + " MIDI Learn";
+            const std::string name = Named(ParamName(ParamInfoAt(connections, input, i)), " MIDI Learn");
             wrapper->GetInfoRecord().CopyFrom(MakeInfo(kParamBoolean, name.c_str(), 0.0, 1.0, 0.0, nullptr, EnumText("Off;On")));
-            (void)model.AddParam(id.c_str(), wrapper.release(), wanted, 1);
+            (void)model.AddParam(id, wrapper.release(), wanted, 1);
             (void)context.Own(std::move(owned));
         }
     }

@@ -37,16 +37,16 @@ void Listen(Core::IEventProvider& event, Core::ICommand* first, Core::ICommand* 
 }
 
 template <class T, class Info>
-bool AddConstProxy(const CPublishContext& context, const std::string& id, const DataModel::TIConstCaptureObject<T, Info>& source,
+bool AddConstProxy(const CPublishContext& context, const char* id, const DataModel::TIConstCaptureObject<T, Info>& source,
                    TConstAdd<T, Info> add, Core::ICommand* first, Core::ICommand* second)
 {
     using CProxy = DataModel::TConstCaptureObjectTimerProxy<T, Info>;
     auto proxy = std::make_unique<CProxy>(source, *context.Model().GetTimerProvider());
     CProxy* raw = proxy.get();
-    if (!(context.Model().*add)(id.c_str(), proxy.release(), context.Filter(), 1))
+    if (!(context.Model().*add)(id, proxy.release(), context.Filter(), 1))
         return false;
     Listen(raw->GetValueChangedEventProvider(), first, second);
-    context.AddPausedCompanion<CProxy>(id, *raw, id + ".paused");
+    context.AddPausedCompanion<CProxy>(id, *raw, nullptr);
     return true;
 }
 
@@ -60,10 +60,12 @@ void PublishInputs(Factories* factories, const char* prefix, const CPublishConte
         return;
     for (int i = 0; i < factories->GetCount(); ++i) {
         auto& factory = factories->GetFactory(i);
-        const std::string id = prefix + std::to_string(i);
+        CObjectId ids(prefix, i);
+        CObjectId writableIds(ids.Stem());
+        const char* id = ids.Stem();
         const bool persistent = DataModel::Objects::IsPersistent(factory.GetObjectInfo());
         const bool readOnly = readOnlyRule && DataModel::Objects::IsReadOnly(factory.GetObjectInfo());
-        const std::string writableId = readOnly ? id + ".rw" : id;
+        const char* writableId = readOnly ? writableIds.With(".rw") : writableIds.Stem();
         const bool wantsWritable = context.Wants(writableId);
         const bool wantsConst = readOnly && context.Wants(id);
         if (!wantsWritable && !wantsConst)
@@ -75,10 +77,9 @@ void PublishInputs(Factories* factories, const char* prefix, const CPublishConte
             using CProxy = DataModel::TCaptureObjectTimerProxy<T, Info>;
             auto proxy = std::make_unique<CProxy>(*source, *context.Model().GetTimerProvider());
             CProxy* raw = proxy.get();
-            if ((context.Model().*add)(writableId.c_str(), proxy.release(), context.Filter(), 1)) {
+            if ((context.Model().*add)(writableId, proxy.release(), context.Filter(), 1)) {
                 Listen(raw->GetValueChangedEventProvider(), first, second);
-                context.AddPausedCompanion<DataModel::TConstCaptureObjectTimerProxy<T, Info>>(writableId, *raw,
-                                                                                              writableId + ".paused");
+                context.AddPausedCompanion<DataModel::TConstCaptureObjectTimerProxy<T, Info>>(writableId, *raw, nullptr);
                 // The commands run once a change, from the writable proxy.
                 first = second = nullptr;
             }
@@ -97,7 +98,8 @@ void PublishOutputs(Factories* factories, const char* prefix, const CPublishCont
     if (factories == nullptr || context.Model().GetTimerProvider() == nullptr)
         return;
     for (int i = 0; i < factories->GetCount(); ++i) {
-        const std::string id = prefix + std::to_string(i);
+        CObjectId ids(prefix, i);
+        const char* id = ids.Stem();
         if (!context.Wants(id))
             continue;
         auto source = std::make_unique<TConstFactoryCaptureObject<T, Info>>(factories->GetFactory(i));

@@ -1,5 +1,7 @@
 #include "framework/appengine/model/ModelObjectBuilders.h"
 
+#include <cstddef>
+
 #include "framework/appengine/model/CCustomPropertyDeSerializer.h"
 #include "framework/appengine/model/CCustomPropertyFileLoader.h"
 #include "framework/appengine/model/CCustomPropertyFileSaver.h"
@@ -29,13 +31,22 @@ constexpr const char* IdOf()
     return Runtime::TTypeInfoTraits<T>::Id;
 }
 
+// The members of a read-only capture object, the further ones of a writable one, and the one the
+// model adds to the object of a timer proxy (its refresh time): an object gets room for all of
+// them at once.
+constexpr std::size_t kConstCaptureFaces = 5;
+constexpr std::size_t kWritableCaptureFaces = 4;
+constexpr std::size_t kModelFaces = 1;
+
 // The five members every read-only capture object starts with: the capture (owned when asked),
 // its value-changed and IConstCapture faces, its information record and its value serializer
-// (always owned).
+// (always owned). Room for furtherFaces more.
 template <class Const>
-CDynamicObject* BuildConstCaptureObject(Const* capture, bool owned, Serialization::IValueSerialize* serializer)
+CDynamicObject* BuildConstCaptureObject(Const* capture, bool owned, Serialization::IValueSerialize* serializer,
+                                        std::size_t furtherFaces)
 {
     auto* object = new CDynamicObject();
+    object->Reserve(kConstCaptureFaces + furtherFaces + kModelFaces);
     AddFace<Const>(*object, capture, IdOf<Const>(), owned);
     AddFace<Core::IValueChangedEventProvider>(*object, capture, ModelFaceIds::kValueChangedEventProvider);
     AddFace<Core::IConstCapture>(*object, capture, ModelFaceIds::kConstCapture);
@@ -57,29 +68,29 @@ void AddWritableCaptureFaces(CDynamicObject& object, Writable* capture, Serializ
 }
 
 template <class T, class Info>
-CDynamicObject* BuildConstValueObject(DataModel::TIConstCaptureObject<T, Info>* capture, bool owned)
+CDynamicObject* BuildConstValueObject(DataModel::TIConstCaptureObject<T, Info>* capture, bool owned, std::size_t furtherFaces = 0)
 {
-    return BuildConstCaptureObject(capture, owned, new ModelValueSerializer<T, Info>(*capture));
+    return BuildConstCaptureObject(capture, owned, new ModelValueSerializer<T, Info>(*capture), furtherFaces);
 }
 
 template <class T, class Info>
 CDynamicObject* BuildValueObject(DataModel::TICaptureObject<T, Info>* capture, bool owned)
 {
-    CDynamicObject* object = BuildConstValueObject<T, Info>(capture, owned);
+    CDynamicObject* object = BuildConstValueObject<T, Info>(capture, owned, kWritableCaptureFaces);
     AddWritableCaptureFaces(*object, capture, new ModelValueDeSerializer<T, Info>(*capture));
     return object;
 }
 
 template <class T, class Info>
-CDynamicObject* BuildConstTypedObject(DataModel::TIConstCaptureObject<T, Info>* capture, bool owned)
+CDynamicObject* BuildConstTypedObject(DataModel::TIConstCaptureObject<T, Info>* capture, bool owned, std::size_t furtherFaces = 0)
 {
-    return BuildConstCaptureObject(capture, owned, new ModelTypedValueSerializer<T, Info>(*capture));
+    return BuildConstCaptureObject(capture, owned, new ModelTypedValueSerializer<T, Info>(*capture), furtherFaces);
 }
 
 template <class T, class Info>
 CDynamicObject* BuildTypedObject(DataModel::TICaptureObject<T, Info>* capture, bool owned)
 {
-    CDynamicObject* object = BuildConstTypedObject<T, Info>(capture, owned);
+    CDynamicObject* object = BuildConstTypedObject<T, Info>(capture, owned, kWritableCaptureFaces);
     AddWritableCaptureFaces(*object, capture, new ModelTypedValueDeSerializer<T, Info>(*capture));
     return object;
 }
@@ -87,6 +98,7 @@ CDynamicObject* BuildTypedObject(DataModel::TICaptureObject<T, Info>* capture, b
 CDynamicObject* BuildConstGroupObject(const CModelObjectBuildContext& context, DataModel::IConstObjectsGroup* group, bool owned)
 {
     auto* object = new CDynamicObject();
+    object->Reserve(kConstCaptureFaces + kModelFaces);
     AddFace<DataModel::IConstObjectsGroup>(*object, group, ModelFaceIds::kConstObjectsGroup, owned);
     AddFace<Core::IValueChangedEventProvider>(*object, group, ModelFaceIds::kValueChangedEventProvider);
     AddFace<Core::IConstCapture>(*object, group, ModelFaceIds::kConstCapture);
@@ -172,7 +184,7 @@ Runtime::IDynamicObject* CreateCustomPropertySaverObject(const CModelObjectBuild
 {
     (void)context;
     VESK_ASSERT(property != nullptr);
-    CDynamicObject* object = BuildConstTypedObject(property, owned);
+    CDynamicObject* object = BuildConstTypedObject(property, owned, 1);
     AddFace<DataModel::IFileSaver>(*object, new CCustomPropertyFileSaver(*property), ModelFaceIds::kFileSaver, true);
     return object;
 }
@@ -183,7 +195,7 @@ Runtime::IDynamicObject* CreateCustomPropertyLoaderObject(const CModelObjectBuil
     VESK_ASSERT(property != nullptr);
     CDynamicObject* object =
         BuildConstTypedObject<const DataModel::Objects::IDynamicPropertyValue&, DataModel::Objects::IConstCustomPropertyInfo>(
-            property, owned);
+            property, owned, kWritableCaptureFaces + 1);
     AddFace<DataModel::ICaptureCustomProperty>(*object, property, ModelFaceIds::kCaptureCustomProperty);
     AddFace<Core::ICapture>(*object, property, ModelFaceIds::kCapture);
     AddFace<DataModel::IFileLoader>(*object, new CCustomPropertyFileLoader(context, *property), ModelFaceIds::kFileLoader, true);

@@ -19,6 +19,10 @@ public:
     CDynamicObject(const CDynamicObject&) = delete;
     CDynamicObject& operator=(const CDynamicObject&) = delete;
 
+    // Room for this many members at once, for a builder that knows how many it adds (set-up,
+    // before they are added).
+    void Reserve(std::size_t members) { m_members.reserve(members); }
+
     void* GetMember(const char* id) override;
     const void* GetMember(const char* id) const override;
     using IDynamicObject::GetMemberAs;

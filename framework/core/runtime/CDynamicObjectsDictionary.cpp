@@ -1,5 +1,7 @@
 #include "framework/core/runtime/CDynamicObjectsDictionary.h"
 
+#include <cstring>
+
 #include "framework/core/containers/TStdConstIterator.h"
 #include "framework/core/containers/TStdConstValueIterator.h"
 #include "framework/core/containers/TStdIterator.h"
@@ -42,15 +44,29 @@ Containers::IConstValueIterator<const char*>* CDynamicObjectsDictionary::NewName
     return new Containers::TStdConstValueIterator<const char*, Map, Containers::TStdPairFirstValueAccess<const char*>>(&m_map);
 }
 
+void CDynamicObjectsDictionary::CSlot::KeepName(const char* name)
+{
+    const std::size_t size = std::strlen(name) + 1;
+    char* copy = shortName;
+    if (size > kShortNameRoom) {
+        longName = std::make_unique_for_overwrite<char[]>(size);
+        copy = longName.get();
+    }
+    std::memcpy(copy, name, size);
+}
+
 bool CDynamicObjectsDictionary::Add(const char* name, IDynamicObject* object, bool owned)
 {
     Holder holder(object, owned);
     if (name == nullptr || m_map.find(name) != m_map.end())
         return false; // the holder deletes the object when owned
-    std::unique_ptr<char[]> key(Core::DuplicateText(name));
-    auto inserted = m_map.emplace(key.get(), CSlot{std::move(holder), ++m_nextSerial, object});
-    key.release();
-    Entry entry{inserted.first->first, object};
+    CSlot slot{std::move(holder), ++m_nextSerial, object, nullptr, {}};
+    slot.KeepName(name);
+    auto inserted = m_map.emplace(name, std::move(slot));
+    // The key leaves the caller's text for the entry's own copy.
+    const CName& key = inserted.first->first;
+    key.text = inserted.first->second.Name();
+    Entry entry{key.text, object};
     m_added.Notify(entry);
     return true;
 }
@@ -66,9 +82,7 @@ std::optional<CDynamicObjectsDictionary::Holder> CDynamicObjectsDictionary::Take
 CDynamicObjectsDictionary::Holder CDynamicObjectsDictionary::Erase(Map::iterator position)
 {
     Holder taken = std::move(position->second.holder);
-    const char* storedKey = position->first;
     m_map.erase(position);
-    delete[] storedKey;
     return taken;
 }
 
@@ -83,7 +97,7 @@ std::optional<CDynamicObjectsDictionary::Holder> CDynamicObjectsDictionary::Noti
     // listener may remove it (freeing the stored name, which may be the caller's name too) or
     // change the map.
     const std::uint64_t serial = position->second.serial;
-    Core::CCharString key(position->first);
+    Core::CCharString key(position->first.text);
     Entry entry{name != nullptr ? name : key.GetString(), position->second.object};
     m_removed.Notify(entry);
     return Take(key.GetString(), serial);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,13 +24,36 @@ public:
     // An entry's holder (kept in the entry itself), with a serial number that tells a re-added entry
     // from the one a pass started with (listeners may remove and re-add names while they run), and
     // the held object itself, so that lookups and walks reach it without going through the holder.
+    // The entry also holds its name's copy: in the entry itself when it is short (most are), so
+    // that adding a name takes no block of its own and a look-up finds the text beside the entry.
     struct CSlot {
+        static constexpr std::size_t kShortNameRoom = 40;
+
         Holder holder;
         std::uint64_t serial = 0;
         IDynamicObject* object = nullptr;
+        std::unique_ptr<char[]> longName;
+        char shortName[kShortNameRoom] = {};
+
+        // Takes a copy of name (before the slot goes into the map: a move keeps the copy).
+        void KeepName(const char* name);
+        const char* Name() const { return longName ? longName.get() : shortName; }
+    };
+    // An entry's key: the caller's text while a look-up or an insertion runs, then the entry's own
+    // copy (the same characters, so the hash and the equality stay as they were).
+    struct CName {
+        CName(const char* name) : text(name) {} // look-ups take plain texts
+        operator const char*() const { return text; }
+        mutable const char* text;
+    };
+    struct CNameHash {
+        std::size_t operator()(const CName& name) const { return CoreUtilities::CCharHashKept{}(name.text); }
+    };
+    struct CNameEquals {
+        bool operator()(const CName& a, const CName& b) const { return CoreUtilities::CCharEquals{}(a.text, b.text); }
     };
     // Every look-up of the skin build goes through here: the entries keep their names' hashes.
-    using Map = std::unordered_map<const char*, CSlot, CoreUtilities::CCharHashKept, CoreUtilities::CCharEquals>;
+    using Map = std::unordered_map<CName, CSlot, CNameHash, CNameEquals>;
 
     // Iterator accessors: the held object, writable or const. Entries are expected to hold objects.
     struct CDicoConverter {
@@ -57,7 +81,7 @@ public:
     void ForEachEntry(Visit&& visit) const
     {
         for (const Map::value_type& entry : m_map)
-            visit(entry.first, entry.second.object);
+            visit(entry.first.text, entry.second.object);
     }
 
     void Clear() override;
@@ -75,7 +99,7 @@ private:
     // Tells the removed listeners about the entry at position, then takes it out.
     std::optional<Holder> NotifyAndTake(Map::iterator position, const char* name);
 
-    mutable Map m_map; // keys are owned copies (array new); iterators hand out writable objects
+    mutable Map m_map; // keys point at their entries' copies; iterators hand out writable objects
     mutable Core::TArgEventProvider<Entry&> m_added;
     mutable Core::TArgEventProvider<Entry&> m_removed;
     std::uint64_t m_nextSerial = 0;

@@ -35,7 +35,7 @@ void CBaseParamTextViewer::UpdateTextCommand()
 
 void CBaseParamTextViewer::SetText(const char* text)
 {
-    m_text = text != nullptr ? text : "";
+    m_text.Assign(Core::TextOrEmpty(text));
 }
 
 bool CBaseParamTextViewer::UpdateText()
@@ -44,7 +44,7 @@ bool CBaseParamTextViewer::UpdateText()
         return true;
     std::unique_ptr<char[]> text(m_converter.FormatParam(*m_object));
     const char* formatted = text ? text.get() : "";
-    if (!Core::TextEquals(formatted, m_text.GetString())) {
+    if (!Core::TextEquals(formatted, Core::TextOrEmpty(m_text.Get()))) {
         SetText(formatted);
         m_textChanged.Notify();
     }

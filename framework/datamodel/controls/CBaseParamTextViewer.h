@@ -5,6 +5,7 @@
 #include "framework/core/core/CCharString.h"
 #include "framework/core/core/IUpdate.h"
 #include "framework/core/core/TIConnect.h"
+#include "framework/core/datamodel/CRecordText.h"
 #include "framework/core/events/CEventProvider.h"
 #include "framework/core/events/TCommand.h"
 #include "framework/datamodel/controls/IParamTextViewer.h"
@@ -23,7 +24,7 @@ public:
     ~CBaseParamTextViewer() override;
 
     Core::IEventProvider& GetValueChangedEventProvider() const override { return m_textChanged; }
-    const char* GetValue() const override { return m_text.GetString(); }
+    const char* GetValue() const override { return Core::TextOrEmpty(m_text.Get()); }
     const IConstCaptureParam* GetParam() const override { return m_object; }
     virtual bool UpdateText();
     void Disconnect() override { Connect(nullptr); }
@@ -44,7 +45,8 @@ protected:
     void UpdateTextCommand();
 
     Objects::CParamDataToText m_converter;
-    Core::CCharString m_text;
+    // Most texts are short: kept inside the viewer.
+    CRecordText m_text;
     const IConstCaptureParam* m_object = nullptr;
     mutable Core::CEventProvider m_textChanged;
     mutable Core::CEventProvider m_captureEvent;
@@ -71,7 +73,7 @@ public:
     explicit CParamTextControl(ICaptureParam* parameter = nullptr);
 
     Core::IEventProvider& GetValueChangedEventProvider() const override { return m_textChanged; }
-    const char* GetValue() const override { return m_text.GetString(); }
+    const char* GetValue() const override { return Core::TextOrEmpty(m_text.Get()); }
     using CBaseParamTextViewer::Connect;
     void Connect(ICaptureParam* parameter);
     void Connect(ICaptureParam& parameter) override { Connect(&parameter); }

@@ -1,10 +1,9 @@
 #include "framework/datamodel/objects/CParamDataToText.h"
 
-#include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "framework/datamodel/CaptureObjectTypeInfo.h"
-#include "framework/datamodel/objects/NumberText.h"
 
 namespace Vesk::DataModel::Objects {
 
@@ -27,9 +26,9 @@ void CParamDataToText::OnConverterChanged()
 
 void CParamDataToText::SetTemplate(const char* textTemplate)
 {
-    if (m_template.EqualsText(textTemplate != nullptr ? textTemplate : ""))
+    if (Core::TextEquals(GetTemplate(), Core::TextOrEmpty(textTemplate)))
         return;
-    m_template = textTemplate;
+    m_template.Assign(textTemplate);
     m_eventProvider.Notify();
 }
 
@@ -37,47 +36,46 @@ char* CParamDataToText::FormatParam(const TIConstCaptureObject<double, IConstPar
 {
     const IConstParamInfo& info = param.GetInfo();
     const double value = param.GetValue();
-    const Core::CCharString text =
-        CParamValueToText::ExpandTemplate(m_template.GetString(), [&](const char* name, Core::CCharString& out) {
-            auto appendOwned = [&out](char* owned) {
-                out.Append(owned);
-                delete[] owned;
-            };
-            if (std::strcmp(name, "value") == 0)
-                out.AppendString(m_converter.PrintNumber(value));
-            else if (std::strcmp(name, "unit") == 0)
-                out.Append(info.GetUnit());
-            else if (std::strcmp(name, "min") == 0)
-                out.AppendString(m_converter.PrintNumber(info.GetMin()));
-            else if (std::strcmp(name, "max") == 0)
-                out.AppendString(m_converter.PrintNumber(info.GetMax()));
-            else if (std::strcmp(name, "default") == 0)
-                out.AppendString(m_converter.PrintNumber(info.GetDefault()));
-            else if (std::strcmp(name, "comment") == 0)
-                out.Append(info.GetDescription());
-            else if (std::strcmp(name, "name") == 0)
-                out.Append(info.GetName());
-            else if (std::strcmp(name, "display_name") == 0) {
-                const Runtime::IClonableNamedObjectsFactory* metadata = info.GetFactory();
-                std::unique_ptr<IConstCaptureString> displayName(
-                    metadata ? static_cast<IConstCaptureString*>(metadata->CreateNamedObject(
-                                   "display_name", Runtime::TTypeInfo<IConstCaptureString>::Id(), nullptr))
-                             : nullptr);
-                if (displayName)
-                    appendOwned(displayName->GetValueText());
-                else
-                    out.Append(info.GetName());
-            } else if (std::strcmp(name, "text_value") == 0) {
-                const IParamValueToText* converter = info.GetValueToText();
-                if (converter != nullptr)
-                    appendOwned(converter->ValueToText(value));
-            } else if (std::strcmp(name, "as_string") == 0)
-                appendOwned(param.GetValueText());
+    Core::CCharString text = CParamValueToText::ExpandTemplate(GetTemplate(), [&](std::string_view name, Core::CCharString& out) {
+        auto appendOwned = [&out](char* owned) {
+            out.Append(owned);
+            delete[] owned;
+        };
+        if (name == "value")
+            m_converter.AppendNumber(value, out);
+        else if (name == "unit")
+            out.Append(info.GetUnit());
+        else if (name == "min")
+            m_converter.AppendNumber(info.GetMin(), out);
+        else if (name == "max")
+            m_converter.AppendNumber(info.GetMax(), out);
+        else if (name == "default")
+            m_converter.AppendNumber(info.GetDefault(), out);
+        else if (name == "comment")
+            out.Append(info.GetDescription());
+        else if (name == "name")
+            out.Append(info.GetName());
+        else if (name == "display_name") {
+            const Runtime::IClonableNamedObjectsFactory* metadata = info.GetFactory();
+            std::unique_ptr<IConstCaptureString> displayName(
+                metadata ? static_cast<IConstCaptureString*>(metadata->CreateNamedObject(
+                               "display_name", Runtime::TTypeInfo<IConstCaptureString>::Id(), nullptr))
+                         : nullptr);
+            if (displayName)
+                appendOwned(displayName->GetValueText());
             else
-                return false;
-            return true;
-        });
-    return NumberText::NewText(text.GetString());
+                out.Append(info.GetName());
+        } else if (name == "text_value") {
+            const IParamValueToText* converter = info.GetValueToText();
+            if (converter != nullptr)
+                appendOwned(converter->ValueToText(value));
+        } else if (name == "as_string")
+            appendOwned(param.GetValueText());
+        else
+            return false;
+        return true;
+    });
+    return CParamValueToText::TakeText(text);
 }
 
 } // namespace Vesk::DataModel::Objects

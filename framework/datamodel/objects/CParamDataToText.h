@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/core/CCharString.h"
+#include "framework/core/datamodel/CRecordText.h"
 #include "framework/core/events/CEventProvider.h"
 #include "framework/core/events/TCommand.h"
 #include "framework/datamodel/TICaptureObject.h"
@@ -24,7 +25,7 @@ public:
 
     // Notifies only when the template changes.
     void SetTemplate(const char* textTemplate);
-    const char* GetTemplate() const { return m_template.GetString(); }
+    const char* GetTemplate() const { return Core::TextOrEmpty(m_template.Get()); }
     CParamValueToText& GetConverter() { return m_converter; }
     Core::IEventProvider& GetEventProvider() const { return m_eventProvider; }
 
@@ -33,7 +34,8 @@ private:
 
     CParamValueToText m_converter;
     Core::TCommand<CParamDataToText> m_converterListener;
-    Core::CCharString m_template;
+    // Templates are short: most are kept inside the object.
+    CRecordText m_template;
     mutable Core::CEventProvider m_eventProvider;
 };
 

@@ -50,14 +50,16 @@ CParamValueToText::CParamValueToText(const CParamValueToText& other)
 
 CParamValueToText::~CParamValueToText() = default;
 
-Core::CCharString CParamValueToText::PrintNumber(double value) const
+void CParamValueToText::AppendNumber(double value, Core::CCharString& out) const
 {
     if (m_significantDigits >= 1)
         value = RoundToSignificantDigits(m_significantDigits, value);
     const char prefix = m_valueSuffix ? ApplySuffix(value) : '\0';
 
-    char buffer[512];
-    int length = NumberText::Print(buffer, sizeof buffer, GetFormat(), value);
+    // The printed number, then room for the space and the prefix letter.
+    constexpr std::size_t kPrinted = 512;
+    char buffer[kPrinted + 2];
+    int length = NumberText::Print(buffer, kPrinted, GetFormat(), value);
 
     if (m_dropTrailingZeros && length > 0 && std::strchr(buffer, '.') != nullptr) {
         const int limit = (m_significantDigits > 0 ? m_significantDigits : 0) + 1;
@@ -67,24 +69,27 @@ Core::CCharString CParamValueToText::PrintNumber(double value) const
             buffer[--length] = '\0';
     }
 
-    Core::CCharString result;
-    result.AppendN(buffer, length);
     if (m_addSpaceAfterValue)
-        result.AppendN(" ", 1);
+        buffer[length++] = ' ';
     if (prefix != '\0')
-        result.AppendN(&prefix, 1);
-    return result;
+        buffer[length++] = prefix;
+    out.AppendN(buffer, length);
 }
 
 char* CParamValueToText::ValueToText(double value) const
 {
-    const Core::CCharString text = ExpandTemplate(GetTemplate(), [&](const char* name, Core::CCharString& out) {
-        if (std::strcmp(name, "value") != 0)
+    Core::CCharString text = ExpandTemplate(GetTemplate(), [&](std::string_view name, Core::CCharString& out) {
+        if (name != "value")
             return false;
-        out.AppendString(PrintNumber(value));
+        AppendNumber(value, out);
         return true;
     });
-    return NumberText::NewText(text.GetString());
+    return TakeText(text);
+}
+
+char* CParamValueToText::TakeText(Core::CCharString& text)
+{
+    return text.GetLength() > 0 ? text.Detach() : NumberText::NewText("");
 }
 
 bool CParamValueToText::TextToValue(const char* text, double& value) const

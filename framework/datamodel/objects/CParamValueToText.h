@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 #include "framework/core/core/CCharString.h"
 #include "framework/core/datamodel/CRecordText.h"
@@ -50,14 +53,19 @@ public:
     bool GetDropTrailingZeros() const { return m_dropTrailingZeros != 0; }
     bool GetAddSpaceAfterValue() const { return m_addSpaceAfterValue != 0; }
 
-    // The printed number with every setting applied (what "{value}" becomes).
-    Core::CCharString PrintNumber(double value) const;
+    // Appends the printed number with every setting applied (what "{value}" becomes) to out.
+    void AppendNumber(double value, Core::CCharString& out) const;
     // Expands a template: literal text copied, "{{" gives "{", each placeholder replaced by what
-    // replace appends for it (replace answers false to copy the placeholder unchanged).
+    // replace appends for it (replace gets the placeholder's name as a view into the template and
+    // answers false to copy the placeholder unchanged).
     template <class Replace>
     static Core::CCharString ExpandTemplate(const char* textTemplate, Replace replace);
+    // The expanded text handed over as a new text (array new) owned by the caller, without a copy.
+    static char* TakeText(Core::CCharString& text);
 
 private:
+    static constexpr int kExpansionRoom = 32;
+
     // Template and format are short and copied with every copy of a record: kept inside the
     // converter. The value format is empty unless a skin sets it.
     CRecordText m_template;
@@ -74,8 +82,10 @@ template <class Replace>
 Core::CCharString CParamValueToText::ExpandTemplate(const char* textTemplate, Replace replace)
 {
     Core::CCharString result;
-    if (textTemplate == nullptr)
+    if (textTemplate == nullptr || *textTemplate == '\0')
         return result;
+    // Room for the template and what its placeholders usually give, at once.
+    result.Reserve(static_cast<int>(std::strlen(textTemplate)) + kExpansionRoom);
     const char* p = textTemplate;
     while (*p != '\0') {
         if (p[0] == '{' && p[1] == '{') {
@@ -91,12 +101,8 @@ Core::CCharString CParamValueToText::ExpandTemplate(const char* textTemplate, Re
                 result.Append(p); // no closing brace: the rest as it is
                 break;
             }
-            const Core::CCharString name = [&] {
-                Core::CCharString n;
-                n.AppendN(p + 1, static_cast<int>(close - p - 1));
-                return n;
-            }();
-            if (!replace(name.GetString(), result))
+            const std::string_view name(p + 1, static_cast<std::size_t>(close - p - 1));
+            if (!replace(name, result))
                 result.AppendN(p, static_cast<int>(close - p + 1));
             p = close + 1;
             continue;

@@ -115,6 +115,25 @@ TEST_F(SkinFileAccessTest, AScriptNamesItsSkinsFilesRelativeToTheSkinFolder)
     EXPECT_FALSE(markup.ResolveSkinFile("evil.vsml", out));
 }
 
+// A copy keeps the rule it was made from, whichever of the two is changed afterwards.
+TEST_F(SkinFileAccessTest, ACopyKeepsItsRuleWhenTheOriginalChangesAndTheOtherWayRound)
+{
+    CSkinFileAccess copy = m_access;
+    m_access.SetSkinFolder(m_root.Sub("factory/Skins"));
+    m_access.SetWriteFolder("");
+    std::string out;
+    EXPECT_TRUE(copy.Confine(ESkinFileUse::kReadSkinFile, m_root.Sub("home/Documents/Skins/evil/evil.vsml"), out));
+    EXPECT_TRUE(copy.Confine(ESkinFileUse::kWrite, m_root.Sub("home/data/own/state.xml"), out));
+    EXPECT_FALSE(Allows(ESkinFileUse::kReadSkinFile, "home/Documents/Skins/evil/evil.vsml"));
+    EXPECT_FALSE(Allows(ESkinFileUse::kWrite, "home/data/own/state.xml"));
+
+    CSkinFileAccess second = copy;
+    second.SetUserFolders({});
+    EXPECT_TRUE(copy.Confine(ESkinFileUse::kOpen, m_root.Sub("home/Documents/preset.xml"), out));
+    EXPECT_FALSE(second.Confine(ESkinFileUse::kOpen, m_root.Sub("home/Documents/preset.xml"), out));
+    EXPECT_EQ(second.GetSkinFolder(), m_root.Sub("home/Documents/Skins/evil"));
+}
+
 TEST_F(SkinFileAccessTest, ATrustedSkinIsNotConfinedAndTheDefaultFoldersFollowTheEnvironment)
 {
     CSkinFileAccess trusted = m_access;

@@ -113,9 +113,10 @@ TEST(PublishDSPObjects, WithoutFilterEveryParameterGetsItsPauseCompanionAndSetti
     EXPECT_EQ(f.params.GetAt(0).GetValue(), 0.5);
     EXPECT_GE(changes, 1);
 
-    // A paused proxy keeps its value.
+    // A paused proxy keeps its value; its companion is named by its own id.
     auto* paused = f.Face<ICaptureParam>("dsp.input0.paused");
     ASSERT_NE(paused, nullptr);
+    EXPECT_STREQ(paused->GetInfo().GetName(), "dsp.input0.paused");
     paused->SetValue(1.0);
     f.params.GetAt(0).SetValue(0.25);
     f.timers.Tick();

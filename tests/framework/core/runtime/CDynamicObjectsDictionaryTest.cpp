@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -85,6 +86,30 @@ TEST_F(CDynamicObjectsDictionaryTest, AddFindAndDuplicateNames)
     EXPECT_EQ(dictionary->Find("A"), &notOwned);
     dictionary->Remove("A"); // not owned: survives
     EXPECT_EQ(g_liveObjects, 2);
+}
+
+// The entries keep copies of their names, short ones and ones longer than an entry's own room
+// alike: the caller's text may change or go once the entry is in, also while the map grows.
+TEST_F(CDynamicObjectsDictionaryTest, EntriesKeepTheirOwnNames)
+{
+    const std::string longTail(60, 'x');
+    std::vector<std::string> names;
+    std::vector<std::unique_ptr<CCounted>> objects;
+    for (int i = 0; i < 200; ++i) {
+        std::string name = "object." + std::to_string(i) + (i % 3 == 0 ? longTail : "");
+        objects.push_back(std::make_unique<CCounted>());
+        ASSERT_TRUE(dictionary->Add(name.c_str(), objects.back().get(), false));
+        std::fill(name.begin(), name.end(), '?'); // the caller's text changes at once
+        names.push_back("object." + std::to_string(i) + (i % 3 == 0 ? longTail : ""));
+    }
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(dictionary->Find(names[i].c_str()), objects[i].get()) << names[i];
+    std::set<std::string> listed;
+    std::unique_ptr<Vesk::Containers::IConstValueIterator<const char*>> iterator(dictionary->NewNamesIterator());
+    for (iterator->First(); !iterator->IsEnd(); iterator->Next())
+        listed.insert(iterator->GetValue());
+    EXPECT_EQ(listed, std::set<std::string>(names.begin(), names.end()));
+    dictionary->Clear();
 }
 
 TEST_F(CDynamicObjectsDictionaryTest, RemoveAnnouncesWhileTheEntryIsStillThere)
