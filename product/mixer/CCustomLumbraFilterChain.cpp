@@ -41,7 +41,6 @@ T* ChildAs(const CAggregateFilter& chain, const IFilter* original, int32_t index
 
 CCustomLumbraFilterChain::CCustomLumbraFilterChain(int32_t maxFilters, int32_t channels) : CFilterChain(maxFilters)
 {
-    DeclareBeforeChildProcess();
     SetProcessInfo(CProcessInfo(4 * channels, channels));
 }
 
@@ -122,6 +121,7 @@ int32_t CCustomLumbraFilterChain::AddSubMixer(CLumbraSubMixer* subMixer, bool ow
         return index;
     m_subMixer = subMixer;
     m_subMixerIndex = index;
+    DeclareBeforeChildProcess(index);
     EnsureBypassManager(index);
     subMixer->SetIdlePassThrough(true);
     subMixer->SetActiveCount(0);

@@ -12,7 +12,7 @@ CFilterChain::CFilterChain(int32_t itemsCapacity) : CAggregateFilter(itemsCapaci
 
 CFilterChain::CFilterChain(const CFilterChain& other)
     : IFilter(other), CAggregateFilter(other), m_scratch(other.m_scratch), m_bypassWetStreams(other.m_bypassWetStreams),
-      m_widest(other.m_widest), m_firstStageLimit(other.m_firstStageLimit), m_hasChildHook(other.m_hasChildHook),
+      m_widest(other.m_widest), m_firstStageLimit(other.m_firstStageLimit), m_hookedChild(other.m_hookedChild),
       m_cachedLatency(other.m_cachedLatency), m_latencyDirty(other.m_latencyDirty), m_childCounts(other.m_childCounts),
       m_countsRecorded(other.m_countsRecorded), m_inputPointers(other.m_inputPointers.size()),
       m_outputPointers(other.m_outputPointers.size()), m_outputStreams(other.m_outputStreams.size())
@@ -183,7 +183,7 @@ void CFilterChain::ReadChildWalks()
 
 bool CFilterChain::CanWalkDirectly() const noexcept
 {
-    if (m_hasChildHook)
+    if (m_hookedChild >= 0)
         return false;
     bool any = false;
     for (const CChildWalk& walk : m_childWalks) {

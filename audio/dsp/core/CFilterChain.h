@@ -55,8 +55,8 @@ public:
 
     // The output channel count of the child recorded at Setup.
     virtual int32_t GetChildOutputsCount(int32_t index) const;
-    // Called just before a child runs, by a chain that says in its constructor that it overrides
-    // it (DeclareBeforeChildProcess): a chain that has not declared it never calls it.
+    // Called just before the child a chain names (DeclareBeforeChildProcess) runs, and before no
+    // other: a chain that has not named one never calls it.
     virtual void BeforeChildProcess(int32_t index);
 
     // MapParam on the last child.
@@ -68,7 +68,8 @@ public:
     int32_t GetScratchStreamsCount() const { return m_scratch.GetCount(); }
 
 protected:
-    void DeclareBeforeChildProcess() { m_hasChildHook = true; }
+    // BeforeChildProcess(index) runs just before child index. Set-up only (not while processing).
+    void DeclareBeforeChildProcess(int32_t index) { m_hookedChild = index; }
     // A silent block for which NeedsProcessing (asked with the inputs absent) just answered
     // false: what ProcessIfNeeded does then, without asking again. Audio thread.
     bool AnswerBlockNoChildNeeds(const CProcessData& data) noexcept;
@@ -87,10 +88,10 @@ private:
     using StreamMap = Containers::TVectorMapper<IAudioStream, IAudioStreams>;
     struct CChildWalk;
 
-    // BeforeChildProcess, for a chain that declared it.
+    // BeforeChildProcess, for the child a chain named.
     void RunChildHook(int32_t index)
     {
-        if (m_hasChildHook)
+        if (index == m_hookedChild)
             BeforeChildProcess(index);
     }
     // Every child's bypass manager writes into m_bypassWetStreams.
@@ -467,8 +468,8 @@ private:
     int32_t m_firstStageLimit = 0;
     // Every child's configuration has the chain's channels (set at Setup).
     bool m_uniform = false;
-    // A subclass overrides BeforeChildProcess.
-    bool m_hasChildHook = false;
+    // The child before which BeforeChildProcess runs, or -1 (none).
+    int32_t m_hookedChild = -1;
     // CanWalkDirectly, read at Setup.
     bool m_walksDirectly = false;
     // Walked directly, and every child has a plain block (read at Setup).

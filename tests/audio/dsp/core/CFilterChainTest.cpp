@@ -1198,3 +1198,65 @@ TEST(FilterChain, ChannelsPastTheFirstChildReachTheChildThatReadsThemFirst)
         }
     }
 }
+
+namespace {
+
+// Names its second child for the hook and notes, at every call, the index it was called with
+// and how many blocks the first two children had run by then.
+class CHookedChain : public CFilterChain {
+public:
+    struct Call {
+        int32_t index;
+        int firstRuns;
+        int secondRuns;
+    };
+    CHookedChain() : CFilterChain(3)
+    {
+        DeclareBeforeChildProcess(1);
+        calls.reserve(16);
+    }
+    void BeforeChildProcess(int32_t index) override { calls.push_back({index, Runs(0), Runs(1)}); }
+    int Runs(int index)
+    {
+        const CTestFilterCalls& counts = dynamic_cast<CTestFilter&>(*GetChildFilter(index)).calls;
+        return counts.process + counts.processIfNeeded;
+    }
+    std::vector<Call> calls;
+};
+
+} // namespace
+
+// The hook runs just before the child the chain named, and before no other, on every walk: the
+// caller's streams, the maps (a first child narrowing four channels to two) and the first stage
+// of a block on silent input (a first child that leaves silence).
+TEST(FilterChain, TheHookRunsJustBeforeTheNamedChildOnEveryWalk)
+{
+    enum class EWalk { callersStreams, mapped, silentInput };
+    for (EWalk walk : {EWalk::callersStreams, EWalk::mapped, EWalk::silentInput}) {
+        SCOPED_TRACE(static_cast<int>(walk));
+        CHookedChain chain;
+        const int32_t ins = walk == EWalk::mapped ? 4 : 2;
+        if (walk == EWalk::silentInput)
+            chain.AddFilter(new CTestGeneratorFilter(2, 0.0f), true);
+        else
+            chain.AddFilter(new CCopyFilter(ins, 2), true);
+        chain.AddFilter(new CTestGainFilter(2, 0.5), true);
+        chain.AddFilter(new CTestGainFilter(2, 0.5), true);
+        chain.SetProcessInfo(CProcessInfo(ins, 2));
+        SetUpChain(chain);
+        CTestStreams in(ins, 64);
+        in.FillAll(1.0f);
+        CTestStreams out(2, 64);
+        for (int block = 0; block < 3; ++block) {
+            if (walk == EWalk::silentInput)
+                chain.ProcessIfNeeded(Block(nullptr, &out, 64));
+            else
+                chain.Process(Block(&in, &out, 64));
+            ASSERT_EQ(chain.calls.size(), static_cast<size_t>(block + 1));
+            const CHookedChain::Call& call = chain.calls.back();
+            EXPECT_EQ(call.index, 1);
+            EXPECT_EQ(call.firstRuns, block + 1);
+            EXPECT_EQ(call.secondRuns, block);
+        }
+    }
+}
