@@ -1,9 +1,11 @@
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/dsp/core/CFilterParallelizer.h"
@@ -483,6 +485,88 @@ TEST(MultiCoreFilterParallelizer, ChildMIDIArrivesInChildOrder)
         ASSERT_EQ(target.GetCount(), 6);
         for (int i = 0; i < 6; ++i)
             ASSERT_EQ(target.GetAt(i).GetData()[1], i);
+    }
+}
+
+// The order in which a block's children end: child i renders only in its turn rank[i] of the
+// block, and renders its whole block then (so a mix taken before its end finds last block's
+// samples). A turn not reached within the deadline is noted and let go, so a broken run fails
+// instead of hanging.
+struct SEndOrder {
+    std::vector<int> rank;
+    std::atomic<int> turn{0};
+    std::atomic<bool> overdue{false};
+};
+
+class COrderedChild : public CWorkChild {
+public:
+    COrderedChild(int id, SEndOrder* order, bool silent) : CWorkChild(id, nullptr), m_order(order), m_silent(silent), m_id(id) {}
+    IFilter* Clone() const override { return new COrderedChild(*this); }
+    void Render(const CProcessData& data) override
+    {
+        const int turn = m_order != nullptr ? m_blocks * int(m_order->rank.size()) + m_order->rank[size_t(m_id)] : 0;
+        ++m_blocks;
+        if (m_order != nullptr)
+            WaitForTurn(turn);
+        CWorkChild::Render(data);
+        if (m_silent) {
+            for (int c = 0; c < data.outputs->GetCount(); ++c)
+                std::memset(data.outputs->GetAt(c).GetSamplesForWriting(), 0, size_t(data.samplesCount) * sizeof(float));
+        }
+        if (m_order != nullptr)
+            m_order->turn.fetch_add(1, std::memory_order_acq_rel);
+    }
+
+private:
+    void WaitForTurn(int turn) const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (m_order->turn.load(std::memory_order_acquire) != turn) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                m_order->overdue.store(true);
+                return;
+            }
+            std::this_thread::yield();
+        }
+    }
+
+    SEndOrder* m_order;
+    bool m_silent;
+    int m_id;
+    int m_blocks = 0;
+};
+
+// Each child is mixed as soon as it and those before it have ended, while later ones still run:
+// whatever order the children end in (the calling thread's own child, the last, first or last of
+// all; the first child ending before the calling thread has triggered the others), and with a
+// silent child, the sums keep the bits of one thread.
+TEST(MultiCoreFilterParallelizer, ChildrenEndingInAnyOrderGiveTheBitsOfOneThread)
+{
+    constexpr int kChildren = 6;
+    constexpr int kSilent = 3;
+    const auto addChildren = [](CFilterParallelizer& p, SEndOrder* order) {
+        for (int i = 0; i < kChildren; ++i)
+            p.AddFilter(new COrderedChild(i, order, i == kSilent), true);
+    };
+    CFilterParallelizer single(kChildren);
+    addChildren(single, nullptr);
+    single.Setup(MakeSetup(), 48000);
+    const std::vector<float> want = RunBlocks(single, 6);
+
+    const std::vector<std::vector<int>> orders = {
+        {0, 1, 2, 3, 4, 5}, {5, 4, 3, 2, 1, 0}, {5, 0, 1, 2, 3, 4}, {1, 2, 3, 4, 5, 0}, {2, 4, 0, 5, 1, 3}};
+    CWorkerThreadsPool workers(kChildren, 0.5f);
+    for (const std::vector<int>& rank : orders) {
+        SCOPED_TRACE(::testing::PrintToString(rank));
+        SEndOrder order;
+        order.rank = rank;
+        CMultiCoreFilterParallelizer p(kChildren, &workers);
+        addChildren(p, &order);
+        p.Setup(MakeSetup(), 48000);
+        const std::vector<float> got = RunBlocks(p, 6);
+        ASSERT_FALSE(order.overdue.load()) << "a child waited for a turn that never came";
+        ASSERT_EQ(got.size(), want.size());
+        EXPECT_EQ(0, std::memcmp(got.data(), want.data(), want.size() * sizeof(float)));
     }
 }
 
