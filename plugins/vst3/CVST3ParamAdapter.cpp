@@ -6,21 +6,6 @@ namespace VeskExt::VST3Plugin {
 
 using namespace Steinberg;
 
-namespace {
-// No response curve: the parameter's own position mapping.
-constexpr int kIdentityCurve = -1;
-
-// The range from min to max without a response curve. Any thread; no allocation.
-Vesk::Audio::Plugin::CMIDIRange IdentityRange(double min, double max)
-{
-    static const Vesk::Audio::Plugin::CMIDIRange identity = Vesk::Audio::Plugin::CMIDIRange::Make(kIdentityCurve, 0.0, 0.0);
-    Vesk::Audio::Plugin::CMIDIRange range = identity;
-    range.min = min;
-    range.max = max;
-    return range;
-}
-} // namespace
-
 CVST3ParamAdapter::CVST3ParamAdapter(CParam& param, Vst::ParamID id, bool output)
     : m_param(param), m_id(id), m_output(output), m_min(param.GetInfo().GetMin()), m_max(param.GetInfo().GetMax())
 {
@@ -39,12 +24,14 @@ void CVST3ParamAdapter::SetHandler(Vst::IComponentHandler* handler, Vesk::Audio:
 
 double CVST3ParamAdapter::ToNormalized(double plain) const
 {
-    return Vesk::Audio::Plugin::ParamValueToPosition(m_param.GetInfo(), IdentityRange(m_min, m_max), plain);
+    return Vesk::Audio::Plugin::ParamValueToPosition(m_param.GetInfo(), Vesk::Audio::Plugin::CMIDIRange::Identity(m_min, m_max),
+                                                     plain);
 }
 
 double CVST3ParamAdapter::ToPlain(double normalized) const
 {
-    return Vesk::Audio::Plugin::ParamPositionToValue(m_param.GetInfo(), IdentityRange(m_min, m_max), normalized);
+    return Vesk::Audio::Plugin::ParamPositionToValue(m_param.GetInfo(), Vesk::Audio::Plugin::CMIDIRange::Identity(m_min, m_max),
+                                                     normalized);
 }
 
 void CVST3ParamAdapter::SetNormalizedFromHost(double normalized)
