@@ -42,6 +42,15 @@ void Positions(const IConstParamInfo& info, const IParamPositionMapper* mapper, 
 
 } // namespace
 
+CMIDIRange CMIDIRange::Identity(double min, double max)
+{
+    static const CMIDIRange identity = Make(-1, 0.0, 0.0);
+    CMIDIRange range = identity;
+    range.min = min;
+    range.max = max;
+    return range;
+}
+
 void ResolvePositions(const IConstParamInfo& info, CMIDIRange& range) noexcept
 {
     const IParamPositionMapper* mapper = info.GetPositionMapper();

@@ -33,6 +33,10 @@ struct CMIDIRange {
     {
         return Make(setting.GetCurve(), setting.GetMin(), setting.GetMax());
     }
+    // The range from min to max without a response curve (the parameter's own position mapping),
+    // as Make(-1, min, max) gives it, with the curve's functions looked up once. Any thread; no
+    // allocation.
+    static CMIDIRange Identity(double min, double max);
 };
 
 // Any thread; no allocation. Keeps the parameter positions of min and max in the range, for a

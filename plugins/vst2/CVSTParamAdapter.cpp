@@ -4,14 +4,8 @@
 
 namespace VeskExt::VSTPlugin {
 
-namespace {
-// No response curve: the parameter's own position mapping.
-constexpr int kIdentityCurve = -1;
-} // namespace
-
 CVSTParamAdapter::CVSTParamAdapter(CParam& param, int32_t index, int32_t outputIndex)
-    : m_param(param), m_index(index), m_outputIndex(outputIndex),
-      m_range(Vesk::Audio::Plugin::CMIDIRange::Make(kIdentityCurve, param.GetInfo().GetMin(), param.GetInfo().GetMax()))
+    : m_param(param), m_index(index), m_outputIndex(outputIndex), m_min(param.GetInfo().GetMin()), m_max(param.GetInfo().GetMax())
 {
     m_normalized.store(ToNormalized(m_param.GetValue()));
 }
@@ -26,12 +20,14 @@ void CVSTParamAdapter::SetHost(IVSTParamHost* host)
 
 double CVSTParamAdapter::ToNormalized(double plain) const
 {
-    return Vesk::Audio::Plugin::ParamValueToPosition(m_param.GetInfo(), m_range, plain);
+    return Vesk::Audio::Plugin::ParamValueToPosition(m_param.GetInfo(), Vesk::Audio::Plugin::CMIDIRange::Identity(m_min, m_max),
+                                                     plain);
 }
 
 double CVSTParamAdapter::ToPlain(double normalized) const
 {
-    return Vesk::Audio::Plugin::ParamPositionToValue(m_param.GetInfo(), m_range, normalized);
+    return Vesk::Audio::Plugin::ParamPositionToValue(m_param.GetInfo(), Vesk::Audio::Plugin::CMIDIRange::Identity(m_min, m_max),
+                                                     normalized);
 }
 
 IVSTParamHost* CVSTParamAdapter::EditHost() const

@@ -66,7 +66,10 @@ private:
     CParam& m_param;
     int32_t m_index;
     int32_t m_outputIndex;
-    Vesk::Audio::Plugin::CMIDIRange m_range;
+    // The bounds of the range the normalised value maps onto (the parameter's when the adapter
+    // was made); the range has no response curve, so only they are kept of it.
+    double m_min;
+    double m_max;
     std::atomic<IVSTParamHost*> m_host{nullptr};
     std::atomic<bool> m_notify{true};
     std::atomic<int32_t> m_valuePending{0};

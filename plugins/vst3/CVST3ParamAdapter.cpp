@@ -6,14 +6,8 @@ namespace VeskExt::VST3Plugin {
 
 using namespace Steinberg;
 
-namespace {
-// No response curve: the parameter's own position mapping.
-constexpr int kIdentityCurve = -1;
-} // namespace
-
 CVST3ParamAdapter::CVST3ParamAdapter(CParam& param, Vst::ParamID id, bool output)
-    : m_param(param), m_id(id), m_output(output),
-      m_range(Vesk::Audio::Plugin::CMIDIRange::Make(kIdentityCurve, param.GetInfo().GetMin(), param.GetInfo().GetMax()))
+    : m_param(param), m_id(id), m_output(output), m_min(param.GetInfo().GetMin()), m_max(param.GetInfo().GetMax())
 {
     m_initialNormalized = ToNormalized(m_param.GetValue());
     m_normalized.store(m_initialNormalized);
@@ -30,12 +24,14 @@ void CVST3ParamAdapter::SetHandler(Vst::IComponentHandler* handler, Vesk::Audio:
 
 double CVST3ParamAdapter::ToNormalized(double plain) const
 {
-    return Vesk::Audio::Plugin::ParamValueToPosition(m_param.GetInfo(), m_range, plain);
+    return Vesk::Audio::Plugin::ParamValueToPosition(m_param.GetInfo(), Vesk::Audio::Plugin::CMIDIRange::Identity(m_min, m_max),
+                                                     plain);
 }
 
 double CVST3ParamAdapter::ToPlain(double normalized) const
 {
-    return Vesk::Audio::Plugin::ParamPositionToValue(m_param.GetInfo(), m_range, normalized);
+    return Vesk::Audio::Plugin::ParamPositionToValue(m_param.GetInfo(), Vesk::Audio::Plugin::CMIDIRange::Identity(m_min, m_max),
+                                                     normalized);
 }
 
 void CVST3ParamAdapter::SetNormalizedFromHost(double normalized)

@@ -67,7 +67,10 @@ private:
     CParam& m_param;
     Steinberg::Vst::ParamID m_id;
     bool m_output;
-    Vesk::Audio::Plugin::CMIDIRange m_range;
+    // The bounds of the range the normalised value maps onto (the parameter's when the adapter
+    // was made); the range has no response curve, so only they are kept of it.
+    double m_min;
+    double m_max;
     std::atomic<Steinberg::Vst::IComponentHandler*> m_handler{nullptr};
     Vesk::Audio::VST3Host::IThreadUpdateNotifier* m_notifier = nullptr;
     std::atomic<int32_t> m_valuePending{0};

@@ -226,8 +226,10 @@ private:
     double m_preparedRate = 0.0;
     int m_preparations = 0;
     int m_maxBlock = kDefaultMaxBlockSize;
-    Vesk::Core::Array<Vesk::Audio::MIDI::CMIDIEvent> m_blockMIDI;
-    Vesk::Core::Array<Vesk::Audio::MIDI::CMIDIEvent> m_sliceMIDI;
+    // A block's events and a slice's: room for kMIDIEventsCapacity each, whose events are made
+    // only as a block uses them (the room of an instance that never sees MIDI stays unwritten).
+    Vesk::Core::Array<Vesk::Audio::MIDI::CMIDIEvent> m_blockMIDI{nullptr, true};
+    Vesk::Core::Array<Vesk::Audio::MIDI::CMIDIEvent> m_sliceMIDI{nullptr, true};
     Vesk::Audio::MIDI::CBufferMIDITarget::ConstView m_sliceView{&m_sliceMIDI};
     Vesk::Audio::MIDI::CMIDIEvent m_scratchEvent;
     std::array<Vesk::Audio::MIDI::CMIDIEvent, kMaxPiecesPerEvent> m_pieces;

@@ -1,6 +1,8 @@
 #include "product/mixer/MixerSlotChains.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "audio/dsp/core/CAutoAudioIOMapper.h"
 #include "audio/dsp/core/CMultiCoreFilterParallelizer.h"
@@ -8,6 +10,7 @@
 #include "audio/files/CAudioPlayerLoader.h"
 #include "audio/plugin/paths/DataFolders.h"
 #include "audio/pluginhost/common/CPluginsChainFilter.h"
+#include "framework/core/containers/TSharedWhileHeld.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
 
 namespace Vesk::Audio::DSP::Filters {
@@ -69,6 +72,15 @@ int32_t ChildOfSlot(const MIDIChildrenLayout& layout, int32_t slot)
     return local / layout.slotsPerChild;
 }
 
+// The slot and bypass switch descriptions of the chains of count slots, made once while a chain
+// holds them. Any thread but the audio thread.
+std::shared_ptr<const CPluginsChainFilter::CSlotRecords> SharedSlotRecords(const CPluginsChainFilter::Config& config)
+{
+    using Key = std::pair<int32_t, bool>;
+    static Containers::TSharedWhileHeld<Key, const CPluginsChainFilter::CSlotRecords> alive;
+    return alive.Get(Key{config.slotsCount, config.bypassParams}, [&] { return CPluginsChainFilter::MakeSlotRecords(config); });
+}
+
 } // namespace
 
 Core::CCharString GetRecordingsFolder()
@@ -99,6 +111,7 @@ CPluginsChainFilter* CreatePluginsChain(SlotList& slots, const IProcessInfo& inf
     config.bypassParams = bypassSwitches;
     config.ioMapper = &mapper;
     config.objectsFactory = &PlayerFileLoaders();
+    config.records = SharedSlotRecords(config);
     auto* chain = new CPluginsChainFilter(info, config);
     const int32_t used = slots.GetCount();
     chain->SetMIDIRouterClient(node, firstSlot + used);

@@ -270,8 +270,9 @@ protected:
     // For the constructors of kinds whose descriptions are alike in every instance: the filter
     // answers with table itself instead of a copy of it in m_inputParams (m_outputCurves), so a
     // module holds those descriptions once however many instances it makes. table is a
-    // function-local static const table (it outlives every filter and never changes); the
-    // filter's own collection stays empty. Set-up only (not while processing).
+    // function-local static const table, or one the filter and its copies hold (it outlives them
+    // and never changes); the filter's own collection stays empty. Set-up only (not while
+    // processing).
     void ShareInputParamInfos(const ParamInfos& table) { m_sharedInputParams = &table; }
     void ShareOutputCurveInfos(const CurveInfos& table) { m_sharedOutputCurves = &table; }
     // The same for the output parameters (m_outputParams), or the private ones.

@@ -12,6 +12,7 @@
 #include "audio/plugin/IAudioProcessor.h"
 #include "audio/pluginhost/common/PluginFileLoaders.h"
 #include "audio/pluginhost/common/PluginSlotsChain.h"
+#include "framework/core/core/VeskAssert.h"
 #include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
 #include "framework/datamodel/objects/IDynamicPropertyValue.h"
@@ -45,18 +46,25 @@ int32_t Saturate(int64_t value)
 
 } // namespace
 
-CPluginsChainFilter::CPluginsChainFilter(const IProcessInfo& processInfo, const Config& config) : m_processInfo(processInfo)
+CPluginsChainFilter::CPluginsChainFilter(const IProcessInfo& processInfo, const Config& config)
+    : m_records(config.records != nullptr ? config.records : MakeSlotRecords(config)), m_processInfo(processInfo)
 {
+    VESK_ASSERT(config.records == nullptr || !config.locked);
     // A slot's new latency makes NeedsProcessing answer true until a block read it.
     DeclareTellsLatencyChanges();
-    const int32_t count = std::max(config.slotsCount, int32_t(0));
-    m_slots.Resize(count);
+    ShareInputParamInfos(m_records->bypassSwitches);
+    m_slots.Resize(std::max(config.slotsCount, int32_t(0)));
     for (HostedPluginSlot& slot : m_slots)
         slot.Init();
     if (config.ioMapper != nullptr)
         m_ioAdapter = CAutoAudioIOMapper(config.ioMapper->GetMinInputsCount(), config.ioMapper->GetMinOutputsCount(),
                                          config.ioMapper->GetInner());
+}
 
+std::shared_ptr<const CPluginsChainFilter::CSlotRecords> CPluginsChainFilter::MakeSlotRecords(const Config& config)
+{
+    const int32_t count = std::max(config.slotsCount, int32_t(0));
+    auto records = std::make_shared<CSlotRecords>();
     CMTSharedMetadata slotMetadata;
     if (config.locked)
         slotMetadata.AddLockedMetadata(0.0);
@@ -71,7 +79,7 @@ CPluginsChainFilter::CPluginsChainFilter(const IProcessInfo& processInfo, const 
     slotMetadata.AddObjectsFactory(CAutoAudioIOMappingFactory(config.ioMapper));
 
     char name[32];
-    auto& properties = m_inputCustomProperties.GetVector();
+    auto& properties = records->slots.GetVector();
     properties.SetCount(count, true);
     for (int32_t i = 0; i < count; ++i) {
         SlotName(name, "Plugin", i, count);
@@ -81,25 +89,25 @@ CPluginsChainFilter::CPluginsChainFilter(const IProcessInfo& processInfo, const 
         if (config.defaultSlotValue != nullptr)
             properties[i].SetDefault(*config.defaultSlotValue);
     }
-
-    if (config.bypassParams) {
-        CMTSharedMetadata bypassMetadata;
-        bypassMetadata.AddLockedMetadata(0.0);
-        auto& params = m_inputParams.GetVector();
-        params.SetCount(count, true);
-        for (int32_t i = 0; i < count; ++i) {
-            SlotName(name, "Bypass", i, count);
-            params[i] =
-                CParamInfo(DataModel::Objects::kParamBoolean, name, nullptr, nullptr, new CEnumToText("Active;Bypassed", 0), 0.0,
-                           1.0, 0.0, nullptr, config.locked ? &bypassMetadata : nullptr);
-        }
+    if (!config.bypassParams)
+        return records;
+    CMTSharedMetadata bypassMetadata;
+    bypassMetadata.AddLockedMetadata(0.0);
+    auto& params = records->bypassSwitches.GetVector();
+    params.SetCount(count, true);
+    for (int32_t i = 0; i < count; ++i) {
+        SlotName(name, "Bypass", i, count);
+        params[i] = CParamInfo(DataModel::Objects::kParamBoolean, name, nullptr, nullptr, new CEnumToText("Active;Bypassed", 0),
+                               0.0, 1.0, 0.0, nullptr, config.locked ? &bypassMetadata : nullptr);
     }
+    return records;
 }
 
 CPluginsChainFilter::CPluginsChainFilter(const CPluginsChainFilter& other)
-    : CBaseCoreDSPFilter(other), m_processInfo(other.m_processInfo), m_intermediateStreams(other.m_intermediateStreams),
-      m_extraOutputs(other.m_extraOutputs), m_midiRouter(other.m_midiRouter), m_firstSlotIndex(other.m_firstSlotIndex),
-      m_ioAdapter(other.m_ioAdapter), m_ins(other.m_ins), m_outs(other.m_outs), m_blockOutputs(other.m_blockOutputs)
+    : CBaseCoreDSPFilter(other), m_records(other.m_records), m_processInfo(other.m_processInfo),
+      m_intermediateStreams(other.m_intermediateStreams), m_extraOutputs(other.m_extraOutputs), m_midiRouter(other.m_midiRouter),
+      m_firstSlotIndex(other.m_firstSlotIndex), m_ioAdapter(other.m_ioAdapter), m_ins(other.m_ins), m_outs(other.m_outs),
+      m_blockOutputs(other.m_blockOutputs)
 {
     m_slots.Resize(other.m_slots.GetCount());
     for (HostedPluginSlot& slot : m_slots)
@@ -174,7 +182,7 @@ void CPluginsChainFilter::SetInputProperties(const IConstFilterProperties& prope
     if (m_sampleRate == 0.0)
         return;
     const auto& params = properties.GetParamsValues();
-    const int32_t bypassCount = std::min({m_inputParams.GetCount(), params.GetCount(), m_slots.GetCount()});
+    const int32_t bypassCount = std::min({GetInputParamsInfo().GetCount(), params.GetCount(), m_slots.GetCount()});
 
     const auto& valueFlags = properties.GetDirtyFlags(kCustomPropertiesKind);
     const auto& values = properties.GetCustomPropertiesValues();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <atomic>
-
 #include <cstdint>
+#include <memory>
 
 #include "audio/dsp/core/CAudioStreamsRoom.h"
 #include "audio/dsp/core/CAutoAudioIOMapper.h"
@@ -47,6 +47,13 @@ namespace Vesk::Audio::DSP::Filters {
 // run), and until they are taken over the channels keep the delays they had.
 class CPluginsChainFilter : public CBaseCoreDSPFilter {
 public:
+    // The descriptions of a chain's slots ("Plugin n") and bypass switches ("Bypass n"): alike in
+    // every chain of one configuration and never written once made. Any thread but the audio
+    // thread (making them allocates); reading them, any thread.
+    struct CSlotRecords {
+        CustomPropertyInfos slots;
+        ParamInfos bypassSwitches;
+    };
     struct Config {
         int32_t slotsCount = 0;
         // Slots and bypass switches get the "locked" metadata item (off by default).
@@ -63,7 +70,12 @@ public:
         const CAutoAudioIOMapper* ioMapper = nullptr;
         // Added to the slots' metadata when given.
         const Runtime::IClonableNamedObjectsFactory* objectsFactory = nullptr;
+        // The slot and bypass switch descriptions, when the caller shares one set among chains of
+        // this configuration: what MakeSlotRecords made of it, without the "locked" item (its
+        // value is each chain's own). Made for the chain alone when null.
+        std::shared_ptr<const CSlotRecords> records;
     };
+    [[nodiscard]] static std::shared_ptr<const CSlotRecords> MakeSlotRecords(const Config& config);
 
     CPluginsChainFilter(const IProcessInfo& processInfo, const Config& config);
     // Same slots count, infos, buffers, MIDI routing and IO adapter; the slots are empty and the
@@ -74,6 +86,10 @@ public:
     ~CPluginsChainFilter() override;
 
     IFilter* Clone() const override { return new CPluginsChainFilter(*this); }
+    const Containers::IConstVector<DataModel::Objects::IConstCustomPropertyInfo>& GetInputCustomPropertiesInfo() const override
+    {
+        return m_records->slots;
+    }
     const IConstFilterProductInfo& GetProductInfo() const override;
     const IProcessInfo& GetProcessInfo() const override { return m_processInfo; }
     // Attaches changed slot values and applies changed bypass switches; ignored before the first
@@ -129,6 +145,8 @@ private:
     // once the lines' rings hold that (until then the delays stay as they were).
     void AlignOutputs(int32_t latency) noexcept;
 
+    // Held by every copy of the chain; its bypass switches are the chain's input parameters.
+    std::shared_ptr<const CSlotRecords> m_records;
     Core::Array<PluginHost::HostedPluginSlot> m_slots;
     std::atomic<int32_t> m_latency{0};
     CProcessInfo m_processInfo;

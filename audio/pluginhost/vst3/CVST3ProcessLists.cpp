@@ -50,20 +50,28 @@ tresult CVST3ParamValueQueue::queryInterface(const TUID iidWanted, void** obj)
 
 tresult CVST3ParamValueQueue::getPoint(int32 index, int32& sampleOffset, ParamValue& value)
 {
-    if (index < 0 || index >= getPointCount())
+    if (index < 0 || index >= m_count)
         return kInvalidArgument;
-    sampleOffset = m_points[static_cast<size_t>(index)].offset;
-    value = m_points[static_cast<size_t>(index)].value;
+    sampleOffset = m_points[index].offset;
+    value = m_points[index].value;
     return kResultOk;
 }
 
 tresult CVST3ParamValueQueue::addPoint(int32 sampleOffset, ParamValue value, int32& index)
 {
-    if (m_points.size() >= static_cast<size_t>(kCapacity))
+    if (m_points == nullptr || m_count >= kCapacity)
         return kOutOfMemory;
-    index = static_cast<int32>(m_points.size());
-    m_points.push_back({sampleOffset, value});
+    index = m_count++;
+    m_points[index] = {sampleOffset, value};
     return kResultOk;
+}
+
+CVST3ParameterChanges::CVST3ParameterChanges(int capacity)
+    : m_queues(static_cast<size_t>(capacity > 0 ? capacity : 0)),
+      m_points(new CVST3ParamValueQueue::Point[m_queues.size() * CVST3ParamValueQueue::kCapacity])
+{
+    for (size_t i = 0; i < m_queues.size(); ++i)
+        m_queues[i].SetRoom(m_points.get() + i * CVST3ParamValueQueue::kCapacity);
 }
 
 tresult CVST3ParameterChanges::queryInterface(const TUID iidWanted, void** obj)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/vst3/Vst3Processing.h"
@@ -29,13 +30,18 @@ class CVST3ParamValueQueue final : public Steinberg::Vst::IParamValueQueue {
 public:
     // Points one queue holds in one call; later points of the call are refused.
     static constexpr int kCapacity = 256;
+    struct Point {
+        Steinberg::int32 offset;
+        Steinberg::Vst::ParamValue value;
+    };
 
-    CVST3ParamValueQueue() { m_points.reserve(kCapacity); }
+    // A queue without room (it refuses every point) until its list gives it some (SetRoom).
+    CVST3ParamValueQueue() = default;
     Steinberg::tresult queryInterface(const Steinberg::TUID iidWanted, void** obj) override;
     Steinberg::uint32 addRef() override { return 1; }
     Steinberg::uint32 release() override { return 1; }
     Steinberg::Vst::ParamID getParameterId() override { return m_id; }
-    Steinberg::int32 getPointCount() override { return static_cast<Steinberg::int32>(m_points.size()); }
+    Steinberg::int32 getPointCount() override { return m_count; }
     Steinberg::tresult getPoint(Steinberg::int32 index, Steinberg::int32& sampleOffset,
                                 Steinberg::Vst::ParamValue& value) override;
     Steinberg::tresult addPoint(Steinberg::int32 sampleOffset, Steinberg::Vst::ParamValue value,
@@ -43,21 +49,23 @@ public:
     void Reset(Steinberg::Vst::ParamID id)
     {
         m_id = id;
-        m_points.clear();
+        m_count = 0;
     }
+    // Set-up: room for kCapacity points (not owned; it outlives the queue's use).
+    void SetRoom(Point* room) { m_points = room; }
 
 private:
-    struct Point {
-        Steinberg::int32 offset;
-        Steinberg::Vst::ParamValue value;
-    };
     Steinberg::Vst::ParamID m_id = 0;
-    std::vector<Point> m_points;
+    Steinberg::int32 m_count = 0;
+    Point* m_points = nullptr;
 };
 
+// The queues of one list share one block of points, kCapacity a queue, that is left unwritten
+// until points arrive: a list costs no resident memory for queues a block never fills (a queue
+// of its own room would cost a page each).
 class CVST3ParameterChanges final : public Steinberg::Vst::IParameterChanges {
 public:
-    explicit CVST3ParameterChanges(int capacity) : m_queues(static_cast<size_t>(capacity)) {}
+    explicit CVST3ParameterChanges(int capacity);
     Steinberg::tresult queryInterface(const Steinberg::TUID iidWanted, void** obj) override;
     Steinberg::uint32 addRef() override { return 1; }
     Steinberg::uint32 release() override { return 1; }
@@ -70,6 +78,8 @@ public:
 
 private:
     std::vector<CVST3ParamValueQueue> m_queues;
+    // Default-initialised: its pages stay untouched until points are written.
+    std::unique_ptr<CVST3ParamValueQueue::Point[]> m_points;
     Steinberg::int32 m_used = 0;
 };
 

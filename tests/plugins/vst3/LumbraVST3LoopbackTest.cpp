@@ -301,6 +301,17 @@ ParamID PlainParameter(IEditController& controller)
     return ParamID(-1);
 }
 
+// The parameter of that title, or -1.
+ParamID ParameterTitled(IEditController& controller, const std::string& title)
+{
+    for (int32 i = 0; i < controller.getParameterCount(); ++i) {
+        ParameterInfo info{};
+        if (controller.getParameterInfo(i, info) == kResultOk && Vesk::Audio::VST3Host::Utf16FieldToUtf8(info.title) == title)
+            return info.id;
+    }
+    return ParamID(-1);
+}
+
 // What the controller says of every parameter (title, units, steps, default, flags and the text of
 // the middle value), one line each.
 std::string Described(IEditController& controller)
@@ -446,6 +457,13 @@ TEST(LumbraVST3LoopbackTest, InstancesOfOneModuleKeepTheirOwnValuesAndTheLastOne
         ASSERT_EQ(b->controller->setParamNormalized(id, 0.75), kResultOk);
         EXPECT_DOUBLE_EQ(a->controller->getParamNormalized(id), 0.25);
         EXPECT_DOUBLE_EQ(b->controller->getParamNormalized(id), 0.75);
+        // A plug-in slot's bypass switch: every slot chain of the module reads one description of it.
+        const ParamID slotSwitch = ParameterTitled(*a->controller, "Master Bypass 1");
+        ASSERT_NE(slotSwitch, ParamID(-1));
+        const double slotSwitchOfB = b->controller->getParamNormalized(slotSwitch);
+        ASSERT_EQ(a->controller->setParamNormalized(slotSwitch, 1.0), kResultOk);
+        EXPECT_DOUBLE_EQ(a->controller->getParamNormalized(slotSwitch), 1.0);
+        EXPECT_DOUBLE_EQ(b->controller->getParamNormalized(slotSwitch), slotSwitchOfB);
         const std::string stateA = a->StateText();
         const std::string stateB = b->StateText();
         EXPECT_NE(stateA, stateB);
@@ -475,7 +493,9 @@ TEST(LumbraVST3LoopbackTest, InstancesOfOneModuleKeepTheirOwnValuesAndTheLastOne
         ASSERT_EQ(c.component->setState(copy), kResultOk);
         copy->release();
         EXPECT_NEAR(c.controller->getParamNormalized(id), 0.25, 1e-6);
+        EXPECT_DOUBLE_EQ(c.controller->getParamNormalized(slotSwitch), 1.0);
         EXPECT_DOUBLE_EQ(b->controller->getParamNormalized(id), 0.75);
+        EXPECT_DOUBLE_EQ(b->controller->getParamNormalized(slotSwitch), slotSwitchOfB);
         EXPECT_EQ(b->StateText(), stateB);
         EXPECT_EQ(a->StateText(), stateA);
         if (withEditors) {

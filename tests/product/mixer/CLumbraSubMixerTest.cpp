@@ -254,6 +254,24 @@ TEST_F(SubMixerFixture, SlotsTakeDroppedAudioFilesAsPlayers)
     }
 }
 
+// The slot and bypass switch descriptions are alike in every chain of one size: the chains read
+// one set of them.
+TEST(SlotChains, ChainsOfOneSizeReadOneSetOfSlotRecords)
+{
+    SlotList slots;
+    const CProcessInfo info(2, 2);
+    const std::unique_ptr<CPluginsChainFilter> first(CreatePluginsChain(slots, info, nullptr, 4, true, 0));
+    const std::unique_ptr<CPluginsChainFilter> second(CreatePluginsChain(slots, info, nullptr, 4, true, 0));
+    const std::unique_ptr<CPluginsChainFilter> pair(CreatePluginsChain(slots, info, nullptr, 2, true, 0));
+    EXPECT_EQ(&first->GetInputCustomPropertiesInfo(), &second->GetInputCustomPropertiesInfo());
+    EXPECT_EQ(&first->GetInputParamsInfo(), &second->GetInputParamsInfo());
+    EXPECT_STREQ(second->GetInputCustomPropertiesInfo().GetAt(3).GetName(), "Plugin 4");
+    EXPECT_STREQ(second->GetInputParamsInfo().GetAt(3).GetName(), "Bypass 4");
+    ASSERT_EQ(pair->GetInputParamsInfo().GetCount(), 2);
+    EXPECT_STREQ(pair->GetInputCustomPropertiesInfo().GetAt(1).GetName(), "Plugin 2");
+    EXPECT_EQ(slots.GetCount(), 10);
+}
+
 // A copy must not share the original's strip MIDI nodes (they go with the original) and must keep
 // the sub-mixer's own behaviour (solo) rather than becoming a plain parallel group.
 TEST_F(SubMixerFixture, ACloneHasNodesSlotsAndRecordersOfItsOwn)

@@ -184,6 +184,39 @@ TEST(CPluginsChainFilterTest, SlotMetadataFollowsTheConfiguration)
     EXPECT_EQ(item(Chain(2, 2).filter.GetInputParamsInfo().GetAt(0).GetFactory(), "locked"), -1.0);
 }
 
+TEST(CPluginsChainFilterTest, ChainsOfOneSetOfSlotRecordsKeepTheirOwnSlotsAndTheLastOneTakesTheRecords)
+{
+    CPluginsChainFilter::Config config = Slots(2);
+    config.records = CPluginsChainFilter::MakeSlotRecords(config);
+    const std::weak_ptr<const CPluginsChainFilter::CSlotRecords> records = config.records;
+    auto first = std::make_unique<Chain>(2, 2, config);
+    auto second = std::make_unique<Chain>(2, 2, config);
+    config.records.reset();
+    EXPECT_EQ(&first->filter.GetInputCustomPropertiesInfo(), &second->filter.GetInputCustomPropertiesInfo());
+    EXPECT_EQ(&first->filter.GetInputParamsInfo().GetAt(1), &second->filter.GetInputParamsInfo().GetAt(1));
+    EXPECT_STREQ(second->filter.GetInputCustomPropertiesInfo().GetAt(1).GetName(), "Plugin 2");
+    EXPECT_STREQ(second->filter.GetInputParamsInfo().GetAt(1).GetName(), "Bypass 2");
+
+    // A plug-in and a switch of one chain reach neither the other chain nor its clone.
+    auto plugin = Plugin(2, 2, 2.0f);
+    first->Load(1, CFakeSlotValue(plugin));
+    first->SetBypass(1, 1.0);
+    EXPECT_TRUE(plugin->processor.bypassed);
+    EXPECT_FALSE(second->filter.GetSlot(1)->IsLoaded());
+    std::unique_ptr<Audio::DSP::IFilter> clone(first->filter.Clone());
+    EXPECT_FALSE(dynamic_cast<CPluginsChainFilter&>(*clone).GetSlot(1)->IsLoaded());
+    EXPECT_EQ(second->properties.GetParamsValues().GetAt(1), 0.0);
+    EXPECT_EQ(ImpulseResponse(second->filter, 2, 2, 1)[0][0], 1.0f);
+
+    // The records stay while a chain or a clone holds them, and go with the last.
+    first.reset();
+    second.reset();
+    EXPECT_STREQ(clone->GetInputCustomPropertiesInfo().GetAt(0).GetName(), "Plugin 1");
+    EXPECT_FALSE(records.expired());
+    clone.reset();
+    EXPECT_TRUE(records.expired());
+}
+
 // The shell chooser and load-error display the registered loaders keep for the process.
 class CNoChoice : public Audio::PluginHost::IShellPluginChooser {
 public:
