@@ -1,10 +1,13 @@
 #include "framework/datamodel/objects/CParamInfo.h"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 #include <typeinfo>
 
 #include "framework/core/core/CCharString.h"
+#include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/CLentParamInfo.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
 
@@ -72,6 +75,31 @@ const CParamInfo* RecordBehind(const IConstParamInfo& info)
         record = lent->GetLent();
     }
     return ExactlyA<CParamInfo>(*record);
+}
+
+bool SameNumber(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+bool SameText(const char* a, const char* b)
+{
+    return std::strcmp(a, b) == 0;
+}
+
+// Whether two converters show and read every value alike: the same one, or two of a kind that
+// compares its settings (the kinds most records are made with).
+bool ConvertAlike(const IParamValueToText* a, const IParamValueToText* b)
+{
+    if (a == b)
+        return true;
+    if (a == nullptr || b == nullptr || typeid(*a) != typeid(*b))
+        return false;
+    if (typeid(*a) == typeid(CEnumToText))
+        return dynamic_cast<const CEnumToText&>(*a).ConvertsAlike(dynamic_cast<const CEnumToText&>(*b));
+    if (typeid(*a) == typeid(CParamValueToText))
+        return dynamic_cast<const CParamValueToText&>(*a).ConvertsAlike(dynamic_cast<const CParamValueToText&>(*b));
+    return false;
 }
 
 // Setters of the range notify on a change, and always when either side is NaN.
@@ -195,6 +223,33 @@ void CParamInfo::SetPositionMapper(IParamPositionMapper* mapper, bool owned)
     if (mapper != m_positionMapper.get() || (owned && m_positionMapper.use_count() == 0))
         m_positionMapper = Held(mapper, owned);
     NotifyChange();
+}
+
+bool CParamInfo::DescribesAlike(const CParamInfo& other) const
+{
+    if (GetFactory() != nullptr || other.GetFactory() != nullptr || m_valueType != other.m_valueType ||
+        !SameNumber(m_min, other.m_min) || !SameNumber(m_max, other.m_max) || !SameNumber(m_default, other.m_default) ||
+        !ConvertAlike(m_valueToText.get(), other.m_valueToText.get()))
+        return false;
+    if (!SameText(GetName(), other.GetName()) || !SameText(GetDescription(), other.GetDescription()) ||
+        !SameText(GetUnit(), other.GetUnit()))
+        return false;
+    return MapsAlike(other);
+}
+
+bool CParamInfo::MapsAlike(const CParamInfo& other) const
+{
+    const IParamPositionMapper* mine = m_positionMapper.get();
+    const IParamPositionMapper* theirs = other.m_positionMapper.get();
+    if (mine == theirs)
+        return true;
+    // An embedded mapper follows its record's range, which was compared already.
+    if (mine == &m_linearMapper && theirs == &other.m_linearMapper)
+        return true;
+    if (mine == nullptr || theirs == nullptr || typeid(*mine) != typeid(CLinearPositionMapper) ||
+        typeid(*theirs) != typeid(CLinearPositionMapper))
+        return false;
+    return dynamic_cast<const CLinearPositionMapper&>(*mine).MapsAlike(dynamic_cast<const CLinearPositionMapper&>(*theirs));
 }
 
 void CParamInfo::CopyParamValues(const IConstParamInfo& other)

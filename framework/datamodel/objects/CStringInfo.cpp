@@ -1,5 +1,7 @@
 #include "framework/datamodel/objects/CStringInfo.h"
 
+#include <cstring>
+
 #include "framework/core/core/CCharString.h"
 
 namespace Vesk::DataModel::Objects {
@@ -49,6 +51,12 @@ void CStringInfo::SetDefault(const char* text)
 {
     Core::ReplaceText(m_default, text);
     NotifyInfoChanged();
+}
+
+bool CStringInfo::DescribesAlike(const CStringInfo& other) const
+{
+    return GetFactory() == nullptr && other.GetFactory() == nullptr && std::strcmp(GetName(), other.GetName()) == 0 &&
+           std::strcmp(GetDescription(), other.GetDescription()) == 0 && std::strcmp(GetDefault(), other.GetDefault()) == 0;
 }
 
 void CStringInfo::CopyFrom(const IConstStringInfo& other)
