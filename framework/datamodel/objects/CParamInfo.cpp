@@ -55,13 +55,21 @@ std::shared_ptr<IParamPositionMapper> Held(IParamPositionMapper* mapper, bool ow
     return NotOwned(mapper);
 }
 
+// object as T, its very type (checked by the caller): the cast to the whole object's address
+// finds it without searching the virtual bases.
+template <class T, class I>
+const T& AsExactly(const I& object)
+{
+    return *static_cast<const T*>(dynamic_cast<const void*>(&object));
+}
+
 // info as T, a final class: a comparison of type records, where a cast searches the virtual bases
 // (the records of a plug-in are copied by the thousand as it is made).
 template <class T>
 const T* ExactlyA(const IConstParamInfo& info)
 {
     static_assert(std::is_final_v<T>);
-    return typeid(info) == typeid(T) ? static_cast<const T*>(dynamic_cast<const void*>(&info)) : nullptr;
+    return typeid(info) == typeid(T) ? &AsExactly<T>(info) : nullptr;
 }
 
 // The record that says what info says: info itself, or the record a lent description reads (a
@@ -96,9 +104,9 @@ bool ConvertAlike(const IParamValueToText* a, const IParamValueToText* b)
     if (a == nullptr || b == nullptr || typeid(*a) != typeid(*b))
         return false;
     if (typeid(*a) == typeid(CEnumToText))
-        return dynamic_cast<const CEnumToText&>(*a).ConvertsAlike(dynamic_cast<const CEnumToText&>(*b));
+        return AsExactly<CEnumToText>(*a).ConvertsAlike(AsExactly<CEnumToText>(*b));
     if (typeid(*a) == typeid(CParamValueToText))
-        return dynamic_cast<const CParamValueToText&>(*a).ConvertsAlike(dynamic_cast<const CParamValueToText&>(*b));
+        return AsExactly<CParamValueToText>(*a).ConvertsAlike(AsExactly<CParamValueToText>(*b));
     return false;
 }
 
@@ -249,7 +257,7 @@ bool CParamInfo::MapsAlike(const CParamInfo& other) const
     if (mine == nullptr || theirs == nullptr || typeid(*mine) != typeid(CLinearPositionMapper) ||
         typeid(*theirs) != typeid(CLinearPositionMapper))
         return false;
-    return dynamic_cast<const CLinearPositionMapper&>(*mine).MapsAlike(dynamic_cast<const CLinearPositionMapper&>(*theirs));
+    return AsExactly<CLinearPositionMapper>(*mine).MapsAlike(AsExactly<CLinearPositionMapper>(*theirs));
 }
 
 void CParamInfo::CopyParamValues(const IConstParamInfo& other)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <typeinfo>
+#include <unordered_map>
 
 namespace Vesk::DataModel::Objects {
 
@@ -25,7 +27,11 @@ public:
         if (!record || typeid(*record) != typeid(T))
             return std::shared_ptr<const T>(std::move(record));
         const std::lock_guard<std::mutex> guard(m_lock);
-        std::weak_ptr<const T>& entry = m_alive[record->GetName()];
+        const std::string_view name = record->GetName();
+        auto found = m_alive.find(name);
+        if (found == m_alive.end())
+            found = m_alive.emplace(std::string(name), std::weak_ptr<const T>()).first;
+        std::weak_ptr<const T>& entry = found->second;
         if (std::shared_ptr<const T> alive = entry.lock()) {
             if (alive->DescribesAlike(*record))
                 return alive;
@@ -46,8 +52,14 @@ private:
         m_sizeAfterSweep = m_alive.size() < 64 ? 64 : m_alive.size();
     }
 
+    // Names are looked up as they are, without a text of their own.
+    struct SNameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+
     std::mutex m_lock;
-    std::map<std::string, std::weak_ptr<const T>> m_alive;
+    std::unordered_map<std::string, std::weak_ptr<const T>, SNameHash, std::equal_to<>> m_alive;
     std::size_t m_sizeAfterSweep = 64;
 };
 
