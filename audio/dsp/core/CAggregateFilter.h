@@ -21,6 +21,7 @@
 #include "framework/datamodel/objects/CParamInfo.h"
 #include "framework/datamodel/objects/CStringInfo.h"
 #include "framework/datamodel/objects/CSurfaceInfo.h"
+#include "framework/datamodel/objects/MetadataReaders.h"
 #include "framework/datamodel/objects/TRecordsAlike.h"
 
 namespace Vesk::Audio::DSP {
@@ -401,10 +402,11 @@ protected:
     CDynamicParamsValues& GetPrivateOutputParamsStore() { return m_outputPrivateParamsValues; }
 
     // Own records the aggregate owns, published as a list of their interface. Records never move
-    // and are never written once added: a parameter or string record without metadata is kept
-    // with every record alike that another aggregate of the module holds (see TRecordsAlike),
-    // while a record with metadata stays the aggregate's own (its writable items, "locked" say,
-    // belong to this instance).
+    // and are never written once added: a parameter, string or custom property record whose
+    // metadata cannot change (none, or no writable items) is kept with every record alike that
+    // another aggregate of the module holds (see TRecordsAlike), while a record with writable
+    // metadata stays the aggregate's own (its writable items, "locked" say, belong to this
+    // instance).
     template <class T, class I>
     class TOwnedRecords : public Containers::IConstVector<I> {
     public:
@@ -429,7 +431,7 @@ protected:
         static std::shared_ptr<const T> Keep(std::unique_ptr<T> record)
         {
             if constexpr (requires(const T& a) { a.DescribesAlike(a); }) {
-                if (record && record->GetFactory() == nullptr) {
+                if (record && DataModel::Objects::HasUnchangingMetadata(*record)) {
                     static DataModel::Objects::TRecordsAlike<T> alike;
                     return alike.Keep(std::move(record));
                 }

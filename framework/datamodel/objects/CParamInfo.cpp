@@ -10,6 +10,7 @@
 #include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/CLentParamInfo.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
+#include "framework/datamodel/objects/MetadataReaders.h"
 
 namespace Vesk::DataModel::Objects {
 
@@ -235,14 +236,13 @@ void CParamInfo::SetPositionMapper(IParamPositionMapper* mapper, bool owned)
 
 bool CParamInfo::DescribesAlike(const CParamInfo& other) const
 {
-    if (GetFactory() != nullptr || other.GetFactory() != nullptr || m_valueType != other.m_valueType ||
-        !SameNumber(m_min, other.m_min) || !SameNumber(m_max, other.m_max) || !SameNumber(m_default, other.m_default) ||
-        !ConvertAlike(m_valueToText.get(), other.m_valueToText.get()))
+    if (m_valueType != other.m_valueType || !SameNumber(m_min, other.m_min) || !SameNumber(m_max, other.m_max) ||
+        !SameNumber(m_default, other.m_default) || !ConvertAlike(m_valueToText.get(), other.m_valueToText.get()))
         return false;
     if (!SameText(GetName(), other.GetName()) || !SameText(GetDescription(), other.GetDescription()) ||
         !SameText(GetUnit(), other.GetUnit()))
         return false;
-    return MapsAlike(other);
+    return MapsAlike(other) && HaveAlikeMetadata(*this, other);
 }
 
 bool CParamInfo::MapsAlike(const CParamInfo& other) const

@@ -54,7 +54,8 @@ public:
     // As CopyFrom, but the record keeps its own metadata.
     void CopyFromKeepingMetadata(const IConstParamInfo& other);
     // Whether a reader of other sees what a reader of this record sees, so that either may stand
-    // for the other: neither has metadata, the texts, value type, range and default are the same
+    // for the other: their metadata are alike (HaveAlikeMetadata: none, or the same unchanging
+    // items), the texts, value type, range and default are the same
     // (numbers to the bit), both show values through the same converter and map positions through
     // the same mapper or through linear mappers that map alike.
     bool DescribesAlike(const CParamInfo& other) const;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "framework/core/core/CCharString.h"
+#include "framework/datamodel/objects/MetadataReaders.h"
 
 namespace Vesk::DataModel::Objects {
 
@@ -55,8 +56,8 @@ void CStringInfo::SetDefault(const char* text)
 
 bool CStringInfo::DescribesAlike(const CStringInfo& other) const
 {
-    return GetFactory() == nullptr && other.GetFactory() == nullptr && std::strcmp(GetName(), other.GetName()) == 0 &&
-           std::strcmp(GetDescription(), other.GetDescription()) == 0 && std::strcmp(GetDefault(), other.GetDefault()) == 0;
+    return std::strcmp(GetName(), other.GetName()) == 0 && std::strcmp(GetDescription(), other.GetDescription()) == 0 &&
+           std::strcmp(GetDefault(), other.GetDefault()) == 0 && HaveAlikeMetadata(*this, other);
 }
 
 void CStringInfo::CopyFrom(const IConstStringInfo& other)

@@ -20,8 +20,8 @@ public:
     using CObjectInfo::CopyFrom;
     // Name, description, a clone of the metadata and the default text, then one notification.
     void CopyFrom(const IConstStringInfo& other) override;
-    // Whether a reader of other sees what a reader of this record sees: neither has metadata,
-    // and the name, description and default text are the same.
+    // Whether a reader of other sees what a reader of this record sees: their metadata are alike
+    // (HaveAlikeMetadata), and the name, description and default text are the same.
     bool DescribesAlike(const CStringInfo& other) const;
 
 private:

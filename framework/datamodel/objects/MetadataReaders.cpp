@@ -21,6 +21,26 @@ bool ReadFlag(const IConstObjectInfo& info, const char* name, bool fallback)
 
 } // namespace
 
+bool HasUnchangingMetadata(const IConstObjectInfo& info)
+{
+    const Runtime::IClonableNamedObjectsFactory* metadata = info.GetFactory();
+    if (metadata == nullptr)
+        return true;
+    const auto* shared = dynamic_cast<const CMTSharedMetadata*>(metadata);
+    return shared != nullptr && shared->IsUnchanging();
+}
+
+bool HaveAlikeMetadata(const IConstObjectInfo& a, const IConstObjectInfo& b)
+{
+    const Runtime::IClonableNamedObjectsFactory* first = a.GetFactory();
+    const Runtime::IClonableNamedObjectsFactory* second = b.GetFactory();
+    if (first == nullptr || second == nullptr)
+        return first == second;
+    const auto* firstShared = dynamic_cast<const CMTSharedMetadata*>(first);
+    const auto* secondShared = dynamic_cast<const CMTSharedMetadata*>(second);
+    return firstShared != nullptr && secondShared != nullptr && firstShared->HoldsTheSameAs(*secondShared);
+}
+
 ICaptureParam* FindLockedItem(const Runtime::IClonableNamedObjectsFactory* metadata)
 {
     if (metadata == nullptr)

@@ -147,6 +147,23 @@ TEST(ParamInfoTest, RecordsDescribeAlikeOnlyWhenNoReaderCanTellThemApart)
     EXPECT_FALSE(items->DescribesAlike(*onOff(1.0))) << "first value";
     items->SetValueToText(new CEnumToText("Out;In", 0, false), true);
     EXPECT_FALSE(items->DescribesAlike(*onOff(1.0))) << "items";
+
+    // Copies of one metadata without writable items read alike; copies of one with a writable
+    // item ("locked") are each record's own state, and so are two metadata built alike.
+    CMTSharedMetadata readOnly, otherReadOnly, lockable;
+    readOnly.AddReadOnlyMetadata();
+    otherReadOnly.AddReadOnlyMetadata();
+    lockable.AddLockedMetadata(0.0);
+    const auto first = make();
+    const auto second = make();
+    first->SetFactory(&readOnly);
+    second->SetFactory(&readOnly);
+    EXPECT_TRUE(first->DescribesAlike(*second));
+    second->SetFactory(&otherReadOnly);
+    EXPECT_FALSE(first->DescribesAlike(*second));
+    first->SetFactory(&lockable);
+    second->SetFactory(&lockable);
+    EXPECT_FALSE(first->DescribesAlike(*second));
 }
 
 TEST(ParamInfoTest, SettersNotifyByTheirRules)

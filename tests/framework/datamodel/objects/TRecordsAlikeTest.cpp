@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "framework/datamodel/objects/CCustomPropertyInfo.h"
 #include "framework/datamodel/objects/CEnumToText.h"
+#include "framework/datamodel/objects/CMTSharedMetadata.h"
 #include "framework/datamodel/objects/CParamInfo.h"
 #include "framework/datamodel/objects/CStringInfo.h"
 #include "framework/datamodel/objects/TRecordsAlike.h"
@@ -46,6 +48,14 @@ TEST(TRecordsAlikeTest, AlikeRecordsAreKeptOnceWhileHeld)
     EXPECT_EQ(strings.Keep(std::make_unique<CStringInfo>("Title", nullptr, "Mix")), title);
     EXPECT_NE(strings.Keep(std::make_unique<CStringInfo>("Title", nullptr, "Other")), title);
     EXPECT_EQ(table.Keep(nullptr), nullptr);
+
+    CMTSharedMetadata readOnly;
+    readOnly.AddReadOnlyMetadata();
+    TRecordsAlike<CCustomPropertyInfo> properties;
+    const auto slot = properties.Keep(std::make_unique<CCustomPropertyInfo>("Slot", nullptr, &readOnly));
+    EXPECT_EQ(properties.Keep(std::make_unique<CCustomPropertyInfo>("Slot", nullptr, &readOnly)), slot);
+    EXPECT_NE(properties.Keep(std::make_unique<CCustomPropertyInfo>("Slot", "Other", &readOnly)), slot);
+    EXPECT_NE(properties.Keep(std::make_unique<CCustomPropertyInfo>("Slot")), slot);
 }
 
 } // namespace
