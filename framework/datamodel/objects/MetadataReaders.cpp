@@ -1,6 +1,7 @@
 #include "framework/datamodel/objects/MetadataReaders.h"
 
 #include <memory>
+#include <typeinfo>
 
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
 
@@ -19,6 +20,15 @@ bool ReadFlag(const IConstObjectInfo& info, const char* name, bool fallback)
     return flag;
 }
 
+// metadata as a CMTSharedMetadata of that very type, or null: a comparison of type records, where
+// a cast searches the virtual bases (every record an aggregate keeps asks).
+const CMTSharedMetadata* ExactlySharedMetadata(const Runtime::IClonableNamedObjectsFactory& metadata)
+{
+    if (typeid(metadata) != typeid(CMTSharedMetadata))
+        return nullptr;
+    return static_cast<const CMTSharedMetadata*>(dynamic_cast<const void*>(&metadata));
+}
+
 } // namespace
 
 bool HasUnchangingMetadata(const IConstObjectInfo& info)
@@ -26,7 +36,7 @@ bool HasUnchangingMetadata(const IConstObjectInfo& info)
     const Runtime::IClonableNamedObjectsFactory* metadata = info.GetFactory();
     if (metadata == nullptr)
         return true;
-    const auto* shared = dynamic_cast<const CMTSharedMetadata*>(metadata);
+    const CMTSharedMetadata* shared = ExactlySharedMetadata(*metadata);
     return shared != nullptr && shared->IsUnchanging();
 }
 
@@ -36,8 +46,8 @@ bool HaveAlikeMetadata(const IConstObjectInfo& a, const IConstObjectInfo& b)
     const Runtime::IClonableNamedObjectsFactory* second = b.GetFactory();
     if (first == nullptr || second == nullptr)
         return first == second;
-    const auto* firstShared = dynamic_cast<const CMTSharedMetadata*>(first);
-    const auto* secondShared = dynamic_cast<const CMTSharedMetadata*>(second);
+    const CMTSharedMetadata* firstShared = ExactlySharedMetadata(*first);
+    const CMTSharedMetadata* secondShared = ExactlySharedMetadata(*second);
     return firstShared != nullptr && secondShared != nullptr && firstShared->HoldsTheSameAs(*secondShared);
 }
 
