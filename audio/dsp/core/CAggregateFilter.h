@@ -411,11 +411,16 @@ protected:
     class TOwnedRecords : public Containers::IConstVector<I> {
     public:
         TOwnedRecords() = default;
+        // A copy holds the records it may share as they are, and copies of the others.
         TOwnedRecords(const TOwnedRecords& other)
         {
             m_records.reserve(other.m_records.size());
-            for (const auto& record : other.m_records)
-                Add(std::make_unique<T>(*record));
+            for (const auto& record : other.m_records) {
+                if (IsShared(*record))
+                    m_records.push_back(record);
+                else
+                    m_records.push_back(std::make_shared<const T>(*record));
+            }
         }
         TOwnedRecords& operator=(const TOwnedRecords&) = delete;
         int GetCount() const override { return static_cast<int>(m_records.size()); }
@@ -428,10 +433,18 @@ protected:
         void Reserve(int32_t count) { m_records.reserve(static_cast<size_t>(count)); }
 
     private:
+        // Whether record is kept with the records alike (and so never the aggregate's own).
+        static bool IsShared(const T& record)
+        {
+            if constexpr (requires(const T& a) { a.DescribesAlike(a); })
+                return DataModel::Objects::HasUnchangingMetadata(record);
+            else
+                return false;
+        }
         static std::shared_ptr<const T> Keep(std::unique_ptr<T> record)
         {
             if constexpr (requires(const T& a) { a.DescribesAlike(a); }) {
-                if (record && DataModel::Objects::HasUnchangingMetadata(*record)) {
+                if (record && IsShared(*record)) {
                     static DataModel::Objects::TRecordsAlike<T> alike;
                     return alike.Keep(std::move(record));
                 }
