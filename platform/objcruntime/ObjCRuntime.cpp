@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace Vesk::Platform::ObjC {
 
@@ -16,7 +17,8 @@ namespace {
 
 struct CClassTable {
     std::mutex lock;
-    std::map<std::string, Class> classes;
+    // Looked up by the caller's text as it is: a look-up makes no string of the name.
+    std::map<std::string, Class, std::less<>> classes;
 };
 
 CClassTable& GetTable()
@@ -35,7 +37,7 @@ Class AllocateClassPair(Class superclass, const char* name)
         return nullptr;
     CClassTable& table = GetTable();
     std::lock_guard<std::mutex> guard(table.lock);
-    if (table.classes.count(name))
+    if (table.classes.find(std::string_view(name)) != table.classes.end())
         return nullptr;
     return new ObjCClass{name, superclass, false};
 }
@@ -56,7 +58,7 @@ Class GetClass(const char* name)
         return nullptr;
     CClassTable& table = GetTable();
     std::lock_guard<std::mutex> guard(table.lock);
-    auto it = table.classes.find(name);
+    auto it = table.classes.find(std::string_view(name));
     return it == table.classes.end() ? nullptr : it->second;
 }
 

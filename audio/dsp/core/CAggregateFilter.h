@@ -23,6 +23,8 @@
 #include "framework/datamodel/objects/CParamInfo.h"
 #include "framework/datamodel/objects/CStringInfo.h"
 #include "framework/datamodel/objects/CSurfaceInfo.h"
+#include "framework/datamodel/objects/MetadataReaders.h"
+#include "framework/datamodel/objects/TRecordsAlike.h"
 
 namespace Vesk::Audio::DSP {
 
@@ -400,30 +402,58 @@ protected:
     CDynamicParamsValues& GetOutputParamsStore() { return m_outputParamsValues; }
     CDynamicParamsValues& GetPrivateOutputParamsStore() { return m_outputPrivateParamsValues; }
 
-    // Own records the aggregate owns, published as a list of their interface. Records never move.
+    // Own records the aggregate owns, published as a list of their interface. Records never move
+    // and are never written once added: a parameter, string or custom property record whose
+    // metadata cannot change (none, or no writable items) is kept with every record alike that
+    // another aggregate of the module holds (see TRecordsAlike), while a record with writable
+    // metadata stays the aggregate's own (its writable items, "locked" say, belong to this
+    // instance).
     template <class T, class I>
     class TOwnedRecords : public Containers::IConstVector<I> {
     public:
         TOwnedRecords() = default;
+        // A copy holds the records it may share as they are, and copies of the others.
         TOwnedRecords(const TOwnedRecords& other)
         {
             m_records.reserve(other.m_records.size());
-            for (const auto& record : other.m_records)
-                m_records.push_back(std::make_unique<T>(*record));
+            for (const auto& record : other.m_records) {
+                if (IsShared(*record))
+                    m_records.push_back(record);
+                else
+                    m_records.push_back(std::make_shared<const T>(*record));
+            }
         }
         TOwnedRecords& operator=(const TOwnedRecords&) = delete;
         int GetCount() const override { return static_cast<int>(m_records.size()); }
         const I& GetAt(int index) const override { return *m_records[static_cast<size_t>(index)]; }
-        T& GetRecord(int index) { return *m_records[static_cast<size_t>(index)]; }
         int32_t Add(std::unique_ptr<T> record)
         {
-            m_records.push_back(std::move(record));
+            m_records.push_back(Keep(std::move(record)));
             return static_cast<int32_t>(m_records.size()) - 1;
         }
         void Reserve(int32_t count) { m_records.reserve(static_cast<size_t>(count)); }
 
     private:
-        std::vector<std::unique_ptr<T>> m_records;
+        // Whether record is kept with the records alike (and so never the aggregate's own).
+        static bool IsShared(const T& record)
+        {
+            if constexpr (requires(const T& a) { a.DescribesAlike(a); })
+                return DataModel::Objects::HasUnchangingMetadata(record);
+            else
+                return false;
+        }
+        static std::shared_ptr<const T> Keep(std::unique_ptr<T> record)
+        {
+            if constexpr (requires(const T& a) { a.DescribesAlike(a); }) {
+                if (record && IsShared(*record)) {
+                    static DataModel::Objects::TRecordsAlike<T> alike;
+                    return alike.Keep(std::move(record));
+                }
+            }
+            return std::shared_ptr<const T>(std::move(record));
+        }
+
+        std::vector<std::shared_ptr<const T>> m_records;
     };
 
     // A published member list: entry i names a source (-1: the aggregate's own records of the

@@ -306,6 +306,7 @@ void CFilterParallelizer::Setup(const CProcessSetup& setup, double sampleRate)
         room->LayOut(streams->GetVector(), capacity);
     }
     m_streamMap.SetCount(scratch);
+    m_outputSums.Setup(sumCount);
     // Room for as many inputs as m_streamMap has, so that no block makes any.
     m_summingInputs.assign(static_cast<size_t>(children), CSummingInputs());
     for (CSummingInputs& inputs : m_summingInputs)
@@ -319,6 +320,7 @@ void CFilterParallelizer::Setup(const CProcessSetup& setup, double sampleRate)
             if (i != m_summingIndex)
                 m_commands[static_cast<size_t>(i)].reset(CreateChildProcessCommand(i));
     }
+    SetupOwnOutputs(summing != nullptr && !m_idlePassThrough, capacity);
     // The children are set up, so their latencies are known: each delay gets the rings its
     // child's alignment needs now (none at the target latency), or the first block would wait
     // for them.
@@ -337,6 +339,8 @@ void CFilterParallelizer::Setup(const CProcessSetup& setup, double sampleRate)
         command->roomAgent = m_roomAgent;
         command->ResetAlignment();
         command->ReadLayout(child);
+        command->callingThreadOutputs = &GetCallingThreadOutputs(i);
+        command->outputs = command->callingThreadOutputs;
     }
     roomGuard.unlock();
 
@@ -354,6 +358,25 @@ void CFilterParallelizer::Setup(const CProcessSetup& setup, double sampleRate)
     SetProcessed(false);
     m_latencyDirty = true;
     m_targetStale = true;
+}
+
+void CFilterParallelizer::SetupOwnOutputs(bool wanted, int32_t capacity)
+{
+    const int32_t children = wanted ? GetChildrenCount() : 0;
+    m_ownOutputs.resize(static_cast<size_t>(children));
+    for (int32_t i = 0; i < children; ++i) {
+        auto& own = m_ownOutputs[static_cast<size_t>(i)];
+        if (i == m_summingIndex) {
+            own.reset();
+            continue;
+        }
+        if (!own)
+            own = std::make_unique<COwnOutputs>();
+        // As many as the shared scratch holds, so that a child put in after set-up finds as many
+        // streams as it would have found there.
+        own->streams.GetVector().SetCount(m_scratchCount, true);
+        own->room.LayOut(own->streams.GetVector(), capacity);
+    }
 }
 
 void CFilterParallelizer::SetLatencyRoomAgent(Core::ICommand* agent)
@@ -484,12 +507,20 @@ bool CFilterParallelizer::IsSpilloverEnabled() const
 
 void CFilterParallelizer::PrepareBlock(const CProcessData& data, bool processedFlag)
 {
-    const int32_t n = std::max(data.samplesCount, 0);
     SetProcessed(processedFlag);
-    ResizeStreams(m_scratchStreams, n);
+    // Children with outputs of their own leave the scratch to the idle pass-through, which
+    // rules such outputs out.
+    if (m_ownOutputs.empty())
+        ResizeStreams(m_scratchStreams, std::max(data.samplesCount, 0));
+}
+
+void CFilterParallelizer::PrepareSums() noexcept
+{
+    const int32_t n = m_ending.data != nullptr ? std::max(m_ending.data->samplesCount, 0) : 0;
     ResizeStreams(m_sumStreams, n);
     for (CDynamicAudioStream& stream : m_sumStreams.GetVector())
         stream.SetSilent(true);
+    m_ending.sums = &m_sumStreams;
 }
 
 void CFilterParallelizer::CallSummingChild(int32_t index, const CProcessData& data, bool enabled, bool ifNeeded)
@@ -505,7 +536,7 @@ void CFilterParallelizer::CallSummingChild(int32_t index, const CProcessData& da
         summing.GetFilter() == m_summingLayoutFilter ? m_summingLayoutInputs : InputsOf(summing.GetFilter());
     m_silence.SetSamplesCount(n);
     StreamMap& inputs = MapSummingInputs(index, command, summingInputs);
-    IAudioStreams* outputs = &m_sumStreams;
+    IAudioStreams* outputs = m_ending.sums;
     if (!enabled) {
         ResizeStreams(m_discardStreams, n);
         for (CDynamicAudioStream& stream : m_discardStreams.GetVector())
@@ -598,6 +629,8 @@ void CFilterParallelizer::EndChildrenThrough(int32_t index) noexcept
     if (m_ending.data == nullptr)
         return;
     const CProcessData& data = *m_ending.data;
+    if (m_ending.sums == nullptr)
+        PrepareSums();
     for (; m_ending.next <= index && m_ending.next < m_ending.limit; ++m_ending.next) {
         const int32_t i = m_ending.next;
         CFilterProcessCommand* command = GetCommand(i);
@@ -681,9 +714,19 @@ void CFilterParallelizer::ProcessBlock(const CProcessData& data, bool ifNeeded) 
     RestartSummingChild(ifNeeded);
     const int32_t limit = std::min(GetActiveCount(), GetChildrenCount());
     PrepareCommands(data, limit);
-    m_ending = SEndingBlock{&data, limit, 0, 0, ifNeeded};
+    m_ending = SEndingBlock{&data, nullptr, limit, 0, 0, ifNeeded};
     if (RunChildren()) {
         EndChildrenThrough(limit - 1);
+    } else if (!m_ownOutputs.empty()) {
+        // Every child reads the inputs before the first is summed, so that the sums may be made
+        // in the caller's outputs even where those are the inputs' own streams.
+        for (int32_t i = 0; i < limit; ++i)
+            if (CFilterProcessCommand* command = GetCommand(i))
+                command->Execute();
+        if (m_outputSums.TakeSilenced(data.outputs, data.samplesCount))
+            m_ending.sums = data.outputs;
+        EndChildrenThrough(limit - 1);
+        ExecuteInactiveCommands();
     } else {
         for (int32_t i = 0; i < limit; ++i) {
             if (CFilterProcessCommand* command = GetCommand(i))
@@ -692,10 +735,13 @@ void CFilterParallelizer::ProcessBlock(const CProcessData& data, bool ifNeeded) 
         }
         ExecuteInactiveCommands();
     }
+    const bool summedInPlace = m_ending.sums != nullptr && m_ending.sums == data.outputs;
+    if (m_ending.sums == nullptr)
+        PrepareSums();
     const int32_t producing = m_ending.producing;
     m_ending = SEndingBlock{};
 
-    if (data.outputs != nullptr) {
+    if (data.outputs != nullptr && !summedInPlace) {
         if (!ifNeeded)
             MixIdlePassThrough(data, producing);
         CopyOwnedStreamsOrClear(m_sumStreams.GetVector().GetItems(), m_sumStreams.GetCount(), data.outputs, data.samplesCount);

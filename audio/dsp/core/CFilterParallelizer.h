@@ -12,6 +12,7 @@
 #include "audio/dsp/core/CDynamicAudioStream.h"
 #include "audio/dsp/core/CEmptyStreams.h"
 #include "audio/dsp/core/CFilterBypassManager.h"
+#include "audio/dsp/core/COutputSumsTarget.h"
 #include "audio/dsp/core/CStreamsSnapshot.h"
 #include "audio/midi/CBufferMIDITarget.h"
 #include "framework/core/containers/TVectorMapper.h"
@@ -79,6 +80,8 @@ public:
         CDelayLines latencyDelay;
         CFilterPropertiesVariations* variations;
         StreamCollection* outputs;
+        // The streams outputs names while the child runs on the calling thread (set-up only).
+        StreamCollection* callingThreadOutputs = nullptr;
         StreamMap inputMap;
         StreamMap outputMap;
         int32_t targetLatency = 0;
@@ -189,6 +192,15 @@ protected:
     CFilterProcessCommand* GetCommand(int32_t index) const { return m_commands[static_cast<size_t>(index)].get(); }
     int32_t GetCommandsCount() const { return static_cast<int32_t>(m_commands.size()); }
     StreamCollection& GetScratchStreams() { return m_scratchStreams; }
+    // The streams child index writes while its block runs on the calling thread: a set of its
+    // own when the sums go straight to the caller's outputs (the children then all run before
+    // the first is summed), the shared scratch otherwise.
+    // Set-up only (not while processing).
+    StreamCollection& GetCallingThreadOutputs(int32_t index) noexcept
+    {
+        const auto at = static_cast<size_t>(index);
+        return at < m_ownOutputs.size() && m_ownOutputs[at] ? m_ownOutputs[at]->streams : m_scratchStreams;
+    }
     // Hands the MIDI a child collected during a multi-core run to the block's targets.
     virtual void ForwardChildMIDI(int32_t index, const CProcessData& data);
     // The end of a child's block on the calling thread, in child order: its MIDI handed on and
@@ -207,6 +219,13 @@ private:
     void StoreBlockLatency() noexcept;
     int32_t SummingLatency() const;
     void PrepareBlock(const CProcessData& data, bool processedFlag);
+    // Set-up: a set of outputs for every child but the summing child while a summing child
+    // takes the sums and no idle pass-through reads the inputs after the children; none else.
+    // With them the children all run before the first is summed, into the caller's outputs
+    // where those take the sums (m_outputSums).
+    void SetupOwnOutputs(bool wanted, int32_t capacity);
+    // The block's own sums, silent and of its length, as where its children are summed.
+    void PrepareSums() noexcept;
     void CallSummingChild(int32_t index, const CProcessData& data, bool enabled, bool ifNeeded);
     // The summing child's inputs for child index: its outputs, then silence. Made again only
     // when the child's output map or the summing child's input count changed.
@@ -261,6 +280,9 @@ private:
     // The block whose children are being ended (data null between blocks).
     struct SEndingBlock {
         const CProcessData* data = nullptr;
+        // Where the summing child adds this block's children: m_sumStreams (prepared by the
+        // first child that ends, or the block's end) or the caller's outputs.
+        IAudioStreams* sums = nullptr;
         int32_t limit = 0;
         int32_t next = 0;
         int32_t producing = 0;
@@ -273,6 +295,15 @@ private:
         CStreamsSnapshot made;
     };
     std::vector<CSummingInputs> m_summingInputs;
+    // Each child's own outputs (null for the summing child), laid out at set-up; empty while
+    // the children share the scratch streams.
+    struct COwnOutputs {
+        CAudioStreamsRoom room;
+        StreamCollection streams;
+    };
+    std::vector<std::unique_ptr<COwnOutputs>> m_ownOutputs;
+    // The caller's outputs where a block's children are summed when they qualify.
+    COutputSumsTarget m_outputSums;
 };
 
 } // namespace Vesk::Audio::DSP

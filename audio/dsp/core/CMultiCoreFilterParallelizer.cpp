@@ -130,7 +130,7 @@ void CMultiCoreFilterParallelizer::PointCommands(bool onWorkers) noexcept
         if (CFilterProcessCommand* command = GetCommand(i)) {
             const bool own = onWorkers && static_cast<size_t>(i) < m_room->children.size();
             CFilterProcessCommand::UpdateIfChanged(command->outputs, own ? &m_room->children[static_cast<size_t>(i)]->outputs
-                                                                         : &GetScratchStreams());
+                                                                         : command->callingThreadOutputs);
         }
     }
 }

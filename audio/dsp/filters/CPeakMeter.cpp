@@ -115,7 +115,7 @@ CPeakMeter::CPeakMeter(const CPeakMeter& other)
       m_maxReset(other.m_maxReset), m_resetWhenInactive(other.m_resetWhenInactive), m_snapshot(other.m_snapshot),
       m_currentHalf(other.m_currentHalf), m_floor(other.m_floor), m_floorLinear(other.m_floorLinear), m_ceiling(other.m_ceiling),
       m_peakMaxCeiling(other.m_peakMaxCeiling), m_outputValues(other.m_outputValues), m_channels(other.m_channels),
-      m_builtChannels(other.m_builtChannels), m_rate(other.m_rate)
+      m_builtChannels(other.m_builtChannels), m_rate(other.m_rate), m_levelsAtRest(other.m_levelsAtRest)
 {
     m_tail.store(other.m_tail.load());
 }
@@ -243,6 +243,7 @@ void CPeakMeter::MeasureBlock(const IAudioStreamVector& inputs, int32_t n)
 {
     if (n < 1)
         return;
+    m_levelsAtRest = false;
     const double floorLinear = m_floorLinear;
     const int32_t channels = std::min<int32_t>(static_cast<int32_t>(m_peaks.size()), inputs.GetCount());
     for (int32_t c = 0; c < channels; ++c) {
@@ -307,6 +308,10 @@ void CPeakMeter::Publish(int32_t half)
 
 void CPeakMeter::ResetLevels()
 {
+    // Block after block without a listener the levels are reset already: nothing to write.
+    if (m_levelsAtRest)
+        return;
+    m_levelsAtRest = true;
     for (CChannelPeak& peak : m_peaks) {
         peak.counter = 0;
         peak.value = 0.0;
@@ -361,6 +366,7 @@ void CPeakMeter::ProcessAudio(const CProcessData& data) noexcept
     } else {
         MeasureBlock(*data.inputs, data.samplesCount);
         Publish(m_currentHalf);
+        ++m_snapshotRevision;
     }
     if (worker && noted)
         m_buffer->GetWorkerTask()->Trigger();
@@ -415,6 +421,7 @@ void CPeakMeter::OnSetup(const CProcessSetup& setup, bool, double newRate, doubl
         m_outputValues.SetValue(4 * c + 3, 0.0);
     }
     m_valuesWrittenAside = true;
+    ++m_snapshotRevision;
     m_channels = channels;
     if (channels >= kWorkerChannels) {
         if (!m_buffer)
@@ -465,8 +472,10 @@ bool CPeakMeter::UpdateOutputParams()
     if (HasWorkerTask()) {
         std::lock_guard<System::CCriticalSection> guard(m_buffer->GetResultsLock());
         moved = ComputeFromSnapshot();
-    } else {
+    } else if (m_computedRevision != m_snapshotRevision) {
+        // The values of a snapshot no block has published into since are those computed then.
         moved = ComputeFromSnapshot();
+        m_computedRevision = m_snapshotRevision;
     }
     moved = moved || m_valuesWrittenAside;
     m_valuesWrittenAside = false;

@@ -149,6 +149,12 @@ private:
     int32_t m_channels = 0;      // channels of the last set-up
     int32_t m_builtChannels = 0; // channels of the output table
     double m_rate = 0.0;         // the set-up's rate, for the ballistics
+    // Every level and counter is zero, as a reset leaves them (a measure may have moved them).
+    bool m_levelsAtRest = false;
+    // Without a worker: a count of the writes into the snapshot, and the count the output values
+    // were last computed for.
+    uint32_t m_snapshotRevision = 0;
+    uint32_t m_computedRevision = ~uint32_t{0};
     std::atomic<int32_t> m_tail{0};
 };
 

@@ -221,8 +221,7 @@ void CAudioPluginSkinGUI::ApplyDefinesTo(AppEngine::CSkinModelFactory& factory) 
     // The model factory hands them to the parser before each of its passes: the parser forgets its
     // own defines at the end of every parse, so a define given to it here would not reach the full
     // parse that follows the pre-parse.
-    for (const auto& [name, value] : GetPluginConstants(m_connections))
-        factory.SetDefine(name.c_str(), value.c_str());
+    ForEachPluginConstant(m_connections, [&factory](const char* name, const char* value) { factory.SetDefine(name, value); });
     for (const auto& define : m_defines)
         factory.SetDefine(define.first.c_str(), define.second.c_str());
 }

@@ -1,6 +1,7 @@
 // The "PLUGIN_" constants that a skin's text can use before its model exists.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -38,10 +39,14 @@ std::string DocumentsFolder()
 
 } // namespace
 
-std::vector<std::pair<std::string, std::string>> GetPluginConstants(const IPluginGUIConnections& connections)
+void ForEachPluginConstant(const IPluginGUIConnections& connections, const CPluginConstantVisitor& visit)
 {
-    std::vector<std::pair<std::string, std::string>> constants;
-    auto define = [&constants](const char* name, const std::string& value) { constants.emplace_back(name, value); };
+    const auto define = [&visit](const char* name, const auto& value) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>)
+            visit(name, value.c_str());
+        else
+            visit(name, value);
+    };
     if (const DSP::IProcessInfo* process = connections.GetProcessInfo(); process != nullptr) {
         define("PLUGIN_AUDIO_INPUTS_COUNT", std::to_string(process->GetInputs().GetCount()));
         define("PLUGIN_AUDIO_OUTPUTS_COUNT", std::to_string(process->GetOutputs().GetCount()));
@@ -74,13 +79,19 @@ std::vector<std::pair<std::string, std::string>> GetPluginConstants(const IPlugi
     IAudioEngineControl* engine = connections.GetEngineControl();
     define("PLUGIN_HAS_TRANSPORT_CONTROL", engine != nullptr && engine->GetTransportControl() != nullptr ? "1" : "0");
     define("PLUGIN_HAS_AUDIO_IO_CONFIG", connections.GetIOConfigurationSelection() != nullptr ? "1" : "0");
+}
+
+std::vector<std::pair<std::string, std::string>> GetPluginConstants(const IPluginGUIConnections& connections)
+{
+    std::vector<std::pair<std::string, std::string>> constants;
+    ForEachPluginConstant(connections,
+                          [&constants](const char* name, const char* value) { constants.emplace_back(name, value); });
     return constants;
 }
 
 void DefinePluginConstants(const IPluginGUIConnections& connections, AppEngine::CSkinParser& parser)
 {
-    for (const auto& [name, value] : GetPluginConstants(connections))
-        parser.SetDefine(name.c_str(), value.c_str());
+    ForEachPluginConstant(connections, [&parser](const char* name, const char* value) { parser.SetDefine(name, value); });
 }
 
 } // namespace Vesk::Audio::Plugin

@@ -19,8 +19,7 @@ bool LoadModelSteps(const char* path, AppEngine::ISkinModel& model, const IPlugi
     AppEngine::CSkinParser parser(log);
     AppEngine::CSkinModelFactory factory(log, &parser, &model);
     // The factory hands its constants to the parser for both passes (a parser's own last one parse).
-    for (const auto& [name, value] : GetPluginConstants(connections))
-        factory.SetDefine(name.c_str(), value.c_str());
+    ForEachPluginConstant(connections, [&factory](const char* name, const char* value) { factory.SetDefine(name, value); });
     if (hook)
         hook(factory, path);
     if (!factory.PreParseModel(path))

@@ -47,8 +47,12 @@ struct CDSPObjectCommands {
 void PublishDSPObjects(const IPluginGUIConnections& connections, AppEngine::ISkinModel& model,
                        const AppEngine::ISkinModelExposure* wanted, const CDSPObjectCommands& commands, bool poll);
 
-// The "PLUGIN_" constants (name, text) in their fixed order; those whose source is missing are
-// left out. Main thread.
+// Told each "PLUGIN_" constant's name and text; both texts last for the call only.
+using CPluginConstantVisitor = std::function<void(const char* name, const char* value)>;
+// The "PLUGIN_" constants in their fixed order, told one by one (a load that sets them makes no
+// list of them); those whose source is missing are left out. Main thread.
+void ForEachPluginConstant(const IPluginGUIConnections& connections, const CPluginConstantVisitor& visit);
+// The same constants as (name, text) pairs. Main thread.
 std::vector<std::pair<std::string, std::string>> GetPluginConstants(const IPluginGUIConnections& connections);
 // Sets them on the parser, for its next parse only: a model factory that runs two passes takes
 // them through its own SetDefine instead. Main thread.

@@ -142,7 +142,13 @@ void CGUISkinData::AddTableRow(Layout::ITableLayoutRow* row)
 void CGUISkinData::AddUnloadCommand(Core::ICommand* command)
 {
     if (command != nullptr)
-        m_unloadCommands.emplace_back(command);
+        m_unloadSteps.push_back({std::unique_ptr<Core::ICommand>(command), nullptr});
+}
+
+void CGUISkinData::AddUnloadDisconnect(Core::IDisconnect* object)
+{
+    if (object != nullptr)
+        m_unloadSteps.push_back({nullptr, object});
 }
 
 void CGUISkinData::AddStopListener(Core::ICommand* command)
@@ -243,11 +249,15 @@ void CGUISkinData::DetachLightWidgets()
 void CGUISkinData::RunUnloadCommands()
 {
     // A command may register further unload commands; they run in this pass too.
-    while (!m_unloadCommands.empty()) {
-        std::vector<std::unique_ptr<Core::ICommand>> commands;
-        commands.swap(m_unloadCommands);
-        for (const auto& command : commands)
-            command->Execute();
+    while (!m_unloadSteps.empty()) {
+        std::vector<SUnloadStep> steps;
+        steps.swap(m_unloadSteps);
+        for (const SUnloadStep& step : steps) {
+            if (step.command != nullptr)
+                step.command->Execute();
+            else
+                step.disconnect->Disconnect();
+        }
     }
 }
 

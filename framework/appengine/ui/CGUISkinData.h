@@ -62,6 +62,7 @@ public:
     [[nodiscard]] Layout::ILayoutCell* GetTopLayoutCell() const;
     void AddTableRow(Layout::ITableLayoutRow* row) override;
     void AddUnloadCommand(Core::ICommand* command) override;
+    void AddUnloadDisconnect(Core::IDisconnect* object) override;
     void AddCaptureSource(const Core::IConstCapture* source) override;
     void RemoveCaptureSource(const Core::IConstCapture* source) override;
     void WatchCaptureBegin(const Core::IConstCapture* source) override;
@@ -123,7 +124,13 @@ private:
     std::vector<std::string> m_fontFiles;
     std::vector<SCaptureSource> m_captureSources;
     std::vector<Core::ICommand*> m_stopListeners;
-    std::vector<std::unique_ptr<Core::ICommand>> m_unloadCommands;
+    // What the skin runs when it disconnects, in the order given: an owned command, or an object to
+    // disconnect (most of them: one per connected widget, kept here without a block of its own).
+    struct SUnloadStep {
+        std::unique_ptr<Core::ICommand> command;
+        Core::IDisconnect* disconnect = nullptr;
+    };
+    std::vector<SUnloadStep> m_unloadSteps;
     System::IThreadInvoker* m_guiInvoker = nullptr;
     CWidgetOpenList m_openList{true};
     ISkinWidgetOpenList* m_parentOpenList = nullptr;

@@ -16,7 +16,6 @@
 #include "framework/appengine/widgets/SystemColors.h"
 #include "framework/core/containers/NamedAttributeReaders.h"
 #include "framework/core/events/TArgReturnCommand.h"
-#include "framework/core/events/TCommand.h"
 #include "framework/core/events/TReturnCommand.h"
 #include "framework/datamodel/controls/CBaseStringViewer.h"
 #include "framework/graphics/CTextDrawer.h"
@@ -546,8 +545,7 @@ void CSkinUIElementsHandler::QueueConnect(Core::TIReturnCommand<bool>* command, 
         return;
     }
     m_modelFactory->QueueLinkCommand(command);
-    if (disconnect != nullptr)
-        m_skinData->AddUnloadCommand(new Core::TCommand<Core::IDisconnect>(disconnect, &Core::IDisconnect::Disconnect));
+    m_skinData->AddUnloadDisconnect(disconnect);
 }
 
 const IConstAppObjectsDictionary& CSkinUIElementsHandler::GetObjectsDictionary() const

@@ -50,6 +50,9 @@ public:
     virtual void AddTableRow(Layout::ITableLayoutRow* row) = 0;
     // Owned. Executed once, then destroyed, when the skin disconnects.
     virtual void AddUnloadCommand(Core::ICommand* command) = 0;
+    // Not owned (it must last until then): disconnected once when the skin disconnects, in turn with
+    // the unload commands.
+    virtual void AddUnloadDisconnect(Core::IDisconnect* object) = 0;
 
     // Counts the source's captures as this skin's (WatchCaptureBegin and WatchCaptureEnd).
     virtual void AddCaptureSource(const Core::IConstCapture* source) = 0;

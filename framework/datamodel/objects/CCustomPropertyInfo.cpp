@@ -1,6 +1,10 @@
 #include "framework/datamodel/objects/CCustomPropertyInfo.h"
 
+#include <cstring>
+#include <typeinfo>
+
 #include "framework/datamodel/objects/CEmptyDynamicPropertyValue.h"
+#include "framework/datamodel/objects/MetadataReaders.h"
 
 namespace Vesk::DataModel::Objects {
 
@@ -41,6 +45,14 @@ void CCustomPropertyInfo::SetDefault(const IDynamicPropertyValue& value)
 {
     m_default.Set(value.Clone(), true);
     NotifyInfoChanged();
+}
+
+bool CCustomPropertyInfo::DescribesAlike(const CCustomPropertyInfo& other) const
+{
+    const IDynamicPropertyValue& value = GetDefault();
+    const IDynamicPropertyValue& otherValue = other.GetDefault();
+    return std::strcmp(GetName(), other.GetName()) == 0 && std::strcmp(GetDescription(), other.GetDescription()) == 0 &&
+           typeid(value) == typeid(otherValue) && value.Equals(otherValue) && HaveAlikeMetadata(*this, other);
 }
 
 } // namespace Vesk::DataModel::Objects

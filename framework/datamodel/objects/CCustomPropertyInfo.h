@@ -23,6 +23,10 @@ public:
     void CopyFrom(const IConstCustomPropertyInfo& other);
     // Keeps a clone of value; notifies.
     void SetDefault(const IDynamicPropertyValue& value);
+    // Whether a reader of other sees what a reader of this record sees: their metadata are alike
+    // (HaveAlikeMetadata), the name and description are the same, and so are the defaults (of
+    // one type, and equal).
+    bool DescribesAlike(const CCustomPropertyInfo& other) const;
 
 private:
     Core::TOwnership<IDynamicPropertyValue> m_default;

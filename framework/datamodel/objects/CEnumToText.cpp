@@ -95,6 +95,13 @@ bool CEnumToText::TextToValue(const char* text, double& value) const
     return true;
 }
 
+bool CEnumToText::ConvertsAlike(const CEnumToText& other) const
+{
+    // Converters alive with the same texts share their list.
+    return m_list == other.m_list && m_firstValue == other.m_firstValue && m_caseSensitive == other.m_caseSensitive &&
+           m_realNumbers == other.m_realNumbers;
+}
+
 IParamValueToText* CEnumToText::Clone() const
 {
     return new CEnumToText(*this);

@@ -26,6 +26,9 @@ public:
     // the value itself.
     bool TextToValue(const char* text, double& value) const override;
     IParamValueToText* Clone() const override;
+    // Whether other shows and reads every value as this converter does: the same items and
+    // out-of-range text, first value and flags.
+    bool ConvertsAlike(const CEnumToText& other) const;
 
     // Splits the list at every ";", keeping empty items; an empty list gives no item.
     void SetItems(const char* items, std::int32_t firstValue);

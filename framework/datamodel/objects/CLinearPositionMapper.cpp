@@ -1,5 +1,8 @@
 #include "framework/datamodel/objects/CLinearPositionMapper.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "framework/datamodel/objects/SnapValue.h"
 
 namespace Vesk::DataModel::Objects {
@@ -24,6 +27,12 @@ double CLinearPositionMapper::PositionToValue(double position) const
 IParamPositionMapper* CLinearPositionMapper::Clone() const
 {
     return new CLinearPositionMapper(*this);
+}
+
+bool CLinearPositionMapper::MapsAlike(const CLinearPositionMapper& other) const
+{
+    return m_valueType == other.m_valueType && std::bit_cast<std::uint64_t>(m_min) == std::bit_cast<std::uint64_t>(other.m_min) &&
+           std::bit_cast<std::uint64_t>(m_max) == std::bit_cast<std::uint64_t>(other.m_max);
 }
 
 void CLinearPositionMapper::SetMin(double min)

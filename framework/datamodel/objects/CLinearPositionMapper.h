@@ -16,6 +16,10 @@ public:
     double PositionToValue(double position) const override;
     IParamPositionMapper* Clone() const override;
 
+    // Whether other maps every value to the same position: the same value type and range, to
+    // the bit.
+    bool MapsAlike(const CLinearPositionMapper& other) const;
+
     void SetValueType(std::uint32_t valueType) { m_valueType = valueType; }
     void SetMin(double min);
     void SetMax(double max);

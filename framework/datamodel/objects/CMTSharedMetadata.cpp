@@ -356,6 +356,11 @@ bool CMTSharedMetadata::IsUnchanging() const
     return !m_sharedWritable && !UsesOwnWritableItems() && (!m_aggregate || m_aggregate->IsUnchanging());
 }
 
+bool CMTSharedMetadata::HoldsTheSameAs(const CMTSharedMetadata& other) const
+{
+    return IsUnchanging() && other.IsUnchanging() && m_readOnly == other.m_readOnly && m_aggregate == other.m_aggregate;
+}
+
 bool CMTSharedMetadata::HasItem(const char* name) const
 {
     return IsWritableItem(name) || (m_readOnly && m_readOnly->items.Find(name) != nullptr);

@@ -77,6 +77,9 @@ public:
     // writable items (its read-only items are shared as they are) and every factory of its
     // aggregate is one that never changes. An aggregate holding such a metadata shares it.
     bool IsUnchanging() const;
+    // Any thread. Whether other, like this metadata, is unchanging and holds the very items and
+    // factories this one holds (copies of one metadata do): no reader can tell them apart.
+    bool HoldsTheSameAs(const CMTSharedMetadata& other) const;
     Containers::IConstValueIterator<const char*>* NewNamesIterator() const override;
     Runtime::IClonableNamedObjectsFactory* Clone() const override;
 

@@ -1,12 +1,16 @@
 #include "framework/datamodel/objects/CParamInfo.h"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 #include <typeinfo>
 
 #include "framework/core/core/CCharString.h"
+#include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/CLentParamInfo.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
+#include "framework/datamodel/objects/MetadataReaders.h"
 
 namespace Vesk::DataModel::Objects {
 
@@ -52,13 +56,21 @@ std::shared_ptr<IParamPositionMapper> Held(IParamPositionMapper* mapper, bool ow
     return NotOwned(mapper);
 }
 
+// object as T, its very type (checked by the caller): the cast to the whole object's address
+// finds it without searching the virtual bases.
+template <class T, class I>
+const T& AsExactly(const I& object)
+{
+    return *static_cast<const T*>(dynamic_cast<const void*>(&object));
+}
+
 // info as T, a final class: a comparison of type records, where a cast searches the virtual bases
 // (the records of a plug-in are copied by the thousand as it is made).
 template <class T>
 const T* ExactlyA(const IConstParamInfo& info)
 {
     static_assert(std::is_final_v<T>);
-    return typeid(info) == typeid(T) ? static_cast<const T*>(dynamic_cast<const void*>(&info)) : nullptr;
+    return typeid(info) == typeid(T) ? &AsExactly<T>(info) : nullptr;
 }
 
 // The record that says what info says: info itself, or the record a lent description reads (a
@@ -72,6 +84,31 @@ const CParamInfo* RecordBehind(const IConstParamInfo& info)
         record = lent->GetLent();
     }
     return ExactlyA<CParamInfo>(*record);
+}
+
+bool SameNumber(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+bool SameText(const char* a, const char* b)
+{
+    return std::strcmp(a, b) == 0;
+}
+
+// Whether two converters show and read every value alike: the same one, or two of a kind that
+// compares its settings (the kinds most records are made with).
+bool ConvertAlike(const IParamValueToText* a, const IParamValueToText* b)
+{
+    if (a == b)
+        return true;
+    if (a == nullptr || b == nullptr || typeid(*a) != typeid(*b))
+        return false;
+    if (typeid(*a) == typeid(CEnumToText))
+        return AsExactly<CEnumToText>(*a).ConvertsAlike(AsExactly<CEnumToText>(*b));
+    if (typeid(*a) == typeid(CParamValueToText))
+        return AsExactly<CParamValueToText>(*a).ConvertsAlike(AsExactly<CParamValueToText>(*b));
+    return false;
 }
 
 // Setters of the range notify on a change, and always when either side is NaN.
@@ -195,6 +232,32 @@ void CParamInfo::SetPositionMapper(IParamPositionMapper* mapper, bool owned)
     if (mapper != m_positionMapper.get() || (owned && m_positionMapper.use_count() == 0))
         m_positionMapper = Held(mapper, owned);
     NotifyChange();
+}
+
+bool CParamInfo::DescribesAlike(const CParamInfo& other) const
+{
+    if (m_valueType != other.m_valueType || !SameNumber(m_min, other.m_min) || !SameNumber(m_max, other.m_max) ||
+        !SameNumber(m_default, other.m_default) || !ConvertAlike(m_valueToText.get(), other.m_valueToText.get()))
+        return false;
+    if (!SameText(GetName(), other.GetName()) || !SameText(GetDescription(), other.GetDescription()) ||
+        !SameText(GetUnit(), other.GetUnit()))
+        return false;
+    return MapsAlike(other) && HaveAlikeMetadata(*this, other);
+}
+
+bool CParamInfo::MapsAlike(const CParamInfo& other) const
+{
+    const IParamPositionMapper* mine = m_positionMapper.get();
+    const IParamPositionMapper* theirs = other.m_positionMapper.get();
+    if (mine == theirs)
+        return true;
+    // An embedded mapper follows its record's range, which was compared already.
+    if (mine == &m_linearMapper && theirs == &other.m_linearMapper)
+        return true;
+    if (mine == nullptr || theirs == nullptr || typeid(*mine) != typeid(CLinearPositionMapper) ||
+        typeid(*theirs) != typeid(CLinearPositionMapper))
+        return false;
+    return AsExactly<CLinearPositionMapper>(*mine).MapsAlike(AsExactly<CLinearPositionMapper>(*theirs));
 }
 
 void CParamInfo::CopyParamValues(const IConstParamInfo& other)

@@ -53,12 +53,20 @@ public:
     void CopyFrom(const IConstParamInfo& other) override;
     // As CopyFrom, but the record keeps its own metadata.
     void CopyFromKeepingMetadata(const IConstParamInfo& other);
+    // Whether a reader of other sees what a reader of this record sees, so that either may stand
+    // for the other: their metadata are alike (HaveAlikeMetadata: none, or the same unchanging
+    // items), the texts, value type, range and default are the same
+    // (numbers to the bit), both show values through the same converter and map positions through
+    // the same mapper or through linear mappers that map alike.
+    bool DescribesAlike(const CParamInfo& other) const;
 
 protected:
     void NotifyChange();
 
 private:
     void CopyParamValues(const IConstParamInfo& other);
+    // DescribesAlike's step on the mappers.
+    bool MapsAlike(const CParamInfo& other) const;
     // other's converter (an owned one and the shared default one as they are, a clone of any
     // other) and a clone of its mapper. other may be this very record.
     void TakeConverters(const IConstParamInfo& other);

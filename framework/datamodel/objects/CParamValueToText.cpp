@@ -50,6 +50,14 @@ CParamValueToText::CParamValueToText(const CParamValueToText& other)
 
 CParamValueToText::~CParamValueToText() = default;
 
+bool CParamValueToText::ConvertsAlike(const CParamValueToText& other) const
+{
+    return std::strcmp(GetTemplate(), other.GetTemplate()) == 0 && std::strcmp(GetFormat(), other.GetFormat()) == 0 &&
+           std::strcmp(GetValueFormat(), other.GetValueFormat()) == 0 && m_valueSuffix == other.m_valueSuffix &&
+           m_significantDigits == other.m_significantDigits && m_dropTrailingZeros == other.m_dropTrailingZeros &&
+           m_addSpaceAfterValue == other.m_addSpaceAfterValue;
+}
+
 void CParamValueToText::AppendNumber(double value, Core::CCharString& out) const
 {
     if (m_significantDigits >= 1)

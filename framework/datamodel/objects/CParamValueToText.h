@@ -36,6 +36,8 @@ public:
     // with "%" (the printf form, or "%" alone) is not a value format.
     static bool IsValidValueFormat(const char* text);
 
+    // Whether other shows and reads every value as this converter does: every setting the same.
+    bool ConvertsAlike(const CParamValueToText& other) const;
     // An invalid pattern is ignored.
     void SetFormat(const char* format);
     void SetValueFormat(const char* text);

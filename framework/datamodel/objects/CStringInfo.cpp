@@ -1,6 +1,9 @@
 #include "framework/datamodel/objects/CStringInfo.h"
 
+#include <cstring>
+
 #include "framework/core/core/CCharString.h"
+#include "framework/datamodel/objects/MetadataReaders.h"
 
 namespace Vesk::DataModel::Objects {
 
@@ -49,6 +52,12 @@ void CStringInfo::SetDefault(const char* text)
 {
     Core::ReplaceText(m_default, text);
     NotifyInfoChanged();
+}
+
+bool CStringInfo::DescribesAlike(const CStringInfo& other) const
+{
+    return std::strcmp(GetName(), other.GetName()) == 0 && std::strcmp(GetDescription(), other.GetDescription()) == 0 &&
+           std::strcmp(GetDefault(), other.GetDefault()) == 0 && HaveAlikeMetadata(*this, other);
 }
 
 void CStringInfo::CopyFrom(const IConstStringInfo& other)

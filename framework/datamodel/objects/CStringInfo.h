@@ -20,6 +20,9 @@ public:
     using CObjectInfo::CopyFrom;
     // Name, description, a clone of the metadata and the default text, then one notification.
     void CopyFrom(const IConstStringInfo& other) override;
+    // Whether a reader of other sees what a reader of this record sees: their metadata are alike
+    // (HaveAlikeMetadata), and the name, description and default text are the same.
+    bool DescribesAlike(const CStringInfo& other) const;
 
 private:
     char* m_default = nullptr;

@@ -17,8 +17,8 @@ Native::CNativeView* ViewOf(IWidget* widget)
 } // namespace
 
 CTooltipBase::TTArea::TTArea(CTooltipBase& tooltip, ILightWidget* light, TextValue* text, bool owned)
-    : Core::TOwnership<TextValue>(text, owned), m_lightWidget(light),
-      m_owner(CTooltipOwner::Create(this, &CTooltipBase::RequestText)), m_tooltip(tooltip)
+    : Core::TOwnership<TextValue>(text, owned), m_lightWidget(light), m_owner(this, &CTooltipBase::RequestText),
+      m_tooltip(tooltip)
 {
 }
 
@@ -96,8 +96,9 @@ void CTooltipBase::TTArea::Update()
         return;
     const double height = view->GetFrame().height;
     const double y = view->IsFlipped() ? rect.y : height - rect.y - rect.height;
-    m_tag = view->AddToolTipRect(
-        {static_cast<double>(rect.x), y, static_cast<double>(rect.width), static_cast<double>(rect.height)}, m_owner.get(), this);
+    m_tag =
+        view->AddToolTipRect({static_cast<double>(rect.x), y, static_cast<double>(rect.width), static_cast<double>(rect.height)},
+                             m_owner.IsBuilt() ? &m_owner : nullptr, this);
 }
 
 CTooltipBase::CTooltipBase(TextValue* text, bool, bool owned) : m_text(text, owned) {}

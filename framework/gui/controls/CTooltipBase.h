@@ -65,7 +65,7 @@ public:
         ILightWidget* m_lightWidget;
         Core::TCommand<TTArea> m_updateCommand{this, &TTArea::Update};
         int64_t m_tag = -1;
-        std::unique_ptr<CTooltipOwner> m_owner;
+        CTooltipOwner m_owner;
         CTooltipBase& m_tooltip;
         bool m_connected = false;
     };

@@ -3,10 +3,9 @@
 
 namespace Vesk::GUI::Widgets {
 
-CTooltipOwner* CTooltipOwner::Create(void* area, TextRequest request)
+CTooltipOwner::CTooltipOwner(void* area, TextRequest request)
+    : m_class(GetModuleClass("CTooltipBase_COSXTooltipOwner", nullptr)), m_CallbackDataMember(area), m_request(request)
 {
-    Native::RuntimeClass const cls = GetModuleClass("CTooltipBase_COSXTooltipOwner", nullptr);
-    return cls ? new CTooltipOwner(cls, area, request) : nullptr;
 }
 
 const char* CTooltipOwner::StringForToolTip(Native::CNativeView* view, int64_t, double x, double y, void* userData)

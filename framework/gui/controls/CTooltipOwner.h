@@ -12,17 +12,16 @@ public:
     // Answers the text of the area in the user data for a point of the view.
     using TextRequest = const char* (*)(void* area, Native::CNativeView* view, double x, double y);
 
-    // Null when the class cannot be built.
-    [[nodiscard]] static CTooltipOwner* Create(void* area, TextRequest request);
+    // An owner of the module's class; held in its area, so an area costs no block of its own for it.
+    CTooltipOwner(void* area, TextRequest request);
+    CTooltipOwner(const CTooltipOwner&) = delete;
+    CTooltipOwner& operator=(const CTooltipOwner&) = delete;
+    // False when the class cannot be built: the owner must then not be handed to a view.
+    [[nodiscard]] bool IsBuilt() const { return m_class != nullptr; }
     const char* StringForToolTip(Native::CNativeView* view, int64_t tag, double x, double y, void* userData) override;
     [[nodiscard]] void* GetCallbackData() const { return m_CallbackDataMember; }
 
 private:
-    CTooltipOwner(Native::RuntimeClass cls, void* area, TextRequest request)
-        : m_class(cls), m_CallbackDataMember(area), m_request(request)
-    {
-    }
-
     Native::RuntimeClass m_class;
     void* m_CallbackDataMember;
     TextRequest m_request;

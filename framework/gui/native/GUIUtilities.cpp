@@ -1,4 +1,5 @@
 #include "framework/gui/native/GUIUtilities.h"
+#include "framework/core/coreutilities/CJoinedText.h"
 #include "framework/gui/native/CNativeCursor.h"
 #include "framework/gui/native/INativeBackend.h"
 #include "framework/gui/native/KeyTranslation.h"
@@ -131,10 +132,11 @@ Native::RuntimeClass FindOrMakeClass(const char* name, const char* superclassNam
 
 Native::RuntimeClass GetModuleClass(const char* baseName, const char* superclassName)
 {
-    char* name = MakeModuleClassName(baseName);
-    Native::RuntimeClass const cls = name ? FindOrMakeClass(name, superclassName) : nullptr;
-    delete[] name;
-    return cls;
+    if (!baseName)
+        return nullptr;
+    // Asked for at every tooltip area and action target a skin makes: the name is joined on the stack.
+    const CoreUtilities::CJoinedText name{baseName, Native::CModuleClassRegistry::Get().GetSuffix()};
+    return FindOrMakeClass(name.c_str(), superclassName);
 }
 
 Native::RuntimeClass GetFlippedClass(const char* superclassName)

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,18 @@ struct SProductInstance {
         stream->release();
         return text;
     }
+    // Gives the component a state document as a host hands one back.
+    tresult SetStateText(const std::string& text) const
+    {
+        const int32 length = static_cast<int32>(text.size() + 1);
+        std::vector<uint8_t> bytes(sizeof length + text.size() + 1, 0);
+        std::memcpy(bytes.data(), &length, sizeof length);
+        std::memcpy(bytes.data() + sizeof length, text.data(), text.size());
+        auto* stream = new CVST3MemoryStream(bytes.data(), bytes.size());
+        const tresult result = component->setState(stream);
+        stream->release();
+        return result;
+    }
 
     IComponent* component = nullptr;
     IEditController* controller = nullptr;
@@ -329,6 +342,20 @@ std::string Described(IEditController& controller)
                 "\n";
     }
     return text;
+}
+
+// The state document with its first parameter lock that is off turned on (empty when there is
+// none); unlocked and locked receive that element before and after.
+std::string WithFirstParameterLocked(const std::string& state, std::string& unlocked, std::string& locked)
+{
+    static const std::regex kOff(R"(<p[0-9]+\.meta locked="0"/>)");
+    std::smatch found;
+    if (!std::regex_search(state, found, kOff))
+        return {};
+    unlocked = found.str();
+    locked = unlocked;
+    locked.replace(locked.find("\"0\""), 3, "\"1\"");
+    return found.prefix().str() + locked + found.suffix().str();
 }
 
 // The host's side of open editors: a private X server, one top-level window of the host's own
@@ -509,6 +536,14 @@ TEST(LumbraVST3LoopbackTest, InstancesOfOneModuleKeepTheirOwnValuesAndTheLastOne
             editorB.reset();
             EXPECT_EQ(host.GetMainLoop().GetTimerCount(), 0) << "a closed editor left a timer on the host's loop";
         }
+        // A lock taken through A's state stays A's: B goes on saving that parameter unlocked.
+        std::string unlocked, locked;
+        const std::string lockedState = WithFirstParameterLocked(a->StateText(), unlocked, locked);
+        ASSERT_FALSE(lockedState.empty()) << "no parameter lock in the state";
+        ASSERT_EQ(a->SetStateText(lockedState), kResultOk);
+        EXPECT_NE(a->StateText().find(locked), std::string::npos) << "A saves its lock";
+        EXPECT_NE(b->StateText().find(unlocked), std::string::npos) << "A's lock reached B";
+        EXPECT_EQ(b->StateText(), stateB);
         // B describes its parameters as it did before A took other values, and goes on to once A
         // is gone.
         EXPECT_EQ(Described(*b->controller), describedB);

@@ -1,7 +1,9 @@
 // The summers' and the selector's per-block paths (parameter changes, blocks of every size, the
 // summing protocol of a parallel section, delay lines read and written) run without touching the
 // heap or taking a lock once set up. So do the sub-mixer's strips with solo switching on every
-// block, and the bus chain's send logic with the multi-channel mode and its inputs changing.
+// block, the bus chain's send logic with the multi-channel mode and its inputs changing, and a
+// parallel section summing into the block's outputs or, for a block they do not take, into its
+// own sums.
 
 #include <gtest/gtest.h>
 
@@ -12,8 +14,10 @@
 
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
+#include "audio/dsp/core/CMultiCoreFilterParallelizer.h"
 #include "audio/dsp/filters/CircularBufferFilter.h"
 #include "audio/midi/CMIDIRouter.h"
+#include "framework/core/system/CWorkerThreadsPool.h"
 #include "framework/datamodel/objects/IParamInfo.h"
 #include "product/mixer/CCustomLumbraFilterChain.h"
 #include "product/mixer/CLumbraLatencyFilter.h"
@@ -117,6 +121,22 @@ Subject Selector()
         }
         selector->Process(data);
     };
+    return subject;
+}
+
+// A section as the mixer builds one, its children run on this thread. The shorter block's outputs
+// are longer than it, so that block is summed apart and copied.
+Subject SummedSection()
+{
+    Subject subject;
+    auto* section = new CMultiCoreFilterParallelizer(4, Vesk::System::CWorkerThreadsPool::GetSharedPool());
+    subject.filter.reset(section);
+    section->multiCore = false;
+    for (int i = 0; i < 3; ++i)
+        section->AddFilter(new CLumbraLatencyFilter(2, 2), true);
+    section->AddSummingFilter(new CMultiBusSummer(2, 3, 2, 0, true), true);
+    section->Setup(CoreSetup(), 48000.0);
+    subject.block = [section](const CProcessData& data) { section->Process(data); };
     return subject;
 }
 
@@ -244,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(Filters, MixerAllocationTest,
                          testing::Values(Row{"MultiBusSummer", Summer}, Row{"LatencySummer", LatencySummer},
                                          Row{"MultiChSelector", Selector},
                                          Row{"SubMixer", SubMixer, kRecorderHandOverLock, 8 * kLocksPerStripBlock},
-                                         Row{"BusChain", BusChain}),
+                                         Row{"BusChain", BusChain}, Row{"SummedSection", SummedSection}),
                          [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.label); });
 
 } // namespace

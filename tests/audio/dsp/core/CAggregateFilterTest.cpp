@@ -7,7 +7,9 @@
 #include "audio/dsp/core/CFilterChain.h"
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
+#include "framework/datamodel/objects/CMTSharedMetadata.h"
 #include "framework/datamodel/objects/CStringInfo.h"
+#include "framework/datamodel/objects/MetadataReaders.h"
 #include "tests/support/dsp/CTestGainFilter.h"
 #include "tests/support/dsp/CTestMIDIFilter.h"
 #include "tests/support/dsp/CTestSpilloverFilter.h"
@@ -416,13 +418,55 @@ TEST(AggregateFilter, ExposedRecordsAreTheChildsOwnUnlessDecorated)
     DataModel::Objects::CStringInfo record("Title");
     EXPECT_EQ(chain.AddString(record), 0);
     EXPECT_EQ(chain.AddString(record), 1);
-    EXPECT_NE(&chain.GetInputStringsInfo().GetAt(0), &chain.GetInputStringsInfo().GetAt(1));
+    EXPECT_NE(&chain.GetInputStringsInfo().GetAt(0), &record);
+    EXPECT_NE(&chain.GetInputStringsInfo().GetAt(1), &record);
     // Declarations that name nothing answer -1.
     EXPECT_EQ(chain.MapParam(5, 0), -1);
     EXPECT_EQ(chain.MapParam(-1, 0), -1);
     EXPECT_EQ(chain.MapParamDecorated(0, 7, "x", nullptr, nullptr), -1);
     EXPECT_EQ(chain.SetParamMapping(0, 3, 1.0, 0.0), -1);
     EXPECT_EQ(chain.GetChildFilter(2), nullptr);
+}
+
+// Aggregates built alike (one in each instance of a module) hold one copy of a renamed record
+// without metadata, but each keeps its own record with metadata: a lock set on one instance's
+// parameter stays out of the other's, also in a clone.
+TEST(AggregateFilter, AlikeRecordsAreHeldOnceButEachKeepsItsOwnWritableMetadata)
+{
+    DataModel::Objects::CMTSharedMetadata lockable;
+    lockable.AddLockedMetadata(0.0);
+    const auto build = [&lockable] {
+        auto chain = std::make_unique<CFilterChain>(2);
+        chain->AddFilter(new CTestGainFilter(2), true);
+        chain->ExposeLastFilterParams("Plain ");
+        chain->AddFilter(new CTestGainFilter(2), true);
+        chain->ExposeLastFilterParams("Locking ", nullptr, &lockable);
+        chain->AddString(DataModel::Objects::CStringInfo("Title", nullptr, "Mix"));
+        return chain;
+    };
+    const auto a = build();
+    const auto b = build();
+    const std::unique_ptr<IFilter> clone(a->Clone());
+    const auto& paramsA = a->GetInputParamsInfo();
+    const auto& paramsB = b->GetInputParamsInfo();
+    ASSERT_EQ(paramsA.GetCount(), 2);
+    EXPECT_STREQ(paramsB.GetAt(0).GetName(), "Plain Gain");
+    EXPECT_EQ(&paramsB.GetAt(0), &paramsA.GetAt(0));
+    EXPECT_EQ(&clone->GetInputParamsInfo().GetAt(0), &paramsA.GetAt(0));
+    EXPECT_EQ(&b->GetInputStringsInfo().GetAt(0), &a->GetInputStringsInfo().GetAt(0));
+
+    EXPECT_STREQ(paramsB.GetAt(1).GetName(), "Locking Gain");
+    EXPECT_NE(&paramsB.GetAt(1), &paramsA.GetAt(1));
+    const std::unique_ptr<DataModel::ICaptureParam> lockA(DataModel::Objects::FindLockedItem(paramsA.GetAt(1).GetFactory()));
+    const std::unique_ptr<DataModel::ICaptureParam> lockB(DataModel::Objects::FindLockedItem(paramsB.GetAt(1).GetFactory()));
+    const std::unique_ptr<DataModel::ICaptureParam> lockClone(
+        DataModel::Objects::FindLockedItem(clone->GetInputParamsInfo().GetAt(1).GetFactory()));
+    ASSERT_NE(lockA, nullptr);
+    ASSERT_NE(lockB, nullptr);
+    ASSERT_NE(lockClone, nullptr);
+    lockA->SetValue(1.0);
+    EXPECT_EQ(lockB->GetValue(), 0.0);
+    EXPECT_EQ(lockClone->GetValue(), 0.0);
 }
 
 TEST(AggregateFilter, HandedOverRecordsArePublishedAsTheyAreAndMembersThatDoNotExistAreRefused)
@@ -493,9 +537,9 @@ TEST(AggregateFilter, ClonedAggregateRunsIndependentlyOfItsSource)
     EXPECT_EQ(clone.GetSampleRate(), 0.0); // not set up
     ASSERT_EQ(clone.GetChildrenCount(), 2);
     EXPECT_NE(clone.GetChildFilter(0), source.GetChildFilter(0));
-    // Lists read the clone's own children and own records.
+    // Lists read the clone's own children; a renamed record without metadata is the one both hold.
     EXPECT_EQ(&clone.GetInputParamsInfo().GetAt(0), &Gain(clone, 0).GetInputParamsInfo().GetAt(0));
-    EXPECT_NE(&clone.GetInputParamsInfo().GetAt(1), &source.GetInputParamsInfo().GetAt(1));
+    EXPECT_EQ(&clone.GetInputParamsInfo().GetAt(1), &source.GetInputParamsInfo().GetAt(1));
     EXPECT_STREQ(clone.GetInputParamsInfo().GetAt(1).GetName(), "Second Gain");
     ASSERT_TRUE(clone.GetItem(1).bypassManager);
 

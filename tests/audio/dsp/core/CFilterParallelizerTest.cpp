@@ -374,6 +374,88 @@ TEST(FilterParallelizer, SummingChildSeesEveryActiveChildOnce)
     }
 }
 
+// The caller's outputs as a block hands them over: streams apart from the inputs, the inputs'
+// own streams, streams longer than the block, one stream twice, and one stream more than the
+// sums.
+enum class EOutputs { Apart, InPlace, Longer, Twice, OneMore };
+
+// Blocks of noise through a parallelizer, its outputs holding other samples before each block;
+// returns every output sample and then every output's silent flag.
+std::vector<float> RunIntoOutputs(IFilter& filter, EOutputs outputs, bool ifNeeded)
+{
+    constexpr int kBlocks = 5;
+    const std::vector<float> noise = Noise(size_t(kBlocks) * kBlock * 2, 5);
+    std::vector<float> result;
+    for (int b = 0; b < kBlocks; ++b) {
+        CTestStreams in(2, kBlock);
+        for (int c = 0; c < 2; ++c)
+            std::memcpy(in.Channel(c), noise.data() + (size_t(b) * 2 + c) * kBlock, kBlock * sizeof(float));
+        CTestStreams out(outputs == EOutputs::OneMore ? 3 : 2, outputs == EOutputs::Longer ? 2 * kBlock : kBlock);
+        out.FillAll(0.75f);
+        CFilterParallelizer::StreamMap twice;
+        twice.SetCount(2);
+        twice.SetItem(0, &out, 0);
+        twice.SetItem(1, &out, 0);
+        CProcessData data;
+        data.inputs = &in;
+        data.outputs = outputs == EOutputs::InPlace ? static_cast<Vesk::Audio::DSP::IAudioStreams*>(&in)
+                       : outputs == EOutputs::Twice ? static_cast<Vesk::Audio::DSP::IAudioStreams*>(&twice)
+                                                    : &out;
+        data.samplesCount = kBlock;
+        if (ifNeeded)
+            filter.ProcessIfNeeded(data);
+        else
+            filter.Process(data);
+        const CTestStreams& written = outputs == EOutputs::InPlace ? in : out;
+        for (int c = 0; c < written.GetCount(); ++c)
+            result.insert(result.end(), written.Read(c), written.Read(c) + written.GetVector()[c].GetSamplesCount());
+        for (int c = 0; c < written.GetCount(); ++c)
+            result.push_back(written.GetVector()[c].IsSilent() ? 1.0f : 0.0f);
+    }
+    return result;
+}
+
+template <class P>
+void AddSummedChildren(P& p)
+{
+    AddWorkChildren(p, 3);
+    p.AddSummingFilter(new CSummingChild, true);
+    p.Setup(MakeSetup(), 48000);
+}
+
+// On one thread the summing child adds the children straight into the caller's outputs where
+// those take the sums, after every child has read the inputs; elsewhere it adds them into sums
+// of the parallelizer's own that are copied there. Either way the outputs end as the copied sums
+// of a run on workers leave them, bits and flags.
+TEST(FilterParallelizer, SumsInTheCallersOutputsEndAsTheCopiedSums)
+{
+    const std::pair<EOutputs, const char*> cases[] = {{EOutputs::Apart, "apart"},
+                                                      {EOutputs::InPlace, "in place"},
+                                                      {EOutputs::Longer, "longer"},
+                                                      {EOutputs::Twice, "one stream twice"},
+                                                      {EOutputs::OneMore, "one more"}};
+    CWorkerThreadsPool workers(3, 0.5f);
+    for (const auto& [outputs, name] : cases) {
+        for (const bool ifNeeded : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (ifNeeded ? ", if needed" : ""));
+            CMultiCoreFilterParallelizer reference(4, &workers);
+            AddSummedChildren(reference);
+            const std::vector<float> want = RunIntoOutputs(reference, outputs, ifNeeded);
+            CFilterParallelizer single(4);
+            AddSummedChildren(single);
+            CMultiCoreFilterParallelizer off(4, &workers);
+            off.multiCore = false;
+            AddSummedChildren(off);
+            for (IFilter* filter : {static_cast<IFilter*>(&single), static_cast<IFilter*>(&off)}) {
+                const std::vector<float> got = RunIntoOutputs(*filter, outputs, ifNeeded);
+                ASSERT_EQ(got.size(), want.size());
+                EXPECT_EQ(0, std::memcmp(got.data(), want.data(), want.size() * sizeof(float)))
+                    << (filter == &off ? "multi-core off" : "single");
+            }
+        }
+    }
+}
+
 TEST(FilterParallelizer, ActiveLimitZeroIsSilentUnlessIdlePassThrough)
 {
     for (bool passThrough : {false, true}) {

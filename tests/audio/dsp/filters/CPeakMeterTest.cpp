@@ -115,6 +115,7 @@ TEST_F(PeakMeterTest, AnUpdateSaysWhetherAValueMoved)
     meter.Setup(MakeSetup(512, 1, -1, false), kRate);
     EXPECT_TRUE(meter.UpdateOutputParams()) << "a set-up that dropped a channel";
     EXPECT_EQ(meter.GetPrivateOutputParamsValues().GetAt(4), -60.0);
+    EXPECT_EQ(meter.GetPrivateOutputParamsValues().GetAt(0), -60.0) << "the set-up cleared the kept channel's levels too";
 }
 
 TEST_F(PeakMeterTest, InstantBallisticsFollowTheLastSample)
@@ -223,6 +224,26 @@ TEST_F(PeakMeterTest, InactiveBlocksResetPeakAndHoldButNotMaxAndClip)
     EXPECT_EQ(Out(meter, 1), -60.0);
     EXPECT_EQ(Out(meter, 2), 0.0);
     EXPECT_EQ(Out(meter, 3), 1.0);
+}
+
+// Inactive block after inactive block the levels stay reset; a measure between two of them is
+// reset by the second.
+TEST_F(PeakMeterTest, EveryInactiveBlockAfterAMeasureResetsItsLevels)
+{
+    CPeakMeter meter(Make(2));
+    SetUpMeter(meter);
+    for (float loud : {0.5f, 0.9f}) {
+        Feed(meter, 64, [loud](int) { return loud; });
+        ASSERT_GT(meter.GetPeakStates()[1].value, 0.0);
+        for (int k = 0; k < 2; ++k) {
+            Feed(
+                meter, 64, [](int) { return 0.25f; }, 0);
+            for (int c = 0; c < 2; ++c) {
+                EXPECT_EQ(meter.GetPeakStates()[c].value, 0.0) << loud << " " << k;
+                EXPECT_EQ(meter.GetHoldStates()[c].value, 0.0) << loud << " " << k;
+            }
+        }
+    }
 }
 
 // A caller that never sets the reserved value is not asking for a pause.

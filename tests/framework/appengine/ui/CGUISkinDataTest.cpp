@@ -168,6 +168,28 @@ TEST(CGUISkinData, DisconnectRunsTheUnloadCommandsOnceAndASecondDisconnectChange
     EXPECT_EQ(changes.Count(), 1);
 }
 
+TEST(CGUISkinData, UnloadDisconnectsRunOnceInTurnWithTheUnloadCommandsAndAreNotDestroyed)
+{
+    std::vector<std::string> journal;
+    CJournalDisconnect first(journal, "first");
+    CJournalDisconnect second(journal, "second");
+    {
+        CGUISkinData data(nullptr, nullptr, nullptr, nullptr, nullptr);
+        data.AddUnloadDisconnect(&first);
+        data.AddUnloadCommand(new CFunctionCommand([&] {
+            journal.emplace_back("command");
+            // A step added while the skin unloads runs in the same pass.
+            data.AddUnloadDisconnect(&second);
+        }));
+        data.AddUnloadDisconnect(nullptr);
+        data.Disconnect();
+        EXPECT_EQ(journal, (std::vector<std::string>{"first disconnected", "command", "second disconnected"}));
+        data.Disconnect();
+        EXPECT_EQ(journal.size(), 3u) << "a second disconnect runs nothing again";
+    }
+    EXPECT_EQ(journal.size(), 3u) << "the skin does not own what it disconnects";
+}
+
 TEST(CGUISkinData, DisconnectDetachesTheSkinsCellsAndLaysTheHostOutAgain)
 {
     Layout::CGroupLayoutCell host(0, 0, 0, 0, 0, Layout::kVertical);

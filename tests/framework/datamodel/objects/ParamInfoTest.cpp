@@ -6,9 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/CFunctionPositionMapper.h"
 #include "framework/datamodel/objects/CLinearPositionMapper.h"
 #include "framework/datamodel/objects/CLogPositionMapper.h"
+#include "framework/datamodel/objects/CMTSharedMetadata.h"
 #include "framework/datamodel/objects/CParamInfo.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
 #include "framework/datamodel/objects/ResponseFunctions.h"
@@ -77,6 +79,91 @@ TEST(ParamInfoTest, CopiesShareOwnedConvertersAndCloneTheOthers)
     EXPECT_NE(borrowerCopy.GetValueToText(), &lent);
     borrower.reset();
     EXPECT_EQ(Text(borrowerCopy, 0.25), "0.2 Hz");
+}
+
+// A record may stand for another (instances of a module keep one of those alike) only when no
+// reader can tell them apart: made the same way with converters and mappers of their own, they
+// are alike; any one difference a reader sees, or metadata on either, makes them differ.
+TEST(ParamInfoTest, RecordsDescribeAlikeOnlyWhenNoReaderCanTellThemApart)
+{
+    const auto make = [] {
+        auto record = std::make_unique<CParamInfo>(kParamContinuous, "Gain", "dB", "The gain",
+                                                   new CParamValueToText("%.1f", false, "{value} dB"), -60.0, 6.0, 0.0);
+        return record;
+    };
+    const auto onOff = [](double defaultValue) {
+        return std::make_unique<CParamInfo>(kParamBoolean, "Bypass", nullptr, nullptr, new CEnumToText("Off;On", 0, false), 0.0,
+                                            1.0, defaultValue);
+    };
+    EXPECT_TRUE(make()->DescribesAlike(*make()));
+    EXPECT_TRUE(onOff(1.0)->DescribesAlike(*onOff(1.0)));
+    EXPECT_TRUE(CParamInfo(*make()).DescribesAlike(*make())) << "a copy clones the embedded mapper";
+
+    struct SCase {
+        const char* label;
+        void (*change)(CParamInfo& record);
+    };
+    const SCase cases[] = {
+        {"name", [](CParamInfo& r) { r.SetName("Gain 2"); }},
+        {"description", [](CParamInfo& r) { r.SetDescription(""); }},
+        {"unit", [](CParamInfo& r) { r.SetUnit("%"); }},
+        {"value type", [](CParamInfo& r) { r.SetValueType(kParamInteger); }},
+        {"minimum", [](CParamInfo& r) { r.SetMin(-61.0); }},
+        {"maximum", [](CParamInfo& r) { r.SetMax(12.0); }},
+        {"default", [](CParamInfo& r) { r.SetDefault(-3.0); }},
+        {"converter's format", [](CParamInfo& r) { r.SetValueToText(new CParamValueToText("%.2f", false, "{value} dB"), true); }},
+        {"converter's template", [](CParamInfo& r) { r.SetValueToText(new CParamValueToText("%.1f", false, "{value}"), true); }},
+        {"converter's digits",
+         [](CParamInfo& r) {
+             auto* converter = new CParamValueToText("%.1f", false, "{value} dB");
+             converter->SetSignificantDigits(3);
+             r.SetValueToText(converter, true);
+         }},
+        {"converter's kind", [](CParamInfo& r) { r.SetValueToText(new CEnumToText("Off;On", 0, false), true); }},
+        {"mapper", [](CParamInfo& r) { r.SetPositionMapper(new CLogPositionMapper(kParamContinuous, -60.0, 6.0), true); }},
+        {"linear mapper of another range",
+         [](CParamInfo& r) { r.SetPositionMapper(new CLinearPositionMapper(kParamContinuous, -60.0, 0.0), true); }},
+        {"metadata",
+         [](CParamInfo& r) {
+             CMTSharedMetadata metadata;
+             metadata.AddReadOnlyMetadata();
+             r.SetFactory(&metadata);
+         }},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto reference = make();
+        auto changed = make();
+        c.change(*changed);
+        EXPECT_FALSE(changed->DescribesAlike(*reference));
+        EXPECT_FALSE(reference->DescribesAlike(*changed));
+    }
+    EXPECT_FALSE(onOff(1.0)->DescribesAlike(*onOff(0.0)));
+    EXPECT_FALSE(CParamInfo(kParamContinuous, "Pan", nullptr, nullptr, nullptr, -1.0, 1.0, -0.0)
+                     .DescribesAlike(CParamInfo(kParamContinuous, "Pan", nullptr, nullptr, nullptr, -1.0, 1.0, 0.0)))
+        << "a default of the other sign";
+    const auto items = onOff(1.0);
+    items->SetValueToText(new CEnumToText("Off;On", 1, false), true);
+    EXPECT_FALSE(items->DescribesAlike(*onOff(1.0))) << "first value";
+    items->SetValueToText(new CEnumToText("Out;In", 0, false), true);
+    EXPECT_FALSE(items->DescribesAlike(*onOff(1.0))) << "items";
+
+    // Copies of one metadata without writable items read alike; copies of one with a writable
+    // item ("locked") are each record's own state, and so are two metadata built alike.
+    CMTSharedMetadata readOnly, otherReadOnly, lockable;
+    readOnly.AddReadOnlyMetadata();
+    otherReadOnly.AddReadOnlyMetadata();
+    lockable.AddLockedMetadata(0.0);
+    const auto first = make();
+    const auto second = make();
+    first->SetFactory(&readOnly);
+    second->SetFactory(&readOnly);
+    EXPECT_TRUE(first->DescribesAlike(*second));
+    second->SetFactory(&otherReadOnly);
+    EXPECT_FALSE(first->DescribesAlike(*second));
+    first->SetFactory(&lockable);
+    second->SetFactory(&lockable);
+    EXPECT_FALSE(first->DescribesAlike(*second));
 }
 
 TEST(ParamInfoTest, SettersNotifyByTheirRules)
