@@ -123,8 +123,8 @@ CAggregateFilter::CAggregateFilter(int32_t itemsCapacity)
 }
 
 CAggregateFilter::CAggregateFilter(const CAggregateFilter& other)
-    : IFilter(other), m_childValues(other.m_childValues), m_bypassed(other.m_bypassed), m_bypassFadeTime(other.m_bypassFadeTime),
-      m_processed(false), m_ownParams(other.m_ownParams), m_ownStrings(other.m_ownStrings), m_ownCurves(other.m_ownCurves),
+    : IFilter(other), m_bypassed(other.m_bypassed), m_bypassFadeTime(other.m_bypassFadeTime), m_processed(false),
+      m_ownParams(other.m_ownParams), m_ownStrings(other.m_ownStrings), m_ownCurves(other.m_ownCurves),
       m_ownSurfaces(other.m_ownSurfaces), m_ownCustomProperties(other.m_ownCustomProperties),
       m_ioConfigurationIndex(other.m_ioConfigurationIndex), m_productInfo(other.m_productInfo),
       m_outputParamsSources(other.m_outputParamsSources), m_outputPrivateParamsSources(other.m_outputPrivateParamsSources),
@@ -285,7 +285,7 @@ void CAggregateFilter::Setup(const CProcessSetup& setup, double sampleRate)
         collection.GetVector().SetCount(lists, false);
         if (kind == kParamsKind || kind == kPrivateParamsKind) {
             for (CDynamicParamsValues& list : collection.GetVector())
-                list.SetCount(m_childValues.GetKindCount(kind));
+                list.SetCount(m_childVariations.GetEnd().GetKindCount(kind));
         }
     }
 
@@ -358,6 +358,7 @@ void CAggregateFilter::SetInputProperties(const IConstFilterProperties& properti
     if (!HasAnyDirtyFlag(properties))
         return;
     NoteAwake();
+    CFilterProperties& values = m_childVariations.GetEnd();
     for (const auto& item : m_items) {
         IFilter* child = item->filter.Get();
         if (!child)
@@ -366,10 +367,10 @@ void CAggregateFilter::SetInputProperties(const IConstFilterProperties& properti
         // bypass is still decided.
         if (item->IsTransferIdle(properties))
             item->ApplyBypass(properties);
-        else if (item->UpdateChildProperties(properties, m_childValues))
-            child->SetInputProperties(m_childValues);
+        else if (item->UpdateChildProperties(properties, values))
+            child->SetInputProperties(values);
         // Keep no child value alive between calls.
-        m_childValues.ReleaseValues();
+        values.ReleaseValues();
     }
     OnInputPropertiesChanged(properties);
 }

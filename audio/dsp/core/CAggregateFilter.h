@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -382,7 +384,6 @@ protected:
     CAggregateFilter& operator=(const CAggregateFilter&) = delete;
     ~CAggregateFilter() override;
 
-    CFilterProperties& GetChildValues() { return m_childValues; }
     CFilterPropertiesVariations& GetChildVariations() { return m_childVariations; }
     // True when a block's property changes carry no dirty flag in either set and no parameter
     // ramp: then only a forced update or a changed mapper can give a child anything.
@@ -704,7 +705,13 @@ private:
     mutable CWakeFlag m_wake;
     // Raised by a filter below whose outputs changed outside the blocks (PublishToOwners).
     mutable CWakeFlag m_published;
-    CFilterProperties m_childValues;
+    // Where a set of its own for the calls between blocks stood: the room is kept so that the
+    // members every block reads after it stay where they are (moved up by its size, the tone
+    // block of the plug-ins runs some 3 % slower); it holds nothing and is never read.
+    alignas(CFilterProperties) std::array<std::byte, sizeof(CFilterProperties)> m_keptLayoutRoom;
+    // The values handed to each child: its block's start and end sets; a call between blocks
+    // (SetInputProperties) hands its values through the end set, which the next block that
+    // gives the child anything writes again whole.
     CFilterPropertiesVariations m_childVariations;
     bool m_bypassed = false;
     double m_bypassFadeTime = 20.0;

@@ -34,8 +34,6 @@ void CAggregateFilter::GrowChildValues(const IFilter& child)
         child.GetInputStringsInfo().GetCount(),  child.GetInputCurvesInfo().GetCount(),
         child.GetInputSurfacesInfo().GetCount(), child.GetInputCustomPropertiesInfo().GetCount()};
     for (int kind = 0; kind < kFilterValueKindsCount; ++kind) {
-        if (m_childValues.GetKindCount(kind) < counts[kind])
-            m_childValues.SetKindCount(kind, counts[kind]);
         if (m_childVariations.GetStart().GetKindCount(kind) < counts[kind])
             m_childVariations.GetStart().SetKindCount(kind, counts[kind]);
         if (m_childVariations.GetEnd().GetKindCount(kind) < counts[kind])

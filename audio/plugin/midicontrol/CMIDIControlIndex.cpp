@@ -5,9 +5,9 @@
 namespace Vesk::Audio::Plugin {
 
 CMIDIControlIndex::CMIDIControlIndex(int settingCount)
-    : m_entries(static_cast<std::size_t>(std::max(settingCount, 0))),
-      m_slots(2 * static_cast<std::size_t>(std::max(settingCount, 0))), m_offsets(kBucketCount + 1, 0)
+    : m_slots(2 * static_cast<std::size_t>(std::max(settingCount, 0))), m_offsets(kBucketCount + 1, 0)
 {
+    m_entries.SetCapacity(std::max(settingCount, 0));
 }
 
 int CMIDIControlIndex::BucketsOf(const CEntry& entry, int (&buckets)[2]) noexcept
@@ -37,13 +37,15 @@ int CMIDIControlIndex::BucketsOf(const CEntry& entry, int (&buckets)[2]) noexcep
 
 void CMIDIControlIndex::Rebuild(const Containers::IConstVector<IMIDICCSetting>& settings, const CParams& params) noexcept
 {
-    const int count = std::min({settings.GetCount(), params.GetCount(), static_cast<int>(m_entries.size())});
+    const int count = std::min({settings.GetCount(), params.GetCount(), m_entries.GetAllocated()});
+    m_entries.Resize(0);
     m_entryCount = 0;
     for (int i = 0; i < count; ++i) {
         const IMIDICCSetting& setting = settings.GetAt(i);
         if (!setting.IsMIDIEnabled())
             continue;
-        CEntry& entry = m_entries[static_cast<std::size_t>(m_entryCount++)];
+        m_entries.Resize(m_entryCount + 1);
+        CEntry& entry = m_entries[m_entryCount++];
         entry = CEntry{i, setting.GetType(), setting.GetChannel(), setting.GetNumber(), CMIDIRange::FromSetting(setting)};
         ResolvePositions(params.GetAt(i).GetInfo(), entry.range);
     }
@@ -51,7 +53,7 @@ void CMIDIControlIndex::Rebuild(const Containers::IConstVector<IMIDICCSetting>& 
     std::fill(m_offsets.begin(), m_offsets.end(), 0);
     int buckets[2] = {0, 0};
     for (int e = 0; e < m_entryCount; ++e) {
-        const int n = BucketsOf(m_entries[static_cast<std::size_t>(e)], buckets);
+        const int n = BucketsOf(m_entries[e], buckets);
         for (int b = 0; b < n; ++b)
             ++m_offsets[static_cast<std::size_t>(buckets[b]) + 1];
     }
@@ -59,7 +61,7 @@ void CMIDIControlIndex::Rebuild(const Containers::IConstVector<IMIDICCSetting>& 
         m_offsets[b] += m_offsets[b - 1];
     // Fill from each bucket's start; m_offsets[b] runs to the end of bucket b, then is moved back.
     for (int e = 0; e < m_entryCount; ++e) {
-        const int n = BucketsOf(m_entries[static_cast<std::size_t>(e)], buckets);
+        const int n = BucketsOf(m_entries[e], buckets);
         for (int b = 0; b < n; ++b)
             m_slots[static_cast<std::size_t>(m_offsets[static_cast<std::size_t>(buckets[b])]++)] = e;
     }

@@ -6,13 +6,16 @@
 #include "audio/plugin/ParamPositionFunctions.h"
 #include "audio/plugin/midicontrol/IMIDICCSetting.h"
 #include "framework/core/containers/IVector.h"
+#include "framework/core/core/Array.h"
 #include "framework/datamodel/TICaptureObject.h"
 
 namespace Vesk::Audio::Plugin {
 
 // A snapshot of the enabled input CC settings, sorted into buckets by the MIDI message that can
 // match them, so that an incoming event visits only the settings it may drive. Storage is sized
-// once for a setting count; Rebuild then allocates nothing and may run on the audio thread.
+// once for a setting count; Rebuild then allocates nothing and may run on the audio thread. An
+// entry's room is written only when a setting takes it: most settings have no MIDI, and their
+// room stays untouched.
 class CMIDIControlIndex {
 public:
     struct CEntry {
@@ -43,7 +46,7 @@ public:
     void Rebuild(const Containers::IConstVector<IMIDICCSetting>& settings, const CParams& params) noexcept;
 
     // Every enabled setting, in parameter order.
-    [[nodiscard]] const CEntry* GetEntries() const noexcept { return m_entries.data(); }
+    [[nodiscard]] const CEntry* GetEntries() const noexcept { return m_entries.GetData(); }
     [[nodiscard]] int GetEntryCount() const noexcept { return m_entryCount; }
     // The entry indexes of a bucket, in parameter order: [begin, end).
     [[nodiscard]] const std::int32_t* BucketBegin(int bucket) const noexcept
@@ -59,7 +62,7 @@ private:
     // Up to two buckets of an entry; returns how many.
     static int BucketsOf(const CEntry& entry, int (&buckets)[2]) noexcept;
 
-    std::vector<CEntry> m_entries;
+    Core::Array<CEntry> m_entries{nullptr, true};
     std::vector<std::int32_t> m_slots;
     std::vector<std::int32_t> m_offsets;
     int m_entryCount = 0;

@@ -130,6 +130,31 @@ TEST(CMIDIControl, EventsThatMatchNoSettingLeaveTheParameter)
     EXPECT_EQ(0xB2, f.scratch.GetData()[0]);
 }
 
+TEST(CMIDIControl, SettingsTurnedOffAndOnAgainDriveOnlyTheirParameters)
+{
+    CControlFixture f(3);
+    Enable(f.Input(0), IMIDICCSetting::kCC, 7);
+    Enable(f.Input(1), IMIDICCSetting::kCC, 8);
+    Enable(f.Input(2), IMIDICCSetting::kCC, 9);
+    EXPECT_TRUE(f.Send(0xB0, 8, 127));
+    EXPECT_EQ(1.0, f.Value(1));
+
+    f.Input(0).SetMIDIEnabled(false);
+    f.Input(1).SetMIDIEnabled(false);
+    EXPECT_TRUE(f.Send(0xB0, 7, 127));
+    EXPECT_TRUE(f.Send(0xB0, 8, 0));
+    EXPECT_TRUE(f.Send(0xB0, 9, 127));
+    EXPECT_EQ(0.0, f.Value(0));
+    EXPECT_EQ(1.0, f.Value(1));
+    EXPECT_EQ(1.0, f.Value(2));
+
+    Enable(f.Input(1), IMIDICCSetting::kCC, 10);
+    EXPECT_TRUE(f.Send(0xB0, 10, 0));
+    EXPECT_TRUE(f.Send(0xB0, 9, 0));
+    EXPECT_EQ(0.0, f.Value(1));
+    EXPECT_EQ(0.0, f.Value(2));
+}
+
 TEST(CMIDIControl, NRPNIncrementAndDecrementCarryAt128)
 {
     CControlFixture f(1);

@@ -196,6 +196,69 @@ TEST_F(TwoChildren, RampRatesAreScaledButNeverOffset)
     EXPECT_FALSE(Gain(chain, 1).lastHadVariations);
 }
 
+// Calls between blocks and the blocks' own sets share their room: each child gets its own values
+// in either, and a block that changes nothing hands a child nothing a call left there.
+TEST(AggregateFilter, CallsBetweenBlocksAndBlocksGiveEachChildItsOwnValues)
+{
+    CFilterChain chain(2);
+    auto* first = new CRecordingGain(2);
+    auto* second = new CRecordingGain(2);
+    chain.AddFilter(first, true);
+    ASSERT_EQ(chain.MapParam(0, 0), 0);
+    ASSERT_EQ(chain.SetParamMapping(0, 0, 0.15, 0.0), 0);
+    chain.AddFilter(second, true);
+    ASSERT_EQ(chain.MapLastFilterParam(0), 1);
+    ASSERT_EQ(chain.SetParamMapping(1, 0, 2.0, 0.25), 1);
+    SetUpAggregate(chain, 64, 2);
+
+    auto inputs = Inputs(chain);
+    SetParam(*inputs, 0, 1.0);
+    SetParam(*inputs, 1, 0.5);
+    chain.SetInputProperties(*inputs);
+
+    CFilterPropertiesVariations variations;
+    variations.InitForFilter(chain, 2);
+    for (CFilterProperties* set : {&variations.GetStart(), &variations.GetEnd()}) {
+        set->GetParamsValues().SetAt(0, 1.0);
+        set->GetParamsValues().SetAt(1, 0.5);
+        set->ClearDirtyFlags();
+    }
+    SetParam(variations.GetEnd(), 0, 2.0);
+    variations.ComputeRamps(64, nullptr, nullptr);
+    CTestStreams in(2, 64);
+    CTestStreams out(2, 64);
+    CProcessData data;
+    data.inputs = &in;
+    data.outputs = &out;
+    data.samplesCount = 64;
+    data.variations = &variations;
+    chain.Process(data);
+    ASSERT_TRUE(first->lastHadVariations);
+    EXPECT_DOUBLE_EQ(first->endGain, 0.3);
+    EXPECT_FALSE(second->lastHadVariations);
+
+    SetParam(*inputs, 0, 2.0);
+    SetParam(*inputs, 1, 0.9);
+    chain.SetInputProperties(*inputs);
+    EXPECT_DOUBLE_EQ(first->GetGain(), 0.3);
+    EXPECT_DOUBLE_EQ(second->GetGain(), 2.05);
+
+    variations.Commit(true);
+    for (CFilterProperties* set : {&variations.GetStart(), &variations.GetEnd()})
+        set->GetParamsValues().SetAt(1, 0.9);
+    chain.Process(data);
+    EXPECT_FALSE(first->lastHadVariations);
+    EXPECT_FALSE(second->lastHadVariations);
+
+    SetParam(variations.GetEnd(), 1, 0.2);
+    variations.ComputeRamps(64, nullptr, nullptr);
+    chain.Process(data);
+    EXPECT_FALSE(first->lastHadVariations);
+    ASSERT_TRUE(second->lastHadVariations);
+    EXPECT_TRUE(second->endGainFlag);
+    EXPECT_DOUBLE_EQ(second->endGain, 0.65);
+}
+
 TEST(AggregateFilter, BlocksWithoutChangesPassOnlyBypassMapperChangesAndRamps)
 {
     CFilterChain chain(2);
