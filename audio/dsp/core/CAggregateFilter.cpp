@@ -115,9 +115,9 @@ LUMBRA_AGGREGATE_RESOLVER(ResolveOutputCustomProperties, IConstCustomPropertyInf
 // ---------------------------------------------------------------------------------------------
 // Construction and copy
 
-CAggregateFilter::CAggregateFilter(int32_t itemsCapacity)
-    : m_productInfo("", "", "", "", "", kFilterProductCode, ""), m_processInfo(std::make_unique<CProcessInfo>())
+CAggregateFilter::CAggregateFilter(int32_t itemsCapacity) : m_processInfo(std::make_unique<CProcessInfo>())
 {
+    (void)DefaultProductInfo();
     if (itemsCapacity > 0)
         m_items.reserve(static_cast<size_t>(itemsCapacity));
 }
@@ -126,7 +126,8 @@ CAggregateFilter::CAggregateFilter(const CAggregateFilter& other)
     : IFilter(other), m_bypassed(other.m_bypassed), m_bypassFadeTime(other.m_bypassFadeTime), m_processed(false),
       m_ownParams(other.m_ownParams), m_ownStrings(other.m_ownStrings), m_ownCurves(other.m_ownCurves),
       m_ownSurfaces(other.m_ownSurfaces), m_ownCustomProperties(other.m_ownCustomProperties),
-      m_ioConfigurationIndex(other.m_ioConfigurationIndex), m_productInfo(other.m_productInfo),
+      m_ioConfigurationIndex(other.m_ioConfigurationIndex),
+      m_productInfo(other.m_productInfo ? std::make_unique<CFilterProductInfo>(*other.m_productInfo) : nullptr),
       m_outputParamsSources(other.m_outputParamsSources), m_outputPrivateParamsSources(other.m_outputPrivateParamsSources),
       m_outputStringsSources(other.m_outputStringsSources), m_outputCurvesSources(other.m_outputCurvesSources),
       m_outputSurfacesSources(other.m_outputSurfacesSources),
@@ -565,7 +566,17 @@ bool CAggregateFilter::IsChildActive(int32_t) const
 
 void CAggregateFilter::SetProductInfo(const IConstFilterProductInfo& info)
 {
-    m_productInfo.AssignFrom(info);
+    if (!m_productInfo) {
+        m_productInfo = std::make_unique<CFilterProductInfo>(info);
+        return;
+    }
+    m_productInfo->AssignFrom(info);
+}
+
+const CFilterProductInfo& CAggregateFilter::DefaultProductInfo()
+{
+    static const CFilterProductInfo info("", "", "", "", "", kFilterProductCode, "");
+    return info;
 }
 
 template <bool (IFilter::*Update)()>

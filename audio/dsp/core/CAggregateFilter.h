@@ -150,7 +150,10 @@ public:
     };
 
     // ---- IFilter ----
-    const IConstFilterProductInfo& GetProductInfo() const override { return m_productInfo; }
+    const IConstFilterProductInfo& GetProductInfo() const override
+    {
+        return m_productInfo ? *m_productInfo : DefaultProductInfo();
+    }
     void Setup(const CProcessSetup& setup, double sampleRate) override;
     const Containers::IConstVector<DataModel::Objects::IConstParamInfo>& GetInputParamsInfo() const override
     {
@@ -629,6 +632,10 @@ private:
     static const Containers::IConstVector<DataModel::Objects::IConstCustomPropertyInfo>&
     ResolveOutputCustomProperties(const CAggregateFilter& owner, int32_t child);
 
+    // The blank description every aggregate without one of its own answers with (first read by
+    // the constructor). Any thread.
+    static const CFilterProductInfo& DefaultProductInfo();
+
     // What a block must bring for a sleeping aggregate to answer it without asking its children.
     bool SleepsThrough(const CProcessData& data) const noexcept;
     // Asks every active child; sleeps when none needs a silent block and the block allows it.
@@ -722,7 +729,9 @@ private:
     TOwnedRecords<DataModel::Objects::CSurfaceInfo, DataModel::Objects::IConstSurfaceInfo> m_ownSurfaces;
     TOwnedRecords<DataModel::Objects::CCustomPropertyInfo, DataModel::Objects::IConstCustomPropertyInfo> m_ownCustomProperties;
     int32_t m_ioConfigurationIndex = -1;
-    CFilterProductInfo m_productInfo;
+    // Made by the first SetProductInfo: until then the aggregate answers with the blank
+    // description (DefaultProductInfo), which few aggregates ever replace.
+    std::unique_ptr<CFilterProductInfo> m_productInfo;
     TConstVectorMapper<DataModel::Objects::IConstParamInfo> m_inputParams{this, &ResolveInputParams};
     TConstVectorMapper<DataModel::Objects::IConstParamInfo> m_inputPrivateParams{this, &ResolveInputPrivateParams};
     TConstVectorMapper<DataModel::Objects::IConstStringInfo> m_inputStrings{this, &ResolveInputStrings};

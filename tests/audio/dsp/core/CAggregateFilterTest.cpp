@@ -586,6 +586,35 @@ void ExpectDefaultLabelReaches(CFilterChain& source, int child, void (*adjust)(C
 
 } // namespace
 
+// Most aggregates keep the blank description; one that is given its own keeps it through later
+// changes and clones, and a clone of a blank one stays blank while its source changes.
+TEST(AggregateFilter, ADescriptionGivenOnceIsKeptByItsClonesAndABlankOneStaysBlank)
+{
+    CFilterChain blank;
+    blank.AddFilter(new CTestGainFilter(2), true);
+    std::unique_ptr<IFilter> blankClone(blank.Clone());
+    EXPECT_STREQ(blank.GetProductInfo().GetName(), "");
+    EXPECT_EQ(blank.GetProductInfo().GetCode(), kFilterProductCode);
+
+    blank.SetProductInfo(CFilterProductInfo("Vendor", "Named", "1.0", "(c)", "", 21, "N"));
+    EXPECT_STREQ(blank.GetProductInfo().GetName(), "Named");
+    EXPECT_STREQ(blankClone->GetProductInfo().GetName(), "");
+    EXPECT_EQ(blankClone->GetProductInfo().GetCode(), kFilterProductCode);
+
+    std::unique_ptr<IFilter> namedClone(blank.Clone());
+    blank.SetProductInfo(CFilterProductInfo("Other", "Renamed", "2.0", "", "", 22, ""));
+    SetUpAggregate(*namedClone);
+    const IConstFilterProductInfo& info = namedClone->GetProductInfo();
+    EXPECT_STREQ(info.GetVendor(), "Vendor");
+    EXPECT_STREQ(info.GetName(), "Named");
+    EXPECT_STREQ(info.GetShortName(), "N");
+    EXPECT_STREQ(info.GetVersion(), "1.0");
+    EXPECT_EQ(info.GetCode(), 21);
+    EXPECT_STREQ(blank.GetProductInfo().GetName(), "Renamed");
+    EXPECT_STREQ(blank.GetProductInfo().GetShortName(), "Renamed");
+    EXPECT_EQ(blank.GetProductInfo().GetCode(), 22);
+}
+
 // A child's unmapped string takes its default, as the aggregate keeps it for the child: in the
 // aggregate and in a clone of it, also after the child that has no string values before it.
 TEST(AggregateFilter, UnmappedStringsReachTheChildAsItsDefaultAlsoInAClone)
