@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "audio/dsp/core/CDynamicParamsValues.h"
@@ -21,6 +23,7 @@
 #include "framework/datamodel/objects/CCurveInfo.h"
 #include "framework/datamodel/objects/CCustomPropertyInfo.h"
 #include "framework/datamodel/objects/CParamInfo.h"
+#include "framework/datamodel/objects/CParamInfoWithOwnMetadata.h"
 #include "framework/datamodel/objects/CStringInfo.h"
 #include "framework/datamodel/objects/CSurfaceInfo.h"
 #include "framework/datamodel/objects/MetadataReaders.h"
@@ -410,21 +413,24 @@ protected:
     // metadata cannot change (none, or no writable items) is kept with every record alike that
     // another aggregate of the module holds (see TRecordsAlike), while a record with writable
     // metadata stays the aggregate's own (its writable items, "locked" say, belong to this
-    // instance).
+    // instance); of a parameter record with writable metadata only the metadata is the
+    // aggregate's own, the rest is kept alike (CParamInfoWithOwnMetadata).
     template <class T, class I>
     class TOwnedRecords : public Containers::IConstVector<I> {
+        static constexpr bool kKeptAlike = requires(const T& a) { a.DescribesAlike(a); };
+        static constexpr bool kOwnMetadataOnly = std::is_same_v<T, DataModel::Objects::CParamInfo>;
+        using WithOwnMetadata = DataModel::Objects::CParamInfoWithOwnMetadata;
+        // A parameter record is held as its interface (a record, or one with its own metadata).
+        using Held = std::shared_ptr<const std::conditional_t<kOwnMetadataOnly, I, T>>;
+
     public:
         TOwnedRecords() = default;
         // A copy holds the records it may share as they are, and copies of the others.
         TOwnedRecords(const TOwnedRecords& other)
         {
             m_records.reserve(other.m_records.size());
-            for (const auto& record : other.m_records) {
-                if (IsShared(*record))
-                    m_records.push_back(record);
-                else
-                    m_records.push_back(std::make_shared<const T>(*record));
-            }
+            for (const auto& record : other.m_records)
+                m_records.push_back(CopyOf(record));
         }
         TOwnedRecords& operator=(const TOwnedRecords&) = delete;
         int GetCount() const override { return static_cast<int>(m_records.size()); }
@@ -440,23 +446,59 @@ protected:
         // Whether record is kept with the records alike (and so never the aggregate's own).
         static bool IsShared(const T& record)
         {
-            if constexpr (requires(const T& a) { a.DescribesAlike(a); })
+            if constexpr (kKeptAlike)
                 return DataModel::Objects::HasUnchangingMetadata(record);
             else
                 return false;
         }
-        static std::shared_ptr<const T> Keep(std::unique_ptr<T> record)
+        static DataModel::Objects::TRecordsAlike<T>& Alike()
         {
-            if constexpr (requires(const T& a) { a.DescribesAlike(a); }) {
-                if (record && IsShared(*record)) {
-                    static DataModel::Objects::TRecordsAlike<T> alike;
-                    return alike.Keep(std::move(record));
+            static DataModel::Objects::TRecordsAlike<T> alike;
+            return alike;
+        }
+        static Held Keep(std::unique_ptr<T> record)
+        {
+            if constexpr (kKeptAlike) {
+                if (record && IsShared(*record))
+                    return Alike().Keep(std::move(record));
+                if constexpr (kOwnMetadataOnly) {
+                    if (record)
+                        return KeepAllButMetadata(std::move(record));
                 }
             }
-            return std::shared_ptr<const T>(std::move(record));
+            return Held(std::move(record));
+        }
+        // The record without its metadata kept alike, and a clone of the metadata its own.
+        static std::shared_ptr<const I> KeepAllButMetadata(std::unique_ptr<T> record)
+        {
+            const Runtime::IClonableNamedObjectsFactory* metadata = record->GetFactory();
+            std::unique_ptr<const Runtime::IClonableNamedObjectsFactory> own(metadata->Clone());
+            record->SetFactory(nullptr);
+            return std::make_shared<const WithOwnMetadata>(Alike().Keep(std::move(record)), std::move(own));
+        }
+        // A record of another aggregate: shared as it is when kept alike, else copied (the
+        // metadata alone, for a record with its own metadata).
+        static Held CopyOf(const Held& record)
+        {
+            if constexpr (kOwnMetadataOnly) {
+                // Both kinds are final: their type records tell them apart without a cast through
+                // the virtual bases.
+                if (typeid(*record) == typeid(WithOwnMetadata))
+                    return std::make_shared<const WithOwnMetadata>(AsExactly<WithOwnMetadata>(*record));
+                const T& full = AsExactly<T>(*record);
+                return IsShared(full) ? record : std::make_shared<const T>(full);
+            } else {
+                return IsShared(*record) ? record : std::make_shared<const T>(*record);
+            }
+        }
+        template <class C>
+        static const C& AsExactly(const I& record)
+        {
+            static_assert(std::is_final_v<C>);
+            return *static_cast<const C*>(dynamic_cast<const void*>(&record));
         }
 
-        std::vector<std::shared_ptr<const T>> m_records;
+        std::vector<Held> m_records;
     };
 
     // A published member list: entry i names a source (-1: the aggregate's own records of the

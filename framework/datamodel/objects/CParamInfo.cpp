@@ -9,6 +9,7 @@
 #include "framework/core/core/CCharString.h"
 #include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/CLentParamInfo.h"
+#include "framework/datamodel/objects/CParamInfoWithOwnMetadata.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
 #include "framework/datamodel/objects/MetadataReaders.h"
 
@@ -73,8 +74,9 @@ const T* ExactlyA(const IConstParamInfo& info)
     return typeid(info) == typeid(T) ? &AsExactly<T>(info) : nullptr;
 }
 
-// The record that says what info says: info itself, or the record a lent description reads (a
-// copy of a lent description shares what a copy of that record would share).
+// The record whose converter and mapper info shows: info itself, the record a lent description
+// reads or the shared record of one with its own metadata (a copy of either shares what a copy of
+// that record would share).
 const CParamInfo* RecordBehind(const IConstParamInfo& info)
 {
     const IConstParamInfo* record = &info;
@@ -83,6 +85,8 @@ const CParamInfo* RecordBehind(const IConstParamInfo& info)
             return nullptr;
         record = lent->GetLent();
     }
+    if (const auto* withOwnMetadata = ExactlyA<CParamInfoWithOwnMetadata>(*record))
+        return &withOwnMetadata->GetShared();
     return ExactlyA<CParamInfo>(*record);
 }
 

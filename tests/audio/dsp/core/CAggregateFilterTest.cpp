@@ -8,6 +8,7 @@
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CFilterPropertiesVariations.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
+#include "framework/datamodel/objects/CParamValueToText.h"
 #include "framework/datamodel/objects/CStringInfo.h"
 #include "framework/datamodel/objects/MetadataReaders.h"
 #include "tests/support/dsp/CTestGainFilter.h"
@@ -467,6 +468,66 @@ TEST(AggregateFilter, AlikeRecordsAreHeldOnceButEachKeepsItsOwnWritableMetadata)
     lockA->SetValue(1.0);
     EXPECT_EQ(lockB->GetValue(), 0.0);
     EXPECT_EQ(lockClone->GetValue(), 0.0);
+}
+
+// Of a parameter record with a lock, what the module's aggregates read alike is held once and the
+// lock is each aggregate's own: a clone starts with the lock its source has, a lock set on one
+// reaches no other, a renamed copy above it shares its converter, and the description stays
+// whole when the aggregate that first held it goes.
+TEST(AggregateFilter, ALockableRecordIsDescribedOnceAndLockedByEachAggregate)
+{
+    using namespace DataModel::Objects;
+    CMTSharedMetadata lockable;
+    lockable.AddLockedMetadata(0.0);
+    const auto build = [&lockable] {
+        auto* inner = new CFilterChain(2);
+        inner->AddFilter(new CTestGainFilter(2), true);
+        inner->AddParam(std::make_unique<CParamInfo>(kParamContinuous, "Drive", "dB", "Input drive",
+                                                     new CParamValueToText("%.1f"), -12.0, 12.0, 3.0, nullptr, &lockable));
+        auto outer = std::make_unique<CFilterChain>(2);
+        outer->AddFilter(inner, true);
+        outer->ExposeLastFilterParams("Outer ");
+        return outer;
+    };
+    const auto lockOf = [](const IFilter& filter) {
+        return std::unique_ptr<DataModel::ICaptureParam>(FindLockedItem(filter.GetInputParamsInfo().GetAt(0).GetFactory()));
+    };
+    auto a = build();
+    const auto b = build();
+    const IConstParamInfo& innerB = b->GetChildFilter(0)->GetInputParamsInfo().GetAt(0);
+    const IConstParamInfo& outerB = b->GetInputParamsInfo().GetAt(0);
+    const IConstParamInfo& innerA = a->GetChildFilter(0)->GetInputParamsInfo().GetAt(0);
+    EXPECT_NE(&innerA, &innerB);
+    EXPECT_NE(innerA.GetFactory(), innerB.GetFactory());
+    EXPECT_EQ(innerA.GetValueToText(), innerB.GetValueToText());
+    EXPECT_EQ(outerB.GetValueToText(), innerB.GetValueToText());
+    EXPECT_STREQ(outerB.GetName(), "Outer Drive");
+
+    {
+        const auto lockA = lockOf(*a);
+        ASSERT_NE(lockA, nullptr);
+        lockA->SetValue(1.0);
+        const std::unique_ptr<IFilter> clone(a->Clone());
+        const auto lockClone = lockOf(*clone);
+        ASSERT_NE(lockClone, nullptr);
+        EXPECT_EQ(lockClone->GetValue(), 1.0);
+        lockClone->SetValue(0.0);
+        EXPECT_EQ(lockA->GetValue(), 1.0);
+        for (const IFilter* filter : std::initializer_list<const IFilter*>{b.get(), b->GetChildFilter(0), a->GetChildFilter(0)}) {
+            const auto lock = lockOf(*filter);
+            ASSERT_NE(lock, nullptr);
+            EXPECT_EQ(lock->GetValue(), 0.0) << "A's outer lock reached another record";
+        }
+    }
+    a.reset();
+    EXPECT_STREQ(innerB.GetName(), "Drive");
+    EXPECT_STREQ(innerB.GetUnit(), "dB");
+    EXPECT_STREQ(innerB.GetDescription(), "Input drive");
+    EXPECT_EQ(innerB.GetMin(), -12.0);
+    EXPECT_EQ(innerB.GetMax(), 12.0);
+    EXPECT_EQ(innerB.GetDefault(), 3.0);
+    const std::unique_ptr<char[]> text(innerB.GetValueToText()->ValueToText(2.5));
+    EXPECT_STREQ(text.get(), "2.5");
 }
 
 TEST(AggregateFilter, HandedOverRecordsArePublishedAsTheyAreAndMembersThatDoNotExistAreRefused)
