@@ -70,6 +70,8 @@ CBufferMIDITarget& CBufferMIDITarget::operator=(const CBufferMIDITarget& other)
     m_events.Resize(count);
     for (int i = 0; i < count; ++i)
         m_events[i] = other.m_events[i];
+    if (count > 0 || !m_sorted)
+        RaiseUseFlag();
     return *this;
 }
 
@@ -85,6 +87,7 @@ bool CBufferMIDITarget::ReceiveEvent(const IConstMIDIEvent& event)
     m_events.Resize(count + 1);
     m_events[count].Assign(event);
     m_sorted = false;
+    RaiseUseFlag();
     return true;
 }
 
@@ -106,6 +109,7 @@ bool CBufferMIDITarget::ReceiveEvents(const Containers::IConstVector<IConstMIDIE
         for (int i = count, source = 0; i < newCount; ++i, ++source)
             m_events[i].Assign(events.GetAt(source));
         m_sorted = false;
+        RaiseUseFlag();
     }
     return wanted <= newCount;
 }
@@ -127,8 +131,10 @@ void CBufferMIDITarget::Resize(int count)
         return;
     // New records are made blank as they come into use.
     m_events.Resize(count);
-    if (count > old)
+    if (count > old) {
         m_sorted = false;
+        RaiseUseFlag();
+    }
 }
 
 void CBufferMIDITarget::Reserve(int capacity)
@@ -194,6 +200,8 @@ void CBufferMIDITarget::SetVisibleCount(int count)
 {
     m_constView = ConstView(&m_events, 0, count);
     m_limited = count >= 0;
+    if (m_limited)
+        RaiseUseFlag();
 }
 
 } // namespace Vesk::Audio::MIDI

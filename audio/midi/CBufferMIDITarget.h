@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+
 #include "audio/midi/CMIDIEvent.h"
 #include "audio/midi/IMIDITarget.h"
 #include "framework/core/containers/TConstVectorAdapter.h"
@@ -44,6 +46,11 @@ public:
     void SetLock(Core::ILock* lock) { m_lock = lock; }
     // Any thread.
     Core::ILock* GetLock() const { return m_lock; }
+    // Stores the flag raised (with release order) by every change that leaves the buffer with
+    // records in use, unsorted or with a limited view; nothing raises it while the buffer stays
+    // empty, sorted and unlimited (not owned; null removes it; a copy has none).
+    // Set-up only (not while processing).
+    void SetUseFlag(std::atomic<bool>* flag) { m_useFlag = flag; }
 
     // When false, appends beyond the capacity are refused instead of enlarging the array.
     // Set-up only (not while processing).
@@ -120,6 +127,11 @@ public:
 
 private:
     void SetVisibleCount(int count);
+    void RaiseUseFlag() const
+    {
+        if (m_useFlag != nullptr)
+            m_useFlag->store(true, std::memory_order_release);
+    }
 
     bool m_growable = true;
     // Only the events in use are constructed: the reserved room stays untouched until events
@@ -131,6 +143,7 @@ private:
     bool m_limited = false;
     MutableView m_mutableView;
     Core::ILock* m_lock = nullptr;
+    std::atomic<bool>* m_useFlag = nullptr;
 };
 
 } // namespace Vesk::Audio::MIDI

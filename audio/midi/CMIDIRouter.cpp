@@ -10,8 +10,10 @@ CMIDIRouter::CMIDIRouter(int portCount, bool withLocks) : m_portCount(portCount 
 {
     if (m_portCount > 0) {
         m_ports = std::make_unique<CBufferMIDITarget[]>(static_cast<std::size_t>(m_portCount));
-        for (int i = 0; i < m_portCount; ++i)
+        for (int i = 0; i < m_portCount; ++i) {
             m_ports[i].Reserve(kPortCapacity);
+            m_ports[i].SetUseFlag(&m_portsUsed);
+        }
     }
     if (withLocks && m_portCount > 0) {
         m_locks = std::make_unique<System::CCriticalSection[]>(static_cast<std::size_t>(m_portCount));
@@ -83,7 +85,8 @@ CBufferMIDITarget* CMIDIRouter::GetPortBuffer(int port) noexcept
 bool CMIDIRouter::DeliverPort(IMIDITarget* target, int port)
 {
     CBufferMIDITarget* buffer = GetPortBuffer(port);
-    if (target == nullptr || buffer == nullptr)
+    // Unused since the last clearing, every port is empty.
+    if (target == nullptr || buffer == nullptr || !m_portsUsed.load(std::memory_order_relaxed))
         return true;
     buffer->SortByTime();
     const Containers::IConstVector<IConstMIDIEvent>& events = buffer->GetEvents();
@@ -92,8 +95,10 @@ bool CMIDIRouter::DeliverPort(IMIDITarget* target, int port)
     return target->ReceiveEvents(events);
 }
 
-void CMIDIRouter::ClearPorts() noexcept
+void CMIDIRouter::ClearUsedPorts() noexcept
 {
+    // Lowered first: a port written from now on raises it again for the next clearing.
+    (void)m_portsUsed.exchange(false, std::memory_order_acq_rel);
     // Most ports carry nothing in most blocks: those are left as they are.
     for (int i = 0; i < m_portCount; ++i)
         m_ports[i].ClearUnlimited();

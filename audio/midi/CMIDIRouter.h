@@ -50,9 +50,14 @@ public:
     // Passes the port's events, sorted, to the target; true when there was nothing to pass.
     // Audio thread: no allocation, no lock.
     bool DeliverPort(IMIDITarget* target, int port);
-    // Empties every port and lifts its view limit, ready for the next block.
+    // Empties every port and lifts its view limit, ready for the next block. Ports nobody wrote
+    // to since the last clearing are empty, sorted and unlimited already: then nothing is done.
     // Audio thread: no allocation, no lock.
-    void ClearPorts() noexcept;
+    void ClearPorts() noexcept
+    {
+        if (m_portsUsed.load(std::memory_order_relaxed))
+            ClearUsedPorts();
+    }
 
     // The clients register themselves when made and leave when they go.
     // Set-up only (not while processing).
@@ -70,9 +75,14 @@ public:
     [[nodiscard]] bool ClientsHaveRoom() const noexcept { return m_clientsHaveRoom.load(std::memory_order_acquire); }
 
 private:
+    void ClearUsedPorts() noexcept;
+
     const CMIDIRoutingTable* m_table = nullptr;
     int m_portCount;
     std::unique_ptr<CBufferMIDITarget[]> m_ports;
+    // Raised by a port that took records, lost its order or had its view limited since the last
+    // clearing (CBufferMIDITarget::SetUseFlag); lowered by the clearing.
+    std::atomic<bool> m_portsUsed{true};
     int m_lockCount = 0;
     // Whether the ports point at their locks (they start without).
     bool m_portsLocked = false;

@@ -251,6 +251,9 @@ private:
         bool operator==(const CLatencyInputs&) const = default;
     };
     CLatencyInputs ReadLatencyInputs() const noexcept;
+    // Whether ReadLatencyInputs would read what the last distribution read, told without making
+    // the record (the audio thread asks it every block). Audio thread: no allocation, no lock.
+    bool LatencyInputsAsRead() const noexcept;
     // Distributes the latencies when one of them changed (or every block, when asked).
     void DistributeLatencyIfChanged() noexcept;
     // Whether a block of ProcessIfNeeded finds the mixer asleep as the last one left it, so that

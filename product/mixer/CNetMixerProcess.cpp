@@ -432,12 +432,37 @@ CNetMixer::CLatencyInputs CNetMixer::ReadLatencyInputs() const noexcept
     return inputs;
 }
 
+bool CNetMixer::LatencyInputsAsRead() const noexcept
+{
+    // The fields ReadLatencyInputs fills, compared where they are (a NaN never equals itself).
+    const CLatencyInputs& read = m_latencyInputs;
+    if (read.activeStrips != m_activeStrips || read.activeBusses != m_activeBusses || read.anySynced != m_anySynced ||
+        read.syncedToNetwork != m_syncedToNetwork || read.latencyComp != m_latencyComp || read.clockOffset != m_clockOffset ||
+        read.stripSynced != m_stripSynced)
+        return false;
+    if (read.stripsLatency != m_stripsSection->GetLatency() || read.bussesLatency != m_bussesSection->GetLatency())
+        return false;
+    for (int32_t child = 0; child < 2; ++child)
+        if (read.outputLatency[static_cast<size_t>(child)] != m_outputSection->GetChildLatency(child))
+            return false;
+    for (int32_t k = 0; k < kStrips; ++k)
+        if (read.stripLatency[static_cast<size_t>(k)] != m_stripChains[static_cast<size_t>(k)]->GetLatency())
+            return false;
+    for (int32_t i = 0; i < m_activeBusses; ++i) {
+        const size_t b = static_cast<size_t>(i);
+        if (read.send[b] != m_senders[b]->GetCurrentLatency() || read.receive[b] != m_receivers[b]->GetReceiverLatency() ||
+            read.senderSynced[b] != m_receivers[b]->IsSenderSynced() || read.busFlags[b] != m_busLatencyFlags[b] ||
+            read.subMixerStrips[b] != m_busChains[b]->GetSubMixer()->GetActiveCount())
+            return false;
+    }
+    return true;
+}
+
 void CNetMixer::DistributeLatencyIfChanged() noexcept
 {
-    const CLatencyInputs inputs = ReadLatencyInputs();
-    if (m_latencyOnChange && m_latencyInputsKnown && !m_timingFitPending && inputs == m_latencyInputs)
+    if (m_latencyOnChange && m_latencyInputsKnown && !m_timingFitPending && LatencyInputsAsRead())
         return;
-    m_latencyInputs = inputs;
+    m_latencyInputs = ReadLatencyInputs();
     // A NaN read never equals itself: such a block distributes again next time.
     m_latencyInputsKnown = true;
     DistributeLatency();

@@ -90,6 +90,8 @@ public:
     // start of a file and adds as many at its end; < 0 pads that much silence at the start.
     // positionOffset is added to the transport position to form the time reference.
     void SetRecordingOffsets(int32_t latencyOffset, int32_t positionOffset);
+    // The latency offset set last. Audio thread (or one that holds the blocks off).
+    int32_t GetLatencyOffset() const { return m_latencyOffset; }
     void SetTakeFolder(const char* text);
     // The owner's count of the samples of the blocks it finished (read on the audio thread and
     // the threads the owner runs its blocks on; it moves only between blocks), or nullptr: every

@@ -257,6 +257,49 @@ TEST(CMIDIRouterBlockTest, BlockCycleAllocatesNothing)
     EXPECT_GT(delivered, 512u);
 }
 
+// A clearing that found nothing to clear leaves the ports unwatched only until the next write:
+// a port written after it in any way is delivered and cleared again, view limit included.
+TEST(CMIDIRouterBlockTest, PortsWrittenAfterAnEmptyClearingAreDeliveredAndCleared)
+{
+    struct Case {
+        const char* name;
+        void (*write)(CMIDIRouter& router);
+    };
+    const Case cases[] = {{"one event", [](CMIDIRouter& r) { (void)r.GetPortTarget(5)->ReceiveEvent(Note(1, 30.0)); }},
+                          {"events",
+                           [](CMIDIRouter& r) {
+                               CBufferMIDITarget source(2);
+                               (void)source.ReceiveEvent(Note(1, 30.0));
+                               (void)r.GetPortTarget(5)->ReceiveEvents(source.GetEvents());
+                           }},
+                          {"records filled in place", [](CMIDIRouter& r) {
+                               CBufferMIDITarget* port = r.GetPortBuffer(5);
+                               port->Resize(1);
+                               port->GetAt(0) = Note(1, 30.0);
+                               port->SetEndTime(10.0);
+                           }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMIDIRouter router(kPorts, false);
+        CBufferMIDITarget output(16);
+        router.ClearPorts();
+        router.ClearPorts();
+        EXPECT_TRUE(router.DeliverPort(&output, 5));
+        c.write(router);
+        router.GetPortBuffer(5)->SetEndTime(-1.0);
+        EXPECT_TRUE(router.DeliverPort(&output, 5));
+        EXPECT_EQ((std::vector<double>{30.0}), Times(&output.GetEvents()));
+        router.GetPortBuffer(5)->SetEndTime(10.0);
+        router.ClearPorts();
+        const CBufferMIDITarget& port = *router.GetPortBuffer(5);
+        EXPECT_EQ(0, port.GetCount());
+        (void)router.GetPortTarget(5)->ReceiveEvent(Note(1, 40.0));
+        EXPECT_EQ(1, port.GetEvents().GetCount()) << "the clearing lifts the view limit";
+        router.ClearPorts();
+        EXPECT_EQ(0, port.GetCount());
+    }
+}
+
 // Which tables assemble a slot's input: several ports into one slot, or a channel filter; one
 // port per slot, and outputs, do not.
 TEST(CMIDIRoutingTableTest, AssemblyIsNeededForSeveralInputsOrAChannelFilter)

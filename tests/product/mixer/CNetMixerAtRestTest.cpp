@@ -28,6 +28,7 @@
 
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CParamsValues.h"
+#include "audio/dsp/filters/CFileRecorder.h"
 #include "audio/dsp/filters/CPeakMeter.h"
 #include "audio/dsp/filters/CircularBufferFilter.h"
 #include "audio/midi/CBufferMIDITarget.h"
@@ -501,6 +502,41 @@ TEST_P(NetMixerAtRestTest, SkippingChangesNoOutputSample)
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, NetMixerAtRestTest, testing::ValuesIn(Scenarios()),
                          [](const testing::TestParamInfo<Scenario>& info) { return std::string(info.param.label); });
+
+// Distributed on change, the latencies reach the recorders as when distributed every block: a
+// slot plug-in's new latency in a strip shorter than the longest moves that strip's recording
+// offset alone, while a tone plays.
+TEST(NetMixerLatencies, ANewLatencyOfAShorterStripReachesItsRecorder)
+{
+    CDrivenMixer onChange(true);
+    CDrivenMixer everyBlock(false);
+    auto offsets = [](const CDrivenMixer& m) {
+        std::vector<int32_t> result;
+        for (int32_t i = 0; i < 18; ++i)
+            if (const Filters::CFileRecorder* recorder = m.mixer.GetRecorder(i))
+                result.push_back(recorder->GetLatencyOffset());
+        return result;
+    };
+    auto run = [&](int first, int count) {
+        for (int b = first; b < first + count; ++b) {
+            (void)onChange.Run(true, b);
+            (void)everyBlock.Run(true, b);
+            ASSERT_EQ(offsets(everyBlock), offsets(onChange)) << "block " << b;
+        }
+    };
+    for (CDrivenMixer* m : {&onChange, &everyBlock}) {
+        m->Set("Inputs", 2);
+        (void)m->LoadDelay(0, 800);
+        (void)m->LoadDelay(1, 300);
+        m->Apply();
+    }
+    run(0, 4);
+    const int32_t before = onChange.mixer.GetRecorder(1)->GetLatencyOffset();
+    for (CDrivenMixer* m : {&onChange, &everyBlock})
+        m->plugins[1]->processor.latency = 500;
+    run(4, 4);
+    EXPECT_EQ(200, onChange.mixer.GetRecorder(1)->GetLatencyOffset() - before);
+}
 
 // At rest the blocks allocate nothing: those that only check the latencies, the one that
 // distributes them again after a change, and those of a mixer that sleeps and is woken.
