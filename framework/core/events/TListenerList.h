@@ -3,6 +3,7 @@
 #include "framework/core/events/TListenerEntry.h"
 
 #include <cstdint>
+#include <new>
 
 namespace Vesk::Core {
 
@@ -10,8 +11,12 @@ namespace Vesk::Core {
 // While any notification pass runs (depth > 0), removal only marks entries; they are unlinked and
 // freed when the outermost pass ends. A pass can therefore always read the successor of the entry
 // it ran, and clear that entry's busy flag, even when a listener removed it meanwhile, directly or
-// from a nested pass. Most lists hold one listener: the first entry lives in the list itself (while
-// it is free), so that registering it takes no allocation.
+// from a nested pass.
+// Where entries live: most lists hold one to three listeners, so the first kInlineEntries live in
+// the list itself; beyond them entries come from blocks the list allocates, each twice the size of
+// the one before (up to kLargestBlock). A freed entry goes back to its slot or to the list's free
+// entries and is taken again by a later registration; the blocks are kept until the list goes.
+// Where an entry lives never changes the order: the links alone say which entry runs when.
 template <class Cmd>
 class TListenerList {
 public:
@@ -22,11 +27,10 @@ public:
     TListenerList& operator=(TListenerList const&) = delete;
     ~TListenerList()
     {
-        Entry* entry = m_first;
-        while (entry) {
-            Entry* next = entry->next;
-            FreeEntry(entry);
-            entry = next;
+        while (m_blocks != nullptr) {
+            Entry* block = m_blocks;
+            m_blocks = block->next;
+            delete[] block;
         }
     }
 
@@ -94,20 +98,54 @@ public:
     bool IsEmpty() const { return First() == nullptr; }
 
 private:
+    static constexpr int kInlineEntries = 3;
+    // Block sizes in entries; the first entry of a block heads the list of blocks.
+    static constexpr uint16_t kFirstBlock = 4;
+    static constexpr uint16_t kLargestBlock = 256;
+
+    // Room for one entry, made only when the slot is taken.
+    union USlot {
+        USlot() {}
+        Entry entry;
+    };
+
     Entry* NewEntry()
     {
-        if (m_inlineTaken)
-            return new Entry;
-        m_inlineTaken = true;
-        m_inline = Entry();
-        return &m_inline;
+        for (int slot = 0; slot < kInlineEntries; ++slot) {
+            if ((m_inlineTaken & (1u << slot)) == 0) {
+                m_inlineTaken = static_cast<uint8_t>(m_inlineTaken | (1u << slot));
+                return new (&m_inline[slot].entry) Entry();
+            }
+        }
+        if (m_free == nullptr)
+            AddBlock();
+        Entry* entry = m_free;
+        m_free = entry->next;
+        return new (entry) Entry();
+    }
+    // Allocates the next block and puts its entries, first to last, at the head of the free ones.
+    void AddBlock()
+    {
+        auto* block = new Entry[m_nextBlock];
+        block->next = m_blocks;
+        m_blocks = block;
+        for (uint16_t at = m_nextBlock; --at > 0;) {
+            block[at].next = m_free;
+            m_free = &block[at];
+        }
+        if (m_nextBlock < kLargestBlock)
+            m_nextBlock = static_cast<uint16_t>(m_nextBlock * 2);
     }
     void FreeEntry(Entry* entry)
     {
-        if (entry == &m_inline)
-            m_inlineTaken = false;
-        else
-            delete entry;
+        for (int slot = 0; slot < kInlineEntries; ++slot) {
+            if (entry == &m_inline[slot].entry) {
+                m_inlineTaken = static_cast<uint8_t>(m_inlineTaken & ~(1u << slot));
+                return;
+            }
+        }
+        entry->next = m_free;
+        m_free = entry;
     }
     void Unlink(Entry* entry)
     {
@@ -122,12 +160,17 @@ private:
         FreeEntry(entry);
     }
 
-    Entry m_inline;
+    USlot m_inline[kInlineEntries];
     Entry* m_first = nullptr;
     Entry* m_last = nullptr;
+    // Free entries of the blocks, linked through their next.
+    Entry* m_free = nullptr;
+    // The blocks, newest first, linked through their first entry's next.
+    Entry* m_blocks = nullptr;
     int32_t m_depth = 0;
+    uint16_t m_nextBlock = kFirstBlock;
+    uint8_t m_inlineTaken = 0;
     bool m_hasRemoved = false;
-    bool m_inlineTaken = false;
 };
 
 // Keeps a pass bracketed also when a listener throws.

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace Vesk::Core {
 namespace {
@@ -224,6 +225,127 @@ TEST_P(CEventProviderReentry, FreedFirstEntryTakenAgainJoinsTheEnd)
     harness.Notify();
     harness.Add('D');
     EXPECT_EQ(harness.TwoPasses(), "AD|AD");
+}
+
+// Many listeners, churned while passes run: the list keeps registration order wherever its
+// entries live (in the list, in its blocks, or taken again after being freed), and a pass sees
+// removals and additions as with a few listeners.
+class CNumberedListeners {
+public:
+    CNumberedListeners(bool argProvider, int count) : m_arg(argProvider)
+    {
+        for (int id = 0; id < count; ++id)
+            m_probes.push_back(std::make_unique<CProbe>(*this, id));
+    }
+    void Add(int id)
+    {
+        if (m_arg)
+            m_argProvider.AddListener(m_probes[id].get());
+        else
+            m_provider.AddListener(m_probes[id].get());
+    }
+    void Remove(int id)
+    {
+        if (m_arg) {
+            TIArgCommand<int>* command = m_probes[id].get();
+            m_argProvider.RemoveListener(command, false);
+        } else {
+            ICommand* command = m_probes[id].get();
+            m_provider.RemoveListener(command, false);
+        }
+    }
+    // Runs once, in the next pass that reaches id.
+    void On(int id, std::function<void()> action) { m_probes[id]->action = std::move(action); }
+    std::vector<int> Pass()
+    {
+        ran.clear();
+        if (m_arg)
+            m_argProvider.Notify(7);
+        else
+            m_provider.Notify();
+        return ran;
+    }
+
+    std::vector<int> ran;
+
+private:
+    class CProbe : public ICommand, public TIArgCommand<int> {
+    public:
+        CProbe(CNumberedListeners& owner, int id) : m_owner(owner), m_id(id) {}
+        void Execute() override
+        {
+            m_owner.ran.push_back(m_id);
+            if (action) {
+                auto run = std::move(action);
+                action = nullptr;
+                run();
+            }
+        }
+        void Execute(int) override { Execute(); }
+        std::function<void()> action;
+
+    private:
+        CNumberedListeners& m_owner;
+        int m_id;
+    };
+
+    bool m_arg;
+    std::vector<std::unique_ptr<CProbe>> m_probes;
+    CEventProvider m_provider;
+    TArgEventProvider<int> m_argProvider;
+};
+
+std::vector<int> Ids(int from, int to, int step = 1)
+{
+    std::vector<int> ids;
+    for (int id = from; id < to; id += step)
+        ids.push_back(id);
+    return ids;
+}
+
+std::vector<int> Joined(std::vector<int> a, std::vector<int> const& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST_P(CEventProviderReentry, ManyListenersKeepTheirOrderThroughChurn)
+{
+    CNumberedListeners listeners(GetParam(), 700);
+    for (int id = 0; id < 300; ++id)
+        listeners.Add(id);
+    EXPECT_EQ(listeners.Pass(), Ids(0, 300));
+
+    // Listener 150 removes every even one and adds 300..399: the pass goes on over the odd ones
+    // after it and then the new ones.
+    listeners.On(150, [&] {
+        for (int id = 0; id < 300; id += 2)
+            listeners.Remove(id);
+        for (int id = 300; id < 400; ++id)
+            listeners.Add(id);
+    });
+    EXPECT_EQ(listeners.Pass(), Joined(Joined(Ids(0, 151), Ids(151, 300, 2)), Ids(300, 400)));
+    const std::vector<int> kept = Joined(Ids(1, 300, 2), Ids(300, 400));
+    EXPECT_EQ(listeners.Pass(), kept);
+
+    // The freed entries are taken again, in whatever order they were freed; the new listeners
+    // still join the end, and more of them than were freed need a further block.
+    for (int id = 699; id >= 400; --id)
+        listeners.Add(id);
+    std::vector<int> expected = kept;
+    for (int id = 699; id >= 400; --id)
+        expected.push_back(id);
+    EXPECT_EQ(listeners.Pass(), expected);
+
+    // Everything removed from inside a pass, then one added: the list starts over.
+    listeners.On(1, [&] {
+        for (int id : expected)
+            listeners.Remove(id);
+    });
+    EXPECT_EQ(listeners.Pass(), std::vector<int>{1});
+    listeners.Add(5);
+    listeners.Add(3);
+    EXPECT_EQ(listeners.Pass(), (std::vector<int>{5, 3}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Providers, CEventProviderReentry, ::testing::Values(false, true),
