@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -312,37 +313,47 @@ std::vector<int> Joined(std::vector<int> a, std::vector<int> const& b)
 TEST_P(CEventProviderReentry, ManyListenersKeepTheirOrderThroughChurn)
 {
     CNumberedListeners listeners(GetParam(), 700);
-    for (int id = 0; id < 300; ++id)
+    for (int id = 0; id < 250; ++id)
         listeners.Add(id);
-    EXPECT_EQ(listeners.Pass(), Ids(0, 300));
+    EXPECT_EQ(listeners.Pass(), Ids(0, 250));
 
-    // Listener 150 removes every even one and adds 300..399: the pass goes on over the odd ones
-    // after it and then the new ones.
+    // Listener 150 removes every even one, 151 adds 250..349 (the list outgrows its room while
+    // 151 runs): the pass goes on over the odd ones after them and then the new ones, and 151
+    // is not left marked as running.
     listeners.On(150, [&] {
-        for (int id = 0; id < 300; id += 2)
+        for (int id = 0; id < 250; id += 2)
             listeners.Remove(id);
-        for (int id = 300; id < 400; ++id)
+    });
+    listeners.On(151, [&] {
+        for (int id = 250; id < 350; ++id)
             listeners.Add(id);
     });
-    EXPECT_EQ(listeners.Pass(), Joined(Joined(Ids(0, 151), Ids(151, 300, 2)), Ids(300, 400)));
-    const std::vector<int> kept = Joined(Ids(1, 300, 2), Ids(300, 400));
-    EXPECT_EQ(listeners.Pass(), kept);
-
-    // The freed entries are taken again, in whatever order they were freed; the new listeners
-    // still join the end, and more of them than were freed need a further block.
-    for (int id = 699; id >= 400; --id)
-        listeners.Add(id);
-    std::vector<int> expected = kept;
-    for (int id = 699; id >= 400; --id)
-        expected.push_back(id);
+    EXPECT_EQ(listeners.Pass(), Joined(Joined(Ids(0, 152), Ids(153, 250, 2)), Ids(250, 350)));
+    std::vector<int> expected = Joined(Ids(1, 250, 2), Ids(250, 350));
     EXPECT_EQ(listeners.Pass(), expected);
 
-    // Everything removed from inside a pass, then one added: the list starts over.
-    listeners.On(1, [&] {
+    // At rest: removals near the start, in the middle and near the end, then more listeners
+    // than were removed; the new ones join the end.
+    for (int id : {1, 5, 125, 201, 348, 349}) {
+        listeners.Remove(id);
+        expected.erase(std::find(expected.begin(), expected.end(), id));
+    }
+    for (int id = 699; id >= 350; --id) {
+        listeners.Add(id);
+        expected.push_back(id);
+    }
+    EXPECT_EQ(listeners.Pass(), expected);
+
+    // Removed in registration order, at rest and from inside a pass: the list starts over.
+    for (std::size_t k = 0; k < expected.size() / 2; ++k)
+        listeners.Remove(expected[k]);
+    expected.erase(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(expected.size() / 2));
+    EXPECT_EQ(listeners.Pass(), expected);
+    listeners.On(expected.front(), [&] {
         for (int id : expected)
             listeners.Remove(id);
     });
-    EXPECT_EQ(listeners.Pass(), std::vector<int>{1});
+    EXPECT_EQ(listeners.Pass(), std::vector<int>{expected.front()});
     listeners.Add(5);
     listeners.Add(3);
     EXPECT_EQ(listeners.Pass(), (std::vector<int>{5, 3}));
