@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <climits>
+#include <string_view>
 
 #include "audio/pluginhost/common/CParamsMappingEditor.h"
 #include "audio/pluginhost/common/CSharedDirectoryMenuBuilders.h"
@@ -97,7 +98,7 @@ CLoadAudioPluginAction::SConfig CLoadAudioPluginAction::SConfig::Read(const Cont
 int32_t CLoadAudioPluginAction::IndexFromPropertyId(const std::string& propertyId)
 {
     std::string rest = propertyId;
-    const std::string prefix = kInputPropertyPrefix;
+    const std::string_view prefix = kInputPropertyPrefix;
     for (std::string::size_type at = rest.find(prefix); at != std::string::npos; at = rest.find(prefix))
         rest.erase(at, prefix.size());
     int64_t index = 0;
@@ -222,8 +223,9 @@ bool CLoadAudioPluginAction::LookUpFixedObjects(AppEngine::IAppModelConnect& mod
 
     m_bound.sampleRate = Find<DataModel::IConstCaptureParam>(model, m_config.sampleRateParamId);
     m_bound.maxBlockSize = Find<DataModel::IConstCaptureParam>(model, m_config.maxBlockSizeParamId);
-    const char* const counts[4] = {"dsp.connected_inputs_count", "dsp.connected_outputs_count", "dsp.input_busses_count",
-                                   "dsp.output_busses_count"};
+    // Made once: the look-up takes a text, and these are too long to be held without a block.
+    static const std::string counts[4] = {"dsp.connected_inputs_count", "dsp.connected_outputs_count", "dsp.input_busses_count",
+                                          "dsp.output_busses_count"};
     for (int i = 0; i < 4; ++i)
         m_bound.counts[i] = Find<DataModel::IConstCaptureParam>(model, counts[i]);
     m_bound.alive = Find<DataModel::IConstCaptureParam>(model, "alive");

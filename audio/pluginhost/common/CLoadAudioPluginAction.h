@@ -402,6 +402,7 @@ private:
 
     SBound m_bound;
     std::vector<DataModel::ICaptureParam*> m_mappingParams;
+    // Handed over to the mapping editor when it is made.
     std::vector<DataModel::ICaptureString*> m_mappingNames;
     std::vector<DataModel::ICaptureParam*> m_mappingEnabled;
     std::vector<DataModel::Objects::IConstAction*> m_extraActions;

@@ -1,5 +1,7 @@
 // The load-plug-in action's side of the parameter mapping: the mapping editor over the objects
 // bound at Connect, kept in step with the plug-in, the mapping property and "alive".
+#include <utility>
+
 #include "audio/plugin/IAudioPlugin.h"
 #include "audio/plugin/IAudioProcessor.h"
 #include "audio/pluginhost/common/CLoadAudioPluginAction.h"
@@ -23,9 +25,10 @@ void CLoadAudioPluginAction::CreateMappingEditor()
         return;
     SParamsMappingObjects objects;
     objects.mapping = m_bound.mapping;
+    // The slot menu reads the controls too; the names and enabled parameters only the editor.
     objects.controls = m_mappingParams;
-    objects.names = m_mappingNames;
-    objects.enabled = m_mappingEnabled;
+    objects.names = std::move(m_mappingNames);
+    objects.enabled = std::move(m_mappingEnabled);
     objects.message = m_bound.message;
     objects.undo = m_undoCapture;
     objects.mappingIndex = m_mappingIndex;

@@ -17,7 +17,7 @@ namespace Vesk::Audio::PluginHost {
 class CPostGuard {
 public:
     CPostGuard() = default;
-    ~CPostGuard() { Revoke(); }
+    ~CPostGuard() { m_token->live.store(false, std::memory_order_release); }
     CPostGuard(const CPostGuard&) = delete;
     CPostGuard& operator=(const CPostGuard&) = delete;
 
@@ -29,9 +29,13 @@ public:
         return invoker.Post(new TGuardedCommand<T>(m_token, target, member), true);
     }
 
-    // The invoker's thread. Commands posted so far do nothing when they run.
+    // The invoker's thread. Commands posted so far do nothing when they run. A token that no
+    // command holds is kept: there is nothing to revoke (a command gets its copy in Post, which
+    // never meets Revoke, and gives it up on the invoker's thread or inside a refused Post).
     void Revoke()
     {
+        if (m_token.use_count() == 1)
+            return;
         m_token->live.store(false, std::memory_order_release);
         m_token = std::make_shared<SToken>();
     }

@@ -4,6 +4,8 @@
 #include "audio/pluginhost/vst3/CVST3PluginScanIterator.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 #include "framework/core/system/DirectoryOperations.h"
 #include "framework/core/system/Paths.h"
@@ -15,20 +17,35 @@ namespace {
 
 constexpr const char* kBundleCodeFolder = "/Contents/x86_64-linux/";
 
+// The folders joined by ';', the ones below the user's home first (only for an absolute HOME).
+// The text is measured first and built in one block.
 std::string JoinFolders(std::initializer_list<const char*> homeFolders, std::initializer_list<const char*> systemFolders)
 {
-    std::string joined;
     const char* home = std::getenv("HOME");
-    auto add = [&joined](const std::string& folder) {
+    const std::string_view homeText = home != nullptr && home[0] == '/' ? home : "";
+    std::size_t size = 0;
+    if (!homeText.empty()) {
+        for (const char* folder : homeFolders)
+            size += homeText.size() + std::strlen(folder) + 2;
+    }
+    for (const char* folder : systemFolders)
+        size += std::strlen(folder) + 1;
+    std::string joined;
+    joined.reserve(size);
+    const auto separate = [&joined] {
         if (!joined.empty())
             joined += ';';
-        joined += folder;
     };
-    if (home != nullptr && home[0] == '/')
-        for (const char* folder : homeFolders)
-            add(std::string(home) + "/" + folder);
-    for (const char* folder : systemFolders)
-        add(folder);
+    if (!homeText.empty()) {
+        for (const char* folder : homeFolders) {
+            separate();
+            joined.append(homeText).append(1, '/').append(folder);
+        }
+    }
+    for (const char* folder : systemFolders) {
+        separate();
+        joined.append(folder);
+    }
     return joined;
 }
 

@@ -47,7 +47,7 @@ std::vector<std::string> SplitList(const std::string& text, char separator)
 
 std::string DefaultExtensionOf(const std::string& fileTypes)
 {
-    std::string first = SplitList(fileTypes, ';').front();
+    std::string first = fileTypes.substr(0, fileTypes.find(';'));
     for (std::string::size_type at = first.find("*."); at != std::string::npos; at = first.find("*."))
         first.erase(at, 2);
     return first == "*" ? std::string() : first;

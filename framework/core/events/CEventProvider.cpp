@@ -4,14 +4,16 @@ namespace Vesk::Core {
 
 namespace {
 
-// Clears an entry's busy flag when its command returns (or throws). Removed entries stay allocated
-// until the outermost pass ends, so the flag is always still there.
+// Clears an entry's busy flag when its command returns (or throws). Removed entries keep their
+// index until the outermost pass ends, so the flag is always still there (the array may have
+// moved: the entry is found again by its index).
 struct CBusyScope {
-    explicit CBusyScope(IEventProvider::Entry* entry) : entry(entry) { entry->busy = true; }
-    ~CBusyScope() { entry->busy = false; }
+    CBusyScope(TListenerList<ICommand>& list, uint32_t index) : list(list), index(index) { list.At(index).busy = true; }
+    ~CBusyScope() { list.At(index).busy = false; }
     CBusyScope(CBusyScope const&) = delete;
     CBusyScope& operator=(CBusyScope const&) = delete;
-    IEventProvider::Entry* entry;
+    TListenerList<ICommand>& list;
+    uint32_t index;
 };
 
 } // namespace
@@ -32,10 +34,11 @@ void CEventProvider::RemoveListener(ICommand*& command, bool deleteCommand)
 {
     if (!command)
         return;
-    if (Entry* entry = m_listeners.Find(command)) {
-        if (entry == m_cursor)
-            m_cursor = TListenerList<ICommand>::LiveFrom(entry->next);
-        m_listeners.Remove(entry);
+    const uint32_t index = m_listeners.Find(command);
+    if (index != List::kEnd) {
+        if (index == m_cursor)
+            m_cursor = m_listeners.LiveFrom(index + 1);
+        m_listeners.Remove(index);
     }
     if (deleteCommand) {
         delete command;
@@ -55,14 +58,15 @@ void CEventProvider::Notify()
         return;
     TListenerPassScope<ICommand> pass(m_listeners);
     m_cursor = m_listeners.First();
-    while (m_cursor) {
-        Entry* entry = m_cursor;
+    while (m_cursor != List::kEnd) {
+        const uint32_t index = m_cursor;
         // Read before the command runs: an entry added by the last listener is not run.
-        m_cursor = TListenerList<ICommand>::LiveFrom(entry->next);
-        if (entry->busy)
+        m_cursor = m_listeners.LiveFrom(index + 1);
+        if (m_listeners.At(index).busy)
             continue;
-        CBusyScope busy(entry);
-        entry->command->Execute();
+        ICommand* command = m_listeners.At(index).command;
+        CBusyScope busy(m_listeners, index);
+        command->Execute();
     }
 }
 

@@ -30,9 +30,11 @@ public:
     [[nodiscard]] bool HasListeners() const { return !m_listeners.IsEmpty(); }
 
 private:
-    TListenerList<ICommand> m_listeners;
-    // The entry the running pass visits next; shared by nested passes.
-    Entry* m_cursor = nullptr;
+    using List = TListenerList<ICommand>;
+
+    List m_listeners;
+    // The index of the entry the running pass visits next (kEnd: none); shared by nested passes.
+    uint32_t m_cursor = List::kEnd;
     bool m_enabled = true;
 };
 

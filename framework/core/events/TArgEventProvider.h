@@ -45,29 +45,30 @@ public:
     void Notify(Arg arg) override
     {
         TListenerPassScope<Command> pass(m_listeners);
-        for (Entry* entry = m_listeners.First(); entry; entry = List::LiveFrom(entry->next)) {
-            if (entry->busy)
+        for (uint32_t index = m_listeners.First(); index != List::kEnd; index = m_listeners.LiveFrom(index + 1)) {
+            if (m_listeners.At(index).busy)
                 continue;
-            entry->busy = true;
+            Command* command = m_listeners.At(index).command;
+            m_listeners.At(index).busy = true;
+            // By index: an entry appended meanwhile may have moved the array.
             struct CClear {
-                Entry* entry;
-                ~CClear() { entry->busy = false; }
-            } clear{entry};
-            entry->command->Execute(static_cast<Arg>(arg));
+                List& list;
+                uint32_t index;
+                ~CClear() { list.At(index).busy = false; }
+            } clear{m_listeners, index};
+            command->Execute(static_cast<Arg>(arg));
         }
     }
 
 private:
     using List = TListenerList<Command>;
 
+    // Inside a pass of its own: the entries keep their indexes until every one is marked.
     void RemoveAll(Command const* command)
     {
-        Entry* entry = m_listeners.Find(command);
-        while (entry) {
-            Entry* next = entry->next; // read first: Remove may free entry
-            m_listeners.Remove(entry);
-            entry = List::FindFrom(command, next);
-        }
+        TListenerPassScope<Command> pass(m_listeners);
+        for (uint32_t index = m_listeners.Find(command); index != List::kEnd; index = m_listeners.FindFrom(command, index + 1))
+            m_listeners.Remove(index);
     }
 
     List m_listeners;

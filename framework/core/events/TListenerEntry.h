@@ -9,11 +9,9 @@ struct TListenerEntry {
     Cmd* command = nullptr;
     // Set while the command runs, so that nested passes skip it.
     bool busy = false;
-    // Removed while a pass was running: the entry stays linked (and is skipped) until the
-    // outermost pass has ended, so that no pass can be left holding a freed entry.
+    // Removed while a pass was running: the entry stays in its place (and is skipped) until the
+    // outermost pass has ended, so that no pass loses its position.
     bool removed = false;
-    TListenerEntry* prev = nullptr;
-    TListenerEntry* next = nullptr;
 };
 
 } // namespace Vesk::Core

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace Vesk::Core {
 namespace {
@@ -224,6 +226,137 @@ TEST_P(CEventProviderReentry, FreedFirstEntryTakenAgainJoinsTheEnd)
     harness.Notify();
     harness.Add('D');
     EXPECT_EQ(harness.TwoPasses(), "AD|AD");
+}
+
+// Many listeners, churned while passes run: the list keeps registration order wherever its
+// entries live (in the list, in its blocks, or taken again after being freed), and a pass sees
+// removals and additions as with a few listeners.
+class CNumberedListeners {
+public:
+    CNumberedListeners(bool argProvider, int count) : m_arg(argProvider)
+    {
+        for (int id = 0; id < count; ++id)
+            m_probes.push_back(std::make_unique<CProbe>(*this, id));
+    }
+    void Add(int id)
+    {
+        if (m_arg)
+            m_argProvider.AddListener(m_probes[id].get());
+        else
+            m_provider.AddListener(m_probes[id].get());
+    }
+    void Remove(int id)
+    {
+        if (m_arg) {
+            TIArgCommand<int>* command = m_probes[id].get();
+            m_argProvider.RemoveListener(command, false);
+        } else {
+            ICommand* command = m_probes[id].get();
+            m_provider.RemoveListener(command, false);
+        }
+    }
+    // Runs once, in the next pass that reaches id.
+    void On(int id, std::function<void()> action) { m_probes[id]->action = std::move(action); }
+    std::vector<int> Pass()
+    {
+        ran.clear();
+        if (m_arg)
+            m_argProvider.Notify(7);
+        else
+            m_provider.Notify();
+        return ran;
+    }
+
+    std::vector<int> ran;
+
+private:
+    class CProbe : public ICommand, public TIArgCommand<int> {
+    public:
+        CProbe(CNumberedListeners& owner, int id) : m_owner(owner), m_id(id) {}
+        void Execute() override
+        {
+            m_owner.ran.push_back(m_id);
+            if (action) {
+                auto run = std::move(action);
+                action = nullptr;
+                run();
+            }
+        }
+        void Execute(int) override { Execute(); }
+        std::function<void()> action;
+
+    private:
+        CNumberedListeners& m_owner;
+        int m_id;
+    };
+
+    bool m_arg;
+    std::vector<std::unique_ptr<CProbe>> m_probes;
+    CEventProvider m_provider;
+    TArgEventProvider<int> m_argProvider;
+};
+
+std::vector<int> Ids(int from, int to, int step = 1)
+{
+    std::vector<int> ids;
+    for (int id = from; id < to; id += step)
+        ids.push_back(id);
+    return ids;
+}
+
+std::vector<int> Joined(std::vector<int> a, std::vector<int> const& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST_P(CEventProviderReentry, ManyListenersKeepTheirOrderThroughChurn)
+{
+    CNumberedListeners listeners(GetParam(), 700);
+    for (int id = 0; id < 250; ++id)
+        listeners.Add(id);
+    EXPECT_EQ(listeners.Pass(), Ids(0, 250));
+
+    // Listener 150 removes every even one, 151 adds 250..349 (the list outgrows its room while
+    // 151 runs): the pass goes on over the odd ones after them and then the new ones, and 151
+    // is not left marked as running.
+    listeners.On(150, [&] {
+        for (int id = 0; id < 250; id += 2)
+            listeners.Remove(id);
+    });
+    listeners.On(151, [&] {
+        for (int id = 250; id < 350; ++id)
+            listeners.Add(id);
+    });
+    EXPECT_EQ(listeners.Pass(), Joined(Joined(Ids(0, 152), Ids(153, 250, 2)), Ids(250, 350)));
+    std::vector<int> expected = Joined(Ids(1, 250, 2), Ids(250, 350));
+    EXPECT_EQ(listeners.Pass(), expected);
+
+    // At rest: removals near the start, in the middle and near the end, then more listeners
+    // than were removed; the new ones join the end.
+    for (int id : {1, 5, 125, 201, 348, 349}) {
+        listeners.Remove(id);
+        expected.erase(std::find(expected.begin(), expected.end(), id));
+    }
+    for (int id = 699; id >= 350; --id) {
+        listeners.Add(id);
+        expected.push_back(id);
+    }
+    EXPECT_EQ(listeners.Pass(), expected);
+
+    // Removed in registration order, at rest and from inside a pass: the list starts over.
+    for (std::size_t k = 0; k < expected.size() / 2; ++k)
+        listeners.Remove(expected[k]);
+    expected.erase(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(expected.size() / 2));
+    EXPECT_EQ(listeners.Pass(), expected);
+    listeners.On(expected.front(), [&] {
+        for (int id : expected)
+            listeners.Remove(id);
+    });
+    EXPECT_EQ(listeners.Pass(), std::vector<int>{expected.front()});
+    listeners.Add(5);
+    listeners.Add(3);
+    EXPECT_EQ(listeners.Pass(), (std::vector<int>{5, 3}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Providers, CEventProviderReentry, ::testing::Values(false, true),
