@@ -1,35 +1,11 @@
 #include "audio/dsp/core/CAudioStreamsRoom.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
+#include "audio/dsp/core/ZeroedPages.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace Vesk::Audio::DSP {
-
-namespace {
-
-size_t PageBytes()
-{
-    const long page = sysconf(_SC_PAGESIZE);
-    return page > 0 ? static_cast<size_t>(page) : 4096;
-}
-
-// Zeroed pages from the system for at least bytes (rounded up to whole pages), or null.
-float* MapZeroedPages(size_t& bytes)
-{
-    const size_t page = PageBytes();
-    bytes = (bytes + page - 1) / page * page;
-    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (block == MAP_FAILED) {
-        bytes = 0;
-        return nullptr;
-    }
-    return static_cast<float*>(block);
-}
-
-} // namespace
 
 CAudioStreamsRoom::~CAudioStreamsRoom()
 {
@@ -70,7 +46,7 @@ void CAudioStreamsRoom::LayOut(CDynamicAudioStream* streams, int32_t streamsCoun
         return;
     }
     size_t bytes = static_cast<size_t>(streamsCount) * static_cast<size_t>(slice) * sizeof(float);
-    float* block = MapZeroedPages(bytes);
+    float* block = static_cast<float*>(MapZeroedPages(bytes));
     for (int32_t i = 0; i < streamsCount; ++i)
         streams[i].Lend(block != nullptr ? block + static_cast<size_t>(i) * slice : nullptr, room, count);
     // Every stream has left the old block (its samples copied or owned now).
@@ -82,8 +58,7 @@ void CAudioStreamsRoom::LayOut(CDynamicAudioStream* streams, int32_t streamsCoun
 
 void CAudioStreamsRoom::Release()
 {
-    if (m_block != nullptr)
-        munmap(m_block, m_bytes);
+    UnmapZeroedPages(m_block, m_bytes);
     m_block = nullptr;
     m_bytes = 0;
 }

@@ -72,8 +72,8 @@ CMIDIControl::CMIDIControl(CInputParams& inputs, const COutputParams& outputs, I
       m_previousPresetTrigger(std::as_const(controller).GetPreviousPresetTrigger()),
       m_index(std::min(inputs.GetCount(), controller.GetInputCCSettings().GetCount())),
       m_settingsListener(this, &CMIDIControl::OnSettingsChanged),
-      m_inputMIDIValues(static_cast<std::size_t>(std::max(inputs.GetCount(), 0)) * kChannels, -1),
-      m_outputMIDIValues(static_cast<std::size_t>(std::max(outputs.GetCount(), 0)), -1)
+      m_inputMIDIValues(static_cast<std::size_t>(std::max(inputs.GetCount(), 0)) * kChannels),
+      m_outputMIDIValues(static_cast<std::size_t>(std::max(outputs.GetCount(), 0)))
 {
     m_lastProgram.fill(-1);
     m_lastBank.fill(-1);
@@ -99,8 +99,8 @@ void CMIDIControl::TakePendingUpdates() noexcept
     if (m_forgetRequested.load(std::memory_order_relaxed) && m_forgetRequested.exchange(false)) {
         // A prepare may have changed the parameters' records: their positions are taken again.
         m_index.Rebuild(m_controller.GetInputCCSettings(), m_inputs);
-        std::fill(m_inputMIDIValues.begin(), m_inputMIDIValues.end(), -1);
-        std::fill(m_outputMIDIValues.begin(), m_outputMIDIValues.end(), -1);
+        m_inputMIDIValues.Forget();
+        m_outputMIDIValues.Forget();
     }
 }
 
@@ -298,8 +298,8 @@ void CMIDIControl::ApplyPosition(const Entry& entry, int channel, double positio
     param.BeginCapture();
     param.SetValue(value);
     const int range = GetMIDIRange(entry.type);
-    m_inputMIDIValues[static_cast<std::size_t>(entry.param) * kChannels + static_cast<std::size_t>(channel - 1)] =
-        ToMIDIValue(ParamValueToPosition(info, mapper, entry.range, value), range);
+    m_inputMIDIValues.Set(static_cast<std::size_t>(entry.param) * kChannels + static_cast<std::size_t>(channel - 1),
+                          ToMIDIValue(ParamValueToPosition(info, mapper, entry.range, value), range));
     if (m_timers != nullptr)
         m_timers->RestartGestureTimer(entry.param);
 }
@@ -416,11 +416,10 @@ void CMIDIControl::EmitChangedParamsMIDI(MIDI::IMIDITarget& target) noexcept
         MIDI::CMIDIEvent probe;
         const bool hasMessage = BuildMIDIMessagePart(entry.type, entry.number, value, probe, 0);
         for (int channel = first; channel <= last; ++channel) {
-            std::int32_t& stored =
-                m_inputMIDIValues[static_cast<std::size_t>(entry.param) * kChannels + static_cast<std::size_t>(channel - 1)];
-            if (stored == value)
+            const std::size_t slot = static_cast<std::size_t>(entry.param) * kChannels + static_cast<std::size_t>(channel - 1);
+            if (m_inputMIDIValues.Get(slot) == value)
                 continue;
-            stored = value;
+            m_inputMIDIValues.Set(slot, value);
             if (hasMessage)
                 SendMessage(target, entry.type, entry.number, value, channel);
         }
@@ -431,7 +430,7 @@ void CMIDIControl::EmitParamChangesMIDI(MIDI::IMIDITarget& target) noexcept
 {
     ApplyPendingUpdates();
     const Containers::IConstVector<IMIDICCSetting>& settings = std::as_const(m_controller).GetOutputCCSettings();
-    const int count = std::min(settings.GetCount(), static_cast<int>(m_outputMIDIValues.size()));
+    const int count = std::min(settings.GetCount(), static_cast<int>(m_outputMIDIValues.GetCount()));
     for (int i = 0; i < count; ++i) {
         const IMIDICCSetting& setting = settings.GetAt(i);
         if (!setting.IsMIDIEnabled())
@@ -439,9 +438,9 @@ void CMIDIControl::EmitParamChangesMIDI(MIDI::IMIDITarget& target) noexcept
         const auto& param = m_outputs.GetAt(i);
         const int type = setting.GetType();
         const int value = ToMIDIValue(ParamValueToPosition(param.GetInfo(), setting, param.GetValue()), GetMIDIRange(type));
-        if (value == m_outputMIDIValues[static_cast<std::size_t>(i)])
+        if (value == m_outputMIDIValues.Get(static_cast<std::size_t>(i)))
             continue;
-        m_outputMIDIValues[static_cast<std::size_t>(i)] = value;
+        m_outputMIDIValues.Set(static_cast<std::size_t>(i), value);
         // Channel 0 (any) sends on channel 1; a channel outside 0 to 16 sends nothing.
         const int channel = setting.GetChannel() == 0 ? 1 : setting.GetChannel();
         if (IsValidChannel(channel))
@@ -531,7 +530,7 @@ int CMIDIControl::GetInputMIDIValue(int param, int channel) const noexcept
 {
     if (param < 0 || param >= m_inputs.GetCount() || !IsValidChannel(channel))
         return -1;
-    return m_inputMIDIValues[static_cast<std::size_t>(param) * kChannels + static_cast<std::size_t>(channel - 1)];
+    return m_inputMIDIValues.Get(static_cast<std::size_t>(param) * kChannels + static_cast<std::size_t>(channel - 1));
 }
 
 } // namespace Vesk::Audio::Plugin

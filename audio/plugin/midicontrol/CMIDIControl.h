@@ -8,6 +8,7 @@
 #include "audio/midi/IMIDIEvent.h"
 #include "audio/midi/IMIDITarget.h"
 #include "audio/plugin/midicontrol/CMIDIControlIndex.h"
+#include "audio/plugin/midicontrol/CMIDIValueTable.h"
 #include "audio/plugin/midicontrol/IMIDIController.h"
 #include "audio/plugin/midicontrol/IMIDIGestureTimers.h"
 #include "framework/core/events/TCommand.h"
@@ -152,8 +153,8 @@ private:
     std::atomic<bool> m_indexDirty{true};
     std::atomic<bool> m_forgetRequested{false};
 
-    std::vector<std::int32_t> m_inputMIDIValues;  // param * 16 + channel - 1
-    std::vector<std::int32_t> m_outputMIDIValues; // per output parameter
+    CMIDIValueTable m_inputMIDIValues;  // param * 16 + channel - 1
+    CMIDIValueTable m_outputMIDIValues; // per output parameter
     int m_bankMSB = -1;
     int m_bankLSB = -1;
     std::atomic<int> m_currentBank{-1};

@@ -196,6 +196,33 @@ TEST(CMIDIControl, ChannelZeroAnswersEveryChannelAndSendsOnAll)
     EXPECT_TRUE(f.target.Take().empty());
 }
 
+TEST(CMIDIControl, RemembersZeroAndTheTopValueUntilForgotten)
+{
+    CControlFixture f(2, 1);
+    Enable(f.Input(0), IMIDICCSetting::kCC, 7);
+    EXPECT_TRUE(f.Send(0xB0, 7, 0));
+    EXPECT_TRUE(f.Send(0xBF, 7, 127));
+    EXPECT_EQ(0, f.control.GetInputMIDIValue(0, 1));
+    EXPECT_EQ(127, f.control.GetInputMIDIValue(0, 16));
+    EXPECT_EQ(-1, f.control.GetInputMIDIValue(0, 2)) << "never set";
+    EXPECT_EQ(-1, f.control.GetInputMIDIValue(1, 1)) << "never set";
+
+    // An output value of 0 is a change from none, then no change.
+    Enable(f.Output(0), IMIDICCSetting::kCC, 20, 1);
+    f.control.EmitParamChangesMIDI(f.target);
+    EXPECT_EQ((std::vector<std::string>{"B0 14 00@0"}), f.target.Take());
+    f.control.EmitParamChangesMIDI(f.target);
+    EXPECT_TRUE(f.target.Take().empty());
+
+    f.control.ForgetMIDIValues();
+    f.control.EmitParamChangesMIDI(f.target);
+    EXPECT_EQ((std::vector<std::string>{"B0 14 00@0"}), f.target.Take()) << "sent again once forgotten";
+    for (int channel = 1; channel <= 16; ++channel) {
+        EXPECT_EQ(-1, f.control.GetInputMIDIValue(0, channel)) << "channel " << channel;
+        EXPECT_EQ(-1, f.control.GetInputMIDIValue(1, channel)) << "channel " << channel;
+    }
+}
+
 TEST(CMIDIControl, TriggersStepPresetsAndBanks)
 {
     CControlFixture f(0);
