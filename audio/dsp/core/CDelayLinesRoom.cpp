@@ -37,7 +37,7 @@ void CDelayLinesRoom::Prepare()
     storage->capacity = wanted;
     storage->rings.resize(static_cast<size_t>(m_channels));
     for (auto& ring : storage->rings)
-        ring = std::make_unique<float[]>(static_cast<size_t>(wanted));
+        ring = Ring::MakeStorage(wanted);
     // A smaller room still waiting is replaced (unless the running thread takes it first).
     delete m_prepared.exchange(storage.release(), std::memory_order_acq_rel);
     m_made.store(wanted, std::memory_order_release);

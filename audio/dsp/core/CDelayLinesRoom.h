@@ -56,11 +56,10 @@ public:
 private:
     struct CStorage {
         int32_t capacity = 0;
-        std::vector<std::unique_ptr<float[]>> rings;
+        std::vector<Core::TCircularBuffer<float>::Storage> rings;
         // Storage retired before this one, freed with it.
         CStorage* older = nullptr;
     };
-
 
     std::mutex m_lock;
     int32_t m_channels = 0;

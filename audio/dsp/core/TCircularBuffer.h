@@ -1,10 +1,37 @@
 #pragma once
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
 namespace Vesk::Core {
+
+namespace RingStorageDetail {
+
+// Returns storage taken by MapZeroed (bytes > 0) or by new[] (bytes == 0).
+template <class T>
+struct CStorageDeleter {
+    size_t bytes = 0;
+    void operator()(T* data) const noexcept
+    {
+        if (bytes > 0)
+            munmap(data, bytes);
+        else
+            delete[] data;
+    }
+};
+
+inline size_t PageBytes() noexcept
+{
+    const long page = sysconf(_SC_PAGESIZE);
+    return page > 0 ? static_cast<size_t>(page) : 4096;
+}
+
+} // namespace RingStorageDetail
 
 // A ring of samples whose size is 0 or a power of two, so that every index is reduced with
 // "& mask" and reads and writes stay inside the storage whatever the delay.
@@ -17,33 +44,57 @@ public:
     // The largest size a ring can take: the next power of two would not fit an int32.
     static constexpr int32_t kMaxSize = int32_t(1) << 30;
 
+    // Storage for a ring, zeroed when made by MakeStorage.
+    using Storage = std::unique_ptr<T[], RingStorageDetail::CStorageDeleter<T>>;
+
+    // count zeroed samples (count > 0). Storage of a page or more comes zeroed from the system by
+    // whole pages and is not written here, so the pages no block reaches stay unused; smaller
+    // storage, or storage the system refuses to map, comes from the heap, value-initialised.
+    // Set-up only (not while processing).
+    static Storage MakeStorage(int32_t count)
+    {
+        const size_t wanted = static_cast<size_t>(count) * sizeof(T);
+        const size_t page = RingStorageDetail::PageBytes();
+        if (wanted >= page) {
+            const size_t bytes = (wanted + page - 1) / page * page;
+            void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (block != MAP_FAILED)
+                return Storage(static_cast<T*>(block), RingStorageDetail::CStorageDeleter<T>{bytes});
+        }
+        return Storage(new T[static_cast<size_t>(count)](), RingStorageDetail::CStorageDeleter<T>{});
+    }
+
     // Set-up only (not while processing).
     TCircularBuffer() = default;
     // Copies are deep: the copy owns storage of the same size with the same samples, mask
     // and write position.
     // Set-up only (not while processing).
     TCircularBuffer(const TCircularBuffer& other)
-        : m_mask(other.m_mask), m_writePosition(other.m_writePosition), m_size(other.m_size), m_capacity(other.m_capacity)
+        : m_mask(other.m_mask), m_writePosition(other.m_writePosition), m_size(other.m_size), m_capacity(other.m_capacity),
+          m_zeroed(other.m_zeroed)
     {
         if (m_capacity > 0) {
-            m_data = std::make_unique<T[]>(static_cast<size_t>(m_capacity));
-            std::copy_n(other.m_data.get(), m_size, m_data.get());
+            m_data = MakeStorage(m_capacity);
+            if (!m_zeroed)
+                std::copy_n(other.m_data.get(), m_size, m_data.get());
         }
     }
     // Set-up only (not while processing).
     TCircularBuffer& operator=(const TCircularBuffer& other)
     {
         if (this != &other) {
-            std::unique_ptr<T[]> fresh;
+            Storage fresh;
             if (other.m_capacity > 0) {
-                fresh = std::make_unique<T[]>(static_cast<size_t>(other.m_capacity));
-                std::copy_n(other.m_data.get(), other.m_size, fresh.get());
+                fresh = MakeStorage(other.m_capacity);
+                if (!other.m_zeroed)
+                    std::copy_n(other.m_data.get(), other.m_size, fresh.get());
             }
             m_data = std::move(fresh);
             m_mask = other.m_mask;
             m_writePosition = other.m_writePosition;
             m_size = other.m_size;
             m_capacity = other.m_capacity;
+            m_zeroed = other.m_zeroed;
         }
         return *this;
     }
@@ -69,8 +120,8 @@ public:
     // Audio thread: no allocation, no lock.
     int32_t GetSize() const noexcept { return m_size; }
 
-    // Rounds n as RoundSize does. When the size changes the storage is replaced and its content
-    // is undefined until cleared (the write position becomes 0). A request beyond kMaxSize
+    // Rounds n as RoundSize does. When the size changes the storage is replaced by zeroed
+    // storage (the write position becomes 0). A request beyond kMaxSize
     // releases the storage and answers false.
     // Set-up only (not while processing).
     bool SetSize(int32_t n)
@@ -82,7 +133,8 @@ public:
         }
         if (size == m_size)
             return true;
-        m_data.reset(size > 0 ? new T[static_cast<size_t>(size)] : nullptr);
+        m_data = size > 0 ? MakeStorage(size) : Storage();
+        m_zeroed = true;
         m_size = size;
         m_capacity = size;
         m_mask = size > 0 ? size - 1 : 0;
@@ -101,8 +153,8 @@ public:
             return false;
         if (capacity <= m_capacity)
             return true;
-        auto fresh = std::make_unique<T[]>(static_cast<size_t>(capacity));
-        if (m_size > 0)
+        Storage fresh = MakeStorage(capacity);
+        if (m_size > 0 && !m_zeroed)
             std::copy_n(m_data.get(), m_size, fresh.get());
         m_data = std::move(fresh);
         m_capacity = capacity;
@@ -114,10 +166,11 @@ public:
     // thread: room made elsewhere. The size, the samples and the write position stay. False,
     // with nothing changed, for no storage or a capacity that is not such a power of two.
     // Audio thread: no allocation, no lock.
-    bool AdoptStorage(std::unique_ptr<T[]>& storage, int32_t capacity) noexcept
+    bool AdoptStorage(Storage& storage, int32_t capacity) noexcept
     {
         if (!storage || capacity < m_size || RoundSize(capacity) != capacity)
             return false;
+        m_zeroed = false;
         if (m_size > 0)
             std::copy_n(m_data.get(), m_size, storage.get());
         m_data.swap(storage);
@@ -150,23 +203,30 @@ public:
     void Release()
     {
         m_data.reset();
+        m_zeroed = true;
         m_size = 0;
         m_capacity = 0;
         m_mask = 0;
         m_writePosition = 0;
     }
 
-    // Zeroes the samples and rewinds the write position.
+    // Zeroes the samples and rewinds the write position. Storage nothing has written since it
+    // was made is zero already and is left untouched.
     // Audio thread: no allocation, no lock.
     void Clear() noexcept
     {
-        if (m_size > 0)
+        if (m_size > 0 && !m_zeroed)
             std::fill_n(m_data.get(), m_size, T(0));
         m_writePosition = 0;
     }
 
+    // Writable samples: the ring counts as written from here on.
     // Audio thread: no allocation, no lock.
-    T* GetData() noexcept { return m_data.get(); }
+    T* GetData() noexcept
+    {
+        m_zeroed = false;
+        return m_data.get();
+    }
     // Audio thread: no allocation, no lock.
     const T* GetData() const noexcept { return m_data.get(); }
     // Audio thread: no allocation, no lock.
@@ -181,6 +241,7 @@ public:
     void Write(T value) noexcept
     {
         m_writePosition = (m_writePosition + 1) & m_mask;
+        m_zeroed = false;
         m_data[m_writePosition] = value;
     }
     // The sample written delay writes ago (0: the last one written).
@@ -188,12 +249,15 @@ public:
     T Read(int32_t delay) const noexcept { return m_data[(m_writePosition - delay) & m_mask]; }
 
 private:
-    std::unique_ptr<T[]> m_data;
+    Storage m_data;
     int32_t m_mask = 0;
     int32_t m_writePosition = 0;
     int32_t m_size = 0;
     // Samples the storage holds (at least the size).
     int32_t m_capacity = 0;
+    // Every sample is zero as the storage came: nothing has written to it or been handed a
+    // writable pointer since.
+    bool m_zeroed = true;
 };
 
 } // namespace Vesk::Core

@@ -142,7 +142,7 @@ void CircularBufferFilter<T>::PrepareRoom()
     room->capacity = capacity;
     room->storage.resize(m_rings.size());
     for (auto& storage : room->storage)
-        storage = std::make_unique<T[]>(static_cast<size_t>(capacity));
+        storage = Ring::MakeStorage(capacity);
     m_preparedRoom.store(room.release(), std::memory_order_release);
 }
 

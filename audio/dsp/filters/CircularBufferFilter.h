@@ -84,7 +84,7 @@ private:
     // rings' old storage until PrepareRoom or the destructor frees it.
     struct CRoom {
         int32_t capacity = 0;
-        std::vector<std::unique_ptr<T[]>> storage;
+        std::vector<typename Core::TCircularBuffer<T>::Storage> storage;
     };
 
     void ClearRings();

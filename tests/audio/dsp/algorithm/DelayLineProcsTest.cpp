@@ -43,6 +43,50 @@ TEST(CircularBufferTest, ASizeThatRoundsToThePresentOneKeepsSamplesAndPosition)
     EXPECT_EQ(ring.Read(1), 1.0);
 }
 
+bool ReadsZerosEverywhere(const Ring& ring)
+{
+    for (int32_t d = 0; d < ring.GetSize(); ++d) {
+        if (ring.Read(d) != 0.0)
+            return false;
+    }
+    return true;
+}
+
+// Sizes below a page take heap storage, larger ones mapped pages: both must behave alike.
+TEST(CircularBufferTest, StorageReadsZerosUntilWrittenAndCopiesAndGrowsWithItsSamples)
+{
+    for (const int32_t size : {8, 4096, 65536}) {
+        SCOPED_TRACE(size);
+        Ring fresh;
+        ASSERT_TRUE(fresh.SetSize(size));
+        EXPECT_TRUE(ReadsZerosEverywhere(fresh));
+        EXPECT_TRUE(ReadsZerosEverywhere(Ring(fresh)));
+        ASSERT_TRUE(fresh.Reserve(size * 4));
+        EXPECT_TRUE(ReadsZerosEverywhere(fresh));
+
+        // Written through the pointer, then through Write: both must count for Clear and copies.
+        Ring ring;
+        ASSERT_TRUE(ring.SetSize(size));
+        ring.GetData()[size - 1] = 3.0;
+        Ring copy(ring);
+        EXPECT_NE(copy.GetData(), ring.GetData());
+        EXPECT_EQ(copy.Read(1), 3.0);
+        ring.Clear();
+        EXPECT_TRUE(ReadsZerosEverywhere(ring));
+        ring.Write(5.0);
+        Ring assigned;
+        assigned = ring;
+        EXPECT_EQ(assigned.Read(0), 5.0);
+        ASSERT_TRUE(ring.Reserve(size * 2));
+        EXPECT_EQ(ring.Read(0), 5.0);
+        ASSERT_TRUE(ring.ResizeInPlace(size * 2));
+        EXPECT_TRUE(ReadsZerosEverywhere(ring));
+        ring.Write(7.0);
+        ring.Clear();
+        EXPECT_TRUE(ReadsZerosEverywhere(ring));
+    }
+}
+
 // The output of a line fed one impulse, frames 0 .. n - 1.
 template <class Proc>
 std::vector<double> ImpulseResponse(Proc& proc, int n)
