@@ -1,35 +1,28 @@
 #pragma once
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
+#include "audio/dsp/core/ZeroedPages.h"
+
 namespace Vesk::Core {
 
 namespace RingStorageDetail {
 
-// Returns storage taken by MapZeroed (bytes > 0) or by new[] (bytes == 0).
+// Returns storage taken by MapZeroedPages (bytes > 0) or by new[] (bytes == 0).
 template <class T>
 struct CStorageDeleter {
     size_t bytes = 0;
     void operator()(T* data) const noexcept
     {
         if (bytes > 0)
-            munmap(data, bytes);
+            Audio::DSP::UnmapZeroedPages(data, bytes);
         else
             delete[] data;
     }
 };
-
-inline size_t PageBytes() noexcept
-{
-    const long page = sysconf(_SC_PAGESIZE);
-    return page > 0 ? static_cast<size_t>(page) : 4096;
-}
 
 } // namespace RingStorageDetail
 
@@ -53,12 +46,9 @@ public:
     // Set-up only (not while processing).
     static Storage MakeStorage(int32_t count)
     {
-        const size_t wanted = static_cast<size_t>(count) * sizeof(T);
-        const size_t page = RingStorageDetail::PageBytes();
-        if (wanted >= page) {
-            const size_t bytes = (wanted + page - 1) / page * page;
-            void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (block != MAP_FAILED)
+        size_t bytes = static_cast<size_t>(count) * sizeof(T);
+        if (bytes >= Audio::DSP::GetPageBytes()) {
+            if (void* block = Audio::DSP::MapZeroedPages(bytes))
                 return Storage(static_cast<T*>(block), RingStorageDetail::CStorageDeleter<T>{bytes});
         }
         return Storage(new T[static_cast<size_t>(count)](), RingStorageDetail::CStorageDeleter<T>{});

@@ -5,19 +5,15 @@
 
 namespace Vesk::Audio::DSP {
 
-namespace {
-
-size_t PageBytes()
+size_t GetPageBytes() noexcept
 {
     const long page = sysconf(_SC_PAGESIZE);
     return page > 0 ? static_cast<size_t>(page) : 4096;
 }
 
-} // namespace
-
 void* MapZeroedPages(size_t& bytes) noexcept
 {
-    const size_t page = PageBytes();
+    const size_t page = GetPageBytes();
     bytes = (bytes + page - 1) / page * page;
     void* block = bytes == 0 ? MAP_FAILED : mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED) {

@@ -4,6 +4,8 @@
 
 namespace Vesk::Audio::DSP {
 
+// The system's page size in bytes. Any thread.
+[[nodiscard]] size_t GetPageBytes() noexcept;
 // Zeroed pages from the system for at least bytes (rounded up to whole pages, written back), or
 // null (bytes zero) when the system gives none. A page that nothing writes costs no resident memory.
 // Set-up only (not while processing).
