@@ -1,6 +1,7 @@
 #include "framework/core/serialization/CIncrementalHistoryManager.h"
 
 #include "framework/core/serialization/CIncrementalMemDataObject.h"
+#include "framework/core/serialization/CIncrementalSnapshotMatcher.h"
 #include "framework/core/serialization/ISerializable.h"
 
 #include <iterator>
@@ -101,6 +102,10 @@ void CIncrementalHistoryManager::UpdateStep()
         return;
     }
     CIncrementalMemDataObject& current = **m_current;
+    // A subject that still states the step is not written again: the rewrite would store the same
+    // values anew, at a block or two for each.
+    if (CIncrementalSnapshotMatcher::Matches(*m_subject, current))
+        return;
     Rewrite(current, current.GetBase());
 }
 

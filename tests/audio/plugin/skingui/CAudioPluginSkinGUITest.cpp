@@ -644,6 +644,42 @@ TEST_F(SkinGUIEditor, AnEditRightAfterTheOpenUndoesBackToTheOpenedState)
     }
 }
 
+// The open makes the present state the current step: a change made while the editor was closed
+// is what an undo of the next edit comes back to, and an open after no change leaves the history as
+// it was.
+TEST_F(SkinGUIEditor, AChangeWhileClosedIsTheStepTheNextEditUndoesTo)
+{
+    CNumberState state;
+    Serialization::CIncrementalHistoryManager history(&state);
+    history.SetApplyDifferences(true);
+    m_connections.state = &state;
+    m_connections.undoHistory = &history;
+    Connect();
+    state.number = 1;
+    ASSERT_TRUE(m_editor.Open(&m_content));
+    state.number = 2;
+    history.AddStep();
+    m_editor.Close();
+
+    state.number = 3;
+    ASSERT_TRUE(m_editor.Open(&m_content));
+    state.number = 4;
+    history.AddStep();
+    m_editor.Close();
+    ASSERT_TRUE(m_editor.Open(&m_content));
+    EXPECT_EQ(history.GetStateCount(), 3);
+    EXPECT_FALSE(history.CanRedo());
+
+    std::vector<std::int32_t> seen;
+    for (const bool back : {true, true, false, false}) {
+        back ? history.Undo() : history.Redo();
+        seen.push_back(state.number);
+    }
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{3, 1, 3, 4}));
+    m_editor.Close();
+    m_editor.SetConnections(nullptr);
+}
+
 TEST_F(SkinGUIEditor, UndoAndRedoExistWithAHistoryAndFollowWhatItCanDo)
 {
     EXPECT_EQ(m_editor.GetUndoAction(), nullptr);

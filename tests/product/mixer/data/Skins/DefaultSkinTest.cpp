@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "audio/dsp/core/IFilter.h"
@@ -176,6 +177,36 @@ TEST_F(DefaultSkin, LoadsCleanAndBindsEveryControlTheMixerPublishes)
         EXPECT_EQ(visible->GetValue(), 1.0) << id;
     }
     EXPECT_TRUE(m_boxes.GetBoxes().empty()) << Messages(m_boxes);
+    m_plugin->GetEditor()->Close();
+}
+
+// The mixer's undo history across editor opens: a change a host made while the editor was closed
+// is what an undo of the next edit comes back to, and the edits before it stay where they were.
+TEST_F(DefaultSkin, AnUndoAfterTheOpenComesBackToWhatChangedWhileTheEditorWasClosed)
+{
+    ASSERT_GE(PublishedInput("Mute"), 0);
+    ASSERT_GE(PublishedInput("Aux Mute"), 0);
+    const auto& params = *Internals().GetGUIConnections().GetInputParams();
+    auto value = [&](const char* name) { return params.GetAt(PublishedInput(name)).GetValue(); };
+    auto& history = Internals().GetUndoHistory();
+    GUI::Native::CNativeView content;
+    GUI::Native::CNativeWindow window(&content);
+    Open(content, window);
+    m_mixer.SetInput("Mute", 1.0);
+    history.AddStep();
+    m_plugin->GetEditor()->Close();
+
+    m_mixer.SetInput("Aux Mute", 1.0);
+    Open(content, window);
+    m_mixer.SetInput("Mute", 0.0);
+    history.AddStep();
+    std::vector<std::pair<double, double>> seen;
+    for (const bool back : {true, true, false, false}) {
+        back ? history.Undo() : history.Redo();
+        seen.emplace_back(value("Mute"), value("Aux Mute"));
+    }
+    const std::vector<std::pair<double, double>> expected{{1.0, 1.0}, {0.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}};
+    EXPECT_EQ(seen, expected);
     m_plugin->GetEditor()->Close();
 }
 
