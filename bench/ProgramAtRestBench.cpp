@@ -18,14 +18,19 @@
 //   no re-blocking): what the program's device layer pays before any block of ours, the floor
 //   under the program's figure headless (counters bare_portaudio_percent and over_bare_portaudio);
 // - with LUMBRA_REFERENCE_PROGRAM set (another build, say), that program, brought to the same way
-//   (counters reference_percent and over_reference).
-// Each ratio is also taken in each of six 5 s slices of the window, and the median of those told
-// (counters ..._slice_median; reference_over_bare_portaudio_slice_median for the reference).
+//   (counters reference_percent and over_reference);
+// - minimised, a headless program of the same build beside it, so that the two ways of rest meet
+//   one machine state rather than two windows' (counters headless_percent and over_headless, the
+//   minimised ÷ the headless program, with the headless program's busiest and other threads);
 // - shown, when Ardour 7 is installed (/usr/bin/ardour, a test package): Ardour with a new empty
 //   session and its mixer shown, on a server and display of its own, as the program's reference
 //   at rest (counters ardour_percent and over_ardour). A HOME of its own holds only the settings
 //   that skip its first-run questions and connect it to its JACK server at start; its mixer is
 //   brought forward with the key its users press for it (Alt+M, through XTest).
+// Each ratio is also taken in each of six 5 s slices of the window, and the median of those told
+// (counters ..._slice_median; reference_ and headless_over_bare_portaudio_slice_median for the
+// reference and the headless program beside). A window starts only the servers of its sides: two
+// headless, three shown or minimised, one more with a reference.
 // Alone, each in a run of its own: a bare JACK client (two inputs copied to two outputs, connected
 // to the server's system ports as the program's are), what any client of this server and period
 // pays for its wake-ups alone, and the bare PortAudio client.
@@ -172,8 +177,10 @@ CThreadsUse CompareThreads(const std::map<std::string, CThreadReading>& before,
     return use;
 }
 
-// A private JACK server on the dummy driver for the whole run, so that every program started
-// finds it whatever the order of the runs.
+// A private JACK server on the dummy driver for one run of one side: no client of one side shares
+// another's graph or period. A run starts only the servers of the sides it has and ends them with
+// it (the machine's JACK keeps eight places for all its servers, every user's together); a side
+// keeps its name from run to run, so a server that did not end cleanly leaves no place taken.
 class CJack {
 public:
     explicit CJack(const char* side) : m_name(std::string("lumbra-rest-") + side + "-" + std::to_string(getpid()))
@@ -210,29 +217,6 @@ private:
     pid_t m_pid = -1;
     bool m_up = false;
 };
-
-// The servers of the three sides that may run side by side: no client of one shares another's
-// graph or period.
-enum class ESide { kProgram, kReference, kBare };
-
-CJack& Jack(ESide side)
-{
-    static CJack program("program");
-    static CJack reference("reference");
-    static CJack bare("bare");
-    if (side == ESide::kReference)
-        return reference;
-    if (side == ESide::kBare)
-        return bare;
-    return program;
-}
-
-// Ardour's server, started only for the runs that measure it.
-CJack& ArdourJack()
-{
-    static CJack ardour("ardour");
-    return ardour;
-}
 
 // Ends a child with SIGTERM, and with SIGKILL when it is still there 20 s later (nothing for a
 // child that never started).
@@ -732,54 +716,95 @@ double MedianSliceRatio(const CUse& ours, const CUse& theirs)
     return ratios.size() % 2 != 0 ? ratios[middle] : 0.5 * (ratios[middle - 1] + ratios[middle]);
 }
 
-// Starts the program, the reference program when one is named, the bare PortAudio client and,
-// shown, Ardour, each on a server of its own; brings the programs to the way asked for, lets all
-// settle, then measures them over the same 30 s.
-void MeasureAtRest(benchmark::State& state, const std::string& program, const std::string& reference, EWay way)
+// One process's figures against another's over the same window: "<name>_percent" for theirs,
+// "over_<name>" for ours ÷ theirs over the whole window and "over_<name>_slice_median" slice by
+// slice.
+void ReportAgainst(benchmark::State& state, const std::string& name, const CUse& ours, const CUse& theirs)
 {
-    if (program.empty()) {
-        state.SkipWithError("no program to measure");
-        return;
+    state.counters[name + "_percent"] = theirs.cpuPercent;
+    if (theirs.cpuPercent > 0.0)
+        state.counters["over_" + name] = ours.cpuPercent / theirs.cpuPercent;
+    state.counters["over_" + name + "_slice_median"] = MedianSliceRatio(ours, theirs);
+}
+
+// Everything one window measures, each on a JACK server (and display) of its own: the program
+// brought to the way asked for; the bare PortAudio client; the reference program when one is
+// named; minimised, a headless program beside it (the same build), so that minimised ÷ headless
+// meets one machine state and not two windows'; shown, Ardour when it is installed. The servers
+// are members declared before the processes on them, so the processes end first.
+class CSidesAtRest {
+public:
+    CSidesAtRest(const std::string& program, const std::string& reference, EWay way)
+    {
+        m_program = std::make_unique<CProgramAtRest>(program, way, m_programServer);
+        if (!reference.empty()) {
+            m_referenceServer = std::make_unique<CJack>("reference");
+            m_reference = std::make_unique<CProgramAtRest>(reference, way, *m_referenceServer);
+        }
+        if (m_bareServer.IsUp())
+            m_bare = std::make_unique<CBareClient>(RunBarePortAudioClient, m_bareServer);
+        if (way == EWay::kMinimised) {
+            m_headlessServer = std::make_unique<CJack>("headless");
+            m_headless = std::make_unique<CProgramAtRest>(program, EWay::kHeadless, *m_headlessServer);
+        }
+        if (way == EWay::kShown && CArdourAtRest::IsInstalled()) {
+            m_ardourServer = std::make_unique<CJack>("ardour");
+            if (m_ardourServer->IsUp())
+                m_ardour = std::make_unique<CArdourAtRest>(*m_ardourServer);
+        }
     }
-    for (auto _ : state) {
-        CProgramAtRest lumbra(program, way, Jack(ESide::kProgram));
-        std::unique_ptr<CProgramAtRest> other;
-        if (!reference.empty())
-            other = std::make_unique<CProgramAtRest>(reference, way, Jack(ESide::kReference));
-        std::unique_ptr<CBareClient> bare;
-        if (Jack(ESide::kBare).IsUp())
-            bare = std::make_unique<CBareClient>(RunBarePortAudioClient, Jack(ESide::kBare));
-        std::unique_ptr<CArdourAtRest> ardour;
-        if (way == EWay::kShown && CArdourAtRest::IsInstalled() && ArdourJack().IsUp())
-            ardour = std::make_unique<CArdourAtRest>(ArdourJack());
-        std::string failure = lumbra.BringToRest();
-        if (failure.empty() && other) {
-            const std::string theirs = other->BringToRest();
+
+    // Waits until every side is at rest; empty when they came, otherwise what went wrong.
+    std::string BringToRest()
+    {
+        std::string failure = m_program->BringToRest();
+        if (failure.empty() && m_reference) {
+            const std::string theirs = m_reference->BringToRest();
             if (!theirs.empty())
                 failure = "reference: " + theirs;
         }
-        if (failure.empty() && ardour)
-            failure = ardour->BringToRest();
-        if (!failure.empty()) {
-            state.SkipWithError(failure.c_str());
-            break;
+        if (failure.empty() && m_headless) {
+            const std::string theirs = m_headless->BringToRest();
+            if (!theirs.empty())
+                failure = "headless beside: " + theirs;
         }
-        std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
-        std::vector<pid_t> pids = {lumbra.GetPid()};
-        if (bare)
-            pids.push_back(bare->GetPid());
-        if (other)
-            pids.push_back(other->GetPid());
-        if (ardour)
-            pids.push_back(ardour->GetPid());
-        const pid_t xServer = lumbra.GetServerPid();
-        if (xServer > 0)
-            pids.push_back(xServer);
-        const std::vector<CUse> uses = MeasureTogether(pids);
-        if (!lumbra.IsAlive() || (other && !other->IsAlive()) || (ardour && !ardour->IsAlive())) {
-            state.SkipWithError("a program ended during the measurement");
-            break;
-        }
+        if (failure.empty() && m_ardour)
+            failure = m_ardour->BringToRest();
+        return failure;
+    }
+
+    // The processes to measure: the program first, then those of the other sides in the order
+    // Report reads them.
+    std::vector<pid_t> GetPids() const
+    {
+        std::vector<pid_t> pids = {m_program->GetPid()};
+        if (m_bare)
+            pids.push_back(m_bare->GetPid());
+        if (m_reference)
+            pids.push_back(m_reference->GetPid());
+        if (m_headless)
+            pids.push_back(m_headless->GetPid());
+        if (m_ardour)
+            pids.push_back(m_ardour->GetPid());
+        if (m_program->GetServerPid() > 0)
+            pids.push_back(m_program->GetServerPid());
+        return pids;
+    }
+
+    // Empty while every side is still up, otherwise which one ended.
+    std::string FindEnded() const
+    {
+        if (!m_program->IsAlive() || (m_reference && !m_reference->IsAlive()) || (m_headless && !m_headless->IsAlive()) ||
+            (m_ardour && !m_ardour->IsAlive()))
+            return "a program ended during the measurement";
+        if (m_bare && !m_bare->IsAlive())
+            return "the bare PortAudio client did not stay up";
+        return {};
+    }
+
+    // The counters of one window (uses in GetPids' order).
+    void Report(benchmark::State& state, const std::vector<CUse>& uses) const
+    {
         const CUse& ours = uses[0];
         state.SetIterationTime(ours.cpuPercent / 100.0);
         state.counters["cpu_percent"] = ours.cpuPercent;
@@ -787,48 +812,81 @@ void MeasureAtRest(benchmark::State& state, const std::string& program, const st
         state.counters["busiest_thread_percent"] = ours.threads.busiestPercent;
         state.counters["other_threads_percent"] = ours.threads.othersPercent;
         state.counters["other_threads_wakeups_per_s"] = ours.threads.othersWakeupsPerSecond;
-        state.counters["jack"] = Jack(ESide::kProgram).IsUp() ? 1.0 : 0.0;
+        state.counters["jack"] = m_programServer.IsUp() ? 1.0 : 0.0;
         size_t next = 1;
-        if (bare) {
-            const CUse& floor = uses[next++];
-            if (!bare->IsAlive()) {
-                state.SkipWithError("the bare PortAudio client did not stay up");
-                break;
-            }
-            state.counters["bare_portaudio_percent"] = floor.cpuPercent;
-            if (floor.cpuPercent > 0.0)
-                state.counters["over_bare_portaudio"] = ours.cpuPercent / floor.cpuPercent;
-            state.counters["over_bare_portaudio_slice_median"] = MedianSliceRatio(ours, floor);
-        }
-        if (other) {
+        const CUse* floor = m_bare ? &uses[next++] : nullptr;
+        if (floor != nullptr)
+            ReportAgainst(state, "bare_portaudio", ours, *floor);
+        if (m_reference) {
             const CUse& theirs = uses[next++];
-            state.counters["reference_percent"] = theirs.cpuPercent;
-            if (theirs.cpuPercent > 0.0)
-                state.counters["over_reference"] = ours.cpuPercent / theirs.cpuPercent;
-            state.counters["over_reference_slice_median"] = MedianSliceRatio(ours, theirs);
-            if (bare)
-                state.counters["reference_over_bare_portaudio_slice_median"] = MedianSliceRatio(theirs, uses[1]);
+            ReportAgainst(state, "reference", ours, theirs);
+            if (floor != nullptr)
+                state.counters["reference_over_bare_portaudio_slice_median"] = MedianSliceRatio(theirs, *floor);
         }
-        if (ardour) {
-            const CUse& theirs = uses[next++];
-            state.counters["ardour_percent"] = theirs.cpuPercent;
-            if (theirs.cpuPercent > 0.0)
-                state.counters["over_ardour"] = ours.cpuPercent / theirs.cpuPercent;
+        if (m_headless) {
+            const CUse& headless = uses[next++];
+            ReportAgainst(state, "headless", ours, headless);
+            state.counters["headless_busiest_thread_percent"] = headless.threads.busiestPercent;
+            state.counters["headless_other_threads_percent"] = headless.threads.othersPercent;
+            state.counters["headless_other_threads_wakeups_per_s"] = headless.threads.othersWakeupsPerSecond;
+            if (floor != nullptr)
+                state.counters["headless_over_bare_portaudio_slice_median"] = MedianSliceRatio(headless, *floor);
         }
-        if (xServer > 0)
+        if (m_ardour)
+            ReportAgainst(state, "ardour", ours, uses[next++]);
+        if (m_program->GetServerPid() > 0)
             state.counters["x_server_percent"] = uses[next++].cpuPercent;
+    }
+
+private:
+    CJack m_programServer{"program"};
+    CJack m_bareServer{"bare"};
+    std::unique_ptr<CJack> m_referenceServer;
+    std::unique_ptr<CJack> m_headlessServer;
+    std::unique_ptr<CJack> m_ardourServer;
+    std::unique_ptr<CProgramAtRest> m_program;
+    std::unique_ptr<CProgramAtRest> m_reference;
+    std::unique_ptr<CBareClient> m_bare;
+    std::unique_ptr<CProgramAtRest> m_headless;
+    std::unique_ptr<CArdourAtRest> m_ardour;
+};
+
+// Starts every side of the window, brings the programs to the way asked for, lets all settle,
+// then measures them over the same 30 s.
+void MeasureAtRest(benchmark::State& state, const std::string& program, const std::string& reference, EWay way)
+{
+    if (program.empty()) {
+        state.SkipWithError("no program to measure");
+        return;
+    }
+    for (auto _ : state) {
+        CSidesAtRest sides(program, reference, way);
+        const std::string failure = sides.BringToRest();
+        if (!failure.empty()) {
+            state.SkipWithError(failure.c_str());
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
+        const std::vector<CUse> uses = MeasureTogether(sides.GetPids());
+        const std::string ended = sides.FindEnded();
+        if (!ended.empty()) {
+            state.SkipWithError(ended.c_str());
+            break;
+        }
+        sides.Report(state, uses);
     }
 }
 
 // Runs a bare client alone on its server and measures it as the program.
 void MeasureBareClientAtRest(benchmark::State& state, void (*run)())
 {
-    if (!Jack(ESide::kBare).IsUp()) {
-        state.SkipWithError("no JACK server");
-        return;
-    }
     for (auto _ : state) {
-        CBareClient client(run, Jack(ESide::kBare));
+        const CJack server("bare");
+        if (!server.IsUp()) {
+            state.SkipWithError("no JACK server");
+            break;
+        }
+        CBareClient client(run, server);
         std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
         const CUse use = MeasureTogether({client.GetPid()})[0];
         if (!client.IsAlive()) {

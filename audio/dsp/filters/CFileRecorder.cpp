@@ -212,7 +212,9 @@ void CFileRecorder::OnSetupChanged(const CProcessSetup& setup, bool changed, dou
         else
             m_buffer.PlanAsyncBlockBuffer(inputs, setup.maxBlockSize, blocksKept);
         m_batchSamples = setup.maxBlockSize > 0 ? setup.maxBlockSize * (blocksKept / 2) : 0;
-        m_silenceBatchSamples = std::max<int64_t>(m_batchSamples, static_cast<int64_t>(newRate / 2.0));
+        // Silence wakes the worker once a second, as often as the writer announces its sizes: a
+        // take whose program is killed still reads up to its last second.
+        m_silenceBatchSamples = std::max<int64_t>(m_batchSamples, static_cast<int64_t>(newRate));
         m_buffer.InitAsyncProperties(*this);
         if (m_writer.IsOpen())
             CloseTake();

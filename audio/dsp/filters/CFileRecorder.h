@@ -30,7 +30,7 @@ namespace Vesk::Audio::DSP::Filters {
 // While a take runs, the worker is woken for batches of about half the hand-over (an eighth of a
 // second) rather than for every block; take starts and stops, property changes, the latency tail
 // and offline processing wake it at once. Silence in a running take is not handed over at all
-// while nothing waits before it: the audio thread counts it, and the worker, woken for every half
+// while nothing waits before it: the audio thread counts it, and the worker, woken for every
 // second of it, writes it ahead of what follows. Audio still buffered when the set-up changes or the
 // recorder goes is written before the file closes.
 //

@@ -574,11 +574,11 @@ TEST(NetMixerAtRest, SilentBlocksAllocateNothing)
 // The program's master take runs all the time its transport plays. Its silence does not keep the
 // mixer awake: a mixer that rests while the take records its silence writes the same file, byte
 // for byte, as one that processes every block, through a tone, seconds of silence and a tone
-// again; and it rests through that silence but for a block each half second (the recorder's
-// worker writes the silence as it goes), allocating nothing.
+// again; and it rests through that silence but for a block each second (the recorder's worker
+// writes the silence as it goes), allocating nothing.
 TEST(NetMixerAtRest, TheMasterTakeRecordsTheSilenceTheMixerRestsThrough)
 {
-    // The meters and limiters run out first; the last 4000 blocks are 5.3 s: 11 half seconds.
+    // The meters and limiters run out first; the last 4000 blocks are 5.3 s: 5 seconds.
     constexpr int kLastBlocks = 4000;
     constexpr int kSilentBlocks = kBlocksToRest + kLastBlocks;
     std::vector<std::vector<uint8_t>> takes;
@@ -615,7 +615,7 @@ TEST(NetMixerAtRest, TheMasterTakeRecordsTheSilenceTheMixerRestsThrough)
             }
             run(true, 20);
             // The program quits while the mixer rests: the silence since the take's last wake
-            // (less than its half second) is in the take too.
+            // (less than its second) is in the take too.
             run(false, kBlocksToRest + 300);
         }
         std::vector<std::string> files;
@@ -626,7 +626,7 @@ TEST(NetMixerAtRest, TheMasterTakeRecordsTheSilenceTheMixerRestsThrough)
         std::ifstream in(files[0], std::ios::binary);
         takes.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    EXPECT_LE(blocksRun, 12) << "the mixer rests while its master take records silence";
+    EXPECT_LE(blocksRun, 7) << "the mixer rests while its master take records silence";
     EXPECT_EQ(allocations, 0u) << "its blocks allocate nothing";
     ASSERT_GT(takes[1].size(), static_cast<size_t>(kSilentBlocks + kBlocksToRest + 340) * kBlock * 2 * 4);
     EXPECT_EQ(takes[0].size(), takes[1].size());

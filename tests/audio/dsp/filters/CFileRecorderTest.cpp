@@ -537,13 +537,13 @@ TEST_F(FileRecorderTest, ARealTimeTakeReachesTheWorkerInBatchesAndWholeWhenTheRe
 }
 
 // The standalone's master take runs on silence most of the time: the worker then wakes for every
-// half second of it, not for every batch, and the file holds exactly the audio given, the silence
-// as zeros (silent streams with stale samples and streams of zeros alike). The blocks come at the
-// audio clock's pace.
-TEST_F(FileRecorderTest, SilenceInARunningTakeWakesTheWorkerTwiceASecond)
+// second of it (as often as the writer announces its sizes), not for every batch, and the file
+// holds exactly the audio given, the silence as zeros (silent streams with stale samples and
+// streams of zeros alike). The blocks come at the audio clock's pace.
+TEST_F(FileRecorderTest, SilenceInARunningTakeWakesTheWorkerOnceASecond)
 {
     constexpr int32_t kFrames = 256;
-    constexpr int kSilentBlocks = 282; // 1.5 s
+    constexpr int kSilentBlocks = 469; // 2.5 s
     CTestStreams zeros(2, kFrames);
     CTestStreams flaggedSilent(2, kFrames);
     flaggedSilent.FillAll(0.5f);
@@ -581,8 +581,8 @@ TEST_F(FileRecorderTest, SilenceInARunningTakeWakesTheWorkerTwiceASecond)
         for (int b = 0; b < 10; ++b)
             process(zeros);
     }
-    // Batches of an eighth of a second would be 12 runs.
-    EXPECT_LE(silentRuns, 5);
+    // Batches of an eighth of a second would be 20 runs, wakes for each half second 5.
+    EXPECT_LE(silentRuns, 3);
     const std::vector<std::string> files = Recordings();
     ASSERT_EQ(files.size(), 1u);
     const std::vector<uint8_t> b = Bytes(files[0]);
@@ -592,13 +592,13 @@ TEST_F(FileRecorderTest, SilenceInARunningTakeWakesTheWorkerTwiceASecond)
 
 // Inside a mixer that counts its blocks, a take's steady silence lets the blocks skip the
 // recorder, as a sleeping section skips it (asking it only whether it needs the block): the
-// recorder still wakes its worker for each half second of that silence, asks for no block
-// between those wakes, and the take reads back as if every block had run, the silence before a
-// sound that follows included.
+// recorder still wakes its worker for each second of that silence, asks for no block between
+// those wakes, and the take reads back as if every block had run, the silence before a sound
+// that follows included.
 TEST_F(FileRecorderTest, SteadySilenceSkippedOnABlockCountReadsBackAsIfEveryBlockRan)
 {
     constexpr int32_t kFrames = 256;
-    constexpr int kSilentBlocks = 282; // 1.5 s
+    constexpr int kSilentBlocks = 469; // 2.5 s
     CTestStreams zeros(2, kFrames);
     CTestStreams outputs(2, kFrames);
     CTestStreams sound(2, kFrames);
@@ -650,9 +650,9 @@ TEST_F(FileRecorderTest, SteadySilenceSkippedOnABlockCountReadsBackAsIfEveryBloc
         for (int b = 0; b < 10; ++b)
             process(zeros);
     }
-    // 1.5 s of silence: a block and a wake for each half second.
+    // 2.5 s of silence: a block and a wake for each second.
     EXPECT_LE(blocksRun, 3);
-    EXPECT_LE(silentRuns, 5);
+    EXPECT_LE(silentRuns, 3);
     const std::vector<std::string> files = Recordings();
     ASSERT_EQ(files.size(), 1u);
     const std::vector<uint8_t> b = Bytes(files[0]);
