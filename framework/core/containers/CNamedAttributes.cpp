@@ -65,13 +65,6 @@ void CNamedAttributes::SBlockDelete::operator()(SBlock* block) const
     }
 }
 
-void CNamedAttributes::CEntries::push_back(const SEntry& entry)
-{
-    if (m_size == m_capacity)
-        Grow(std::max<std::size_t>(m_capacity * 2, 4));
-    m_data[m_size++] = entry;
-}
-
 void CNamedAttributes::CEntries::reserve(std::size_t count)
 {
     if (count > m_capacity)
@@ -309,6 +302,27 @@ void CNamedAttributes::AppendShared(const SEntry& entry, const char* value)
     AppendEntry({entry.first, storedValue, entry.hash, entry.lead, false, true, sharedValue && value != nullptr});
 }
 
+void CNamedAttributes::ShareEntries(const CNamedAttributes& other, std::size_t textBytes)
+{
+    VESK_ASSERT(m_entries.empty());
+    if (other.m_entries.empty())
+        return;
+    MakeEntriesBlock(other.m_entries.size(), textBytes);
+    for (const SEntry& entry : other.m_entries)
+        m_entries.push_back({entry.first, entry.second, entry.hash, entry.lead, false, true, entry.second != nullptr});
+    m_initials = other.m_initials;
+    m_slots = other.m_slots;
+}
+
+void CNamedAttributes::SetValueAt(std::size_t position, const char* text, std::size_t length)
+{
+    VESK_ASSERT(position < m_entries.size());
+    const char* stored = Store(text, length);
+    SEntry& entry = m_entries[position];
+    ReleaseValue(entry);
+    entry.second = stored;
+}
+
 void CNamedAttributes::AppendHashed(const char* name, std::size_t length, std::uint32_t hash, const char* value)
 {
     const char* storedName = Store(name, length);
@@ -350,6 +364,7 @@ void CNamedAttributes::ReplaceValue(SEntry& entry, const char* value)
     ReleaseValue(entry);
     entry.second = copy;
     entry.ownedValue = copy != nullptr;
+    m_ownsValues = m_ownsValues || entry.ownedValue;
 }
 
 // The held value let go before another takes its place: its own allocation freed, or its bytes
@@ -366,6 +381,9 @@ void CNamedAttributes::ReleaseValue(SEntry& entry)
 
 void CNamedAttributes::ReleaseValues()
 {
+    if (!m_ownsValues)
+        return;
+    m_ownsValues = false;
     for (const SEntry& entry : m_entries) {
         if (entry.ownedValue)
             delete[] entry.second;

@@ -80,7 +80,12 @@ public:
         const SEntry& operator[](std::size_t position) const { return m_data[position]; }
         SEntry& operator[](std::size_t position) { return m_data[position]; }
 
-        void push_back(const SEntry& entry);
+        void push_back(const SEntry& entry)
+        {
+            if (m_size == m_capacity)
+                Grow(m_capacity * 2 > 4 ? m_capacity * 2 : 4);
+            m_data[m_size++] = entry;
+        }
         void reserve(std::size_t count);
         void erase(std::size_t position);
         void clear() { m_size = 0; }
@@ -112,6 +117,11 @@ public:
     // to its value when value is that value, instead of copying them: the other set must outlive
     // this one and keep those texts unchanged while this one lives.
     void AppendShared(const SEntry& entry, const char* value);
+    // AppendShared with every entry of another set and its own value, into this empty set, with
+    // textBytes of room for the values set over them (SetValueAt): the same conditions hold.
+    void ShareEntries(const CNamedAttributes& other, std::size_t textBytes);
+    // A copy of length bytes of text as the value of the entry at position, which keeps its name.
+    void SetValueAt(std::size_t position, const char* text, std::size_t length);
 
 private:
     CNamedAttributes(std::byte* room, std::size_t bytes);
@@ -156,6 +166,9 @@ private:
     // A bit for the first two bytes of every name held (LeadBit), left set when a name goes: a name
     // whose bit is clear is absent, as most names the skin handlers ask for are.
     std::uint64_t m_initials = 0;
+    // Whether a value may have been made with new[] on its own (ownedValue): most sets never do,
+    // and let their entries go without a walk.
+    bool m_ownsValues = false;
 };
 
 } // namespace Vesk::Containers
