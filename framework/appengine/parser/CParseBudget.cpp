@@ -75,13 +75,9 @@ void CParseBudget::LowerLimit(EKind kind, long long limit)
     m_entries[kind].limit = std::clamp(limit, 0LL, kDefaultLimits[kind]);
 }
 
-bool CParseBudget::Spend(EKind kind, long long amount, Core::IMessageLog* log)
+bool CParseBudget::Refuse(EKind kind, Core::IMessageLog* log)
 {
     SEntry& entry = m_entries[kind];
-    if (amount >= 0 && amount <= entry.limit - entry.spent) {
-        entry.spent += amount;
-        return true;
-    }
     Core::IMessageLog* refusalLog = RefusalLog(log);
     if (!entry.refused && refusalLog != nullptr)
         refusalLog->Log(kError, RefusalMessage(kind, entry.limit).c_str(), 0);

@@ -86,7 +86,15 @@ public:
     // Spends amount when it fits what is left; otherwise spends nothing, logs the kind's message the
     // first time since the budget was reset (in the log of the outermost use; in log outside any
     // use) and returns false.
-    [[nodiscard]] bool Spend(EKind kind, long long amount, Core::IMessageLog* log);
+    [[nodiscard]] bool Spend(EKind kind, long long amount, Core::IMessageLog* log)
+    {
+        SEntry& entry = m_entries[kind];
+        if (amount >= 0 && amount <= entry.limit - entry.spent) {
+            entry.spent += amount;
+            return true;
+        }
+        return Refuse(kind, log);
+    }
 
     // The time the build-time scripts may run together (the parser sets the script engine's run
     // budget).
@@ -108,6 +116,8 @@ private:
         bool refused = false;
     };
     [[nodiscard]] Core::IMessageLog* RefusalLog(Core::IMessageLog* log) const { return m_uses > 0 ? m_useLog : log; }
+    // The refusal of a spending that does not fit: Spend past its every-element test.
+    bool Refuse(EKind kind, Core::IMessageLog* log);
 
     std::array<SEntry, kKindCount> m_entries;
     bool m_stopped = false;

@@ -354,7 +354,7 @@ bool CSkinParser::SpendReplayedElement(const Containers::IConstNamedAttributes& 
     long long bytes = 0;
     if (const auto* flat = AsFlatAttributes(attributes)) {
         for (const Containers::CNamedAttributes::SEntry& entry : flat->GetEntries())
-            bytes += Core::TextLength(entry.second);
+            bytes += entry.second != nullptr ? static_cast<long long>(std::strlen(entry.second)) : 0;
         return SpendProducedText(bytes);
     }
     std::unique_ptr<Containers::IConstValueIterator<const char*>> values(attributes.NewValuesIterator());

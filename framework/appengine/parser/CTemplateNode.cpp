@@ -10,7 +10,6 @@
 #include "framework/core/serialization/IReadDataStream.h"
 #include "framework/core/serialization/IWriteDataStream.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace Vesk::AppEngine {
@@ -24,8 +23,7 @@ CTemplateNode::CTemplateNode(const char* name, const Containers::IConstNamedAttr
 }
 
 CTemplateNode::CTemplateNode(const CTemplateNode& other)
-    : m_name(other.m_name), m_attributes(other.m_attributes), m_contentNode(other.m_contentNode),
-      m_hasDelimiters(other.m_hasDelimiters)
+    : m_name(other.m_name), m_attributes(other.m_attributes), m_contentNode(other.m_contentNode), m_plan(other.m_plan)
 {
     m_children.reserve(other.m_children.size());
     for (const auto& child : other.m_children)
@@ -36,10 +34,7 @@ CTemplateNode::~CTemplateNode() = default;
 
 void CTemplateNode::NoteDelimiters()
 {
-    const auto& entries = m_attributes.GetEntries();
-    m_hasDelimiters = std::any_of(entries.begin(), entries.end(), [](const Containers::CNamedAttributes::SEntry& entry) {
-        return entry.second != nullptr && std::strchr(entry.second, '$') != nullptr;
-    });
+    m_plan = Containers::CSubstitutionPlan(m_attributes, '$');
 }
 
 namespace {
@@ -137,6 +132,7 @@ CTemplateRootNode::CTemplateRootNode(const char* id, const Containers::IConstNam
     : CTemplateNode(id, &attributes, false)
 {
     EditAttributes().RemoveValue("id");
+    NoteDelimiters();
 }
 
 CTemplateRootNode::CTemplateRootNode(const CTemplateRootNode& other)
@@ -156,7 +152,7 @@ bool CParsedTemplateNodeInstance::Continue(const Containers::CNamedAttributes& p
 {
     if (!m_pending && !m_started) {
         m_started = true;
-        if (!m_node->HasDelimiters())
+        if (m_node->GetSubstitutionPlan().IsEmpty())
             (void)m_handler->OnStartElement(m_node->GetName().c_str(), m_node->GetAttributes());
         else if (!StartSubstituted(parameters))
             return true; // left out, with its content
@@ -168,17 +164,22 @@ bool CParsedTemplateNodeInstance::Continue(const Containers::CNamedAttributes& p
 }
 
 // The start with the parameters substituted into the recorded attributes, which the substituted
-// set refers to where nothing changed; false when a value would be too long.
+// set refers to where nothing changed (and which go on as they are when nothing did); false when a
+// value would be too long.
 bool CParsedTemplateNodeInstance::StartSubstituted(const Containers::CNamedAttributes& parameters)
 {
     Containers::CNamedAttributes::CElementRoom room;
-    Containers::CNamedAttributes attributes(room);
-    if (Containers::SubstituteAttributeNamesInto(parameters, m_node->GetAttributes(), attributes, '$') ==
-        Containers::ESubstitution::kTooLong) {
+    Containers::CNamedAttributes substituted(room);
+    const Containers::CNamedAttributes& recorded = m_node->GetAttributes();
+    const Containers::ESubstitution result = m_node->GetSubstitutionPlan().Apply(parameters, recorded, substituted);
+    if (result == Containers::ESubstitution::kTooLong) {
         m_handler->OnElementTooLong(m_node->GetName().c_str());
         return false;
     }
-    (void)m_handler->OnStartElement(m_node->GetName().c_str(), attributes);
+    if (result == Containers::ESubstitution::kReplaced)
+        (void)m_handler->OnStartElement(m_node->GetName().c_str(), substituted);
+    else
+        (void)m_handler->OnStartElement(m_node->GetName().c_str(), recorded);
     return true;
 }
 
@@ -195,8 +196,11 @@ bool CParsedTemplateNodeInstance::ContinueChildren(const Containers::CNamedAttri
 CParsedTemplateRootNodeInstance::CParsedTemplateRootNodeInstance(CTemplateRootNode* root,
                                                                  const Containers::IConstNamedAttributes& parameters,
                                                                  IParserElementHandler* handler)
-    : CParsedTemplateNodeInstance(handler, root), m_root(root), m_parameters(root->GetAttributes(), GivenTextBytes(parameters))
+    : CParsedTemplateNodeInstance(handler, root), m_root(root)
 {
+    // The defaults are the root's texts, which stay as they are while the root lives (longer than
+    // its instances): only the values given over them take room of the instance's.
+    m_parameters.ShareEntries(root->GetAttributes(), GivenTextBytes(parameters));
     // The parser hands its own attribute sets, walked in place; others through their iterators.
     if (const auto* flat = AsFlatAttributes(parameters)) {
         for (const Containers::CNamedAttributes::SEntry& entry : flat->GetEntries())

@@ -9,6 +9,7 @@
 // Main thread.
 #include "framework/appengine/parser/IParsedTemplate.h"
 #include "framework/core/containers/CNamedAttributes.h"
+#include "framework/core/containers/SubstituteNames.h"
 #include "framework/core/serialization/ISerializable.h"
 
 #include <memory>
@@ -42,9 +43,9 @@ public:
     const Containers::CNamedAttributes& GetAttributes() const { return m_attributes; }
     const std::vector<std::unique_ptr<CTemplateNode>>& GetChildren() const { return m_children; }
     bool IsContentNode() const { return m_contentNode; }
-    // Whether a value may name a parameter ($NAME$): a replay without one hands the recorded
-    // attributes on as they are, with no copy.
-    bool HasDelimiters() const { return m_hasDelimiters; }
+    // Where the values may name a parameter ($NAME$): a replay hands the recorded attributes on as
+    // they are, with no copy, when none does or when none of the names it looks for has a value.
+    const Containers::CSubstitutionPlan& GetSubstitutionPlan() const { return m_plan; }
 
     bool Serialize(Serialization::IWriteDataStream& stream) const override;
     bool DeSerialize(const Serialization::IReadDataStream& stream) override;
@@ -52,16 +53,16 @@ public:
     [[nodiscard]] bool DeSerializeAt(const Serialization::IReadDataStream& stream, std::size_t depth);
 
 protected:
+    // The attributes to change; NoteDelimiters follows every change.
     Containers::CNamedAttributes& EditAttributes() { return m_attributes; }
-
-private:
     void NoteDelimiters();
 
+private:
     std::string m_name;
     Containers::CNamedAttributes m_attributes;
     std::vector<std::unique_ptr<CTemplateNode>> m_children;
     bool m_contentNode = false;
-    bool m_hasDelimiters = false;
+    Containers::CSubstitutionPlan m_plan;
 };
 
 class CTemplateRootNode : public CTemplateNode, public IParsedTemplate {
@@ -131,6 +132,7 @@ public:
 
 private:
     CTemplateRootNode* m_root;
+    // The parameters: the root's defaults, referred to, with the values given over them.
     Containers::CNamedAttributes m_parameters;
 };
 

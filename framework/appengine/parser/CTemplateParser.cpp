@@ -123,11 +123,6 @@ void CTemplateParser::CopyFrom(const CTemplateParser& other)
         (void)m_templates.Add(name, std::make_unique<CTemplateRootNode>(*root));
 }
 
-IParsedTemplate* CTemplateParser::Find(const char* name) const
-{
-    return m_templates.Find(name);
-}
-
 IParsedTemplate* CTemplateParser::Detach(const char* name)
 {
     auto* root = static_cast<CTemplateRootNode*>(m_templates.Detach(name));
@@ -142,14 +137,9 @@ IParsedTemplate* CTemplateParser::Detach(const char* name)
     return root;
 }
 
-IParsedTemplate* CTemplateParser::CTemplatesMap::Find(const char* name) const
+IParsedTemplate* CTemplateParser::CTemplatesMap::FindHeld(std::string_view name) const
 {
-    if (name == nullptr)
-        return nullptr;
-    const std::string_view text(name);
-    if (!MayHold(text))
-        return nullptr;
-    const auto found = find(text);
+    const auto found = find(name);
     return found != end() ? found->second.get() : nullptr;
 }
 
@@ -166,24 +156,6 @@ void CTemplateParser::CTemplatesMap::Clear()
 {
     clear();
     std::fill(std::begin(m_nameFilter), std::end(m_nameFilter), 0);
-}
-
-// One of the filter's 256 bits for a name's length and its first and last bytes.
-std::size_t CTemplateParser::CTemplatesMap::FilterBit(std::string_view name)
-{
-    if (name.empty())
-        return 0;
-    const auto first = static_cast<unsigned char>(name.front());
-    const auto last = static_cast<unsigned char>(name.back());
-    const std::uint32_t mixed =
-        (static_cast<std::uint32_t>(name.size()) * 0x9E3779B1u) ^ (first * 0x85EBCA6Bu) ^ (last * 0xC2B2AE35u);
-    return (mixed * 0x27D4EB2Fu) >> 24;
-}
-
-bool CTemplateParser::CTemplatesMap::MayHold(std::string_view name) const
-{
-    const std::size_t bit = FilterBit(name);
-    return (m_nameFilter[bit / 64] >> (bit % 64) & 1u) != 0;
 }
 
 IParsedTemplate* CTemplateParser::CTemplatesMap::Detach(const char* name)

@@ -48,7 +48,14 @@ public:
 
         bool Serialize(Serialization::IWriteDataStream& stream) const override;
         bool DeSerialize(const Serialization::IReadDataStream& stream) override;
-        IParsedTemplate* Find(const char* name) const override;
+        IParsedTemplate* Find(const char* name) const override
+        {
+            // Every element's start and end asks: most names are turned away by the filter inline.
+            if (name == nullptr)
+                return nullptr;
+            const std::string_view text(name);
+            return MayHold(text) ? FindHeld(text) : nullptr;
+        }
         IParsedTemplate* Detach(const char* name) override;
 
         // Adds root under name unless the name is held already; whether it was added.
@@ -56,8 +63,23 @@ public:
         void Clear();
 
     private:
-        static std::size_t FilterBit(std::string_view name);
-        [[nodiscard]] bool MayHold(std::string_view name) const;
+        // One of the filter's 256 bits for a name's length and its first and last bytes.
+        static std::size_t FilterBit(std::string_view name)
+        {
+            if (name.empty())
+                return 0;
+            const auto first = static_cast<unsigned char>(name.front());
+            const auto last = static_cast<unsigned char>(name.back());
+            const std::uint32_t mixed =
+                (static_cast<std::uint32_t>(name.size()) * 0x9E3779B1u) ^ (first * 0x85EBCA6Bu) ^ (last * 0xC2B2AE35u);
+            return (mixed * 0x27D4EB2Fu) >> 24;
+        }
+        [[nodiscard]] bool MayHold(std::string_view name) const
+        {
+            const std::size_t bit = FilterBit(name);
+            return (m_nameFilter[bit / 64] >> (bit % 64) & 1u) != 0;
+        }
+        IParsedTemplate* FindHeld(std::string_view name) const;
 
         std::uint64_t m_nameFilter[4] = {};
     };
@@ -80,7 +102,7 @@ public:
     // Reset, then deep copies of the other's templates.
     void CopyFrom(const CTemplateParser& other);
 
-    IParsedTemplate* Find(const char* name) const;
+    IParsedTemplate* Find(const char* name) const { return m_templates.Find(name); }
     // The template removed from the map, owned by the caller; null when absent.
     IParsedTemplate* Detach(const char* name);
     const CTemplatesMap& GetTemplates() const { return m_templates; }

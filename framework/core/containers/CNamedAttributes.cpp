@@ -11,14 +11,14 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Vesk::Containers {
 
 namespace {
 
-// Up to this many entries a name is looked for by walking the entries rather than by hashing it:
-// an element has a handful of attributes and most names its handlers ask for are absent, which
-// the first byte tells at once.
-constexpr std::size_t kScanLimit = 8;
 // The blocks made for texts added one at a time: the first, and the most a later one doubles to.
 constexpr std::size_t kFirstBlockBytes = 256;
 constexpr std::size_t kLargestGrownBlockBytes = 64 * 1024;
@@ -63,13 +63,6 @@ void CNamedAttributes::SBlockDelete::operator()(SBlock* block) const
             ::operator delete(block);
         block = next;
     }
-}
-
-void CNamedAttributes::CEntries::push_back(const SEntry& entry)
-{
-    if (m_size == m_capacity)
-        Grow(std::max<std::size_t>(m_capacity * 2, 4));
-    m_data[m_size++] = entry;
 }
 
 void CNamedAttributes::CEntries::reserve(std::size_t count)
@@ -191,6 +184,7 @@ void CNamedAttributes::CopyEntries(const CNamedAttributes& other, std::size_t ro
         const char* value = entry.second != nullptr ? Store(entry.second, TextBytes(entry.second) - 1) : nullptr;
         m_entries.push_back({name, value, entry.hash, entry.lead, false, false, false});
     }
+    std::copy(std::begin(other.m_leads), std::end(other.m_leads), m_leads);
     m_initials = other.m_initials;
     m_slots = other.m_slots;
 }
@@ -243,6 +237,23 @@ void CNamedAttributes::CopyFrom(const IConstNamedAttributes& other)
         SetValue(names->GetValue(), values->GetValue());
 }
 
+[[gnu::always_inline]] inline unsigned CNamedAttributes::LeadMatches(std::uint16_t lead) const
+{
+    static_assert(kScanLimit == 8, "the leads fill one 16-byte compare");
+    VESK_ASSERT(m_entries.size() <= kScanLimit);
+    const unsigned held = (1u << (2 * m_entries.size())) - 1;
+#if defined(__SSE2__)
+    const __m128i leads = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_leads));
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(lead));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(leads, wanted))) & held;
+#else
+    unsigned matches = 0;
+    for (std::size_t i = 0; i < kScanLimit; ++i)
+        matches |= m_leads[i] == lead ? 3u << (2 * i) : 0u;
+    return matches & held;
+#endif
+}
+
 // The position of a held name, or kNotFound. Most names asked for are absent and answered here,
 // inline in the callers (all of this file), without the registers the walk below saves.
 inline std::size_t CNamedAttributes::Find(const char* name) const
@@ -256,17 +267,24 @@ inline std::size_t CNamedAttributes::Find(const char* name) const
 // Find past the bit of its first bytes, kept out of line (see Find).
 [[gnu::noinline]] std::size_t CNamedAttributes::FindHeld(const char* name, std::uint16_t lead) const
 {
-    if (m_slots.empty()) {
-        // A handful of entries: their first two bytes, kept with them, tell most of them apart
-        // without a hash or a visit to their texts. A held name is never empty, so an empty name
-        // matches no lead; a lead in common ends both names or leaves a third byte to read.
-        for (std::size_t i = 0; i < m_entries.size(); ++i) {
-            const SEntry& entry = m_entries[i];
-            if (entry.lead == lead && (name[1] == '\0' || std::strcmp(entry.first + 2, name + 2) == 0))
-                return i;
-        }
-        return kNotFound;
+    if (!m_slots.empty())
+        return FindIndexed(name);
+    // A handful of entries: their first two bytes, kept side by side, tell most of them apart
+    // without a hash or a visit to their texts. A held name is never empty, so an empty name
+    // matches no lead; a lead in common ends both names or leaves a third byte to read.
+    for (unsigned matches = LeadMatches(lead); matches != 0; matches &= matches - 1) {
+        const auto i = static_cast<std::size_t>(__builtin_ctz(matches)) / 2;
+        matches &= matches - 1; // the entry's second bit
+        if (name[1] == '\0' || std::strcmp(m_entries[i].first + 2, name + 2) == 0)
+            return i;
     }
+    return kNotFound;
+}
+
+// FindHeld past a handful of entries, by the index: kept apart, so that the walk above saves none
+// of the registers this needs.
+[[gnu::noinline]] std::size_t CNamedAttributes::FindIndexed(const char* name) const
+{
     std::size_t length = 0;
     const std::uint32_t hash = HashName(name, length);
     const std::size_t mask = m_slots.size() - 1;
@@ -309,6 +327,28 @@ void CNamedAttributes::AppendShared(const SEntry& entry, const char* value)
     AppendEntry({entry.first, storedValue, entry.hash, entry.lead, false, true, sharedValue && value != nullptr});
 }
 
+void CNamedAttributes::ShareEntries(const CNamedAttributes& other, std::size_t textBytes)
+{
+    VESK_ASSERT(m_entries.empty());
+    if (other.m_entries.empty())
+        return;
+    MakeEntriesBlock(other.m_entries.size(), textBytes);
+    for (const SEntry& entry : other.m_entries)
+        m_entries.push_back({entry.first, entry.second, entry.hash, entry.lead, false, true, entry.second != nullptr});
+    std::copy(std::begin(other.m_leads), std::end(other.m_leads), m_leads);
+    m_initials = other.m_initials;
+    m_slots = other.m_slots;
+}
+
+void CNamedAttributes::SetValueAt(std::size_t position, const char* text, std::size_t length)
+{
+    VESK_ASSERT(position < m_entries.size());
+    const char* stored = Store(text, length);
+    SEntry& entry = m_entries[position];
+    ReleaseValue(entry);
+    entry.second = stored;
+}
+
 void CNamedAttributes::AppendHashed(const char* name, std::size_t length, std::uint32_t hash, const char* value)
 {
     const char* storedName = Store(name, length);
@@ -318,6 +358,8 @@ void CNamedAttributes::AppendHashed(const char* name, std::size_t length, std::u
 
 void CNamedAttributes::AppendEntry(const SEntry& entry)
 {
+    if (m_entries.size() < kScanLimit)
+        m_leads[m_entries.size()] = entry.lead;
     m_entries.push_back(entry);
     m_initials |= LeadBit(entry.lead);
     if (m_entries.size() > kScanLimit && m_entries.size() * 2 <= m_slots.size())
@@ -350,6 +392,7 @@ void CNamedAttributes::ReplaceValue(SEntry& entry, const char* value)
     ReleaseValue(entry);
     entry.second = copy;
     entry.ownedValue = copy != nullptr;
+    m_ownsValues = m_ownsValues || entry.ownedValue;
 }
 
 // The held value let go before another takes its place: its own allocation freed, or its bytes
@@ -366,6 +409,9 @@ void CNamedAttributes::ReleaseValue(SEntry& entry)
 
 void CNamedAttributes::ReleaseValues()
 {
+    if (!m_ownsValues)
+        return;
+    m_ownsValues = false;
     for (const SEntry& entry : m_entries) {
         if (entry.ownedValue)
             delete[] entry.second;
@@ -374,6 +420,8 @@ void CNamedAttributes::ReleaseValues()
 
 void CNamedAttributes::IndexEntries()
 {
+    for (std::size_t i = 0; i < std::min(m_entries.size(), kScanLimit); ++i)
+        m_leads[i] = m_entries[i].lead;
     m_slots.clear();
     if (m_entries.size() <= kScanLimit)
         return;

@@ -80,7 +80,12 @@ public:
         const SEntry& operator[](std::size_t position) const { return m_data[position]; }
         SEntry& operator[](std::size_t position) { return m_data[position]; }
 
-        void push_back(const SEntry& entry);
+        void push_back(const SEntry& entry)
+        {
+            if (m_size == m_capacity)
+                Grow(m_capacity * 2 > 4 ? m_capacity * 2 : 4);
+            m_data[m_size++] = entry;
+        }
         void reserve(std::size_t count);
         void erase(std::size_t position);
         void clear() { m_size = 0; }
@@ -112,6 +117,11 @@ public:
     // to its value when value is that value, instead of copying them: the other set must outlive
     // this one and keep those texts unchanged while this one lives.
     void AppendShared(const SEntry& entry, const char* value);
+    // AppendShared with every entry of another set and its own value, into this empty set, with
+    // textBytes of room for the values set over them (SetValueAt): the same conditions hold.
+    void ShareEntries(const CNamedAttributes& other, std::size_t textBytes);
+    // A copy of length bytes of text as the value of the entry at position, which keeps its name.
+    void SetValueAt(std::size_t position, const char* text, std::size_t length);
 
 private:
     CNamedAttributes(std::byte* room, std::size_t bytes);
@@ -126,6 +136,7 @@ private:
     void MakeEntriesBlock(std::size_t count, std::size_t textBytes);
     std::size_t Find(const char* name) const;
     std::size_t FindHeld(const char* name, std::uint16_t lead) const;
+    std::size_t FindIndexed(const char* name) const;
     const char* Store(const char* text, std::size_t length);
     void Append(const char* name, const char* value);
     void AppendHashed(const char* name, std::size_t length, std::uint32_t hash, const char* value);
@@ -135,6 +146,9 @@ private:
     void ReleaseValues();
     void IndexEntries();
     void IndexEntry(std::size_t position);
+    // A bit for each of the first entries (two for each: bits 2i and 2i+1 for entry i) whose lead
+    // is this one.
+    unsigned LeadMatches(std::uint16_t lead) const;
     void Compact();
     // The first byte of a name, and its second one above it (none past the end of a name of one
     // byte); the bit of m_initials for those.
@@ -145,7 +159,15 @@ private:
     }
     static std::uint64_t LeadBit(std::uint16_t lead) { return std::uint64_t{1} << ((lead * 0x9E3779B1u) >> 26); }
 
+    // Up to this many entries a name is looked for by its first two bytes among theirs (m_leads)
+    // rather than by hashing it.
+    static constexpr std::size_t kScanLimit = 8;
+
     CEntries m_entries;
+    // The first two bytes of the names of the first kScanLimit entries (their lead), side by side
+    // so that one compare finds the entries a name may be: the positions past the entries held are
+    // never read as such.
+    std::uint16_t m_leads[kScanLimit] = {};
     // The blocks holding the names and the values, newest first; never moved while held.
     std::unique_ptr<SBlock, SBlockDelete> m_blocks;
     // Bytes of the blocks' texts that no entry uses any more (removed entries).
@@ -156,6 +178,9 @@ private:
     // A bit for the first two bytes of every name held (LeadBit), left set when a name goes: a name
     // whose bit is clear is absent, as most names the skin handlers ask for are.
     std::uint64_t m_initials = 0;
+    // Whether a value may have been made with new[] on its own (ownedValue): most sets never do,
+    // and let their entries go without a walk.
+    bool m_ownsValues = false;
 };
 
 } // namespace Vesk::Containers

@@ -1,12 +1,11 @@
 #include "framework/core/containers/SubstituteNames.h"
 
 #include "framework/core/containers/CNamedAttributes.h"
+#include "framework/core/core/VeskAssert.h"
 
-#include <array>
 #include <cstddef>
 #include <cstring>
 #include <memory>
-#include <memory_resource>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,22 +29,20 @@ bool AppendWithinCap(String& output, const char* from, std::size_t length)
     return true;
 }
 
-// The substitution of source into output (cleared first), candidate being room for the names
-// looked for; output is complete only when kReplaced is returned.
-template <class String>
-ESubstitution SubstituteInto(const IConstNamedAttributes& names, const char* source, char delimiter, String& output,
-                             String& candidate)
+// The substitution of source into output (cleared first) along its pairs of delimiters, which
+// nextPair gives in order as (open, close, the candidate name between them) until it returns
+// false; output is complete only when kReplaced is returned.
+template <class String, class NextPair>
+ESubstitution SubstituteAlong(const IConstNamedAttributes& names, const char* source, String& output, NextPair nextPair)
 {
     output.clear();
-    const char* open = delimiter != '\0' ? std::strchr(source, delimiter) : nullptr;
-    if (open == nullptr)
-        return ESubstitution::kUnchanged;
     const char* copiedUpTo = source;
     bool replaced = false;
-    for (const char* close = std::strchr(open + 1, delimiter); close != nullptr;
-         open = close, close = std::strchr(open + 1, delimiter)) {
-        candidate.assign(open + 1, close);
-        const char* value = names.GetValue(candidate.c_str());
+    const char* open = nullptr;
+    const char* close = nullptr;
+    const char* candidate = nullptr;
+    while (nextPair(open, close, candidate)) {
+        const char* value = names.GetValue(candidate);
         if (value == nullptr)
             continue;
         // The closing delimiter of a replaced pair may open the next pair: nothing is copied then.
@@ -62,6 +59,72 @@ ESubstitution SubstituteInto(const IConstNamedAttributes& names, const char* sou
         return ESubstitution::kTooLong;
     return ESubstitution::kReplaced;
 }
+
+// SubstituteAlong with the pairs found in source as it goes, candidate being room for the names
+// looked for.
+template <class String, class Candidate>
+ESubstitution SubstituteInto(const IConstNamedAttributes& names, const char* source, char delimiter, String& output,
+                             Candidate& candidate)
+{
+    const char* next = delimiter != '\0' ? std::strchr(source, delimiter) : nullptr;
+    return SubstituteAlong(names, source, output, [&](const char*& open, const char*& close, const char*& name) {
+        if (next == nullptr)
+            return false;
+        const char* following = std::strchr(next + 1, delimiter);
+        if (following == nullptr)
+            return false;
+        open = next;
+        close = following;
+        next = following;
+        candidate.assign(open + 1, close);
+        name = candidate.c_str();
+        return true;
+    });
+}
+
+// A text built in room on the stack while it fits there (the heap only past it), as the values of
+// one element and the names they hold are.
+class CBuiltText {
+public:
+    CBuiltText() = default;
+    CBuiltText(const CBuiltText&) = delete;
+    CBuiltText& operator=(const CBuiltText&) = delete;
+
+    void clear() { m_size = 0; }
+    std::size_t size() const { return m_size; }
+    const char* data() const { return m_heap.empty() ? m_stack : m_heap.data(); }
+    const char* c_str()
+    {
+        if (!m_heap.empty())
+            return m_heap.c_str();
+        m_stack[m_size] = '\0';
+        return m_stack;
+    }
+    void assign(const char* from, const char* to)
+    {
+        clear();
+        append(from, static_cast<std::size_t>(to - from));
+    }
+    void append(const char* from, std::size_t length)
+    {
+        // One byte of the stack stays free for a terminator.
+        if (m_heap.empty() && length < sizeof(m_stack) - m_size) {
+            std::memcpy(m_stack + m_size, from, length);
+        } else {
+            if (m_heap.empty())
+                m_heap.assign(m_stack, m_size);
+            else
+                m_heap.resize(m_size);
+            m_heap.append(from, length);
+        }
+        m_size += length;
+    }
+
+private:
+    char m_stack[kScratchBytes];
+    std::string m_heap;
+    std::size_t m_size = 0;
+};
 
 // The substitutions of the values that name a candidate, collected (storing a value while the
 // entries are walked is not allowed); each entry gives its name and value to the walk.
@@ -162,41 +225,95 @@ ESubstitution SubstituteAttributeNamesInto(const IConstNamedAttributes& names, c
 {
     if (produced != nullptr)
         *produced = 0;
-    // Into an empty set the names of from go without a look-up (they are distinct) and without a
-    // copy: only the substituted values take room of into's.
+    // Into an empty set the entries of from go at once, without a look-up (their names are distinct)
+    // and without a copy of their texts: only the substituted values take room of into's.
     const bool empty = into.GetCount() == 0;
     if (empty)
-        into.ReserveEntries(from.GetEntries().size(), kSubstitutedRoomBytes);
+        into.ShareEntries(from, kSubstitutedRoomBytes);
     else
         into.Reserve(from);
-    // The substituted values of one element are built in room on the stack (the heap only past it):
-    // every replayed element with a parameter comes here.
-    std::array<std::byte, kScratchBytes> scratch;
-    std::pmr::monotonic_buffer_resource room(scratch.data(), scratch.size());
-    std::pmr::string output(&room);
-    std::pmr::string candidate(&room);
+    CBuiltText output;
+    CBuiltText candidate;
     std::size_t length = 0;
     bool replaced = false;
-    for (const CNamedAttributes::SEntry& entry : from.GetEntries()) {
-        const char* value = entry.second;
-        if (value != nullptr && std::strchr(value, delimiter) != nullptr) {
-            const ESubstitution result = SubstituteInto(names, value, delimiter, output, candidate);
-            if (result == ESubstitution::kTooLong)
-                return result;
-            if (result == ESubstitution::kReplaced) {
-                length += output.size();
-                replaced = true;
-                value = output.c_str();
-            }
+    const auto& entries = from.GetEntries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const CNamedAttributes::SEntry& entry = entries[i];
+        const bool mayChange = entry.second != nullptr && std::strchr(entry.second, delimiter) != nullptr;
+        const ESubstitution result =
+            mayChange ? SubstituteInto(names, entry.second, delimiter, output, candidate) : ESubstitution::kUnchanged;
+        if (result == ESubstitution::kTooLong)
+            return result;
+        if (result == ESubstitution::kReplaced) {
+            length += output.size();
+            replaced = true;
         }
-        if (empty)
-            into.AppendShared(entry, value);
-        else
-            into.SetValue(entry.first, value);
+        if (empty && result == ESubstitution::kReplaced)
+            into.SetValueAt(i, output.data(), output.size());
+        else if (!empty)
+            into.SetValue(entry.first, result == ESubstitution::kReplaced ? output.c_str() : entry.second);
     }
     if (produced != nullptr)
         *produced = length;
     return replaced ? ESubstitution::kReplaced : ESubstitution::kUnchanged;
+}
+
+CSubstitutionPlan::CSubstitutionPlan(const CNamedAttributes& attributes, char delimiter)
+{
+    if (delimiter == '\0')
+        return;
+    const auto& entries = attributes.GetEntries();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const char* value = entries[i].second;
+        const char* open = value != nullptr ? std::strchr(value, delimiter) : nullptr;
+        const std::size_t firstPair = m_pairs.size();
+        for (const char* close = open != nullptr ? std::strchr(open + 1, delimiter) : nullptr; close != nullptr;
+             open = close, close = std::strchr(open + 1, delimiter)) {
+            m_pairs.push_back({static_cast<std::size_t>(open - value), static_cast<std::size_t>(close - value), m_names.size()});
+            m_names.append(open + 1, close).push_back('\0');
+        }
+        if (m_pairs.size() > firstPair)
+            m_values.push_back({i, firstPair, m_pairs.size() - firstPair});
+    }
+}
+
+ESubstitution CSubstitutionPlan::Apply(const IConstNamedAttributes& names, const CNamedAttributes& from, CNamedAttributes& into,
+                                       std::size_t* produced) const
+{
+    VESK_ASSERT(into.GetCount() == 0);
+    if (produced != nullptr)
+        *produced = 0;
+    CBuiltText output;
+    std::size_t length = 0;
+    bool shared = false;
+    for (const SValue& planned : m_values) {
+        VESK_ASSERT(planned.entry < from.GetEntries().size());
+        const char* value = from.GetEntries()[planned.entry].second;
+        const SPair* pair = m_pairs.data() + planned.firstPair;
+        const SPair* const end = pair + planned.pairCount;
+        const ESubstitution result =
+            SubstituteAlong(names, value, output, [&](const char*& open, const char*& close, const char*& name) {
+                if (pair == end)
+                    return false;
+                open = value + pair->open;
+                close = value + pair->close;
+                name = m_names.data() + pair->name;
+                ++pair;
+                return true;
+            });
+        if (result == ESubstitution::kTooLong)
+            return result;
+        if (result != ESubstitution::kReplaced)
+            continue;
+        if (!shared)
+            into.ShareEntries(from, kSubstitutedRoomBytes);
+        shared = true;
+        into.SetValueAt(planned.entry, output.data(), output.size());
+        length += output.size();
+    }
+    if (produced != nullptr)
+        *produced = length;
+    return shared ? ESubstitution::kReplaced : ESubstitution::kUnchanged;
 }
 
 } // namespace Vesk::Containers

@@ -1,10 +1,13 @@
 #pragma once
 // The dollar rule of markup values: names written between two delimiters are replaced by their
-// values from a table, in one pass.
+// values from a table, in one pass; CSubstitutionPlan keeps where a set of values may change, for
+// a set substituted again and again.
 #include "framework/core/containers/IConstNamedAttributes.h"
 #include "framework/core/core/CCharString.h"
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace Vesk::Containers {
 
@@ -36,10 +39,47 @@ ESubstitution SubstituteAttributeNames(const IConstNamedAttributes& names, IName
 ESubstitution SubstituteAttributeNames(const IConstNamedAttributes& names, CNamedAttributes& attributes, char delimiter,
                                        std::size_t* produced = nullptr);
 // What copying from into the empty into and then SubstituteAttributeNames on into gives, made
-// without storing a value twice. On kTooLong into holds what was made so far. An empty into refers
+// without storing a value twice. On kTooLong into holds an unfinished copy. An empty into refers
 // to the names of from and to the values that no substitution changed (only the changed ones are
 // copied), so from must outlive into and keep its texts while into lives.
 ESubstitution SubstituteAttributeNamesInto(const IConstNamedAttributes& names, const CNamedAttributes& from,
                                            CNamedAttributes& into, char delimiter, std::size_t* produced = nullptr);
+
+// The pairs of delimiters in the values of one set, found once for a set that is substituted again
+// and again (an element recorded in a template, replayed with each instance's parameters): a
+// substitution then neither scans the values nor copies the names it looks for.
+class CSubstitutionPlan {
+public:
+    CSubstitutionPlan() = default;
+    CSubstitutionPlan(const CNamedAttributes& attributes, char delimiter);
+
+    // Whether no value holds a pair of delimiters: a substitution never changes the set then.
+    [[nodiscard]] bool IsEmpty() const { return m_values.empty(); }
+    // SubstituteAttributeNamesInto(names, from, into, delimiter, produced) for from the set the plan
+    // was made of, unchanged since, and into empty, except that into stays empty when nothing is
+    // replaced (kUnchanged): from is the result as it is then.
+    ESubstitution Apply(const IConstNamedAttributes& names, const CNamedAttributes& from, CNamedAttributes& into,
+                        std::size_t* produced = nullptr) const;
+
+private:
+    // A value holding pairs: its entry's position and its pairs in m_pairs.
+    struct SValue {
+        std::size_t entry;
+        std::size_t firstPair;
+        std::size_t pairCount;
+    };
+    // Two consecutive delimiters (their offsets in the value) and the name between them (its
+    // offset in m_names).
+    struct SPair {
+        std::size_t open;
+        std::size_t close;
+        std::size_t name;
+    };
+
+    std::vector<SValue> m_values;
+    std::vector<SPair> m_pairs;
+    // The names between the pairs, each with a terminator.
+    std::string m_names;
+};
 
 } // namespace Vesk::Containers

@@ -105,6 +105,30 @@ TEST_F(SkinParser, InstancesOfOneTemplateDifferOnlyInWhatEachIsGiven)
     }
 }
 
+// Each instance sees its own parameters in every recorded value that names one (a name that
+// begins another, pairs sharing a delimiter), the values that name none as they were written, and
+// the defines in what its parameters leave, as any element does.
+TEST_F(SkinParser, EachInstanceSubstitutesItsOwnParametersIntoTheRecordedValues)
+{
+    m_parser.SetDefine("W", "100");
+    EXPECT_TRUE(m_parser.ParseString(R"(<SKIN>
+  <TEMPLATE id="T" p="dp" pp="dpp">
+    <E a="$p$" b="$pp$" c="$p$pp$" d="[$p$$pp$]" lone="$" w="$W$"/>
+    <F u="$unknown$" w="$W$"/>
+  </TEMPLATE>
+  <T p="1"/>
+  <T pp="2"/>
+  <T/>
+</SKIN>)"))
+        << ::testing::PrintToString(Messages(m_log));
+    std::vector<std::string> expected{"+SKIN"};
+    for (const std::string values : {"a=1 b=dpp c=1dpp d=[1dpp]", "a=dp b=2 c=dp2 d=[dp2]", "a=dp b=dpp c=dpdpp d=[dpdpp]"})
+        expected.insert(expected.end(), {"+_TEMPLATE_INSTANCE_", "+E " + values + " lone=$ w=100", "-E", "+F u=$unknown$ w=100",
+                                         "-F", "-_TEMPLATE_INSTANCE_"});
+    expected.push_back("-SKIN");
+    EXPECT_EQ(m_parser.m_trace, expected);
+}
+
 TEST_F(SkinParser, ATemplateInvokingItselfStopsAt128LiveInstancesWithOneWarning)
 {
     EXPECT_FALSE(m_parser.ParseString(R"(<SKIN><TEMPLATE id="T"><X/><T/></TEMPLATE><T/></SKIN>)"));

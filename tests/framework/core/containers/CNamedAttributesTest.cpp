@@ -61,7 +61,7 @@ static std::vector<std::string> Names(const CNamedAttributes& attributes)
 
 // Lookups walk a small map and hash in a large one, and skip names whose first two bytes no held
 // name has: both sizes, names sharing their first bytes with held ones (shorter, longer, of one
-// byte), removal and clearing.
+// byte), removal (of the last entry and of one the others move over) and clearing.
 TEST(CNamedAttributes, FindsNamesInSmallAndLargeMaps)
 {
     for (const int count : {3, 8, 9, 40}) {
@@ -92,6 +92,12 @@ TEST(CNamedAttributes, FindsNamesInSmallAndLargeMaps)
         attributes.SetValue("!", "mark");
         EXPECT_STREQ(attributes.GetValue("!"), "mark");
         EXPECT_EQ(attributes.GetValue("a"), nullptr);
+        // A removal moves the entries after it: each is found where it went.
+        attributes.RemoveValue("name1");
+        EXPECT_EQ(attributes.GetValue("name1"), nullptr);
+        for (int i = 2; i < count; ++i)
+            EXPECT_STREQ(attributes.GetValue(("name" + std::to_string(i)).c_str()), std::to_string(i).c_str());
+        EXPECT_STREQ(attributes.GetValue("!"), "mark");
 
         // Copies (of the set itself and through its interface, made and assigned) hold the same
         // names, find them and skip the same absent ones.

@@ -68,19 +68,38 @@ TEST(SubstituteNames, ResultsPastTheCapAreRefused)
     EXPECT_EQ(produced, half.size());
 }
 
-// A substituted copy gives what a copy substituted in place gives (values, order, the verdict and
-// the length produced), through the interface and on the set itself, for values without
-// delimiters, null values, unknown names and a result past the cap.
+namespace {
+
+void ExpectSameEntries(const Containers::CNamedAttributes& made, const Containers::CNamedAttributes& expected)
+{
+    ASSERT_EQ(made.GetCount(), expected.GetCount());
+    for (std::size_t i = 0; i < made.GetEntries().size(); ++i) {
+        EXPECT_STREQ(made.GetEntries()[i].first, expected.GetEntries()[i].first);
+        EXPECT_STREQ(made.GetEntries()[i].second, expected.GetEntries()[i].second) << made.GetEntries()[i].first;
+    }
+}
+
+} // namespace
+
+// A substituted copy, and one made along a plan of the set, give what a copy substituted in place
+// gives (values, order, the verdict and the length produced), through the interface and on the
+// set itself, for values without delimiters, null values, unknown names, names that begin others,
+// pairs sharing a delimiter and a result past the cap; along a plan, a set nothing changes in
+// stays empty.
 TEST(SubstituteNames, ASubstitutedCopyIsACopySubstitutedInPlace)
 {
     Containers::CNamedAttributes names;
     names.SetValue("W", "100");
+    names.SetValue("WW", "wide");
     names.SetValue("H", std::string(Containers::kMaxSubstitutedLength / 2, 'h').c_str());
+    const std::string pastTheStack = std::string(2000, 'l') + "$W$";
     const std::vector<std::vector<std::pair<const char*, const char*>>> sets = {
         {},
         {{"plain", "1"}, {"none", nullptr}},
         {{"x", "$W$+4"}, {"plain", "7"}, {"unknown", "$Q$"}, {"y", "[$W$$W$]"}, {"none", nullptr}},
         {{"a", "$H$"}, {"b", "$H$$H$!"}},
+        {{"lone", "$W"}, {"unknown", "a$Q$b$"}, {"none", nullptr}},
+        {{"p", "$WW$-$W$"}, {"q", "$W$WW$"}, {"r", "$Q$W$"}, {"s", "$$W$$"}, {"t", pastTheStack.c_str()}},
     };
     for (const auto& set : sets) {
         Containers::CNamedAttributes from;
@@ -94,15 +113,19 @@ TEST(SubstituteNames, ASubstitutedCopyIsACopySubstitutedInPlace)
         const auto copyResult = Containers::SubstituteAttributeNamesInto(names, from, copy, '$', &copyProduced);
         EXPECT_EQ(copyResult, inPlaceResult) << set.size();
         EXPECT_EQ(copyProduced, inPlaceProduced) << set.size();
+        const Containers::CSubstitutionPlan plan(from, '$');
+        Containers::CNamedAttributes planned;
+        std::size_t plannedProduced = 7;
+        const auto plannedResult = plan.Apply(names, from, planned, &plannedProduced);
+        EXPECT_EQ(plannedResult, inPlaceResult) << set.size();
+        EXPECT_EQ(plannedProduced, inPlaceProduced) << set.size();
         if (copyResult == Containers::ESubstitution::kTooLong)
             continue;
-        ASSERT_EQ(copy.GetCount(), inPlace.GetCount());
-        for (std::size_t i = 0; i < copy.GetEntries().size(); ++i) {
-            const auto& made = copy.GetEntries()[i];
-            const auto& expected = inPlace.GetEntries()[i];
-            EXPECT_STREQ(made.first, expected.first);
-            EXPECT_STREQ(made.second, expected.second) << made.first;
-        }
+        ExpectSameEntries(copy, inPlace);
+        if (plannedResult == Containers::ESubstitution::kUnchanged)
+            EXPECT_EQ(planned.GetCount(), 0) << set.size();
+        else
+            ExpectSameEntries(planned, inPlace);
     }
 }
 
