@@ -44,7 +44,8 @@ public:
     }
 
     // Re-points the view (owned samples are freed first); the silent flag is cleared.
-    void SetSamples(float* samples, int32_t samplesCount, int32_t offset = 0, int32_t stride = 1, bool ownsSamples = false);
+    VESK_HOT_PATH void SetSamples(float* samples, int32_t samplesCount, int32_t offset = 0, int32_t stride = 1,
+                                  bool ownsSamples = false);
     void SetSamplesCount(int32_t samplesCount) { m_samplesCount = samplesCount; }
     void SetStride(int32_t stride) { m_stride = stride; }
     void SetOffset(int32_t offset) { m_offset = offset; }
