@@ -44,6 +44,7 @@
 #include "audio/plugin/state/CStateChangeNesting.h"
 #include "framework/core/containers/Folder.h"
 #include "framework/core/containers/TConstVectorMux.h"
+#include "framework/core/core/HotPath.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
 #include "framework/core/datamodel/CObjectInfo.h"
 #include "framework/core/events/CEventProvider.h"
@@ -203,7 +204,7 @@ public:
     // Audio thread: no allocation, no wait. Lets the DSP core update its savable state when the
     // DSP state lock is free; a core that counts its state's revisions is not asked again until
     // the count moves.
-    void TryRefreshDSPState() noexcept;
+    VESK_HOT_PATH void TryRefreshDSPState() noexcept;
 
     // Inside a state change, on its thread: the callback for one read of the input custom
     // properties; init must outlive it. The value locks it keeps are released when the outermost
@@ -454,7 +455,7 @@ private:
         if (m_watchRunning)
             StartWatch();
     }
-    void StartWatch() noexcept;
+    VESK_HOT_PATH void StartWatch() noexcept;
     void FinishBlockFrame(int samples) noexcept
     {
         if (m_watchRunning)
@@ -463,7 +464,7 @@ private:
         // The coarse reading: the take-over needs the block's end to a few milliseconds only.
         m_lastBlockEnd.store(m_clock.NowCoarse(), std::memory_order_relaxed);
     }
-    void FinishWatch(int samples) noexcept;
+    VESK_HOT_PATH void FinishWatch(int samples) noexcept;
     // Audio thread, with a change pending: try-locks the state and takes the block's properties.
     const DSP::IConstFilterPropertiesVariations* TakeBlockInputProperties(int samples) noexcept;
     void FindOutputDataSync() noexcept;

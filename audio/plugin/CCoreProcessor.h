@@ -14,6 +14,7 @@
 #include "audio/plugin/IAudioProcessor.h"
 #include "framework/core/containers/TVectorMapper.h"
 #include "framework/core/core/Array.h"
+#include "framework/core/core/HotPath.h"
 #include "framework/datamodel/objects/CIndexedCaptureNotices.h"
 
 namespace Vesk::Audio::DSP {
@@ -68,7 +69,7 @@ public:
     void Prepare(const ProcessSetup& setup, double sampleRate) override;
     void Start() override;
     // Audio thread: no allocation, no lock (waits only on set-up work that holds the block frame).
-    void Process(const DSP::CProcessData& data) noexcept override;
+    VESK_HOT_PATH void Process(const DSP::CProcessData& data) noexcept override;
     // Set-up only (not while processing).
     void Reset() override;
     void Stop() override;
@@ -135,7 +136,7 @@ private:
     // rebuilds a stream map only for a caller whose streams differ from the DSP core's and from
     // the last block's (count streams given).
     void MergeLoopbackMIDI(const DSP::CProcessData& data, DSP::CProcessData& block) noexcept;
-    void ApplyMIDIControl(const DSP::CProcessData& block, CMIDIControl& control) noexcept;
+    VESK_HOT_PATH void ApplyMIDIControl(const DSP::CProcessData& block, CMIDIControl& control) noexcept;
     // Inline up to the first input's first sample, where an audible block nearly always shows.
     [[nodiscard]] bool IsInputSilent(const DSP::CProcessData& data, int inputs) const noexcept
     {
@@ -148,7 +149,7 @@ private:
     }
     // The first count inputs, each asked for its first sample before the rest (sound is found
     // there).
-    [[nodiscard]] static bool AreInputsSilent(const DSP::CProcessData& data, int count) noexcept;
+    VESK_HOT_PATH [[nodiscard]] static bool AreInputsSilent(const DSP::CProcessData& data, int count) noexcept;
     void MapInputs(const DSP::CProcessData& data, int count) noexcept;
     void MapOutputs(const DSP::CProcessData& data, int count) noexcept;
     // Inline up to the announcement of the preset, which is off by default.

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "framework/core/core/HotPath.h"
+
 namespace Vesk::Audio::Plugin {
 
 // The plug-in's CPU meter: the share of each block's duration spent processing it, smoothed so
@@ -12,7 +14,7 @@ class CPluginCpuMeter {
 public:
     // Audio thread: no allocation, no lock. One measured block: the processing time in seconds and
     // the block's duration in seconds (samples / sample rate, above 0).
-    void AddBlock(double processingSeconds, double blockSeconds) noexcept;
+    VESK_HOT_PATH void AddBlock(double processingSeconds, double blockSeconds) noexcept;
 
     // Any thread.
     [[nodiscard]] double GetLoad() const noexcept { return m_smoothed.load(std::memory_order_relaxed); }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "framework/core/core/HotPath.h"
+
 namespace Vesk::DataModel {
 
 // The host clock that timed model objects (glides, animations) read: ticks and the time base that
@@ -23,10 +25,10 @@ public:
 // The platform's host time.
 class CHostClock : public IHostClock {
 public:
-    std::uint64_t Now() const override;
-    std::uint64_t NowCoarse() const override;
-    std::uint32_t GetNumer() const override;
-    std::uint32_t GetDenom() const override;
+    VESK_HOT_PATH std::uint64_t Now() const override;
+    VESK_HOT_PATH std::uint64_t NowCoarse() const override;
+    VESK_HOT_PATH std::uint32_t GetNumer() const override;
+    VESK_HOT_PATH std::uint32_t GetDenom() const override;
 
     // The shared instance (it has no state).
     static const CHostClock& Get();

@@ -12,6 +12,7 @@
 #include "audio/dsp/core/CPropertyValueReleaser.h"
 #include "audio/dsp/core/IPersistentStateRevision.h"
 #include "framework/core/core/CCharString.h"
+#include "framework/core/core/HotPath.h"
 #include "framework/core/events/TCommand.h"
 #include "framework/core/serialization/ISerializable.h"
 #include "framework/core/system/IWorkerTask.h"
@@ -103,18 +104,18 @@ public:
     void UpdatePersistentState() override;
     void ApplyPersistentState() override;
     // A count that moves with the revision of any of the receive filters.
-    [[nodiscard]] uint32_t GetPersistentStateRevision() const noexcept override;
+    VESK_HOT_PATH [[nodiscard]] uint32_t GetPersistentStateRevision() const noexcept override;
     // Audio thread (or the core's preparation under its lock): no allocation, no lock.
     void SetInputProperties(const Vesk::Audio::DSP::IConstFilterProperties& properties) noexcept override;
     // Audio thread: allocates only when a bus's synced-part delay must grow.
     void Process(const Vesk::Audio::DSP::CProcessData& data) noexcept override;
     // Audio thread: as Process.
-    bool ProcessIfNeeded(const Vesk::Audio::DSP::CProcessData& data) noexcept override;
+    VESK_HOT_PATH bool ProcessIfNeeded(const Vesk::Audio::DSP::CProcessData& data) noexcept override;
     // The latencies are distributed again after set-up or a reset. Set-up only.
     void Setup(const Vesk::Audio::DSP::CProcessSetup& setup, double sampleRate) override;
     void Reset() noexcept override;
     // The chain's latency, with the network part only while every active strip is synced.
-    int32_t GetLatency() const override;
+    VESK_HOT_PATH int32_t GetLatency() const override;
     // On (the default), a block distributes the latencies only when one of those the
     // distribution reads changed since the last block; off, every block does (for comparisons).
     // Set-up only (not while processing).
@@ -212,7 +213,7 @@ private:
     // that rings made for a wish are taken over from the next block on, never by a later
     // section of the same block (whether the worker came first would depend on its timing).
     // Audio thread: no allocation, no lock.
-    void TriggerAskedLatencyRoom() noexcept;
+    VESK_HOT_PATH void TriggerAskedLatencyRoom() noexcept;
     // Every section that can run multi-core: strips, busses, output and each bus's sub-mixer.
     using SectionList = std::array<Section*, 3 + kBusses>;
     SectionList GetSections() const noexcept;
@@ -264,9 +265,9 @@ private:
     // alone (the walk would ask no child, read no latency, plan nothing, clear no output and
     // deliver no MIDI), and the answer is true. False: nothing was done.
     // Audio thread: no allocation, no lock.
-    bool TryRestBlock(const Vesk::Audio::DSP::CProcessData& data) noexcept;
+    VESK_HOT_PATH bool TryRestBlock(const Vesk::Audio::DSP::CProcessData& data) noexcept;
     // The block count moves on at the end of each block, once every filter of it is done.
-    void AdvanceBlockClock(int32_t samples) noexcept;
+    VESK_HOT_PATH void AdvanceBlockClock(int32_t samples) noexcept;
     void DistributeLatency() noexcept;
     // Sizes the active strips' timing delays for `samples` of history.
     void FitTimingDelays(int32_t samples) noexcept;

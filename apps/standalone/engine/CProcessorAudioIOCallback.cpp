@@ -155,7 +155,7 @@ bool CProcessorAudioIOCallback::Process(Audio::IO::IAudioStreams& inputs, Audio:
     SendMIDIOutput(times.currentTime, duration);
     EndBlockInput(frames);
     MixOutputs(outputs, frames);
-    AdvanceTransport(frames);
+    AdvanceTransport(frames, transport.playing);
     m_processedFrames.fetch_add(frames, std::memory_order_relaxed);
     return true;
 }
@@ -402,8 +402,13 @@ void CProcessorAudioIOCallback::SilenceAll(Audio::IO::IAudioStreams& outputs) no
         outputs.GetAt(c).SetSilent(true);
 }
 
-void CProcessorAudioIOCallback::AdvanceTransport(int32_t frames) noexcept
+void CProcessorAudioIOCallback::AdvanceTransport(int32_t frames, bool playedBlock) noexcept
 {
+    // The block was run with the transport standing: its position stays, and at rest the lock is
+    // not taken a second time. A transport started since is advanced from the next block on, the
+    // first one run with it playing.
+    if (!playedBlock)
+        return;
     std::lock_guard guard(m_lock);
     if (!m_transport.playing)
         return;

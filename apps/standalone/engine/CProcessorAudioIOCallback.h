@@ -12,6 +12,7 @@
 #include "audio/midi/CBufferMIDITarget.h"
 #include "audio/midi/IMIDIDevice.h"
 #include "audio/plugin/IAudioProcessor.h"
+#include "framework/core/core/HotPath.h"
 #include "framework/core/system/CCriticalSection.h"
 #include "framework/core/system/CWorkerThread.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
@@ -22,15 +23,15 @@ namespace VeskExt::StandAlonePlugin {
 // inputs and outputs through the channel maps, gathers the block's MIDI input, runs the
 // processor with the transport, sends its MIDI output and advances the transport.
 //
-// Threads: Process runs on the session's audio thread and allocates nothing; it takes the lock
-// twice per block (routing and transport copy, transport advance) and never calls the
-// processor, the MIDI sessions or the engine while holding it. The routing is built again only
-// when a map was reached for writing or the session hands other streams. The engine (main
-// thread) changes the maps and the transport under the same lock, and the MIDI session tables
-// under a second one that the audio thread holds only while it serves the sessions. MIDI output
-// sessions that must not be fed on the audio thread are served by a worker thread. The first
-// block of a session gives the worker pool of multi-core mixing the audio thread's real-time
-// priority, so that the workers it waits for never outrank it.
+// Threads: Process runs on the session's audio thread and allocates nothing; it takes the lock once
+// per block for the routing and the transport's copy, and a second time to advance a transport that
+// played through the block, and never calls the processor, the MIDI sessions or the engine while
+// holding it. The routing is built again only when a map was reached for writing or the session
+// hands other streams. The engine (main thread) changes the maps and the transport under the same
+// lock, and the MIDI session tables under a second one that the audio thread holds only while it
+// serves the sessions. MIDI output sessions that must not be fed on the audio thread are served by
+// a worker thread. The first block of a session gives the worker pool of multi-core mixing the
+// audio thread's real-time priority, so that the workers it waits for never outrank it.
 class CProcessorAudioIOCallback : public Vesk::Audio::IO::IAudioIOCallback {
 public:
     using CInputSessions = std::vector<Vesk::Audio::MIDIIO::IMIDIInputSession*>;
@@ -46,9 +47,9 @@ public:
     CProcessorAudioIOCallback(const CProcessorAudioIOCallback&) = delete;
     CProcessorAudioIOCallback& operator=(const CProcessorAudioIOCallback&) = delete;
 
-    // Audio thread: no allocation; takes the lock twice.
-    bool Process(Vesk::Audio::IO::IAudioStreams& inputs, Vesk::Audio::IO::IAudioStreams& outputs, int32_t frames,
-                 const Vesk::Audio::IO::CAudioIOTimes& times) noexcept override;
+    // Audio thread: no allocation; takes the lock once, twice while the transport plays.
+    VESK_HOT_PATH bool Process(Vesk::Audio::IO::IAudioStreams& inputs, Vesk::Audio::IO::IAudioStreams& outputs, int32_t frames,
+                               const Vesk::Audio::IO::CAudioIOTimes& times) noexcept override;
     // Any thread.
     int32_t GetLatency() const override;
 
@@ -103,9 +104,9 @@ private:
     // Stream table over (stream set, channel) pairs; the pointers are rebuilt per block.
     class CStreamTable : public Vesk::Audio::IO::IAudioStreams {
     public:
-        int GetCount() const override { return static_cast<int>(streams.size()); }
-        const Vesk::Audio::DSP::IAudioStream& GetAt(int index) const override { return *streams[index]; }
-        Vesk::Audio::DSP::IAudioStream& GetAt(int index) override { return *streams[index]; }
+        VESK_HOT_PATH int GetCount() const override { return static_cast<int>(streams.size()); }
+        VESK_HOT_PATH const Vesk::Audio::DSP::IAudioStream& GetAt(int index) const override { return *streams[index]; }
+        VESK_HOT_PATH Vesk::Audio::DSP::IAudioStream& GetAt(int index) override { return *streams[index]; }
         std::vector<Vesk::Audio::DSP::IAudioStream*> streams;
     };
 
@@ -117,14 +118,15 @@ private:
         void Reserve(int32_t inputs, int32_t outputs);
         void Invalidate() noexcept { m_valid = false; }
         // Whether the routing was built for these streams. Audio thread: no allocation, no lock.
-        [[nodiscard]] bool Matches(const Vesk::Audio::IO::IAudioStreams& inputs,
-                                   const Vesk::Audio::IO::IAudioStreams& outputs) const noexcept;
+        VESK_HOT_PATH [[nodiscard]] bool Matches(const Vesk::Audio::IO::IAudioStreams& inputs,
+                                                 const Vesk::Audio::IO::IAudioStreams& outputs) const noexcept;
         // Notes the streams the routing is built for now; a set larger than the room reserved
         // is not kept (its routing is built every block). Audio thread: no allocation, no lock.
         void Remember(const Vesk::Audio::IO::IAudioStreams& inputs, const Vesk::Audio::IO::IAudioStreams& outputs) noexcept;
 
     private:
-        static bool Same(const std::vector<const void*>& kept, const Vesk::Audio::IO::IAudioStreams& streams) noexcept;
+        VESK_HOT_PATH static bool Same(const std::vector<const void*>& kept,
+                                       const Vesk::Audio::IO::IAudioStreams& streams) noexcept;
         static bool Keep(std::vector<const void*>& kept, const Vesk::Audio::IO::IAudioStreams& streams) noexcept;
 
         std::vector<const void*> m_inputs;
@@ -133,16 +135,17 @@ private:
     };
 
     // Under m_lock.
-    void RouteBlock(Vesk::Audio::IO::IAudioStreams& inputs, Vesk::Audio::IO::IAudioStreams& outputs) noexcept;
+    VESK_HOT_PATH void RouteBlock(Vesk::Audio::IO::IAudioStreams& inputs, Vesk::Audio::IO::IAudioStreams& outputs) noexcept;
     void BuildRouting(Vesk::Audio::IO::IAudioStreams& inputs, Vesk::Audio::IO::IAudioStreams& outputs) noexcept;
-    void GatherMIDIInput(double inputTime, double duration) noexcept;
-    void EndBlockInput(int32_t frames) noexcept;
-    void TakeLoopBack(double duration) noexcept;
-    void ReadInputSessions(double inputTime) noexcept;
-    void SendMIDIOutput(double currentTime, double duration) noexcept;
-    void RunProcessor(int32_t frames, const CTransportInfo& transport) noexcept;
-    void MixOutputs(Vesk::Audio::IO::IAudioStreams& outputs, int32_t frames) noexcept;
-    void AdvanceTransport(int32_t frames) noexcept;
+    VESK_HOT_PATH void GatherMIDIInput(double inputTime, double duration) noexcept;
+    VESK_HOT_PATH void EndBlockInput(int32_t frames) noexcept;
+    VESK_HOT_PATH void TakeLoopBack(double duration) noexcept;
+    VESK_HOT_PATH void ReadInputSessions(double inputTime) noexcept;
+    VESK_HOT_PATH void SendMIDIOutput(double currentTime, double duration) noexcept;
+    VESK_HOT_PATH void RunProcessor(int32_t frames, const CTransportInfo& transport) noexcept;
+    VESK_HOT_PATH void MixOutputs(Vesk::Audio::IO::IAudioStreams& outputs, int32_t frames) noexcept;
+    // Advances the position by the block when the transport copy it ran with was playing.
+    VESK_HOT_PATH void AdvanceTransport(int32_t frames, bool playedBlock) noexcept;
     void SilenceAll(Vesk::Audio::IO::IAudioStreams& outputs) noexcept;
     void WorkerStep();
 

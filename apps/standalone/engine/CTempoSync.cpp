@@ -203,8 +203,11 @@ void CTempoSync::OnMIDIInput(const CEvents& events, int32_t frames, double input
     HonourResetRequests();
     const double rate = m_sampleRate.load(std::memory_order_relaxed);
     const double blockStart = inputTime * rate;
-    HandleTapTempo(events, blockStart, rate);
-    HandleTransportControls(events);
+    // Taps and transport controls come as events; a quiet input (every block at rest) has none.
+    if (events.GetCount() > 0) {
+        HandleTapTempo(events, blockStart, rate);
+        HandleTransportControls(events);
+    }
     if (m_mtcSync.load(std::memory_order_relaxed))
         ReceiveMTC(events, blockStart, rate);
     if (m_clockSync.load(std::memory_order_relaxed))

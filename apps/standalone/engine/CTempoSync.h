@@ -8,6 +8,7 @@
 #include "audio/midi/MIDITimeCode.h"
 #include "audio/plugin/midicontrol/CMIDIActionTriggerSetting.h"
 #include "audio/plugin/midicontrol/CMIDICCSetting.h"
+#include "framework/core/core/HotPath.h"
 #include "framework/core/system/CMTEventProvider.h"
 
 namespace VeskExt::StandAlonePlugin {
@@ -27,10 +28,10 @@ public:
     explicit CTempoSync(CProcessorAudioIOCallback& callback);
 
     // Audio thread: no allocation; takes the callback's lock per change.
-    void OnMIDIInput(const Vesk::Containers::IConstVector<Vesk::Audio::MIDI::IConstMIDIEvent>& events, int32_t frames,
-                     double inputTime) noexcept override;
+    VESK_HOT_PATH void OnMIDIInput(const Vesk::Containers::IConstVector<Vesk::Audio::MIDI::IConstMIDIEvent>& events,
+                                   int32_t frames, double inputTime) noexcept override;
     // Audio thread: no allocation; takes the callback's lock once.
-    void SendSync(Vesk::Audio::MIDI::IMIDITarget& output, int32_t frames) noexcept override;
+    VESK_HOT_PATH void SendSync(Vesk::Audio::MIDI::IMIDITarget& output, int32_t frames) noexcept override;
 
     // Resets every receive state and both generators. Set-up only (not while processing).
     void ResetAll();
@@ -115,10 +116,10 @@ private:
 
     using CEvents = Vesk::Containers::IConstVector<Vesk::Audio::MIDI::IConstMIDIEvent>;
 
-    void HonourResetRequests() noexcept;
-    void HandleTapTempo(const CEvents& events, double blockStart, double rate) noexcept;
+    VESK_HOT_PATH void HonourResetRequests() noexcept;
+    VESK_HOT_PATH void HandleTapTempo(const CEvents& events, double blockStart, double rate) noexcept;
     void HandleTap(double t, double rate) noexcept;
-    void HandleTransportControls(const CEvents& events) noexcept;
+    VESK_HOT_PATH void HandleTransportControls(const CEvents& events) noexcept;
     void ReceiveMTC(const CEvents& events, double blockStart, double rate) noexcept;
     void HandleQuarterFrame(const Vesk::Audio::MIDI::IConstMIDIEvent& event, double blockStart, double rate) noexcept;
     void StartFromMTC(double eventOffset) noexcept;

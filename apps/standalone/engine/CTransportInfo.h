@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "audio/dsp/core/ITransportInfo.h"
+#include "framework/core/core/HotPath.h"
 
 namespace VeskExt::StandAlonePlugin {
 
@@ -13,9 +14,9 @@ public:
     double GetTempo() const override { return tempo; }
     int32_t GetTimeSignatureNumerator() const override { return numerator; }
     int32_t GetTimeSignatureDenominator() const override { return denominator; }
-    bool IsPlaying() const override { return playing; }
+    VESK_HOT_PATH bool IsPlaying() const override { return playing; }
     bool IsCycleActive() const override { return looping; }
-    bool IsRecording() const override { return recording; }
+    VESK_HOT_PATH bool IsRecording() const override { return recording; }
     int64_t GetSamplePosition() const override { return positionInSamples; }
     // Position in samples over the sample rate; 0 without a rate.
     double GetTimeInSeconds() const override;

@@ -476,7 +476,7 @@ bool IsAnyAboveBaseline(const float* p, int32_t count, float threshold) noexcept
 #if defined(__x86_64__)
 // The same answer eight samples at a time, on processors that have AVX2: the groups of 64 in
 // a third of the instructions, the rest as above.
-__attribute__((target("avx2"))) bool IsAnyAboveAvx2(const float* p, int32_t count, float threshold) noexcept
+VESK_HOT_PATH __attribute__((target("avx2"))) bool IsAnyAboveAvx2(const float* p, int32_t count, float threshold) noexcept
 {
     const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
     const __m256 limit = _mm256_set1_ps(threshold);

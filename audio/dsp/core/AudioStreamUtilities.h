@@ -4,6 +4,7 @@
 
 #include "audio/dsp/core/IAudioStream.h"
 #include "framework/core/containers/IVector.h"
+#include "framework/core/core/HotPath.h"
 
 namespace Vesk::Math {
 class IBaseFunction;
@@ -53,12 +54,12 @@ void SanitizeStreams(IAudioStreams& streams);
 // only when its value is strictly below it).
 bool IsStreamSilent(const IAudioStream& stream, float threshold);
 // The same for count plain samples (stride 1).
-bool AreSamplesSilent(const float* samples, int32_t count, float threshold) noexcept;
+VESK_HOT_PATH bool AreSamplesSilent(const float* samples, int32_t count, float threshold) noexcept;
 // Whether every one of count plain samples is +0.0, bit for bit (what clearing writes).
 bool AreSamplesCleared(const float* samples, int32_t count) noexcept;
 bool AreStreamsSilent(const IAudioStreams& streams, float threshold);
 // Whether every stream is flagged silent (its samples are not looked at).
-bool AreStreamsFlaggedSilent(const IAudioStreams& streams) noexcept;
+VESK_HOT_PATH bool AreStreamsFlaggedSilent(const IAudioStreams& streams) noexcept;
 // Samples up to and including the last one above the threshold.
 int32_t GetAudibleLength(const IAudioStream& stream, float threshold);
 int32_t GetStreamsAudibleLength(const IAudioStreams& streams, float threshold);

@@ -18,6 +18,7 @@
 #include "audio/dsp/core/IFilter.h"
 #include "audio/dsp/core/IRestingOutputs.h"
 #include "framework/core/core/CDirty.h"
+#include "framework/core/core/HotPath.h"
 #include "framework/core/core/TOwnership.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
 #include "framework/datamodel/objects/CCurveInfo.h"
@@ -185,7 +186,7 @@ public:
     void SetInputProperties(const IConstFilterProperties& properties) noexcept override;
     const IProcessInfo& GetProcessInfo() const override;
     const IIOConfiguration& GetCurrentIOConfiguration() const override;
-    bool NeedsProcessing(const CProcessData& data) const noexcept override;
+    VESK_HOT_PATH bool NeedsProcessing(const CProcessData& data) const noexcept override;
     void SetSuspended(bool suspended) override;
     void Reset() noexcept override;
     bool IsRoutingOnly() const override { return false; }
@@ -254,7 +255,7 @@ public:
     virtual void SetProductInfo(const IConstFilterProductInfo& info);
     // Fixes the channel layouts: later children no longer widen them.
     virtual void SetProcessInfo(const IProcessInfo& info);
-    virtual bool IsChildActive(int32_t index) const;
+    VESK_HOT_PATH virtual bool IsChildActive(int32_t index) const;
     virtual bool HasOwnOutputData() const { return false; }
     // Adapts the set-up record of child index (counts, init configuration, IO configuration).
     virtual void PrepareChildSetup(CProcessSetup& setup, int32_t index);
@@ -284,7 +285,7 @@ public:
     // block not processed, the block bringing nothing to judge and no wake raised. Changes
     // nothing, unless a child asked needs the block: then the aggregate woke, as NeedsProcessing
     // leaves it. Audio thread: no allocation, no lock.
-    bool SleepsThroughSilence(const CProcessData& data) const noexcept;
+    VESK_HOT_PATH bool SleepsThroughSilence(const CProcessData& data) const noexcept;
     // Whether something below raised the wake flag since the aggregate last looked at it.
     // Any thread: no allocation, no lock.
     bool IsWakeRaised() const noexcept { return m_wake.IsRaised(); }
@@ -679,11 +680,11 @@ private:
     static const CFilterProductInfo& DefaultProductInfo();
 
     // What a block must bring for a sleeping aggregate to answer it without asking its children.
-    bool SleepsThrough(const CProcessData& data) const noexcept;
+    VESK_HOT_PATH bool SleepsThrough(const CProcessData& data) const noexcept;
     // Asks every active child; sleeps when none needs a silent block and the block allows it.
     bool AskChildren(const CProcessData& data) const noexcept;
     // Asleep: asks only the children that may wake on their own.
-    bool AskWakingChildren(const CProcessData& data) const noexcept;
+    VESK_HOT_PATH bool AskWakingChildren(const CProcessData& data) const noexcept;
     // Whether child i, having answered false, may answer true again on its own.
     bool MayChildWake(size_t i) const noexcept;
     bool MayChildPublish(size_t i) const noexcept;

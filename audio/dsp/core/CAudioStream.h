@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audio/dsp/core/IAudioStream.h"
+#include "framework/core/core/HotPath.h"
 
 namespace Vesk::Audio::DSP {
 
@@ -25,12 +26,12 @@ public:
         m_silent = false;
         return m_samples ? m_samples + m_offset : nullptr;
     }
-    int32_t GetSamplesCount() const final { return m_samplesCount; }
+    VESK_HOT_PATH int32_t GetSamplesCount() const final { return m_samplesCount; }
     int32_t GetStride() const final { return m_stride; }
-    bool IsSilent() const final { return m_silent; }
+    VESK_HOT_PATH bool IsSilent() const final { return m_silent; }
     // Turning the flag on zeroes the samples at once; turning it off writes nothing.
     void SetSilent(bool silent) override;
-    const float* GetPlainSamples(int32_t n) const final
+    VESK_HOT_PATH const float* GetPlainSamples(int32_t n) const final
     {
         return m_stride == 1 && n <= m_samplesCount && m_samples ? m_samples + m_offset : nullptr;
     }
@@ -43,7 +44,8 @@ public:
     }
 
     // Re-points the view (owned samples are freed first); the silent flag is cleared.
-    void SetSamples(float* samples, int32_t samplesCount, int32_t offset = 0, int32_t stride = 1, bool ownsSamples = false);
+    VESK_HOT_PATH void SetSamples(float* samples, int32_t samplesCount, int32_t offset = 0, int32_t stride = 1,
+                                  bool ownsSamples = false);
     void SetSamplesCount(int32_t samplesCount) { m_samplesCount = samplesCount; }
     void SetStride(int32_t stride) { m_stride = stride; }
     void SetOffset(int32_t offset) { m_offset = offset; }

@@ -4,6 +4,7 @@
 
 #include "audio/dsp/core/CAudioStream.h"
 #include "framework/core/containers/IVector.h"
+#include "framework/core/core/HotPath.h"
 
 namespace Vesk::Audio::DSP {
 
@@ -22,8 +23,8 @@ public:
             delete[] m_streams;
     }
 
-    int GetCount() const override { return m_count; }
-    const IAudioStream& GetAt(int index) const override { return m_streams[index]; }
+    VESK_HOT_PATH int GetCount() const override { return m_count; }
+    VESK_HOT_PATH const IAudioStream& GetAt(int index) const override { return m_streams[index]; }
     IAudioStream& GetAt(int index) override { return m_streams[index]; }
 
     // The views of streams that are a block of this type made in this module (GetCount() of

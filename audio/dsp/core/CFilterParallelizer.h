@@ -16,6 +16,7 @@
 #include "audio/dsp/core/CStreamsSnapshot.h"
 #include "audio/midi/CBufferMIDITarget.h"
 #include "framework/core/containers/TVectorMapper.h"
+#include "framework/core/core/HotPath.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
 #include "framework/core/events/ICommand.h"
 
@@ -141,7 +142,7 @@ public:
     void Process(const CProcessData& data) noexcept override;
     bool ProcessIfNeeded(const CProcessData& data) noexcept override;
     bool IsSpilloverEnabled() const override;
-    bool IsChildActive(int32_t index) const override;
+    VESK_HOT_PATH bool IsChildActive(int32_t index) const override;
     void OnInputPropertiesChanged(const IConstFilterProperties& properties) override;
     void SetProcessInfo(const IProcessInfo& info) override;
 

@@ -13,6 +13,7 @@
 #include "audio/dsp/filters/CRecorderOutputTexts.h"
 #include "framework/core/core/CCharString.h"
 #include "framework/core/core/CDirty.h"
+#include "framework/core/core/HotPath.h"
 #include "framework/core/coreutilities/TDynamicCollection.h"
 #include "framework/core/events/TCommand.h"
 #include "framework/core/system/CCriticalSection.h"
@@ -68,7 +69,7 @@ public:
     // (OnProcessSkipped), so the recorder runs on silence only while a take is wanted (by the
     // block's transport or the last one seen) or its file is open, and when the offline mode
     // changes.
-    bool NeedsProcessing(const CProcessData& data) const noexcept override;
+    VESK_HOT_PATH bool NeedsProcessing(const CProcessData& data) const noexcept override;
     // The transport starts a take of the mode that records while playing (its writer's changes
     // wake the owners).
     // With a block count, a take that records at once asks for its worker's wakes too.
@@ -169,7 +170,7 @@ private:
     }
     // Whether the block may be skipped: the take runs steadily on silence, the block changes
     // nothing of it, and the silence since the worker's last wake does not make its batch yet.
-    [[nodiscard]] bool SkipsSteadySilence(const CProcessData& data) const noexcept;
+    VESK_HOT_PATH [[nodiscard]] bool SkipsSteadySilence(const CProcessData& data) const noexcept;
     // Audio thread: the samples the block count moved on by since the recorder last ran or was
     // skipped, each block of them skipped while the take ran steadily on silence, counted as
     // that silence.

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include "framework/core/core/HotPath.h"
 #include "framework/core/system/ILock.h"
 
 namespace Vesk::System {
@@ -16,9 +17,9 @@ public:
     CCriticalSection(const CCriticalSection&) = delete;
     CCriticalSection& operator=(const CCriticalSection&) = delete;
 
-    void Lock() override;
-    void Unlock() override;
-    bool TryLock() override;
+    VESK_HOT_PATH void Lock() override;
+    VESK_HOT_PATH void Unlock() override;
+    VESK_HOT_PATH bool TryLock() override;
 
     // Lower-case aliases so std::lock_guard / std::unique_lock work on it.
     void lock() { Lock(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/core/HotPath.h"
+
 namespace Vesk::System {
 
 // The heavy half of an asymmetric fence pair, for a flag hand-shake between a side that enters
@@ -19,7 +21,7 @@ namespace Vesk::System {
 void PrepareProcessBarrier() noexcept;
 // Any thread, the audio thread too (one atomic load): whether the registration has completed.
 // Once true, it stays true.
-[[nodiscard]] bool HasProcessBarrier() noexcept;
+VESK_HOT_PATH [[nodiscard]] bool HasProcessBarrier() noexcept;
 // Any thread, only after HasProcessBarrier answered true: returns once every thread of the
 // process that was running has executed a full memory barrier. A system call of about a
 // microsecond; never for the audio thread.

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <functional>
 
 #include "apps/standalone/engine/CTransportInfo.h"
 #include "audio/dsp/core/CProcessInfo.h"
@@ -38,6 +39,8 @@ public:
             transportTempo = data.transport->GetTempo();
         }
         CopyMIDIInput(data);
+        if (duringBlock)
+            duringBlock();
         if (echoMIDI && data.midiInput != nullptr && data.midiOutput != nullptr)
             (void)data.midiOutput->ReceiveEvents(*data.midiInput);
         if (data.midiReturn != nullptr && loopBackOffset >= 0) {
@@ -58,6 +61,9 @@ public:
     void SetParamValue(int32_t, double) override {}
 
     bool constants = false;
+    // Run inside every block, after its transport was read: what another thread does while a
+    // block runs.
+    std::function<void()> duringBlock;
     // Sends every MIDI input event on to the MIDI output.
     bool echoMIDI = false;
     // Offset of a note the next block sends to its loop-back output; -1 none.

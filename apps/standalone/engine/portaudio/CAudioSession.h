@@ -8,6 +8,7 @@
 #include "apps/standalone/engine/portaudio/CStreamEndWatch.h"
 #include "audio/dsp/core/CAudioStream.h"
 #include "audio/io/IAudioSystem.h"
+#include "framework/core/core/HotPath.h"
 #include "framework/core/system/CCriticalSection.h"
 
 typedef void PaStream;
@@ -50,15 +51,15 @@ public:
     // period the block is first written aside (the device buffer holds silence meanwhile) and
     // reaches the device buffer only through PublishDeviceBuffer.
     // Audio thread: no allocation; try-locks only.
-    bool ProcessDeviceBuffer(const float* const* in, float* const* out, int32_t frames, IO::CAudioIOTimes times,
-                             double rate) noexcept;
+    VESK_HOT_PATH bool ProcessDeviceBuffer(const float* const* in, float* const* out, int32_t frames, IO::CAudioIOTimes times,
+                                           double rate) noexcept;
     // Ends a device buffer of a device that runs its own period: the block goes into the device
     // buffer, or, when it is late (finished after its period), the buffer stays silent. Nothing
     // for other devices. Audio thread: no allocation, no lock.
-    void PublishDeviceBuffer(float* const* out, int32_t frames, bool late) noexcept;
+    VESK_HOT_PATH void PublishDeviceBuffer(float* const* out, int32_t frames, bool late) noexcept;
     // Whether a device buffer whose callback started at start (seconds on the stream's clock) and
     // ends at now took longer than its own period. Audio thread: no allocation, no lock.
-    [[nodiscard]] static bool IsPastItsPeriod(double start, double now, int32_t frames, double rate) noexcept;
+    VESK_HOT_PATH [[nodiscard]] static bool IsPastItsPeriod(double start, double now, int32_t frames, double rate) noexcept;
     // Set-up only (not while processing): the chunk size used by ProcessDeviceBuffer.
     void SetBufferSize(int32_t frames) { m_bufferSize = frames; }
 
@@ -99,11 +100,11 @@ public:
     [[nodiscard]] int32_t GetDevicePeriod() const { return m_devicePeriod.load(std::memory_order_relaxed); }
 
 private:
-    static int StreamCallback(const void* input, void* output, unsigned long frames, const void* timeInfo,
-                              unsigned long statusFlags, void* userData);
+    VESK_HOT_PATH static int StreamCallback(const void* input, void* output, unsigned long frames, const void* timeInfo,
+                                            unsigned long statusFlags, void* userData);
     // PortAudio's thread, once the stream has wound up its callbacks. No allocation, no lock.
     static void StreamFinished(void* userData);
-    void WriteSilence(float* const* out, int32_t frames) noexcept;
+    VESK_HOT_PATH void WriteSilence(float* const* out, int32_t frames) noexcept;
     // Watch thread: whether the stream ended without Stop, and what follows when it did.
     bool IsStreamEnded() const;
     void OnStreamEnded();
@@ -124,10 +125,10 @@ private:
     // silent costs neither. Audio thread: no allocation, no lock.
     struct CStagedChannel {
         // Clears the chunk's stretch unless it already holds zeros.
-        void BeginChunk(int32_t start, int32_t length) noexcept;
-        void EndChunk(int32_t start, int32_t length, bool silent) noexcept;
+        VESK_HOT_PATH void BeginChunk(int32_t start, int32_t length) noexcept;
+        VESK_HOT_PATH void EndChunk(int32_t start, int32_t length, bool silent) noexcept;
         // After the chunks of a device buffer up to processed frames.
-        void EndBuffer(int32_t processed) noexcept;
+        VESK_HOT_PATH void EndBuffer(int32_t processed) noexcept;
 
         std::vector<float> samples;
         // The frames of the current device buffer up to the end of its last chunk not flagged

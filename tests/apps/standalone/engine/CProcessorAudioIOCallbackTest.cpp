@@ -287,6 +287,25 @@ TEST(ProcessorAudioIOCallback, TransportAdvancesOnlyWhilePlayingAndFollowsTheRat
     EXPECT_EQ(fixture.callback.GetTransport().sampleRate, 96000.0);
 }
 
+TEST(ProcessorAudioIOCallback, ATransportStartedWhileABlockRunsAdvancesFromTheFirstBlockThatPlays)
+{
+    // The block ran with the transport standing, so the first block that plays starts where the
+    // transport was started, not a block later.
+    CFixture fixture(0, 1, 0, 1);
+    auto setPlaying = [&](bool playing) {
+        std::lock_guard guard(fixture.callback.GetLock());
+        fixture.callback.GetTransport().playing = playing;
+    };
+    setPlaying(false);
+    fixture.processor.duringBlock = [&] { setPlaying(true); };
+    fixture.Run();
+    fixture.processor.duringBlock = nullptr;
+    fixture.Run();
+    EXPECT_EQ(fixture.processor.transportPosition, 0);
+    std::lock_guard guard(fixture.callback.GetLock());
+    EXPECT_EQ(fixture.callback.GetTransport().positionInSamples, 64);
+}
+
 TEST(ProcessorAudioIOCallback, ABlockLongerThanPreparedIsSilencedNotRouted)
 {
     CFixture fixture(0, 1, 0, 1);
