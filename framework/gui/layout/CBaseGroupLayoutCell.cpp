@@ -79,6 +79,12 @@ void CBaseGroupLayoutCell::Release(CLayoutElement& element, bool deleteOwned)
         delete element.child;
 }
 
+void CBaseGroupLayoutCell::FollowNotificationsOff(ILayoutCell& child)
+{
+    if (!AreNotificationsEnabled())
+        (void)child.SetNotificationsEnabled(false);
+}
+
 void CBaseGroupLayoutCell::SetAutoSize(bool automatic)
 {
     if (m_autoWidth == automatic && m_autoHeight == automatic)

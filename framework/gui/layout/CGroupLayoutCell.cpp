@@ -30,6 +30,7 @@ ILayoutOptions* CGroupLayoutCell::InsertChild(ILayoutCell* child, const CLayoutO
         return nullptr;
     const auto element = m_elements.emplace(m_insertionPoint, child, options, ownership);
     child->SetParentCell(this, &element->options);
+    FollowNotificationsOff(*child);
     RequestLayout();
     Connect(*element);
     return &element->options;
@@ -93,8 +94,12 @@ void CGroupLayoutCell::SetAutoLayout(bool on, bool now)
     CBaseGroupLayoutCell::SetAutoLayout(on, now);
 }
 
+// Switching off reaches the whole subtree and every pass inside it nests, so a group already off has
+// nothing on below it: switching it off again walks nothing.
 bool CGroupLayoutCell::SetNotificationsEnabled(bool enabled)
 {
+    if (!enabled && !AreNotificationsEnabled())
+        return false;
     for (CLayoutElement& element : m_elements)
         element.child->SetNotificationsEnabled(enabled);
     return CBaseGroupLayoutCell::SetNotificationsEnabled(enabled);

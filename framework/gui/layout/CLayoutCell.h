@@ -79,6 +79,7 @@ protected:
     [[nodiscard]] IGroupLayoutCell* GetParentGroup() const { return m_parent; }
     [[nodiscard]] bool IsFixedWidth() const { return m_fixedWidth; }
     [[nodiscard]] bool IsFixedHeight() const { return m_fixedHeight; }
+    [[nodiscard]] bool AreNotificationsEnabled() const { return m_notificationsEnabled; }
 
     Core::CDirty m_sizeDirty;
     Core::CDirty m_placementDirty;

@@ -2,10 +2,13 @@
 // its batching, visibility and scaling through a tree, and the per-child options.
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "framework/gui/layout/CGroupLayoutCell.h"
+#include "tests/support/CFunctionCommand.h"
 #include "tests/support/gui/LayoutTestCells.h"
 
 using namespace Vesk;
@@ -160,6 +163,81 @@ TEST_F(LayoutTreeTest, DetachedOrRemovedCellsForgetTheirParent)
     other->Detach();
     EXPECT_EQ(other->GetParentCell(), nullptr);
     EXPECT_EQ(m_row->GetInsertionPoint(), nullptr);
+}
+
+// Records which cell told which change, in the order told.
+class CChangeLog {
+public:
+    void Watch(ILayoutCell& cell, const std::string& name)
+    {
+        m_commands.push_back(std::make_unique<TestSupport::CFunctionCommand>([this, name] { m_told.push_back(name + " size"); }));
+        cell.GetSizeChangedEvent().AddListenerRef(*m_commands.back());
+        m_commands.push_back(
+            std::make_unique<TestSupport::CFunctionCommand>([this, name] { m_told.push_back(name + " place"); }));
+        cell.GetPositionChangedEvent().AddListenerRef(*m_commands.back());
+        m_watched.push_back(&cell);
+    }
+    ~CChangeLog()
+    {
+        for (size_t i = 0; i < m_watched.size(); ++i) {
+            m_watched[i]->GetSizeChangedEvent().RemoveListenerRef(*m_commands[2 * i]);
+            m_watched[i]->GetPositionChangedEvent().RemoveListenerRef(*m_commands[2 * i + 1]);
+        }
+    }
+    [[nodiscard]] std::string Take()
+    {
+        std::string text;
+        for (const std::string& entry : m_told)
+            text += (text.empty() ? "" : ", ") + entry;
+        m_told.clear();
+        return text;
+    }
+
+private:
+    std::vector<std::unique_ptr<TestSupport::CFunctionCommand>> m_commands;
+    std::vector<ILayoutCell*> m_watched;
+    std::vector<std::string> m_told;
+};
+
+// A pass holds back every change of the cells it arranges, however deep, and tells them once when it
+// ends, children before their group; a cell taken in while its group is held back waits with it.
+TEST(LayoutNotificationsTest, APassTellsEachChangeOnceWhenItEndsChildrenFirst)
+{
+    CGroupLayoutCell root(0, 0, 1, 1, 0, kVertical);
+    auto* row = new CGroupLayoutCell(0, 0, 0, 0, 0, kHorizontal);
+    auto* column = new CGroupLayoutCell(0, 0, 0, 0, 0, kVertical);
+    auto* first = NewLayoutLeaf(10, 10);
+    auto* second = NewLayoutLeaf(10, 10);
+    auto* below = NewLayoutLeaf(5, 5);
+    column->InsertChild(first, CLayoutOptions(), 1);
+    column->InsertChild(second, CLayoutOptions(), 1);
+    row->InsertChild(NewLayoutLeaf(4, 4), CLayoutOptions(), 1);
+    row->InsertChild(column, CLayoutOptions(), 1);
+    root.InsertChild(row, CLayoutOptions(), 1);
+    root.InsertChild(below, CLayoutOptions(), 1);
+    root.SetAutoLayout(true, true);
+
+    CChangeLog log;
+    log.Watch(root, "root");
+    log.Watch(*row, "row");
+    log.Watch(*column, "column");
+    log.Watch(*first, "first");
+    log.Watch(*second, "second");
+    log.Watch(*below, "below");
+    first->SetFixedSize({10, 30});
+    EXPECT_EQ(log.Take(), "first size, second place, column size, row size, below place, root size");
+    // The pass is over: a change is told at once again.
+    second->SetFixedSize({12, 10});
+    EXPECT_EQ(log.Take(), "second size, first place, column size, row size, below place, root size");
+
+    EXPECT_TRUE(root.SetNotificationsEnabled(false));
+    auto* late = NewLayoutLeaf(3, 3);
+    column->InsertChild(late, CLayoutOptions(), 1);
+    log.Watch(*late, "late");
+    late->SetFixedSize({3, 8});
+    EXPECT_EQ(log.Take(), "");
+    EXPECT_FALSE(root.SetNotificationsEnabled(true));
+    EXPECT_EQ(log.Take(), "late size, late place, column size, row size, below place, root size");
 }
 
 TEST(LayoutLifetimeTest, ACellAndItsParentMayGoInEitherOrder)
