@@ -105,6 +105,12 @@ bool CGroupLayoutCell::SetNotificationsEnabled(bool enabled)
     return CBaseGroupLayoutCell::SetNotificationsEnabled(enabled);
 }
 
+void CGroupLayoutCell::ForgetChildrenEffectiveScaling()
+{
+    for (CLayoutElement& element : m_elements)
+        ForgetEffectiveScalingOf(element.child);
+}
+
 // Setters ---------------------------------------------------------------------------------------------
 
 void CGroupLayoutCell::SetSpacing(int spacing)

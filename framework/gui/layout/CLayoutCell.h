@@ -80,6 +80,11 @@ protected:
     [[nodiscard]] bool IsFixedWidth() const { return m_fixedWidth; }
     [[nodiscard]] bool IsFixedHeight() const { return m_fixedHeight; }
     [[nodiscard]] bool AreNotificationsEnabled() const { return m_notificationsEnabled; }
+    // The effective scaling is kept once computed: a new scaling or parent forgets it in the subtree.
+    // A cell that does not know its own knows none below it (a child's asks the parent's first).
+    void ForgetEffectiveScaling();
+    virtual void ForgetChildrenEffectiveScaling() {}
+    static void ForgetEffectiveScalingOf(ILayoutCell* cell);
 
     Core::CDirty m_sizeDirty;
     Core::CDirty m_placementDirty;
@@ -115,6 +120,8 @@ private:
     bool m_settlePending = false;
     Core::C2DSize m_maxSize{-1, -1};
     Core::C2DSize m_minSize{-1, -1};
+    mutable double m_effectiveScaling = 1.0;
+    mutable bool m_effectiveScalingKnown = false;
 };
 
 } // namespace Vesk::Layout

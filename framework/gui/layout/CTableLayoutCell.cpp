@@ -197,6 +197,11 @@ void CTableLayoutCell::SetAutoLayout(bool on, bool now)
     CBaseGroupLayoutCell::SetAutoLayout(on, now);
 }
 
+void CTableLayoutCell::ForgetChildrenEffectiveScaling()
+{
+    ForEachCell([](CLayoutElement& cell) { ForgetEffectiveScalingOf(cell.child); });
+}
+
 // Like a group's: a table already off has nothing on below it.
 bool CTableLayoutCell::SetNotificationsEnabled(bool enabled)
 {

@@ -1,6 +1,7 @@
 // The shared behaviour of layout cells: limits, fixed sizes, notifications, automatic layout and
 // its batching, visibility and scaling through a tree, and the per-child options.
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/gui/layout/CGroupLayoutCell.h"
+#include "framework/gui/layout/CTableLayoutCell.h"
 #include "tests/support/CFunctionCommand.h"
 #include "tests/support/gui/LayoutTestCells.h"
 
@@ -144,6 +146,65 @@ TEST_F(LayoutTreeTest, VisibilityAndScalingComeFromTheAncestors)
     m_leaf->SetScaling(0.5);
     EXPECT_DOUBLE_EQ(m_leaf->GetEffectiveScaling(), 1.5);
     EXPECT_DOUBLE_EQ(m_root.GetEffectiveScaling(), 2.0);
+}
+
+// A cell keeps its effective scaling between questions: each way its ancestry or an ancestor's
+// scaling changes reaches the whole subtree, and the next pass places with the new scaling.
+TEST(LayoutScalingTest, AnEffectiveScalingFollowsEveryChangeAboveIt)
+{
+    CGroupLayoutCell root(0, 0, 2, 2, 0, kVertical);
+    CGroupLayoutCell other(0, 0, 0, 0, 0, kVertical);
+    other.SetScaling(3.0);
+    auto* row = new CGroupLayoutCell(0, 0, 0, 0, 0, kHorizontal);
+    auto* leaf = NewLayoutLeaf(10, 10);
+    row->InsertChild(leaf, CLayoutOptions(), 1);
+    root.InsertChild(row, CLayoutOptions(), 1);
+    CTableLayoutCell table(0, 0, 0, 0, 0, 0);
+    (void)table.AddRow(CTableLayoutCell::CRowOptions());
+    auto* tableLeaf = NewLayoutLeaf(10, 10);
+    table.InsertChild(tableLeaf, CLayoutOptions(), 1);
+    root.InsertChild(&table, CLayoutOptions(), 0);
+    root.Place({0.0, 0.0});
+    EXPECT_DOUBLE_EQ(leaf->GetOrigin().x, 2.0);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        double leafScaling;
+        double tableLeafScaling;
+    };
+    const Step steps[] = {
+        {"root scaled", [&] { root.SetScaling(2.0); }, 2.0, 2.0},
+        {"row scaled", [&] { row->SetScaling(0.5); }, 1.0, 2.0},
+        {"row removed", [&] { root.RemoveChild(row, false); }, 0.5, 2.0},
+        {"row taken in elsewhere", [&] { other.InsertChild(row, CLayoutOptions(), 1); }, 1.5, 2.0},
+        {"row detached", [&] { row->Detach(); }, 0.5, 2.0},
+        {"row back in the root", [&] { root.InsertChild(row, CLayoutOptions(), 1); }, 1.0, 2.0},
+        {"table scaled", [&] { table.SetScaling(4.0); }, 1.0, 8.0},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_DOUBLE_EQ(leaf->GetEffectiveScaling(), step.leafScaling) << step.what;
+        EXPECT_DOUBLE_EQ(tableLeaf->GetEffectiveScaling(), step.tableLeafScaling) << step.what;
+    }
+    // The pass after the changes places as one over the same tree built afresh.
+    root.Place({0.0, 0.0});
+    CGroupLayoutCell freshRoot(0, 0, 2, 2, 0, kVertical);
+    freshRoot.SetScaling(2.0);
+    CTableLayoutCell freshTable(0, 0, 0, 0, 0, 0);
+    freshTable.SetScaling(4.0);
+    (void)freshTable.AddRow(CTableLayoutCell::CRowOptions());
+    freshTable.InsertChild(NewLayoutLeaf(10, 10), CLayoutOptions(), 1);
+    freshRoot.InsertChild(&freshTable, CLayoutOptions(), 0);
+    auto* freshRow = new CGroupLayoutCell(0, 0, 0, 0, 0, kHorizontal);
+    freshRow->SetScaling(0.5);
+    auto* freshLeaf = NewLayoutLeaf(10, 10);
+    freshRow->InsertChild(freshLeaf, CLayoutOptions(), 1);
+    freshRoot.InsertChild(freshRow, CLayoutOptions(), 1);
+    freshRoot.Place({0.0, 0.0});
+    EXPECT_DOUBLE_EQ(leaf->GetOrigin().x, freshLeaf->GetOrigin().x);
+    EXPECT_DOUBLE_EQ(leaf->GetOrigin().y, freshLeaf->GetOrigin().y);
+    EXPECT_FALSE(root.GetSize().Differs(freshRoot.GetSize()));
 }
 
 TEST_F(LayoutTreeTest, DetachedOrRemovedCellsForgetTheirParent)
