@@ -95,11 +95,12 @@ void CGroupLayoutCell::SetAutoLayout(bool on, bool now)
 }
 
 // Switching off reaches the whole subtree and every pass inside it nests, so a group already off has
-// nothing on below it: switching it off again walks nothing.
+// nothing on below it. A group found on again at the end of its pass was switched on by the pass of
+// an ancestor, which reached the whole subtree. Either way the walk would change nothing.
 bool CGroupLayoutCell::SetNotificationsEnabled(bool enabled)
 {
-    if (!enabled && !AreNotificationsEnabled())
-        return false;
+    if (enabled == AreNotificationsEnabled())
+        return enabled;
     for (CLayoutElement& element : m_elements)
         element.child->SetNotificationsEnabled(enabled);
     return CBaseGroupLayoutCell::SetNotificationsEnabled(enabled);

@@ -202,11 +202,11 @@ void CTableLayoutCell::ForgetChildrenEffectiveScaling()
     ForEachCell([](CLayoutElement& cell) { ForgetEffectiveScalingOf(cell.child); });
 }
 
-// Like a group's: a table already off has nothing on below it.
+// Like a group's: a table already in the state asked has its subtree in it.
 bool CTableLayoutCell::SetNotificationsEnabled(bool enabled)
 {
-    if (!enabled && !AreNotificationsEnabled())
-        return false;
+    if (enabled == AreNotificationsEnabled())
+        return enabled;
     const bool previous = CBaseGroupLayoutCell::SetNotificationsEnabled(enabled);
     ForEachCell([&](CLayoutElement& cell) { cell.child->SetNotificationsEnabled(enabled); });
     return previous;

@@ -291,6 +291,10 @@ TEST(LayoutNotificationsTest, APassTellsEachChangeOnceWhenItEndsChildrenFirst)
     second->SetFixedSize({12, 10});
     EXPECT_EQ(log.Take(), "second size, first place, column size, row size, below place, root size");
 
+    // Hiding a deep cell climbs through the passes of each ancestor.
+    second->Show(false);
+    EXPECT_EQ(log.Take(), "first place, column size, row size, below place, root size");
+
     EXPECT_TRUE(root.SetNotificationsEnabled(false));
     auto* late = NewLayoutLeaf(3, 3);
     column->InsertChild(late, CLayoutOptions(), 1);
