@@ -109,7 +109,7 @@ bool CGroupLayoutCell::SetNotificationsEnabled(bool enabled)
 void CGroupLayoutCell::ForgetChildrenEffectiveScaling()
 {
     for (CLayoutElement& element : m_elements)
-        ForgetEffectiveScalingOf(element.child);
+        RetellParent(element);
 }
 
 // Setters ---------------------------------------------------------------------------------------------

@@ -126,12 +126,6 @@ double CLayoutCell::GetEffectiveScaling() const
     return m_effectiveScaling;
 }
 
-void CLayoutCell::ForgetEffectiveScalingOf(ILayoutCell* cell)
-{
-    if (auto* base = dynamic_cast<CLayoutCell*>(cell))
-        base->ForgetEffectiveScaling();
-}
-
 void CLayoutCell::ForgetEffectiveScaling()
 {
     if (!m_effectiveScalingKnown)

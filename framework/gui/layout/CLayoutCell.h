@@ -84,7 +84,6 @@ protected:
     // A cell that does not know its own knows none below it (a child's asks the parent's first).
     void ForgetEffectiveScaling();
     virtual void ForgetChildrenEffectiveScaling() {}
-    static void ForgetEffectiveScalingOf(ILayoutCell* cell);
 
     Core::CDirty m_sizeDirty;
     Core::CDirty m_placementDirty;

@@ -199,7 +199,7 @@ void CTableLayoutCell::SetAutoLayout(bool on, bool now)
 
 void CTableLayoutCell::ForgetChildrenEffectiveScaling()
 {
-    ForEachCell([](CLayoutElement& cell) { ForgetEffectiveScalingOf(cell.child); });
+    ForEachCell([this](CLayoutElement& cell) { RetellParent(cell); });
 }
 
 // Like a group's: a table already in the state asked has its subtree in it.
