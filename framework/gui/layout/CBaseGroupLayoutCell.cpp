@@ -79,6 +79,18 @@ void CBaseGroupLayoutCell::Release(CLayoutElement& element, bool deleteOwned)
         delete element.child;
 }
 
+void CBaseGroupLayoutCell::RetellParent(CLayoutElement& element)
+{
+    if (element.child->GetParentCell() == this)
+        element.child->SetParentCell(this, &element.options);
+}
+
+void CBaseGroupLayoutCell::FollowNotificationsOff(ILayoutCell& child)
+{
+    if (!AreNotificationsEnabled())
+        (void)child.SetNotificationsEnabled(false);
+}
+
 void CBaseGroupLayoutCell::SetAutoSize(bool automatic)
 {
     if (m_autoWidth == automatic && m_autoHeight == automatic)

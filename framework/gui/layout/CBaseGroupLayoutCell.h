@@ -58,6 +58,11 @@ protected:
     // Lets an element's child go: no longer linked to this cell (whose copy of its options is about
     // to go), and deleted when owned and asked for.
     void Release(CLayoutElement& element, bool deleteOwned);
+    // A child taken in while this cell's notifications are off goes off with the rest of the subtree.
+    void FollowNotificationsOff(ILayoutCell& child);
+    // Tells a child its parent again, as after a change above it: it forgets what it derived from
+    // its ancestry. A child another group took in since is left alone.
+    void RetellParent(CLayoutElement& element);
     void StoreExplicitSize(const Core::C2DSize& size) { m_explicitSize = size; }
 
     Core::C2DSize m_contentSize;

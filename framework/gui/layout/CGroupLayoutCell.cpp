@@ -30,6 +30,7 @@ ILayoutOptions* CGroupLayoutCell::InsertChild(ILayoutCell* child, const CLayoutO
         return nullptr;
     const auto element = m_elements.emplace(m_insertionPoint, child, options, ownership);
     child->SetParentCell(this, &element->options);
+    FollowNotificationsOff(*child);
     RequestLayout();
     Connect(*element);
     return &element->options;
@@ -93,11 +94,22 @@ void CGroupLayoutCell::SetAutoLayout(bool on, bool now)
     CBaseGroupLayoutCell::SetAutoLayout(on, now);
 }
 
+// Switching off reaches the whole subtree and every pass inside it nests, so a group already off has
+// nothing on below it. A group found on again at the end of its pass was switched on by the pass of
+// an ancestor, which reached the whole subtree. Either way the walk would change nothing.
 bool CGroupLayoutCell::SetNotificationsEnabled(bool enabled)
 {
+    if (enabled == AreNotificationsEnabled())
+        return enabled;
     for (CLayoutElement& element : m_elements)
         element.child->SetNotificationsEnabled(enabled);
     return CBaseGroupLayoutCell::SetNotificationsEnabled(enabled);
+}
+
+void CGroupLayoutCell::ForgetChildrenEffectiveScaling()
+{
+    for (CLayoutElement& element : m_elements)
+        RetellParent(element);
 }
 
 // Setters ---------------------------------------------------------------------------------------------

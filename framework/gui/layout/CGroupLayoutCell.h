@@ -37,6 +37,9 @@ public:
     [[nodiscard]] bool IsReflow() const { return m_reflow; }
     void SetFlip(bool flip);
 
+protected:
+    void ForgetChildrenEffectiveScaling() override;
+
 private:
     using Elements = std::list<CLayoutElement>;
     class CAxis;

@@ -60,9 +60,12 @@ void CGroupLayoutCell::ArrangeHidden()
         element.child->Arrange({0.0, 0.0}, {0, 0});
 }
 
+// Inside a pass led by an ancestor this group and its subtree are off already: nothing to save.
 std::vector<bool> CGroupLayoutCell::TurnChildNotificationsOff()
 {
     std::vector<bool> states;
+    if (!AreNotificationsEnabled())
+        return states;
     states.reserve(m_elements.size());
     for (CLayoutElement& element : m_elements)
         states.push_back(element.child->SetNotificationsEnabled(false));

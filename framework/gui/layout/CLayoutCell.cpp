@@ -79,6 +79,7 @@ void CLayoutCell::SetParentCell(IGroupLayoutCell* parent, ILayoutOptions* option
 {
     m_parent = parent;
     m_options = options;
+    ForgetEffectiveScaling();
 }
 
 void CLayoutCell::Detach()
@@ -89,6 +90,7 @@ void CLayoutCell::Detach()
     m_options = nullptr;
     parent->RemoveChild(this, false);
     m_parent = nullptr;
+    ForgetEffectiveScaling();
 }
 
 void CLayoutCell::Show(bool show)
@@ -110,13 +112,26 @@ void CLayoutCell::SetScaling(double scaling)
     if (m_scaling == scaling)
         return;
     m_scaling = scaling;
+    ForgetEffectiveScaling();
     m_scalingChanged = true;
     RequestLayout();
 }
 
 double CLayoutCell::GetEffectiveScaling() const
 {
-    return m_parent ? m_scaling * m_parent->GetEffectiveScaling() : m_scaling;
+    if (!m_effectiveScalingKnown) {
+        m_effectiveScaling = m_parent ? m_scaling * m_parent->GetEffectiveScaling() : m_scaling;
+        m_effectiveScalingKnown = true;
+    }
+    return m_effectiveScaling;
+}
+
+void CLayoutCell::ForgetEffectiveScaling()
+{
+    if (!m_effectiveScalingKnown)
+        return;
+    m_effectiveScalingKnown = false;
+    ForgetChildrenEffectiveScaling();
 }
 
 void CLayoutCell::LayOutWhatIsDirty()

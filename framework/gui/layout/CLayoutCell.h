@@ -79,6 +79,11 @@ protected:
     [[nodiscard]] IGroupLayoutCell* GetParentGroup() const { return m_parent; }
     [[nodiscard]] bool IsFixedWidth() const { return m_fixedWidth; }
     [[nodiscard]] bool IsFixedHeight() const { return m_fixedHeight; }
+    [[nodiscard]] bool AreNotificationsEnabled() const { return m_notificationsEnabled; }
+    // The effective scaling is kept once computed: a new scaling or parent forgets it in the subtree.
+    // A cell that does not know its own knows none below it (a child's asks the parent's first).
+    void ForgetEffectiveScaling();
+    virtual void ForgetChildrenEffectiveScaling() {}
 
     Core::CDirty m_sizeDirty;
     Core::CDirty m_placementDirty;
@@ -114,6 +119,8 @@ private:
     bool m_settlePending = false;
     Core::C2DSize m_maxSize{-1, -1};
     Core::C2DSize m_minSize{-1, -1};
+    mutable double m_effectiveScaling = 1.0;
+    mutable bool m_effectiveScalingKnown = false;
 };
 
 } // namespace Vesk::Layout

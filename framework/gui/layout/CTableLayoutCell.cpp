@@ -125,6 +125,7 @@ ILayoutOptions* CTableLayoutCell::InsertChild(ILayoutCell* child, const CLayoutO
     ++row->m_cellCount;
     m_columnCount = std::max(m_columnCount, row->m_cellCount);
     child->SetParentCell(this, &element->options);
+    FollowNotificationsOff(*child);
     RequestLayout();
     Connect(*element);
     return &element->options;
@@ -196,8 +197,16 @@ void CTableLayoutCell::SetAutoLayout(bool on, bool now)
     CBaseGroupLayoutCell::SetAutoLayout(on, now);
 }
 
+void CTableLayoutCell::ForgetChildrenEffectiveScaling()
+{
+    ForEachCell([this](CLayoutElement& cell) { RetellParent(cell); });
+}
+
+// Like a group's: a table already in the state asked has its subtree in it.
 bool CTableLayoutCell::SetNotificationsEnabled(bool enabled)
 {
+    if (enabled == AreNotificationsEnabled())
+        return enabled;
     const bool previous = CBaseGroupLayoutCell::SetNotificationsEnabled(enabled);
     ForEachCell([&](CLayoutElement& cell) { cell.child->SetNotificationsEnabled(enabled); });
     return previous;

@@ -71,6 +71,9 @@ public:
     [[nodiscard]] int GetColumnCount() const { return m_columnCount; }
     [[nodiscard]] int GetRowCount() const { return m_rowCount; }
 
+protected:
+    void ForgetChildrenEffectiveScaling() override;
+
 private:
     using Rows = std::list<CRow*>;
     using Cells = std::list<CLayoutElement>;

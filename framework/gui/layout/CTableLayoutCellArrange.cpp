@@ -40,9 +40,12 @@ void CTableLayoutCell::ArrangeHidden()
     ForEachCell([](CLayoutElement& cell) { cell.child->Arrange({0.0, 0.0}, {0, 0}); });
 }
 
+// As a group's: inside an ancestor's pass the cells are off already.
 std::vector<bool> CTableLayoutCell::TurnCellNotificationsOff()
 {
     std::vector<bool> states;
+    if (!AreNotificationsEnabled())
+        return states;
     ForEachCell([&](CLayoutElement& cell) { states.push_back(cell.child->SetNotificationsEnabled(false)); });
     return states;
 }

@@ -17,8 +17,8 @@ CWidgetLayoutCellBase::CWidgetLayoutCellBase(IObject* widget, const Core::C2DSiz
 
 CWidgetLayoutCellBase::~CWidgetLayoutCellBase()
 {
-    if (m_sizeListener)
-        m_widget->GetSizeChangedEvent().RemoveListenerRef(*m_sizeListener);
+    if (m_listening)
+        m_widget->GetSizeChangedEvent().RemoveListenerRef(m_sizeListener);
 }
 
 void CWidgetLayoutCellBase::SetWidgetSize(const Core::C2DSize& size)
@@ -99,13 +99,12 @@ void CWidgetLayoutCellBase::SetWidgetVisible(bool visible)
 
 void CWidgetLayoutCellBase::SetAutoLayout(bool on, bool now)
 {
-    if (on && !m_sizeListener) {
-        m_sizeListener =
-            std::make_unique<Core::TCommand<CWidgetLayoutCellBase>>(this, &CWidgetLayoutCellBase::OnWidgetSizeChanged);
-        m_widget->GetSizeChangedEvent().AddListenerRef(*m_sizeListener);
-    } else if (!on && m_sizeListener) {
-        m_widget->GetSizeChangedEvent().RemoveListenerRef(*m_sizeListener);
-        m_sizeListener.reset();
+    if (on != m_listening) {
+        if (on)
+            m_widget->GetSizeChangedEvent().AddListenerRef(m_sizeListener);
+        else
+            m_widget->GetSizeChangedEvent().RemoveListenerRef(m_sizeListener);
+        m_listening = on;
     }
     CGroupLayoutCell::SetAutoLayout(on, now);
 }

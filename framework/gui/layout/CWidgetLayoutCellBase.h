@@ -4,8 +4,6 @@
 // changes of the widget's own size come back into the layout (a resizable cell takes them as its
 // fixed size). Being a group, the cell may hold further cells, laid out in the widget's coordinates.
 // The widget is not owned: it must outlive the cell, or the cell must go first. Main thread.
-#include <memory>
-
 #include "framework/core/events/TCommand.h"
 #include "framework/gui/IObject.h"
 #include "framework/gui/layout/CGroupLayoutCell.h"
@@ -55,7 +53,9 @@ private:
     bool m_widgetVisible;
     bool m_explicitWidthSet = false;
     bool m_explicitHeightSet = false;
-    std::unique_ptr<Core::TCommand<CWidgetLayoutCellBase>> m_sizeListener;
+    // Listens to the widget's size while automatic layout is on.
+    Core::TCommand<CWidgetLayoutCellBase> m_sizeListener{this, &CWidgetLayoutCellBase::OnWidgetSizeChanged};
+    bool m_listening = false;
     bool m_settingWidgetSize = false;
 };
 

@@ -31,7 +31,9 @@ public:
     // children. A cell not shown in its tree arranges its children at (0, 0) and changes nothing.
     virtual void Arrange(const Core::C2DRealPoint& origin, const Core::C2DPoint& position) = 0;
     [[nodiscard]] virtual ILayoutCell* GetParentCell() const = 0;
-    // Called by the parent that takes the cell in (and with nulls by the one that lets it go).
+    // Called by the parent that takes the cell in (and with nulls by the one that lets it go); called
+    // again with the same parent when a change above the cell alters what it derives from its
+    // ancestry (the effective scaling).
     virtual void SetParentCell(IGroupLayoutCell* parent, ILayoutOptions* options) = 0;
     virtual void Detach() = 0;
     virtual void Show(bool show) = 0;

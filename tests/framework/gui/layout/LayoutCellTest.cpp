@@ -1,11 +1,16 @@
 // The shared behaviour of layout cells: limits, fixed sizes, notifications, automatic layout and
 // its batching, visibility and scaling through a tree, and the per-child options.
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "framework/gui/layout/CGroupLayoutCell.h"
+#include "framework/gui/layout/CTableLayoutCell.h"
+#include "tests/support/CFunctionCommand.h"
 #include "tests/support/gui/LayoutTestCells.h"
 
 using namespace Vesk;
@@ -143,6 +148,65 @@ TEST_F(LayoutTreeTest, VisibilityAndScalingComeFromTheAncestors)
     EXPECT_DOUBLE_EQ(m_root.GetEffectiveScaling(), 2.0);
 }
 
+// A cell keeps its effective scaling between questions: each way its ancestry or an ancestor's
+// scaling changes reaches the whole subtree, and the next pass places with the new scaling.
+TEST(LayoutScalingTest, AnEffectiveScalingFollowsEveryChangeAboveIt)
+{
+    CGroupLayoutCell root(0, 0, 2, 2, 0, kVertical);
+    CGroupLayoutCell other(0, 0, 0, 0, 0, kVertical);
+    other.SetScaling(3.0);
+    auto* row = new CGroupLayoutCell(0, 0, 0, 0, 0, kHorizontal);
+    auto* leaf = NewLayoutLeaf(10, 10);
+    row->InsertChild(leaf, CLayoutOptions(), 1);
+    root.InsertChild(row, CLayoutOptions(), 1);
+    CTableLayoutCell table(0, 0, 0, 0, 0, 0);
+    (void)table.AddRow(CTableLayoutCell::CRowOptions());
+    auto* tableLeaf = NewLayoutLeaf(10, 10);
+    table.InsertChild(tableLeaf, CLayoutOptions(), 1);
+    root.InsertChild(&table, CLayoutOptions(), 0);
+    root.Place({0.0, 0.0});
+    EXPECT_DOUBLE_EQ(leaf->GetOrigin().x, 2.0);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        double leafScaling;
+        double tableLeafScaling;
+    };
+    const Step steps[] = {
+        {"root scaled", [&] { root.SetScaling(2.0); }, 2.0, 2.0},
+        {"row scaled", [&] { row->SetScaling(0.5); }, 1.0, 2.0},
+        {"row removed", [&] { root.RemoveChild(row, false); }, 0.5, 2.0},
+        {"row taken in elsewhere", [&] { other.InsertChild(row, CLayoutOptions(), 1); }, 1.5, 2.0},
+        {"row detached", [&] { row->Detach(); }, 0.5, 2.0},
+        {"row back in the root", [&] { root.InsertChild(row, CLayoutOptions(), 1); }, 1.0, 2.0},
+        {"table scaled", [&] { table.SetScaling(4.0); }, 1.0, 8.0},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_DOUBLE_EQ(leaf->GetEffectiveScaling(), step.leafScaling) << step.what;
+        EXPECT_DOUBLE_EQ(tableLeaf->GetEffectiveScaling(), step.tableLeafScaling) << step.what;
+    }
+    // The pass after the changes places as one over the same tree built afresh.
+    root.Place({0.0, 0.0});
+    CGroupLayoutCell freshRoot(0, 0, 2, 2, 0, kVertical);
+    freshRoot.SetScaling(2.0);
+    CTableLayoutCell freshTable(0, 0, 0, 0, 0, 0);
+    freshTable.SetScaling(4.0);
+    (void)freshTable.AddRow(CTableLayoutCell::CRowOptions());
+    freshTable.InsertChild(NewLayoutLeaf(10, 10), CLayoutOptions(), 1);
+    freshRoot.InsertChild(&freshTable, CLayoutOptions(), 0);
+    auto* freshRow = new CGroupLayoutCell(0, 0, 0, 0, 0, kHorizontal);
+    freshRow->SetScaling(0.5);
+    auto* freshLeaf = NewLayoutLeaf(10, 10);
+    freshRow->InsertChild(freshLeaf, CLayoutOptions(), 1);
+    freshRoot.InsertChild(freshRow, CLayoutOptions(), 1);
+    freshRoot.Place({0.0, 0.0});
+    EXPECT_DOUBLE_EQ(leaf->GetOrigin().x, freshLeaf->GetOrigin().x);
+    EXPECT_DOUBLE_EQ(leaf->GetOrigin().y, freshLeaf->GetOrigin().y);
+    EXPECT_FALSE(root.GetSize().Differs(freshRoot.GetSize()));
+}
+
 TEST_F(LayoutTreeTest, DetachedOrRemovedCellsForgetTheirParent)
 {
     m_root.SetAutoLayout(true, true);
@@ -160,6 +224,85 @@ TEST_F(LayoutTreeTest, DetachedOrRemovedCellsForgetTheirParent)
     other->Detach();
     EXPECT_EQ(other->GetParentCell(), nullptr);
     EXPECT_EQ(m_row->GetInsertionPoint(), nullptr);
+}
+
+// Records which cell told which change, in the order told.
+class CChangeLog {
+public:
+    void Watch(ILayoutCell& cell, const std::string& name)
+    {
+        m_commands.push_back(std::make_unique<TestSupport::CFunctionCommand>([this, name] { m_told.push_back(name + " size"); }));
+        cell.GetSizeChangedEvent().AddListenerRef(*m_commands.back());
+        m_commands.push_back(
+            std::make_unique<TestSupport::CFunctionCommand>([this, name] { m_told.push_back(name + " place"); }));
+        cell.GetPositionChangedEvent().AddListenerRef(*m_commands.back());
+        m_watched.push_back(&cell);
+    }
+    ~CChangeLog()
+    {
+        for (size_t i = 0; i < m_watched.size(); ++i) {
+            m_watched[i]->GetSizeChangedEvent().RemoveListenerRef(*m_commands[2 * i]);
+            m_watched[i]->GetPositionChangedEvent().RemoveListenerRef(*m_commands[2 * i + 1]);
+        }
+    }
+    [[nodiscard]] std::string Take()
+    {
+        std::string text;
+        for (const std::string& entry : m_told)
+            text += (text.empty() ? "" : ", ") + entry;
+        m_told.clear();
+        return text;
+    }
+
+private:
+    std::vector<std::unique_ptr<TestSupport::CFunctionCommand>> m_commands;
+    std::vector<ILayoutCell*> m_watched;
+    std::vector<std::string> m_told;
+};
+
+// A pass holds back every change of the cells it arranges, however deep, and tells them once when it
+// ends, children before their group; a cell taken in while its group is held back waits with it.
+TEST(LayoutNotificationsTest, APassTellsEachChangeOnceWhenItEndsChildrenFirst)
+{
+    CGroupLayoutCell root(0, 0, 1, 1, 0, kVertical);
+    auto* row = new CGroupLayoutCell(0, 0, 0, 0, 0, kHorizontal);
+    auto* column = new CGroupLayoutCell(0, 0, 0, 0, 0, kVertical);
+    auto* first = NewLayoutLeaf(10, 10);
+    auto* second = NewLayoutLeaf(10, 10);
+    auto* below = NewLayoutLeaf(5, 5);
+    column->InsertChild(first, CLayoutOptions(), 1);
+    column->InsertChild(second, CLayoutOptions(), 1);
+    row->InsertChild(NewLayoutLeaf(4, 4), CLayoutOptions(), 1);
+    row->InsertChild(column, CLayoutOptions(), 1);
+    root.InsertChild(row, CLayoutOptions(), 1);
+    root.InsertChild(below, CLayoutOptions(), 1);
+    root.SetAutoLayout(true, true);
+
+    CChangeLog log;
+    log.Watch(root, "root");
+    log.Watch(*row, "row");
+    log.Watch(*column, "column");
+    log.Watch(*first, "first");
+    log.Watch(*second, "second");
+    log.Watch(*below, "below");
+    first->SetFixedSize({10, 30});
+    EXPECT_EQ(log.Take(), "first size, second place, column size, row size, below place, root size");
+    // The pass is over: a change is told at once again.
+    second->SetFixedSize({12, 10});
+    EXPECT_EQ(log.Take(), "second size, first place, column size, row size, below place, root size");
+
+    // Hiding a deep cell climbs through the passes of each ancestor.
+    second->Show(false);
+    EXPECT_EQ(log.Take(), "first place, column size, row size, below place, root size");
+
+    EXPECT_TRUE(root.SetNotificationsEnabled(false));
+    auto* late = NewLayoutLeaf(3, 3);
+    column->InsertChild(late, CLayoutOptions(), 1);
+    log.Watch(*late, "late");
+    late->SetFixedSize({3, 8});
+    EXPECT_EQ(log.Take(), "");
+    EXPECT_FALSE(root.SetNotificationsEnabled(true));
+    EXPECT_EQ(log.Take(), "late size, late place, column size, row size, below place, root size");
 }
 
 TEST(LayoutLifetimeTest, ACellAndItsParentMayGoInEitherOrder)
