@@ -256,8 +256,9 @@ CSkinUIElementsHandler::SPictureChoices CSkinUIElementsHandler::ReadPictureChoic
     SPictureChoices choices;
     const auto flag = [&](bool set, std::uint8_t bit) { choices.flags |= set ? bit : 0; };
     flag(Containers::IsAttributeTrue(attributes, "ignore_mask_files"), SPictureChoices::kIgnoreMasks);
-    flag(Containers::IsAttributeTrue(attributes, "ignore_mask_file"), SPictureChoices::kIgnoreDisplayMask);
-    flag(Containers::IsAttributeFalse(attributes, "ignore_mask_file"), SPictureChoices::kKeepDisplayMask);
+    const char* const ignoreMask = attributes.GetValue("ignore_mask_file");
+    flag(Containers::IsTrueText(ignoreMask), SPictureChoices::kIgnoreDisplayMask);
+    flag(Containers::IsFalseText(ignoreMask), SPictureChoices::kKeepDisplayMask);
     flag(Containers::IsAttributeTrue(attributes, "ignore_mouse_mask_file"), SPictureChoices::kIgnoreMouseMask);
     flag(Containers::IsAttributeTrue(attributes, "opaque_mouse_mask"), SPictureChoices::kOpaqueMouseMask);
     choices.scale = GetPixelScaleFactor() * Containers::GetAttributeDouble(attributes, "image_scaling", 1.0);
