@@ -15,6 +15,7 @@ public:
     bool IsTransparent() override { return true; }
     void SetStretched(bool /*stretched*/) override {}
     const void* GetSource() const override { return nullptr; }
+    ISharedImageResource* CreateCopy() const override { return new CEmptyResource; }
 };
 
 } // namespace Vesk::Graphics

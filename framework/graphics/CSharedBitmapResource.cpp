@@ -38,6 +38,14 @@ CSharedBitmapResource::CSharedBitmapResource(std::shared_ptr<ISharedBitmap> bitm
 {
 }
 
+ISharedImageResource* CSharedBitmapResource::CreateCopy() const
+{
+    auto* copy = new CSharedBitmapResource(m_bitmap, m_transparent, m_manager, m_name, m_factor);
+    copy->m_scale = m_scale;
+    copy->m_fromMaskCache = m_fromMaskCache;
+    return copy;
+}
+
 Core::C2DSize CSharedBitmapResource::GetSize() const
 {
     Core::C2DSize const size = m_bitmap->GetSize();

@@ -34,6 +34,7 @@ public:
     bool IsTransparent() override { return m_transparent; }
     void SetStretched(bool stretched) override { m_stretched = stretched; }
     const void* GetSource() const override { return m_bitmap->GetNativeBitmap(); }
+    ISharedImageResource* CreateCopy() const override;
     void SetScale(double scale) { m_scale = scale; }
     void SetFromMaskCache(bool fromMaskCache) { m_fromMaskCache = fromMaskCache; }
 

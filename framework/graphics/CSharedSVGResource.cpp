@@ -15,6 +15,20 @@ int RoundHalfAway(double v)
     return static_cast<int>(v >= 0 ? v + 0.5 : v - 0.5);
 }
 
+// Changes the item's count under the manager's lock (when there is a manager): the manager's
+// cache keeps its own count of the item under it.
+template <class TChange>
+void UnderManagerLock(IGraphicResourcesManager* manager, TChange change)
+{
+    if (manager == nullptr) {
+        change();
+        return;
+    }
+    manager->Lock();
+    change();
+    manager->Unlock();
+}
+
 } // namespace
 
 CSharedSVGResource::CSharedSVGResource(SVGCacheItem* item, IGraphicResourcesManager* manager, const char* name, double scale)
@@ -26,13 +40,13 @@ CSharedSVGResource::CSharedSVGResource(SVGCacheItem* item, IGraphicResourcesMana
 
 CSharedSVGResource::~CSharedSVGResource()
 {
-    if (m_manager) {
-        m_manager->Lock();
-        m_item->Release();
-        m_manager->Unlock();
-    } else {
-        m_item->Release();
-    }
+    UnderManagerLock(m_manager, [this] { m_item->Release(); });
+}
+
+ISharedImageResource* CSharedSVGResource::CreateCopy() const
+{
+    UnderManagerLock(m_manager, [this] { m_item->AddRef(); });
+    return new CSharedSVGResource(m_item, m_manager, m_name.c_str(), m_scale);
 }
 
 void CSharedSVGResource::Draw(IDrawSurface& surface)

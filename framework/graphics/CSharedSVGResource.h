@@ -26,6 +26,7 @@ public:
     bool IsTransparent() override;
     void SetStretched(bool /*stretched*/) override {}
     const void* GetSource() const override { return &m_item->GetConst(); }
+    ISharedImageResource* CreateCopy() const override;
 
 private:
     void MakeHitBitmap();

@@ -19,6 +19,10 @@ public:
     virtual void SetStretched(bool stretched) = 0;
     // Identifies the underlying picture: equal non-null sources show the same picture.
     virtual const void* GetSource() const = 0;
+    // Another resource over the same picture and at the same size (owned by the caller), with a
+    // drawing state of its own: opacity 1, not stretched, nothing cached for a device. Cheaper
+    // than asking the manager again: no look-up, no lock beyond a picture's reference count.
+    [[nodiscard]] virtual ISharedImageResource* CreateCopy() const = 0;
 };
 
 } // namespace Vesk::Graphics

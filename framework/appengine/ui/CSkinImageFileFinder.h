@@ -76,6 +76,9 @@ public:
         [[nodiscard]] const std::string& State() { return Answer(1, m_plan.state, m_answers.state); }
         [[nodiscard]] const std::string& DisplayMask() { return Answer(2, m_plan.displayMask, m_answers.displayMask); }
         [[nodiscard]] const std::string& MouseMask() { return Answer(4, m_plan.mouseMask, m_answers.mouseMask); }
+        // The same for every element whose searches read the same texts in this load, so that what
+        // is made of the answers may be kept by it; null when the answers are not kept.
+        [[nodiscard]] const void* Identity() const { return &m_answers != &m_finder.m_unkeptPicture ? &m_answers : nullptr; }
 
     private:
         friend class CSkinImageFileFinder;

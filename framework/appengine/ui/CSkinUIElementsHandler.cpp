@@ -138,6 +138,7 @@ void CSkinUIElementsHandler::RegisterBuiltInActions()
 void CSkinUIElementsHandler::ResetState()
 {
     m_layoutCells.clear();
+    SharePictures(false);
     m_confinedPictures.clear();
     m_imageFiles.Clear();
     m_tables.clear();

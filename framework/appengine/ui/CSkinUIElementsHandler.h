@@ -32,6 +32,7 @@
 //
 // Main thread: the handler runs on the thread that loads the skin and takes no lock.
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -49,6 +50,7 @@
 #include "framework/core/core/TOwnership.h"
 #include "framework/core/events/ICommand.h"
 #include "framework/graphics/CSharedFont.h"
+#include "framework/graphics/ISharedImageResource.h"
 #include "framework/gui/layout/ELayoutType.h"
 
 namespace Vesk::Graphics {
@@ -286,8 +288,18 @@ public:
     // "false"/"0" or the image is neither ".png" nor ".svg".
     [[nodiscard]] const std::string& FindDisplayMaskFile(const Containers::IConstNamedAttributes& attributes,
                                                          CNameParts nameParts, const std::string& imagePath);
+    // While pictures are shared, elements of one picture (the same texts, mask choices and scale)
+    // get copies of the resources made for the first of them.
     void LoadImageAndMasks(const Containers::IConstNamedAttributes& attributes, CNameParts nameParts,
                            Graphics::ISharedImageResource*& image, Graphics::ISharedImageResource*& mouseMask);
+    // While on (a build pass), elements of one picture share what its first element made; off drops
+    // what was kept, which holds its pictures in the resource manager's caches.
+    void SharePictures(bool share)
+    {
+        m_sharePictures = share;
+        if (!share)
+            m_sharedPictures.clear();
+    }
 
     // Parameter control attributes (CSkinUIElementsHandlerParamControls.cpp); prefix goes before
     // every attribute and property name of the group.
@@ -653,10 +665,47 @@ private:
     // refusal logged. Each path is looked at once per load (skins name the same few files often);
     // the answer stays valid until the load ends, as the mask searches' answers do.
     [[nodiscard]] const std::string& ConfinePicture(const std::string& path);
-    const std::string& FindDisplayMaskFile(const Containers::IConstNamedAttributes& attributes,
-                                           CSkinImageFileFinder::CPicture& picture, const std::string& imagePath);
-    const std::string& FindMouseMaskFile(const Containers::IConstNamedAttributes& attributes,
-                                         CSkinImageFileFinder::CPicture& picture);
+    void LogPictureRefusal(const std::string& path);
+    // What an element chooses for its picture's masks and its scale, which the resources made of
+    // its picture depend on besides the picture's files.
+    struct SPictureChoices {
+        enum : std::uint8_t {
+            kIgnoreMasks = 1,
+            kIgnoreDisplayMask = 2,
+            kKeepDisplayMask = 4,
+            kIgnoreMouseMask = 8,
+            kOpaqueMouseMask = 16,
+        };
+        double scale = 1.0;
+        std::uint8_t flags = 0;
+        bool operator==(const SPictureChoices&) const = default;
+    };
+    [[nodiscard]] SPictureChoices ReadPictureChoices(const Containers::IConstNamedAttributes& attributes) const;
+    const std::string& FindDisplayMaskFile(SPictureChoices choices, CSkinImageFileFinder::CPicture& picture,
+                                           const std::string& imagePath);
+    const std::string& FindMouseMaskFile(SPictureChoices choices, CSkinImageFileFinder::CPicture& picture);
+    void MakeImageAndMasks(CSkinImageFileFinder::CPicture& picture, SPictureChoices choices,
+                           Graphics::ISharedImageResource*& image, Graphics::ISharedImageResource*& mouseMask);
+    // The resources kept for a picture, and keeping copies of new ones (unless the picture's answers
+    // are not kept or the table is full).
+    struct SSharedPicture {
+        std::unique_ptr<Graphics::ISharedImageResource> image;
+        std::unique_ptr<Graphics::ISharedImageResource> mouseMask;
+    };
+    struct SSharedPictureKey {
+        const void* picture;
+        SPictureChoices choices;
+        bool operator==(const SSharedPictureKey&) const = default;
+    };
+    struct SSharedPictureHash {
+        std::size_t operator()(const SSharedPictureKey& key) const;
+    };
+    [[nodiscard]] const SSharedPicture* FindSharedPicture(const CSkinImageFileFinder::CPicture& picture,
+                                                          SPictureChoices choices) const;
+    void KeepSharedPicture(const CSkinImageFileFinder::CPicture& picture, SPictureChoices choices,
+                           const Graphics::ISharedImageResource& image, const Graphics::ISharedImageResource* mouseMask);
+    // The skin is outside input: past this many kept pictures the rest are made for each element.
+    static constexpr std::size_t kMaxSharedPictures = 16384;
 
     bool m_rootHost = false;
     double m_elementScaling = 1.0;
@@ -664,8 +713,12 @@ private:
     double m_pixelScaleDefineFactor = std::numeric_limits<double>::quiet_NaN();
     char m_pixelScaleDefineText[32] = {};
     CSkinParser* m_parser;
-    // ConfinePicture's answers in this load, by the path the skin named.
+    // ConfinePicture's answers in this load, by the path the skin named, and how many refusals it
+    // logged (a picture whose making logged one is made again for each element, to log it again).
     std::unordered_map<std::string, std::string> m_confinedPictures;
+    std::size_t m_pictureRefusals = 0;
+    bool m_sharePictures = false;
+    std::unordered_map<SSharedPictureKey, SSharedPicture, SSharedPictureHash> m_sharedPictures;
     const std::string m_noPicture;
     // The image and mask files' search in this load.
     CSkinImageFileFinder m_imageFiles;

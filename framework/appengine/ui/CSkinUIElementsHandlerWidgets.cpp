@@ -234,46 +234,87 @@ const std::string& CSkinUIElementsHandler::ConfinePicture(const std::string& pat
         return m_noPicture;
     if (const auto known = m_confinedPictures.find(path); known != m_confinedPictures.end()) {
         if (known->second.empty())
-            Log(0, path + ": picture refused, the file is outside the skin folders or not a regular file");
+            LogPictureRefusal(path);
         return known->second;
     }
     std::string confined;
     if (!m_parser->ConfineSkinFile(path.c_str(), confined)) {
         confined.clear();
-        Log(0, path + ": picture refused, the file is outside the skin folders or not a regular file");
+        LogPictureRefusal(path);
     }
     return m_confinedPictures.emplace(path, std::move(confined)).first->second;
+}
+
+void CSkinUIElementsHandler::LogPictureRefusal(const std::string& path)
+{
+    ++m_pictureRefusals;
+    Log(0, path + ": picture refused, the file is outside the skin folders or not a regular file");
+}
+
+CSkinUIElementsHandler::SPictureChoices CSkinUIElementsHandler::ReadPictureChoices(const IConstNamedAttributes& attributes) const
+{
+    SPictureChoices choices;
+    const auto flag = [&](bool set, std::uint8_t bit) { choices.flags |= set ? bit : 0; };
+    flag(Containers::IsAttributeTrue(attributes, "ignore_mask_files"), SPictureChoices::kIgnoreMasks);
+    const char* const ignoreMask = attributes.GetValue("ignore_mask_file");
+    flag(Containers::IsTrueText(ignoreMask), SPictureChoices::kIgnoreDisplayMask);
+    flag(Containers::IsFalseText(ignoreMask), SPictureChoices::kKeepDisplayMask);
+    flag(Containers::IsAttributeTrue(attributes, "ignore_mouse_mask_file"), SPictureChoices::kIgnoreMouseMask);
+    flag(Containers::IsAttributeTrue(attributes, "opaque_mouse_mask"), SPictureChoices::kOpaqueMouseMask);
+    choices.scale = GetPixelScaleFactor() * Containers::GetAttributeDouble(attributes, "image_scaling", 1.0);
+    return choices;
 }
 
 const std::string& CSkinUIElementsHandler::FindDisplayMaskFile(const IConstNamedAttributes& attributes, CNameParts nameParts,
                                                                const std::string& imagePath)
 {
     CSkinImageFileFinder::CPicture picture = m_imageFiles.FindPicture(attributes, nameParts, m_parser->GetSkinFolderText());
-    return FindDisplayMaskFile(attributes, picture, imagePath);
+    return FindDisplayMaskFile(ReadPictureChoices(attributes), picture, imagePath);
 }
 
-const std::string& CSkinUIElementsHandler::FindDisplayMaskFile(const IConstNamedAttributes& attributes,
-                                                               CSkinImageFileFinder::CPicture& picture,
+const std::string& CSkinUIElementsHandler::FindDisplayMaskFile(SPictureChoices choices, CSkinImageFileFinder::CPicture& picture,
                                                                const std::string& imagePath)
 {
-    if (Containers::IsAttributeTrue(attributes, "ignore_mask_files") ||
-        Containers::IsAttributeTrue(attributes, "ignore_mask_file"))
+    if ((choices.flags & (SPictureChoices::kIgnoreMasks | SPictureChoices::kIgnoreDisplayMask)) != 0)
         return m_noPicture;
     const std::string extension = Extension(imagePath);
-    const bool wanted = Containers::IsAttributeFalse(attributes, "ignore_mask_file") || imagePath.empty() ||
+    const bool wanted = (choices.flags & SPictureChoices::kKeepDisplayMask) != 0 || imagePath.empty() ||
                         (extension != ".png" && extension != ".svg");
     if (!wanted)
         return m_noPicture;
     return ConfinePicture(picture.DisplayMask());
 }
 
-const std::string& CSkinUIElementsHandler::FindMouseMaskFile(const IConstNamedAttributes& attributes,
-                                                             CSkinImageFileFinder::CPicture& picture)
+const std::string& CSkinUIElementsHandler::FindMouseMaskFile(SPictureChoices choices, CSkinImageFileFinder::CPicture& picture)
 {
-    if (Containers::IsAttributeTrue(attributes, "ignore_mask_files") ||
-        Containers::IsAttributeTrue(attributes, "ignore_mouse_mask_file"))
+    if ((choices.flags & (SPictureChoices::kIgnoreMasks | SPictureChoices::kIgnoreMouseMask)) != 0)
         return m_noPicture;
     return ConfinePicture(picture.MouseMask());
+}
+
+std::size_t CSkinUIElementsHandler::SSharedPictureHash::operator()(const SSharedPictureKey& key) const
+{
+    return std::hash<const void*>()(key.picture) ^ (std::hash<double>()(key.choices.scale) * 31u) ^ key.choices.flags;
+}
+
+const CSkinUIElementsHandler::SSharedPicture*
+CSkinUIElementsHandler::FindSharedPicture(const CSkinImageFileFinder::CPicture& picture, SPictureChoices choices) const
+{
+    if (picture.Identity() == nullptr || m_sharedPictures.empty())
+        return nullptr;
+    const auto known = m_sharedPictures.find(SSharedPictureKey{picture.Identity(), choices});
+    return known != m_sharedPictures.end() ? &known->second : nullptr;
+}
+
+void CSkinUIElementsHandler::KeepSharedPicture(const CSkinImageFileFinder::CPicture& picture, SPictureChoices choices,
+                                               const Graphics::ISharedImageResource& image,
+                                               const Graphics::ISharedImageResource* mouseMask)
+{
+    if (!m_sharePictures || picture.Identity() == nullptr || m_sharedPictures.size() >= kMaxSharedPictures)
+        return;
+    SSharedPicture& kept = m_sharedPictures[SSharedPictureKey{picture.Identity(), choices}];
+    kept.image.reset(image.CreateCopy());
+    kept.mouseMask.reset(mouseMask != nullptr ? mouseMask->CreateCopy() : nullptr);
 }
 
 void CSkinUIElementsHandler::LoadImageAndMasks(const IConstNamedAttributes& attributes, CNameParts nameParts,
@@ -282,21 +323,35 @@ void CSkinUIElementsHandler::LoadImageAndMasks(const IConstNamedAttributes& attr
     image = nullptr;
     mouseMask = nullptr;
     CSkinImageFileFinder::CPicture picture = m_imageFiles.FindPicture(attributes, nameParts, m_parser->GetSkinFolderText());
+    const SPictureChoices choices = ReadPictureChoices(attributes);
+    if (const SSharedPicture* shared = FindSharedPicture(picture, choices)) {
+        image = shared->image->CreateCopy();
+        mouseMask = shared->mouseMask != nullptr ? shared->mouseMask->CreateCopy() : nullptr;
+        return;
+    }
+    const std::size_t refusals = m_pictureRefusals;
+    MakeImageAndMasks(picture, choices, image, mouseMask);
+    if (image != nullptr && refusals == m_pictureRefusals)
+        KeepSharedPicture(picture, choices, *image, mouseMask);
+}
+
+void CSkinUIElementsHandler::MakeImageAndMasks(CSkinImageFileFinder::CPicture& picture, SPictureChoices choices,
+                                               Graphics::ISharedImageResource*& image, Graphics::ISharedImageResource*& mouseMask)
+{
     const std::string& path = ConfinePicture(picture.State());
-    const std::string& mask = FindDisplayMaskFile(attributes, picture, path);
+    const std::string& mask = FindDisplayMaskFile(choices, picture, path);
     if (m_resources == nullptr || path.empty())
         return;
     Graphics::IGraphicResourcesManager& graphics = m_resources->GetGraphicResourcesManager();
-    const double scale = GetPixelScaleFactor() * Containers::GetAttributeDouble(attributes, "image_scaling", 1.0);
-    image = mask.empty() ? graphics.CreateImageResource(path.c_str(), scale)
-                         : graphics.CreateMaskedImageResource(path.c_str(), mask.c_str(), scale);
-    if (image == nullptr || Containers::IsAttributeTrue(attributes, "opaque_mouse_mask"))
+    image = mask.empty() ? graphics.CreateImageResource(path.c_str(), choices.scale)
+                         : graphics.CreateMaskedImageResource(path.c_str(), mask.c_str(), choices.scale);
+    if (image == nullptr || (choices.flags & SPictureChoices::kOpaqueMouseMask) != 0)
         return;
-    const std::string& mouseFile = FindMouseMaskFile(attributes, picture);
+    const std::string& mouseFile = FindMouseMaskFile(choices, picture);
     if (mouseFile.empty())
-        mouseMask = image->IsTransparent() ? graphics.CreateAlphaMaskResource(path.c_str(), scale) : nullptr;
+        mouseMask = image->IsTransparent() ? graphics.CreateAlphaMaskResource(path.c_str(), choices.scale) : nullptr;
     else
-        mouseMask = graphics.CreateMaskResource(mouseFile.c_str(), scale);
+        mouseMask = graphics.CreateMaskResource(mouseFile.c_str(), choices.scale);
 }
 
 } // namespace Vesk::AppEngine

@@ -178,7 +178,9 @@ bool CSkinUIFactory::RunBuildPass(const char* path, const char* text, CModelStat
     CSkinModelFactory& model = m_handler.GetModelFactory();
     model.StartPass();
     model.SetModelStateToLoad(state);
+    m_handler.SharePictures(true);
     const bool parsed = Parse(path, text);
+    m_handler.SharePictures(false);
     model.SetModelStateToLoad(nullptr);
     return parsed;
 }

@@ -43,13 +43,21 @@ bool AttributeEquals(const IConstNamedAttributes& attributes, const char* name, 
 
 bool IsAttributeTrue(const IConstNamedAttributes& attributes, const char* name)
 {
-    const char* text = attributes.GetValue(name);
+    return IsTrueText(attributes.GetValue(name));
+}
+
+bool IsTrueText(const char* text)
+{
     return TextIs(text, "true") || TextIs(text, "1");
 }
 
 bool IsAttributeFalse(const IConstNamedAttributes& attributes, const char* name)
 {
-    const char* text = attributes.GetValue(name);
+    return IsFalseText(attributes.GetValue(name));
+}
+
+bool IsFalseText(const char* text)
+{
     return TextIs(text, "false") || TextIs(text, "0");
 }
 

@@ -12,8 +12,10 @@ class INamedAttributes;
 bool AttributeEquals(const IConstNamedAttributes& attributes, const char* name, const char* text);
 // The text is "true" or "1".
 bool IsAttributeTrue(const IConstNamedAttributes& attributes, const char* name);
+bool IsTrueText(const char* text);
 // The text is "false" or "0".
 bool IsAttributeFalse(const IConstNamedAttributes& attributes, const char* name);
+bool IsFalseText(const char* text);
 // The leading number of the text, else 1.0 for "true", 0.0 for "false", else the default.
 double GetAttributeDouble(const IConstNamedAttributes& attributes, const char* name, double defaultValue);
 // The number when the whole non-empty text is one, else 1.0 / 0.0 / the default as above.

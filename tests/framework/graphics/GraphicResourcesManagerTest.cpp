@@ -4,6 +4,7 @@
 #include "framework/graphics/CSharedBitmapResource.h"
 #include "framework/graphics/CSharedSVGResource.h"
 #include "tests/support/CTempFolder.h"
+#include "tests/support/graphics/CPixelSurface.h"
 #include "tests/support/graphics/PNGFixture.h"
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Vesk;
@@ -34,6 +36,15 @@ protected:
         return CGraphicResourcesManager::ReadImageFile(path, transparent);
     }
 };
+
+// The pixel at (1, 1) of the resource drawn alone at the device scale 1.
+std::uint32_t DrawnPixel(ISharedImageResource& resource)
+{
+    const Core::C2DSize size = resource.GetSize();
+    TestSupport::CPixelSurface pixels(size.width, size.height, 1.0);
+    resource.Draw(pixels.Surface());
+    return pixels.Pixel(1, 1);
+}
 
 class GraphicResourcesManagerTest : public ::testing::Test {
 protected:
@@ -169,6 +180,53 @@ TEST_F(GraphicResourcesManagerTest, ResourceFactories)
     std::unique_ptr<ISharedImageResource> masked(m_manager.CreateMaskedImageResource("knob.png", "mask.png", 1.0));
     ASSERT_TRUE(masked);
     EXPECT_TRUE(masked->IsTransparent());
+}
+
+// A copy shows the same picture at the same size, drawn with none of the state its original was
+// given (opacity, stretching, a device copy at scale 2); it holds its picture on its own, so it
+// still draws on another thread, and is freed there, after the original and the caches are gone.
+TEST_F(GraphicResourcesManagerTest, ACopyDrawsWithAStateOfItsOwnAndOutlivesTheCaches)
+{
+    using Make = ISharedImageResource* (*)(CGraphicResourcesManagerBase&);
+    const std::pair<const char*, Make> kinds[] = {
+        {"image", [](CGraphicResourcesManagerBase& m) { return m.CreateImageResource("knob.png", 2.0); }},
+        {"masked", [](CGraphicResourcesManagerBase& m) { return m.CreateMaskedImageResource("knob.png", "mask.png", 1.0); }},
+        {"alpha mask", [](CGraphicResourcesManagerBase& m) { return m.CreateAlphaMaskResource("knob.png", 1.0); }},
+        {"svg", [](CGraphicResourcesManagerBase& m) { return m.CreateImageResource("shape.svg", 2.0); }},
+    };
+    for (const auto& [kind, make] : kinds) {
+        SCOPED_TRACE(kind);
+        std::unique_ptr<ISharedImageResource> fresh(make(m_manager));
+        ASSERT_TRUE(fresh);
+        const std::uint32_t expected = DrawnPixel(*fresh);
+        const bool expectedHit = fresh->HitTest(Core::C2DPoint(1, 1));
+        fresh.reset();
+        std::unique_ptr<ISharedImageResource> original(make(m_manager));
+        if (original->SetOpacity(0.25)) {
+            EXPECT_NE(DrawnPixel(*original), expected) << "the original draws at its opacity";
+        }
+        original->SetStretched(true);
+        TestSupport::CPixelSurface doubled(original->GetSize().width, original->GetSize().height, 2.0);
+        original->Draw(doubled.Surface());
+        original->Draw(doubled.Surface());
+        std::unique_ptr<ISharedImageResource> copy(original->CreateCopy());
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->GetSource(), original->GetSource());
+        EXPECT_FALSE(copy->GetSize().Differs(original->GetSize()));
+        EXPECT_EQ(copy->IsTransparent(), original->IsTransparent());
+        original.reset();
+        m_manager.ReleaseResources(true);
+        std::uint32_t drawn = 0;
+        bool hit = !expectedHit;
+        std::thread other([&, &copy = copy] {
+            drawn = DrawnPixel(*copy);
+            hit = copy->HitTest(Core::C2DPoint(1, 1));
+            copy.reset();
+        });
+        other.join();
+        EXPECT_EQ(drawn, expected);
+        EXPECT_EQ(hit, expectedHit);
+    }
 }
 
 // The alpha mask and the masked image of a name are cache entries of their own, found again

@@ -6,8 +6,10 @@
 #include "framework/gui/resources/CResourcesManager.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/appengine/SSkinUIFixture.h"
+#include "tests/support/graphics/CPixelSurface.h"
 #include "tests/support/graphics/PNGFixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -65,6 +67,55 @@ TEST(ImageElement, StretchWinsOverRepeatAndTheImageGivesTheSize)
         EXPECT_EQ(widgets[0]->GetSize().height, c.height) << c.attributes;
         EXPECT_FALSE(widgets[0]->IsMouseSensitive());
     }
+}
+
+// Elements of one picture share what the picture's first element made, each with a drawing state
+// of its own: the opacity one is given shows on no other. Another scale is another picture.
+TEST(ImageElement, ElementsOfOnePictureDrawWithAStateOfTheirOwn)
+{
+    TestSupport::CTempFolder folder;
+    const std::string image = WriteImage(folder, 6, 4);
+    GUI::CResourcesManager resources;
+    SSkinUIFixture fixture({300, 200}, true, &resources);
+    const std::string element = "<IMAGE image=\"" + image + "\"";
+    ASSERT_TRUE(fixture.LoadInFolder(folder, "<SKIN>" + element + "/>" + element + "/>" + element + "/>" + element +
+                                                 " image_scaling=\"2\"/></SKIN>"));
+    const auto widgets = fixture.RootChildren();
+    ASSERT_EQ(widgets.size(), 4U);
+    const auto drawn = [&](std::size_t index) {
+        TestSupport::CPixelSurface pixels(6, 4, 1.0);
+        ImageOf(widgets[index]).Draw(pixels.Surface());
+        return pixels.Pixel(2, 2);
+    };
+    constexpr std::uint32_t kOpaque = 0xFF5A5A5A;
+    EXPECT_TRUE(ImageOf(widgets[1]).SetOpacity(0.25));
+    EXPECT_NE(drawn(1), kOpaque);
+    EXPECT_EQ(drawn(0), kOpaque);
+    EXPECT_EQ(drawn(2), kOpaque);
+    EXPECT_EQ(widgets[2]->GetSize().width, 6);
+    EXPECT_EQ(widgets[3]->GetSize().width, 12);
+    EXPECT_TRUE(fixture.Messages(0).empty());
+}
+
+// A picture whose mask is refused is made again for each of its elements, so that each reports it:
+// two elements report twice what one reports.
+TEST(ImageElement, EachElementReportsTheRefusedMaskOfItsPicture)
+{
+    TestSupport::CTempFolder folder;
+    const std::string image = WriteImage(folder, 6, 4);
+    const std::string element = "<IMAGE image=\"" + image + "\" image_mask=\"/etc/hostname\" ignore_mask_file=\"false\"/>";
+    std::vector<std::ptrdiff_t> refusals;
+    for (const std::string& elements : {element, element + element}) {
+        GUI::CResourcesManager resources;
+        SSkinUIFixture fixture({300, 200}, true, &resources);
+        (void)fixture.LoadInFolder(folder, "<SKIN>" + elements + "</SKIN>");
+        const std::vector<std::string> errors = fixture.Messages(0);
+        refusals.push_back(std::count_if(errors.begin(), errors.end(), [](const std::string& text) {
+            return text.find("/etc/hostname: picture refused") == 0;
+        }));
+    }
+    EXPECT_GT(refusals[0], 0);
+    EXPECT_EQ(refusals[1], 2 * refusals[0]);
 }
 
 TEST(ImageElement, WithoutAnImageTheWidgetIsEmptyUnlessSized)
