@@ -29,6 +29,7 @@
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CMultiCoreFilterParallelizer.h"
 #include "audio/midi/CMIDIRouter.h"
+#include "bench/MixerBenchSetup.h"
 #include "bench/RealtimeScope.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
 #include "product/mixer/CLumbraSubMixer.h"
@@ -40,20 +41,13 @@ using namespace Vesk::Audio::DSP::Filters;
 
 namespace {
 
+using LumbraBench::AllowedProcessors;
+using LumbraBench::PinTo;
+using LumbraBench::UsePrivateDocuments;
+
 constexpr int kBlock = 64;
 constexpr double kRate = 48000.0;
 constexpr double kBlockPeriod = kBlock / kRate;
-
-// Recordings folders go to a private documents folder.
-void UsePrivateDocuments()
-{
-    static std::string folder = [] {
-        char pattern[] = "/tmp/lumbra-bench-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
-    setenv("XDG_DOCUMENTS_DIR", folder.c_str(), 1);
-}
 
 int Find(const IFilter& filter, const char* name)
 {
@@ -62,31 +56,6 @@ int Find(const IFilter& filter, const char* name)
         if (std::string(name) == params.GetAt(i).GetName())
             return i;
     return -1;
-}
-
-// The processors this process may use, in order.
-std::vector<int> AllowedProcessors()
-{
-    std::vector<int> processors;
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
-        return processors;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &allowed))
-            processors.push_back(cpu);
-    return processors;
-}
-
-// Keeps the calling thread on one processor; nothing when there is none to give.
-void PinTo(const std::vector<int>& processors, size_t index)
-{
-    if (index >= processors.size())
-        return;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(processors[index], &one);
-    pthread_setaffinity_np(pthread_self(), sizeof(one), &one);
 }
 
 void ReportShare(benchmark::State& state)
