@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "framework/core/core/CCharString.h"
@@ -116,16 +117,37 @@ private:
     std::unique_ptr<Item> m_item;
 };
 
-// Writes a parameter or string item's value as CItemValueAdapter does, through its read-only face.
+// Writes a writable parameter or string item of a shared metadata as CItemValueAdapter does, through
+// its read-only face read in place when the value is written: no handle on the item is made.
 template <class Item>
-class CItemValueWriter : public virtual Serialization::IValueSerialize {
+class CItemInPlaceWriter : public virtual Serialization::IValueSerialize {
 public:
-    explicit CItemValueWriter(Item* item) : m_item(item) {}
+    // item: the metadata's own name text, which lives as long as its items.
+    CItemInPlaceWriter(const CMTSharedMetadata& metadata, const char* item) : m_metadata(metadata), m_item(item) {}
 
-    bool Serialize(Serialization::IWriteDataHolder& holder) const override { return WriteItemValue(holder, *m_item); }
+    bool Serialize(Serialization::IWriteDataHolder& holder) const override
+    {
+        // The value is taken under the items' lock and written after it is released.
+        if constexpr (std::is_same_v<Item, IConstCaptureParam>) {
+            double value = 0.0;
+            const bool read = m_metadata.ReadItem<Item>(m_item, [&](const Item& item) { value = item.GetValue(); });
+            return read && holder.WriteDouble(value);
+        } else {
+            std::string text;
+            bool present = false;
+            const bool read = m_metadata.ReadItem<Item>(m_item, [&](const Item& item) {
+                const char* value = item.GetValue();
+                present = value != nullptr;
+                if (present)
+                    text = value;
+            });
+            return read && holder.WriteString(present ? text.c_str() : nullptr);
+        }
+    }
 
 private:
-    std::unique_ptr<Item> m_item;
+    const CMTSharedMetadata& m_metadata;
+    const char* m_item;
 };
 
 Serialization::IValueSerializable* NewItemSerializable(const Runtime::IClonableNamedObjectsFactory& metadata, const char* item)
@@ -273,10 +295,11 @@ Serialization::IValueSerialize* NewItemSerializer(const Runtime::IClonableNamedO
     const auto* shared = dynamic_cast<const CMTSharedMetadata*>(&metadata);
     if (shared == nullptr || !shared->IsWritableItem(item))
         return NewItemSerializable(metadata, item);
-    if (auto param = NewItem<IConstCaptureParam>(metadata, item))
-        return new CItemValueWriter<IConstCaptureParam>(param.release());
-    if (auto string = NewItem<IConstCaptureString>(metadata, item))
-        return new CItemValueWriter<IConstCaptureString>(string.release());
+    const auto offered = [](const auto&) {};
+    if (shared->ReadItem<IConstCaptureParam>(item, offered))
+        return new CItemInPlaceWriter<IConstCaptureParam>(*shared, item);
+    if (shared->ReadItem<IConstCaptureString>(item, offered))
+        return new CItemInPlaceWriter<IConstCaptureString>(*shared, item);
     return NewItemSerializable(metadata, item);
 }
 

@@ -17,6 +17,7 @@
 #include "framework/datamodel/objects/CCaptureParam.h"
 #include "framework/datamodel/objects/CCaptureString.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
+#include "framework/datamodel/objects/CStringInfo.h"
 #include "framework/datamodel/objects/MetadataReaders.h"
 #include "framework/math/CConstantFunction.h"
 #include "tests/support/datamodel/FakeModelObjects.h"
@@ -181,6 +182,38 @@ TEST_F(ObjectPersistenceTest, WhatIsWritten)
     // No value serializer: false.
     auto unwritable = MakeParamObject(bare, true, false);
     EXPECT_FALSE(WriteObjectValue(plain, "U", *unwritable, policy));
+}
+
+// An item whose own record carries metadata writes that metadata in a ".meta" of its own within the
+// object's, beside its value.
+TEST_F(ObjectPersistenceTest, AnItemWithMetadataOfItsOwnWritesIt)
+{
+    CMTSharedMetadata noteMetadata;
+    noteMetadata.AddPersistentMetadata(1.0);
+    noteMetadata.AddLockContextMetadata("Mine");
+    CMTSharedMetadata metadata;
+    metadata.AddLockedMetadata(1.0);
+    metadata.AddWritableString("note", CStringInfo("Note", nullptr, "Text", &noteMetadata));
+    CCaptureParam param;
+    param.GetInfoRecord().SetFactory(&metadata);
+    auto object = MakeParamObject(param);
+
+    CMemDataObject stream(&undo);
+    ASSERT_TRUE(WriteObjectValue(stream, "A", *object, policy));
+    const CMemDataObject& meta = Nested(stream, "A.meta");
+    EXPECT_EQ(NamesIn(meta), (std::set<std::string>{"locked", "note", "note.meta"}));
+    const CMemDataObject& noteMeta = Nested(meta, "note.meta");
+    EXPECT_EQ(NamesIn(noteMeta), (std::set<std::string>{"lock_context"}));
+    char* text = nullptr;
+    ASSERT_TRUE(noteMeta.ReadString("lock_context", text));
+    EXPECT_STREQ(text, "Mine");
+    delete[] text;
+    ASSERT_TRUE(meta.ReadString("note", text));
+    EXPECT_STREQ(text, "Text");
+    delete[] text;
+    double locked = 0.0;
+    EXPECT_TRUE(meta.ReadDouble("locked", locked));
+    EXPECT_EQ(locked, 1.0);
 }
 
 // A preset must not lift a lock: its ".meta" may carry a "lock_context" that would take the lock
