@@ -6,7 +6,7 @@
 #include "framework/core/containers/TStdConstValueIterator.h"
 #include "framework/core/containers/TStdIterator.h"
 #include "framework/core/containers/TStdPairFirstValueAccess.h"
-#include "framework/core/core/CCharString.h"
+#include "framework/core/coreutilities/CJoinedText.h"
 
 namespace Vesk::Runtime {
 
@@ -100,9 +100,9 @@ std::optional<CDynamicObjectsDictionary::Holder> CDynamicObjectsDictionary::Noti
     // listener may remove it (freeing the stored name, which may be the caller's name too) or
     // change the map.
     const std::uint64_t serial = position->second.serial;
-    Core::CCharString copy(position->first.text);
-    const CName key(copy.GetString(), position->first.hash);
-    Entry entry{name != nullptr ? name : copy.GetString(), position->second.object};
+    const CoreUtilities::CJoinedText copy{position->first.text}; // on the stack when short
+    const CName key(copy.c_str(), position->first.hash);
+    Entry entry{name != nullptr ? name : copy.c_str(), position->second.object};
     m_removed.Notify(entry);
     return Take(key, serial);
 }
