@@ -78,9 +78,9 @@ void CSkinModelExposure::Add(const char* rule)
     // whose parents are its own): a rule asked for again, as most are, is one lookup.
     if (!IsPattern(normal) && HasExact(normal))
         return;
-    // Every prefix that ends before a ".", then the whole rule.
+    // Every prefix that ends before a "." (each the owner of what follows it), then the whole rule.
     for (std::size_t dot = normal.find('.'); dot != std::string_view::npos; dot = normal.find('.', dot + 1))
-        AddOne(normal.substr(0, dot));
+        AddOwner(normal.substr(0, dot));
     AddOne(normal);
     // Every prefix that ends just before a "[".
     for (std::size_t open = normal.find('['); open != std::string_view::npos; open = normal.find('[', open + 1))
@@ -97,22 +97,31 @@ void CSkinModelExposure::AddOne(std::string_view rule)
         AddExact(rule);
 }
 
-bool CSkinModelExposure::HasExact(std::string_view text) const
+void CSkinModelExposure::AddOwner(std::string_view prefix)
 {
-    return !m_exactSlots.empty() && HasExact(text, TextHash(text));
+    if (prefix.empty() || IsPattern(prefix)) {
+        AddOne(prefix);
+        return;
+    }
+    m_exactOwners[AddExact(prefix)] = true;
 }
 
-bool CSkinModelExposure::HasExact(std::string_view text, std::size_t hash) const
+bool CSkinModelExposure::HasExact(std::string_view text) const
+{
+    return !m_exactSlots.empty() && FindExact(text, TextHash(text)) != kNoPosition;
+}
+
+std::size_t CSkinModelExposure::FindExact(std::string_view text, std::size_t hash) const
 {
     if (m_exactSlots.empty())
-        return false;
+        return kNoPosition;
     const std::size_t mask = m_exactSlots.size() - 1;
     for (std::size_t slot = hash & mask; m_exactSlots[slot] != 0; slot = (slot + 1) & mask) {
         const std::size_t position = m_exactSlots[slot] - 1;
         if (m_exactHashes[position] == hash && m_exact[position] == text)
-            return true;
+            return position;
     }
-    return false;
+    return kNoPosition;
 }
 
 void CSkinModelExposure::IndexExact(std::size_t position)
@@ -124,16 +133,18 @@ void CSkinModelExposure::IndexExact(std::size_t position)
     m_exactSlots[slot] = static_cast<std::uint32_t>(position + 1);
 }
 
-void CSkinModelExposure::AddExact(std::string_view text)
+std::size_t CSkinModelExposure::AddExact(std::string_view text)
 {
     const std::size_t hash = TextHash(text);
-    if (HasExact(text, hash))
-        return;
+    if (const std::size_t found = FindExact(text, hash); found != kNoPosition)
+        return found;
     m_exact.emplace_back(text);
     m_exactHashes.push_back(hash);
+    m_exactOwners.push_back(false);
+    const std::size_t added = m_exact.size() - 1;
     if (m_exact.size() * 2 <= m_exactSlots.size()) {
-        IndexExact(m_exact.size() - 1);
-        return;
+        IndexExact(added);
+        return added;
     }
     std::size_t slots = m_exactSlots.empty() ? 16 : m_exactSlots.size() * 2;
     while (slots < m_exact.size() * 2)
@@ -141,6 +152,7 @@ void CSkinModelExposure::AddExact(std::string_view text)
     m_exactSlots.assign(slots, 0);
     for (std::size_t position = 0; position < m_exact.size(); ++position)
         IndexExact(position);
+    return added;
 }
 
 bool CSkinModelExposure::Matches(std::string_view identifier) const
@@ -165,6 +177,17 @@ bool CSkinModelExposure::Contains(const char* identifier) const
             return true;
     }
     return Matches(text);
+}
+
+bool CSkinModelExposure::MayContainUnder(const char* identifier) const
+{
+    if (identifier == nullptr || IsEmpty())
+        return false;
+    if (!m_includeParents || !m_patterns.empty() || *identifier == '\0' || std::strchr(identifier, '[') != nullptr)
+        return true;
+    const std::string_view text(identifier);
+    const std::size_t position = m_exactSlots.empty() ? kNoPosition : FindExact(text, TextHash(text));
+    return position != kNoPosition && m_exactOwners[position];
 }
 
 void CSkinModelExposure::CopyTo(ISkinModelExposure& target, const char* fromPrefix, const char* toPrefix) const
@@ -195,6 +218,7 @@ void CSkinModelExposure::Clear()
 {
     m_exact.clear();
     m_exactHashes.clear();
+    m_exactOwners.clear();
     m_exactSlots.clear();
     m_patterns.clear();
 }

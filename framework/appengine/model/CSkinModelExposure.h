@@ -22,6 +22,13 @@ public:
     [[nodiscard]] bool Contains(const char* identifier) const override;
     void CopyTo(ISkinModelExposure& target, const char* fromPrefix, const char* toPrefix) const override;
 
+    // Whether some identifier that starts with identifier + "." may be in the set: false only when
+    // none can be (a set with parents and no patterns holds the parents of its exact rules, each
+    // marked as the owner of what follows it, so a sub-object's name can match only when its owner
+    // is so marked). Answers true for an identifier with a "[", whose normal form may take in what
+    // follows, and for the empty one.
+    [[nodiscard]] bool MayContainUnder(const char* identifier) const;
+
     void Clear();
     [[nodiscard]] bool IsEmpty() const override { return m_exact.empty() && m_patterns.empty(); }
     [[nodiscard]] bool GetIncludeParents() const { return m_includeParents; }
@@ -31,16 +38,23 @@ private:
     // identifier: NUL-terminated (the wildcard match reads it as a C text).
     [[nodiscard]] bool Matches(std::string_view identifier) const;
 
-    // The exact rules: the texts in the order added, their hashes, and an open-addressing index of
-    // positions plus one (0 = free), at most half full, so that a lookup (most miss) probes a slot or
-    // two with neither a division nor a visit to a text whose hash differs.
+    // Adds a prefix of a rule with parents, which owns the rest of the rule.
+    void AddOwner(std::string_view prefix);
+
+    // The exact rules: the texts in the order added, their hashes, whether each is the prefix of
+    // a longer rule (before a "."), and an open-addressing index of positions plus one (0 = free),
+    // at most half full, so that a lookup (most miss) probes a slot or two with neither a division
+    // nor a visit to a text whose hash differs.
+    static constexpr std::size_t kNoPosition = static_cast<std::size_t>(-1);
     [[nodiscard]] bool HasExact(std::string_view text) const;
-    [[nodiscard]] bool HasExact(std::string_view text, std::size_t hash) const;
-    void AddExact(std::string_view text);
+    [[nodiscard]] std::size_t FindExact(std::string_view text, std::size_t hash) const;
+    // The position of text among the exact rules, added when absent.
+    std::size_t AddExact(std::string_view text);
     void IndexExact(std::size_t position);
 
     std::vector<std::string> m_exact;
     std::vector<std::size_t> m_exactHashes;
+    std::vector<bool> m_exactOwners;
     std::vector<std::uint32_t> m_exactSlots;
     std::set<std::string> m_patterns;
     bool m_includeParents;

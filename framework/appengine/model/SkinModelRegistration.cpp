@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "framework/appengine/model/CSkinModel.h"
+#include "framework/appengine/model/CSkinModelExposure.h"
 #include "framework/appengine/model/ModelObjectBuilders.h"
 #include "framework/appengine/model/SkinModelSubObjects.h"
 #include "framework/core/core/IRefreshTime.h"
@@ -184,6 +185,17 @@ constexpr bool kIsDisconnectable = std::is_base_of_v<Core::IDisconnect, Object>;
 // Metadata items are published under their object's identifier; items of items nest no deeper.
 constexpr int kMaxMetadataNesting = 4;
 
+// Whether the filter may accept some sub-object of id ("id." and more). Only a rule set of the
+// model's own kind can tell that it accepts none, which spares the many names of an object's
+// sub-objects their look-ups (most objects a skin asks for are asked for without any).
+bool MaySubObjectsBeAccepted(const ISkinModelExposure* filter, const char* id)
+{
+    if (filter == nullptr)
+        return true;
+    const auto* rules = dynamic_cast<const CSkinModelExposure*>(filter);
+    return rules == nullptr || rules->MayContainUnder(id);
+}
+
 int CountMetadataLevels(const char* id)
 {
     int levels = 0;
@@ -201,6 +213,9 @@ bool CSkinModel::Register(const SModelKind<F>& kind, const char* id, Object* obj
         return false;
     F& face = *object;
     const bool accepted = FilterAccepts(filter, id);
+    // When no sub-object can be accepted, the information entries and the other sub-objects,
+    // which publish only what the filter accepts, have nothing to do.
+    const bool subObjects = MaySubObjectsBeAccepted(filter, id);
     bool published = true;
     if (accepted) {
         Runtime::IDynamicObject* dynamic = kind.build(MakeBuildContext(*this), &face, false);
@@ -210,13 +225,13 @@ bool CSkinModel::Register(const SModelKind<F>& kind, const char* id, Object* obj
         }
         published = m_objects.Add(id, dynamic, true);
     }
-    if (published && kind.info != nullptr)
+    if (published && subObjects && kind.info != nullptr)
         published = kind.info(*this, id, face, filter);
     if constexpr (kIsTimerProxy<Object>) {
         if (accepted && published)
             AddProxy(object);
     }
-    const bool result = published && kind.others(*this, id, face, filter);
+    const bool result = published && (!subObjects || kind.others(*this, id, face, filter));
     if (result && accepted) {
         if constexpr (kIsProxy<Object>)
             AddProxy(object);

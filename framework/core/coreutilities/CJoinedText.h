@@ -17,9 +17,17 @@ public:
 
     CJoinedText(std::initializer_list<const char*> parts)
     {
+        // Each part is measured once: the first sizes are kept for the copy.
+        std::size_t sizes[kKeptSizes];
         std::size_t length = 0;
-        for (const char* part : parts)
-            length += part != nullptr ? std::strlen(part) : 0;
+        std::size_t k = 0;
+        for (const char* part : parts) {
+            const std::size_t size = SizeOf(part);
+            if (k < kKeptSizes)
+                sizes[k] = size;
+            ++k;
+            length += size;
+        }
         char* at = m_stack;
         if (length >= kStackBytes) {
             m_heap.resize(length);
@@ -27,9 +35,12 @@ public:
         }
         m_text = at;
         m_length = length;
+        k = 0;
         for (const char* part : parts) {
-            const std::size_t size = part != nullptr ? std::strlen(part) : 0;
-            std::memcpy(at, part != nullptr ? part : "", size);
+            const std::size_t size = k < kKeptSizes ? sizes[k] : SizeOf(part);
+            ++k;
+            if (size != 0)
+                std::memcpy(at, part, size);
             at += size;
         }
         *at = '\0';
@@ -41,6 +52,9 @@ public:
     [[nodiscard]] std::string_view view() const { return {m_text, m_length}; }
 
 private:
+    static constexpr std::size_t kKeptSizes = 8;
+    static std::size_t SizeOf(const char* part) { return part != nullptr ? std::strlen(part) : 0; }
+
     char m_stack[kStackBytes];
     std::string m_heap;
     const char* m_text = nullptr;

@@ -23,16 +23,26 @@ CDynamicObject::~CDynamicObject()
         member->holder.destroy(member->holder.holder);
 }
 
-const CDynamicObject::SMember* CDynamicObject::Find(const char* id) const
+const CDynamicObject::SMember* CDynamicObject::FindByAddress(const char* id) const
 {
     for (const auto& member : m_members)
         if (member.passedId == id)
             return &member;
-    const std::uint64_t head = Head(id);
+    return nullptr;
+}
+
+const CDynamicObject::SMember* CDynamicObject::FindByText(const char* id, std::uint64_t head) const
+{
     for (const auto& member : m_members)
         if (member.head == head && std::strcmp(member.Id(), id) == 0)
             return &member;
     return nullptr;
+}
+
+const CDynamicObject::SMember* CDynamicObject::Find(const char* id) const
+{
+    const SMember* found = FindByAddress(id);
+    return found != nullptr ? found : FindByText(id, Head(id));
 }
 
 void* CDynamicObject::GetMember(const char* id)
@@ -53,7 +63,8 @@ const void* CDynamicObject::GetMember(const char* id) const
 
 bool CDynamicObject::AddHolder(SHolder holder, const char* id)
 {
-    if (id == nullptr || *id == '\0' || Find(id) != nullptr) {
+    const std::uint64_t head = id != nullptr ? Head(id) : 0;
+    if (id == nullptr || *id == '\0' || FindByAddress(id) != nullptr || FindByText(id, head) != nullptr) {
         holder.destroy(holder.holder); // deleting its member when owned
         return false;
     }
@@ -61,7 +72,7 @@ bool CDynamicObject::AddHolder(SHolder holder, const char* id)
     if (m_members.capacity() == 0)
         m_members.reserve(4);
     const std::size_t size = std::strlen(id) + 1;
-    SMember& member = m_members.emplace_back(SMember{id, Head(id), nullptr, {}, holder});
+    SMember& member = m_members.emplace_back(id, head, holder);
     char* copy = member.shortId;
     if (size > kShortIdRoom) {
         member.longId = std::make_unique_for_overwrite<char[]>(size);

@@ -77,6 +77,9 @@ private:
     // (most identifiers that differ differ there, so a lookup that misses rarely compares texts),
     // an owned copy (in the member when it fits, otherwise on the heap) and the holder.
     struct SMember {
+        // The copy of the identifier is written by the adder (it is left unset here).
+        SMember(const char* id, std::uint64_t idHead, SHolder idHolder) : passedId(id), head(idHead), holder(idHolder) {}
+
         const char* passedId;
         std::uint64_t head;
         std::unique_ptr<char[]> longId;
@@ -87,6 +90,10 @@ private:
     };
 
     const SMember* Find(const char* id) const;
+    // The member filed under the very text id, if any.
+    const SMember* FindByAddress(const char* id) const;
+    // The member whose identifier equals id, whose head is given.
+    const SMember* FindByText(const char* id, std::uint64_t head) const;
     bool AddHolder(SHolder holder, const char* id);
 
     // A handful of members per object: a short vector in the order they were added.

@@ -6,7 +6,7 @@
 #include "framework/core/containers/TStdConstValueIterator.h"
 #include "framework/core/containers/TStdIterator.h"
 #include "framework/core/containers/TStdPairFirstValueAccess.h"
-#include "framework/core/core/CCharString.h"
+#include "framework/core/coreutilities/CJoinedText.h"
 
 namespace Vesk::Runtime {
 
@@ -58,20 +58,23 @@ void CDynamicObjectsDictionary::CSlot::KeepName(const char* name)
 bool CDynamicObjectsDictionary::Add(const char* name, IDynamicObject* object, bool owned)
 {
     Holder holder(object, owned);
-    if (name == nullptr || m_map.find(name) != m_map.end())
-        return false; // the holder deletes the object when owned
+    if (name == nullptr)
+        return false;      // the holder deletes the object when owned
+    const CName key(name); // hashed once, for the look-up and the insertion
+    if (m_map.find(key) != m_map.end())
+        return false;
     CSlot slot{std::move(holder), ++m_nextSerial, object, nullptr, {}};
     slot.KeepName(name);
-    auto inserted = m_map.emplace(name, std::move(slot));
+    auto inserted = m_map.emplace(key, std::move(slot));
     // The key leaves the caller's text for the entry's own copy.
-    const CName& key = inserted.first->first;
-    key.text = inserted.first->second.Name();
-    Entry entry{key.text, object};
+    const CName& kept = inserted.first->first;
+    kept.text = inserted.first->second.Name();
+    Entry entry{kept.text, object};
     m_added.Notify(entry);
     return true;
 }
 
-std::optional<CDynamicObjectsDictionary::Holder> CDynamicObjectsDictionary::Take(const char* key, std::uint64_t serial)
+std::optional<CDynamicObjectsDictionary::Holder> CDynamicObjectsDictionary::Take(const CName& key, std::uint64_t serial)
 {
     auto found = m_map.find(key);
     if (found == m_map.end() || found->second.serial != serial)
@@ -97,10 +100,11 @@ std::optional<CDynamicObjectsDictionary::Holder> CDynamicObjectsDictionary::Noti
     // listener may remove it (freeing the stored name, which may be the caller's name too) or
     // change the map.
     const std::uint64_t serial = position->second.serial;
-    Core::CCharString key(position->first.text);
-    Entry entry{name != nullptr ? name : key.GetString(), position->second.object};
+    const CoreUtilities::CJoinedText copy{position->first.text}; // on the stack when short
+    const CName key(copy.c_str(), position->first.hash);
+    Entry entry{name != nullptr ? name : copy.c_str(), position->second.object};
     m_removed.Notify(entry);
-    return Take(key.GetString(), serial);
+    return Take(key, serial);
 }
 
 void CDynamicObjectsDictionary::Remove(const char* name)

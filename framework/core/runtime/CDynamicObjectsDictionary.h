@@ -2,13 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 
 #include "framework/core/core/TOwnership.h"
-#include "framework/core/coreutilities/CCharEquals.h"
-#include "framework/core/coreutilities/CCharHash.h"
+#include "framework/core/coreutilities/WordHash.h"
 #include "framework/core/events/TArgEventProvider.h"
 #include "framework/core/runtime/IDynamicObjectsDictionary.h"
 
@@ -40,17 +40,25 @@ public:
         const char* Name() const { return longName ? longName.get() : shortName; }
     };
     // An entry's key: the caller's text while a look-up or an insertion runs, then the entry's own
-    // copy (the same characters, so the hash and the equality stay as they were).
+    // copy (the same characters, so the hash and the equality stay as they were). The text is
+    // hashed once, eight bytes a step, when the key is made: the map reads the kept hash, a bucket
+    // walk compares hashes and reads a text only when they are equal.
     struct CName {
-        CName(const char* name) : text(name) {} // look-ups take plain texts
+        CName(const char* name) : text(name), hash(CoreUtilities::WordHash(name, std::strlen(name))) {}
+        // A copy of an entry's name, with the hash the entry keeps.
+        CName(const char* copy, std::size_t keptHash) : text(copy), hash(keptHash) {}
         operator const char*() const { return text; }
         mutable const char* text;
+        std::size_t hash;
     };
     struct CNameHash {
-        std::size_t operator()(const CName& name) const { return CoreUtilities::CCharHashKept{}(name.text); }
+        std::size_t operator()(const CName& name) const noexcept { return name.hash; }
     };
     struct CNameEquals {
-        bool operator()(const CName& a, const CName& b) const { return CoreUtilities::CCharEquals{}(a.text, b.text); }
+        bool operator()(const CName& a, const CName& b) const noexcept
+        {
+            return a.hash == b.hash && std::strcmp(a.text, b.text) == 0;
+        }
     };
     // Every look-up of the skin build goes through here: the entries keep their names' hashes.
     using Map = std::unordered_map<CName, CSlot, CNameHash, CNameEquals>;
@@ -93,7 +101,7 @@ private:
     // Takes the entry of key out of the map after its listeners ran, provided it is still the
     // entry of that serial (a listener may have removed or replaced it meanwhile); returns its holder,
     // none when the entry went meanwhile.
-    std::optional<Holder> Take(const char* key, std::uint64_t serial);
+    std::optional<Holder> Take(const CName& key, std::uint64_t serial);
     // Takes the entry at position out of the map; returns its holder.
     Holder Erase(Map::iterator position);
     // Tells the removed listeners about the entry at position, then takes it out.

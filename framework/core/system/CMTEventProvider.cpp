@@ -14,10 +14,12 @@ Core::IEventProvider::Entry* CMTEventProvider::AddListener(Core::ICommand* comma
     return entry;
 }
 
+// The by-reference forms register through the base's own steps under the one lock: the base's
+// forms would call back into the locking ones above and take the lock a second time.
 void CMTEventProvider::AddListenerRef(Core::ICommand& command)
 {
     std::lock_guard<CCriticalSection> guard(m_lock);
-    CEventProvider::AddListenerRef(command);
+    (void)CEventProvider::AddListener(&command);
     UpdateHasListeners();
 }
 
@@ -31,7 +33,8 @@ void CMTEventProvider::RemoveListener(Core::ICommand*& command, bool deleteComma
 void CMTEventProvider::RemoveListenerRef(Core::ICommand& command)
 {
     std::lock_guard<CCriticalSection> guard(m_lock);
-    CEventProvider::RemoveListenerRef(command);
+    Core::ICommand* pointer = &command;
+    CEventProvider::RemoveListener(pointer, false);
     UpdateHasListeners();
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "framework/appengine/model/CSkinModelExposure.h"
 #include "framework/core/runtime/EventProviderTypeInfo.h"
 #include "framework/datamodel/objects/CCaptureString.h"
@@ -96,6 +99,53 @@ TEST(SkinModelRegistrationTest, AFilterOfOneSubObjectPublishesItAlone)
         EXPECT_EQ(fixture.Names(), c.expected) << c.rule;
         fixture.model->Clear();
         EXPECT_EQ(destroyed, 1) << c.rule;
+    }
+}
+
+// The same rules behind the bare interface: the model cannot tell what such a set holds.
+class CForwardedRules : public ISkinModelExposure {
+public:
+    explicit CForwardedRules(const CSkinModelExposure& rules) : m_rules(rules) {}
+    void Add(const char*) override {}
+    bool Contains(const char* identifier) const override { return m_rules.Contains(identifier); }
+    bool IsEmpty() const override { return m_rules.IsEmpty(); }
+    void CopyTo(ISkinModelExposure& target, const char* from, const char* to) const override { m_rules.CopyTo(target, from, to); }
+
+private:
+    const CSkinModelExposure& m_rules;
+};
+
+// A rule set answers for an object's sub-objects at once when it can; what it publishes is what
+// the same rules publish when asked name by name.
+TEST(SkinModelRegistrationTest, ARuleSetPublishesTheSubObjectsItsRulesAccept)
+{
+    struct SCase {
+        std::vector<const char*> rules;
+        bool includeParents;
+        bool publishes; // some of gain's family
+    } const cases[] = {
+        {{"gain.unit"}, false, true},       {{"gain.unit"}, true, true},
+        {{"gain", "gain.min"}, true, true}, {{"gain.text_value.length"}, true, true},
+        {{"ga*unit"}, true, true},          {{"other.min", "gain"}, true, true},
+        {{"other.min"}, true, false},       {{}, true, false},
+    };
+    for (const SCase& c : cases) {
+        CSkinModelExposure rules(c.includeParents);
+        for (const char* rule : c.rules)
+            rules.Add(rule);
+        const CForwardedRules forwarded(rules);
+        Names published[2];
+        const ISkinModelExposure* filters[2] = {&rules, &forwarded};
+        for (int k = 0; k < 2; ++k) {
+            SModelFixture fixture;
+            CSharedCount destroyed;
+            EXPECT_TRUE(fixture.model->AddParam("gain", new CCountedParam(destroyed), filters[k], 1));
+            published[k] = fixture.Names();
+        }
+        const std::string label =
+            std::string(c.rules.empty() ? "(none)" : c.rules.front()) + (c.includeParents ? " +parents" : "");
+        EXPECT_EQ(published[0], published[1]) << label;
+        EXPECT_EQ(!published[1].empty(), c.publishes) << label;
     }
 }
 

@@ -34,6 +34,9 @@ TEST(CJoinedText, JoinsItsPartsOnTheStackOrInAStringOfItsOwn)
         EXPECT_EQ(std::string(joined.c_str()), each.expected);
         EXPECT_EQ(joined.view(), each.expected);
     }
+    // More parts than the join keeps the sizes of: the later ones are measured again.
+    const CJoinedText many{"a", "bc", nullptr, "d", "", "ef", "g", "hij", "k", nullptr, "lmn"};
+    EXPECT_EQ(many.view(), "abcdefghijklmn");
 }
 
 } // namespace
