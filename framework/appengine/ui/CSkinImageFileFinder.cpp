@@ -1,9 +1,11 @@
 #include "framework/appengine/ui/CSkinImageFileFinder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
+#include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/containers/NamedAttributeReaders.h"
 #include "framework/core/system/CDirectoryWalker.h"
 #include "framework/core/system/Paths.h"
@@ -119,8 +121,9 @@ CSkinImageFileFinder::CPicture CSkinImageFileFinder::FindPicture(const Container
     const SPicturePlan* planAddress = &plan;
     m_pictureKey.append(reinterpret_cast<const char*>(&planAddress), sizeof(planAddress));
     m_pictureKey.append(reinterpret_cast<const char*>(&m_lastPictureFolderIndex), sizeof(m_lastPictureFolderIndex));
-    for (const std::string& name : plan.names) {
-        if (const char* text = attributes.GetValue(name.c_str())) {
+    ReadPictureTexts(attributes, plan);
+    for (const char* text : m_texts) {
+        if (text != nullptr) {
             m_pictureKey.push_back('\1');
             m_pictureKey.append(text).push_back('\0');
         } else {
@@ -134,6 +137,34 @@ CSkinImageFileFinder::CPicture CSkinImageFileFinder::FindPicture(const Container
         return CPicture(*this, attributes, plan, m_unkeptPicture, skinFolder);
     }
     return CPicture(*this, attributes, plan, m_pictures[m_pictureKey], skinFolder);
+}
+
+void CSkinImageFileFinder::ReadPictureTexts(const Containers::IConstNamedAttributes& attributes, const SPicturePlan& plan)
+{
+    m_texts.assign(plan.names.size(), nullptr);
+    const auto* held = attributes.AsNamedAttributes();
+    if (held == nullptr) {
+        for (std::size_t i = 0; i < plan.names.size(); ++i)
+            m_texts[i] = attributes.GetValue(plan.names[i].c_str());
+        return;
+    }
+    // One walk over the element's names instead of a look-up per name: most elements hold few
+    // or none of a picture's names, which all begin with the first part, so most entries are
+    // passed over by the first two bytes of their names. A name held is held once.
+    const std::string_view prefix = plan.prefix;
+    for (const Containers::CNamedAttributes::SEntry& entry : held->GetEntries()) {
+        if ((entry.lead & plan.leadMask) != plan.lead)
+            continue;
+        if (prefix.size() > 2 && std::strncmp(entry.first + 2, prefix.data() + 2, prefix.size() - 2) != 0)
+            continue;
+        const std::string_view name = entry.first;
+        for (std::size_t i = 0; i < plan.names.size(); ++i) {
+            if (plan.names[i] == name) {
+                m_texts[i] = entry.second;
+                break;
+            }
+        }
+    }
 }
 
 const std::string& CSkinImageFileFinder::CPicture::Answer(std::uint8_t bit, const SPlan* plan, std::string& answer)
@@ -166,6 +197,15 @@ const CSkinImageFileFinder::SPicturePlan& CSkinImageFileFinder::PicturePlan(CNam
             for (const std::string& name : each->names)
                 if (std::find(plan.names.begin(), plan.names.end(), name) == plan.names.end())
                     plan.names.push_back(name);
+        // Every name of a plan begins with the whole first part.
+        plan.prefix = nameParts.size() != 0 && nameParts[0] != nullptr ? nameParts[0] : "";
+        // The prefix's first two bytes as an entry's lead holds them (the first byte, then the
+        // second above it), those it has.
+        const std::size_t leadBytes = std::min<std::size_t>(plan.prefix.size(), 2);
+        for (std::size_t i = 0; i < leadBytes; ++i) {
+            plan.lead |= static_cast<std::uint16_t>(static_cast<unsigned char>(plan.prefix[i]) << (8 * i));
+            plan.leadMask |= static_cast<std::uint16_t>(0xffu << (8 * i));
+        }
     }
     recent = {&entry->first, &plan};
     return plan;

@@ -50,12 +50,17 @@ public:
 
 private:
     struct SPlan;
-    // The plans of a picture's three searches and the attribute names they read, each once.
+    // The plans of a picture's three searches and the attribute names they read, each once; all
+    // of them begin with the first part (prefix).
     struct SPicturePlan {
         const SPlan* state = nullptr;
         const SPlan* displayMask = nullptr;
         const SPlan* mouseMask = nullptr;
         std::vector<std::string> names;
+        std::string prefix;
+        // The bytes of an entry's lead (see CNamedAttributes::SEntry) a name of the plan has.
+        std::uint16_t lead = 0;
+        std::uint16_t leadMask = 0;
     };
     // The answers of a picture's searches found so far (a bit of found per search).
     struct SPictureAnswers {
@@ -173,6 +178,8 @@ private:
     // The pictures' plans by their parts (the state plan's key), and the last ones found, as the
     // recent plans.
     const SPicturePlan& PicturePlan(CNameParts nameParts);
+    // The texts of the plan's names in the element (null for those it lacks) into m_texts.
+    void ReadPictureTexts(const Containers::IConstNamedAttributes& attributes, const SPicturePlan& plan);
     std::unordered_map<std::string, SPicturePlan> m_picturePlans;
     std::array<TRecentPlan<SPicturePlan>, kRecentPlans> m_recentPicturePlans{};
     // The answers of this load's pictures, by their plan, folder and the texts their names read.

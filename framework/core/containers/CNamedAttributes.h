@@ -46,6 +46,7 @@ public:
     const char* GetValue(const char* name) const override;
     IConstValueIterator<const char*>* NewNamesIterator() const override;
     IConstValueIterator<const char*>* NewValuesIterator() const override;
+    const CNamedAttributes* AsNamedAttributes() const override { return this; }
     void SetValue(const char* name, const char* value) override;
     void RemoveValue(const char* name) override;
     void Clear() override;

@@ -185,6 +185,82 @@ TEST(SkinImageFileFinder, PicturesShareAnswersOnlyWhenTheirElementsReadTheSameTe
     EXPECT_EQ(shared.FindPicture(attributes, parts, folder.Sub("a")).DisplayMask(), folder.Sub("a/led_mask.png"));
 }
 
+namespace {
+
+// An element seen through the interface alone: its names are read one look-up at a time.
+class CLookUpOnly : public Containers::IConstNamedAttributes {
+public:
+    explicit CLookUpOnly(const Containers::CNamedAttributes& attributes) : m_attributes(attributes) {}
+    const char* GetValue(const char* name) const override { return m_attributes.GetValue(name); }
+    Containers::IConstValueIterator<const char*>* NewNamesIterator() const override { return m_attributes.NewNamesIterator(); }
+    Containers::IConstValueIterator<const char*>* NewValuesIterator() const override { return m_attributes.NewValuesIterator(); }
+
+private:
+    const Containers::CNamedAttributes& m_attributes;
+};
+
+} // namespace
+
+// A picture reads its names from an element's own entries as the look-ups read them: names in
+// another letter case, longer or shorter than a picture's, null or empty values, and elements of
+// many entries share answers with the same elements as when each name is looked up.
+TEST(SkinImageFileFinder, PicturesReadTheirNamesAsLookUpsDo)
+{
+    TestSupport::CTempFolder folder;
+    for (const char* file : {"knob.png", "knob_mask.png", "led.png", "led_mouse_mask.png"})
+        folder.WriteFile(file);
+    using SElement = std::vector<std::pair<const char*, const char*>>;
+    const std::vector<SElement> elements = {
+        {{"image", "knob.png"}},
+        {{"image", "knob.png"}, {"Image_hover", "led.png"}},
+        {{"image", "knob.png"}, {"image_hoverx", "led.png"}},
+        {{"image", "knob.png"}, {"imag", "led.png"}, {"i", "led.png"}},
+        {{"image", "knob.png"}, {"image_hover", nullptr}},
+        {{"image", "knob.png"}, {"image_hover", ""}},
+        {{"image", "knob.png"}, {"image_hover", "led.png"}},
+        {{"image_hover", "led.png"}, {"image", "led.png"}, {"image", "knob.png"}},
+        {{"a", "1"},
+         {"b", "2"},
+         {"c", "3"},
+         {"d", "4"},
+         {"e", "5"},
+         {"f", "6"},
+         {"g", "7"},
+         {"h", "8"},
+         {"image", "knob.png"},
+         {"image_hover", "led.png"},
+         {"image_hover_mask", "led.png"}},
+        {{"image_mouse", "led.png"}},
+        {},
+    };
+    const std::vector<const char*> parts = {"image", "_hover"};
+    const std::string skin = folder.GetPath();
+    AppEngine::CSkinImageFileFinder walked;
+    AppEngine::CSkinImageFileFinder lookedUp;
+    // The first element whose picture each element shares, by either reading.
+    std::vector<std::pair<std::size_t, std::size_t>> sharedWith;
+    std::vector<std::pair<const void*, const void*>> identities;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        Containers::CNamedAttributes attributes;
+        for (const auto& [name, value] : elements[i])
+            attributes.SetValue(name, value);
+        AppEngine::CSkinImageFileFinder::CPicture own = walked.FindPicture(attributes, parts, skin);
+        const CLookUpOnly seen(attributes);
+        AppEngine::CSkinImageFileFinder::CPicture reference = lookedUp.FindPicture(seen, parts, skin);
+        EXPECT_EQ(own.State(), reference.State()) << i;
+        EXPECT_EQ(own.DisplayMask(), reference.DisplayMask()) << i;
+        EXPECT_EQ(own.MouseMask(), reference.MouseMask()) << i;
+        identities.emplace_back(own.Identity(), reference.Identity());
+        std::size_t first = i;
+        std::size_t firstLookedUp = i;
+        for (std::size_t j = 0; j < i; ++j) {
+            first = identities[j].first == own.Identity() ? std::min(first, j) : first;
+            firstLookedUp = identities[j].second == reference.Identity() ? std::min(firstLookedUp, j) : firstLookedUp;
+        }
+        EXPECT_EQ(first, firstLookedUp) << i;
+    }
+}
+
 TEST(SkinImageFileFinder, ClearForgetsTheListings)
 {
     TestSupport::CTempFolder folder;
