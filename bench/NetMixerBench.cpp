@@ -7,10 +7,12 @@
 // caller's latency walk, each thread's own latency read, the caller's summing of the eight outputs) and the pool's priority; the
 // caller and the eight threads each keep a processor of their own (two spinning realtime threads on one processor would leave one
 // of them waiting until the scheduler moved it). The sub-mixer runs repeat and report medians: the machine may be shared.
-// Each sub-mixer clocks its own runs: "idle" is the share of the eight lanes' time spent not running a sub-mixer (waiting,
-// spinning, dispatching, or done before the slowest), "critical" the share of the block the slowest sub-mixer took; the phases
-// of a block (µs, means): "firstStart" and "lastStart", when the first and the last sub-mixer started after the block did,
-// "tail", how long the block went on after the last sub-mixer ended, "slowest" the slowest sub-mixer's run, "mean" a run.
+// The three sub-mixer runs again with "Phases" in their names clock each sub-mixer's run, and the caller reads the eight clocks
+// after each block (the speed-up is taken from the runs without clocks): "idle" is the share of the eight lanes' time spent not
+// running a sub-mixer (waiting, spinning, dispatching, or done before the slowest), "critical" the share of the block the slowest
+// sub-mixer took; the phases of a block (µs, means): "firstStart" and "lastStart", when the first and the last sub-mixer started
+// after the block did, "tail", how long the block went on after the last sub-mixer ended, "slowest" the slowest sub-mixer's run,
+// "mean" a run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -149,21 +151,36 @@ private:
     double m_allRuns = 0.0;
 };
 
-// What the eight sub-mixers' lanes did in a timed stretch of blocks.
+// The sub-mixer runs that give the speed-up measure the sub-mixers as the mixer runs them: no clock
+// around a run, and nothing of a lane read between blocks but what the mixer reads itself.
+struct SUntimedLanes {
+    using Mixer = CLumbraSubMixer;
+
+    void BlockStarts() {}
+    void BlockEnded(const std::vector<Mixer*>& /*mixers*/) {}
+    void Report(benchmark::State& /*state*/, const std::vector<Mixer*>& /*mixers*/) const {}
+};
+
+// What the eight sub-mixers' lanes did in a timed stretch of blocks. The clocks add to every run,
+// and reading them after each block pulls a line from each lane's processor that the lane's next
+// block pulls back: the runs that report these counters are timed apart from the speed-up's.
 class CLaneTally {
 public:
     using Clock = std::chrono::steady_clock;
+    using Mixer = CTimedSubMixer;
 
-    // After each block, with the moments the caller started and got back the block: the longest
-    // run of the block, and the block's phases (when the first and the last sub-mixer started,
-    // and how long the block went on after the last sub-mixer ended).
-    void AddBlock(const std::vector<CTimedSubMixer*>& mixers, Clock::time_point blockStart, Clock::time_point blockEnd)
+    void BlockStarts() { m_blockStart = Clock::now(); }
+    // After each block: the longest run of the block, and the block's phases (when the first and
+    // the last sub-mixer started, and how long the block went on after the last sub-mixer ended).
+    void BlockEnded(const std::vector<Mixer*>& mixers)
     {
+        const Clock::time_point blockEnd = Clock::now();
+        const Clock::time_point blockStart = m_blockStart;
         double longest = 0.0;
         Clock::time_point firstStart = Clock::time_point::max();
         Clock::time_point lastStart = Clock::time_point::min();
         Clock::time_point lastEnd = Clock::time_point::min();
-        for (const CTimedSubMixer* mixer : mixers) {
+        for (const Mixer* mixer : mixers) {
             longest = std::max(longest, mixer->GetLastRun());
             firstStart = std::min(firstStart, mixer->GetLastStart());
             lastStart = std::max(lastStart, mixer->GetLastStart());
@@ -178,14 +195,15 @@ public:
     // "idle": the share of the eight lanes' time spent not running a sub-mixer (waiting for the
     // block, spinning, dispatching, or done before the slowest); "critical": the share of the
     // block the slowest sub-mixer of each block took. Both of the whole time the blocks took.
-    // "firstStart", "lastStart", "tail" (µs, means per block): the phases AddBlock measures;
+    // "firstStart", "lastStart", "tail" (µs, means per block): the phases BlockEnded measures;
     // "slowest" and "mean" (µs): the slowest sub-mixer's run per block and a sub-mixer's run.
-    void Report(benchmark::State& state, const std::vector<CTimedSubMixer*>& mixers, double elapsed) const
+    void Report(benchmark::State& state, const std::vector<Mixer*>& mixers) const
     {
+        const double elapsed = Seconds(Clock::now() - m_started);
         if (elapsed <= 0.0 || mixers.empty() || m_blocks == 0)
             return;
         double work = 0.0;
-        for (const CTimedSubMixer* mixer : mixers)
+        for (const Mixer* mixer : mixers)
             work += mixer->GetAllRuns();
         const double blocks = static_cast<double>(m_blocks);
         state.counters["idle"] = 1.0 - work / (static_cast<double>(mixers.size()) * elapsed);
@@ -200,6 +218,8 @@ public:
 private:
     static double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+    const Clock::time_point m_started = Clock::now();
+    Clock::time_point m_blockStart{};
     double m_longest = 0.0;
     double m_firstStart = 0.0;
     double m_lastStart = 0.0;
@@ -356,14 +376,16 @@ void WholeMixerFusedFloor(benchmark::State& state)
 }
 
 // Eight sub-mixers with all their strips active, side by side.
+template <class TLanes>
 void SubMixers(benchmark::State& state, bool multiCore)
 {
+    using Mixer = typename TLanes::Mixer;
     UsePrivateDocuments();
     Vesk::Audio::MIDI::CMIDIRouter router(18, true);
     CMultiCoreFilterParallelizer group(8, Vesk::System::CWorkerThreadsPool::GetSharedPool());
-    std::vector<CTimedSubMixer*> mixers;
+    std::vector<Mixer*> mixers;
     for (int i = 0; i < 8; ++i) {
-        auto* mixer = new CTimedSubMixer(&router, 2, 73 + 32 * i, BusName(i + 1).c_str());
+        auto* mixer = new Mixer(&router, 2, 73 + 32 * i, BusName(i + 1).c_str());
         mixer->multiCore = false;
         mixers.push_back(mixer);
         group.AddFilter(mixer, true);
@@ -382,28 +404,17 @@ void SubMixers(benchmark::State& state, bool multiCore)
     // The calling thread runs as an audio thread does, at the workers' realtime priority (a
     // worker woken on the caller's processor would otherwise preempt it).
     const LumbraBench::CRealtimeScope realtime(0);
-    CLaneTally tally;
-    const auto started = std::chrono::steady_clock::now();
+    TLanes lanes;
     for (auto _ : state) {
-        const auto blockStart = CLaneTally::Clock::now();
+        lanes.BlockStarts();
         group.Process(block.data);
         benchmark::DoNotOptimize(block.out[0].data());
-        tally.AddBlock(mixers, blockStart, CLaneTally::Clock::now());
+        lanes.BlockEnded(mixers);
     }
-    tally.Report(state, mixers, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    lanes.Report(state, mixers);
     ReportShare(state);
     state.counters["realtimeThread"] = realtime.IsRealtime() ? 1 : 0;
     state.counters["workers"] = Vesk::System::CWorkerThreadsPool::GetSharedPool()->GetMaxThreads();
-}
-
-void SubMixersOneCore(benchmark::State& state)
-{
-    SubMixers(state, false);
-}
-
-void SubMixersMultiCore(benchmark::State& state)
-{
-    SubMixers(state, true);
 }
 
 // Reference for the pool: the same eight sub-mixers, each on a thread of its own that spins for
@@ -411,24 +422,26 @@ void SubMixersMultiCore(benchmark::State& state)
 // threads run at the pool workers' priority and do the pool's work around each run: the caller
 // walks the sub-mixers' latencies before it starts the block, each thread reads its sub-mixer's
 // latency again (the alignment), and the caller sums the eight outputs afterwards.
-void SubMixersDedicatedThreadsReference(benchmark::State& state)
+template <class TLanes>
+void SubMixersOnDedicatedThreads(benchmark::State& state)
 {
+    using Mixer = typename TLanes::Mixer;
     UsePrivateDocuments();
     Vesk::Audio::MIDI::CMIDIRouter router(18, true);
     CProcessSetup setup = StripFilterTest::MakeSetup(kBlock);
     setup.reserveCount = 2;
-    std::vector<std::unique_ptr<CTimedSubMixer>> mixers;
-    std::vector<CTimedSubMixer*> timed;
+    std::vector<std::unique_ptr<Mixer>> mixers;
+    std::vector<Mixer*> lanesMixers;
     std::vector<std::unique_ptr<StripFilterTest::Block>> blocks;
     for (int i = 0; i < 8; ++i) {
-        mixers.push_back(std::make_unique<CTimedSubMixer>(&router, 2, 73 + 32 * i, BusName(i + 1).c_str()));
+        mixers.push_back(std::make_unique<Mixer>(&router, 2, 73 + 32 * i, BusName(i + 1).c_str()));
         mixers.back()->multiCore = false;
         mixers.back()->Setup(setup, kRate);
         CFilterProperties values;
         values.InitFromFilterDefaults(*mixers.back());
         mixers.back()->SetInputProperties(values);
         mixers.back()->SetActiveCount(8);
-        timed.push_back(mixers.back().get());
+        lanesMixers.push_back(mixers.back().get());
         blocks.push_back(std::make_unique<StripFilterTest::Block>(16, 2, kBlock));
         blocks.back()->FillSines();
     }
@@ -465,10 +478,9 @@ void SubMixersDedicatedThreadsReference(benchmark::State& state)
     if (callerPinned)
         PinTo(processors, 0);
     const LumbraBench::CRealtimeScope realtime(0);
-    CLaneTally tally;
-    const auto started = std::chrono::steady_clock::now();
+    TLanes lanes;
     for (auto _ : state) {
-        const auto blockStart = CLaneTally::Clock::now();
+        lanes.BlockStarts();
         int target = 0;
         for (const auto& mixer : mixers)
             target = std::max(target, mixer->GetLatency());
@@ -484,9 +496,9 @@ void SubMixersDedicatedThreadsReference(benchmark::State& state)
                     sum[c][k] += blocks[m]->out[c][k];
         }
         benchmark::DoNotOptimize(sum[0].data());
-        tally.AddBlock(timed, blockStart, CLaneTally::Clock::now());
+        lanes.BlockEnded(lanesMixers);
     }
-    tally.Report(state, timed, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    lanes.Report(state, lanesMixers);
     stop.store(true, std::memory_order_release);
     for (std::thread& thread : threads)
         thread.join();
@@ -497,15 +509,53 @@ void SubMixersDedicatedThreadsReference(benchmark::State& state)
     state.counters["realtimeWorkers"] = realtimeThreads.load();
 }
 
+// The speed-up's runs: the pool's (SubMixersMultiCore) over the calling thread's (SubMixersOneCore)
+// in the same run of the bench, beside the dedicated threads'.
+void SubMixersOneCore(benchmark::State& state)
+{
+    SubMixers<SUntimedLanes>(state, false);
+}
+
+void SubMixersMultiCore(benchmark::State& state)
+{
+    SubMixers<SUntimedLanes>(state, true);
+}
+
+void SubMixersDedicatedThreadsReference(benchmark::State& state)
+{
+    SubMixersOnDedicatedThreads<SUntimedLanes>(state);
+}
+
+// The same three with their lanes clocked: the idle share and the phases of a block.
+void SubMixersOneCorePhases(benchmark::State& state)
+{
+    SubMixers<CLaneTally>(state, false);
+}
+
+void SubMixersMultiCorePhases(benchmark::State& state)
+{
+    SubMixers<CLaneTally>(state, true);
+}
+
+void SubMixersDedicatedThreadsReferencePhases(benchmark::State& state)
+{
+    SubMixersOnDedicatedThreads<CLaneTally>(state);
+}
+
+// The sub-mixer runs repeat and report their medians: the machine may be shared.
+void SubMixerRuns(benchmark::internal::Benchmark* runs)
+{
+    runs->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
 } // namespace
 
 // Argument: "Multicore" off (0) and on (1).
 BENCHMARK(WholeMixer)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(WholeMixerFusedFloor)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(SubMixersOneCore)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(SubMixersMultiCore)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(SubMixersDedicatedThreadsReference)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(SubMixersOneCore)->Apply(SubMixerRuns);
+BENCHMARK(SubMixersMultiCore)->Apply(SubMixerRuns);
+BENCHMARK(SubMixersDedicatedThreadsReference)->Apply(SubMixerRuns);
+BENCHMARK(SubMixersOneCorePhases)->Apply(SubMixerRuns);
+BENCHMARK(SubMixersMultiCorePhases)->Apply(SubMixerRuns);
+BENCHMARK(SubMixersDedicatedThreadsReferencePhases)->Apply(SubMixerRuns);
