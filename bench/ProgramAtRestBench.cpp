@@ -29,8 +29,13 @@
 //   brought forward with the key its users press for it (Alt+M, through XTest).
 // Each ratio is also taken in each of six 5 s slices of the window, and the median of those told
 // (counters ..._slice_median; reference_ and headless_over_bare_portaudio_slice_median for the
-// reference and the headless program beside). A window starts only the servers of its sides: two
-// headless, three shown or minimised, one more with a reference.
+// reference and the headless program beside). Beside each ratio of CPU time stands the ratio of
+// the two processes' wake-ups per second (counters over_..._wakeups): on a loaded machine the CPU
+// time of two processes whose blocks run the same instructions strays by several per cent from
+// window to window (what a wake-up costs a process changes with where it lands, and stays for
+// minutes, beyond what slices of one window even out), while their wake-ups are counts that the
+// load barely moves. A window starts only the servers of its sides: two headless, three shown or
+// minimised, one more with a reference.
 // Alone, each in a run of its own: a bare JACK client (two inputs copied to two outputs, connected
 // to the server's system ports as the program's are), what any client of this server and period
 // pays for its wake-ups alone, and the bare PortAudio client.
@@ -717,14 +722,16 @@ double MedianSliceRatio(const CUse& ours, const CUse& theirs)
 }
 
 // One process's figures against another's over the same window: "<name>_percent" for theirs,
-// "over_<name>" for ours ÷ theirs over the whole window and "over_<name>_slice_median" slice by
-// slice.
+// "over_<name>" for ours ÷ theirs over the whole window, "over_<name>_slice_median" slice by
+// slice, and "over_<name>_wakeups" for ours ÷ theirs of the wake-ups of all threads.
 void ReportAgainst(benchmark::State& state, const std::string& name, const CUse& ours, const CUse& theirs)
 {
     state.counters[name + "_percent"] = theirs.cpuPercent;
     if (theirs.cpuPercent > 0.0)
         state.counters["over_" + name] = ours.cpuPercent / theirs.cpuPercent;
     state.counters["over_" + name + "_slice_median"] = MedianSliceRatio(ours, theirs);
+    if (theirs.wakeupsPerSecond > 0.0)
+        state.counters["over_" + name + "_wakeups"] = ours.wakeupsPerSecond / theirs.wakeupsPerSecond;
 }
 
 // Everything one window measures, each on a JACK server (and display) of its own: the program
