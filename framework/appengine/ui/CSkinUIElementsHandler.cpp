@@ -412,17 +412,18 @@ bool CSkinUIElementsHandler::DefaultEndElement()
 
 // ---- Layout-cell stack
 
-bool CSkinUIElementsHandler::PushLayoutCell(Layout::ILayoutCell* cell, const IConstNamedAttributes& attributes)
+bool CSkinUIElementsHandler::PushLayoutCell(Layout::ILayoutCell* cell, Layout::IGroupLayoutCell* group,
+                                            const IConstNamedAttributes& attributes)
 {
     Layout::ILayoutCell* parent = GetCurrentLayoutCell();
     bool result = true;
     if (parent != nullptr && cell != nullptr) {
-        Layout::IGroupLayoutCell* group = CurrentLayoutGroup();
+        Layout::IGroupLayoutCell* parentGroup = CurrentLayoutGroup();
         // The skin data owns the cells it registers (those of the base parent cell); a parent
         // cell owns the others.
         const int ownership = parent == m_baseState.m_parentLayoutCell ? 0 : 1;
         Layout::ILayoutOptions* options =
-            group != nullptr ? group->InsertChild(cell, Layout::CLayoutOptions(), ownership) : nullptr;
+            parentGroup != nullptr ? parentGroup->InsertChild(cell, Layout::CLayoutOptions(), ownership) : nullptr;
         result = options != nullptr && ApplyLayoutOptions(*options, attributes);
     }
     if (cell != nullptr) {
@@ -434,7 +435,7 @@ bool CSkinUIElementsHandler::PushLayoutCell(Layout::ILayoutCell* cell, const ICo
             m_topLevelCells.push_back(cell);
         }
     }
-    m_layoutCells.push_back({cell});
+    m_layoutCells.push_back({cell, group, true});
     return result;
 }
 
@@ -484,7 +485,7 @@ bool CSkinUIElementsHandler::BeginGroupCell(const IConstNamedAttributes& attribu
     const char* heightText = attributes.GetValue("height");
     cell->SetAutoWidth(widthText == nullptr || *widthText == '\0');
     cell->SetAutoHeight(heightText == nullptr || *heightText == '\0');
-    const bool pushed = PushLayoutCell(cell, attributes);
+    const bool pushed = PushLayoutCell(cell, cell, attributes);
     return applied && pushed;
 }
 

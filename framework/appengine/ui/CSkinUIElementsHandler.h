@@ -227,8 +227,10 @@ public:
     void EndTextStyle();
     void PushFrames(const SFrame& container, const SFrame& insertion);
     void PopFrames();
-    // Adds cell (or a none entry) under the current parent cell and pushes it.
-    bool PushLayoutCell(Layout::ILayoutCell* cell, const Containers::IConstNamedAttributes& attributes);
+    // Adds cell (or a none entry) under the current parent cell and pushes it; group is the same
+    // cell as a group (its creator knows the type), so that adding its children needs no cast.
+    bool PushLayoutCell(Layout::ILayoutCell* cell, Layout::IGroupLayoutCell* group,
+                        const Containers::IConstNamedAttributes& attributes);
     // COLUMN, ROW, CELL, LAYER_STACK.
     bool BeginGroupCell(const Containers::IConstNamedAttributes& attributes, Layout::ELayoutType orientation);
     // "width" and "height" (strict numbers) times the element's scale over the current size.

@@ -94,7 +94,7 @@ template <class Cell>
 Cell* FinishWidgetCell(CSkinUIElementsHandler& handler, Cell* cell, const IConstNamedAttributes& attributes)
 {
     const bool applied = handler.ApplyGroupCellAttributes(*cell, attributes);
-    const bool pushed = handler.PushLayoutCell(cell, attributes);
+    const bool pushed = handler.PushLayoutCell(cell, cell, attributes);
     bool exposed = true;
     if (applied && pushed && HasId(attributes))
         exposed = ExposeWidgetCellVisible(handler.GetModelFactory(), attributes, *cell);
@@ -202,7 +202,7 @@ bool CSkinUIElementsHandler::OnTableStart(const IConstNamedAttributes& attribute
     table->SetAutoWidth(settings.width == -1);
     table->SetAutoHeight(settings.height == -1);
     table->SetExplicitSize({settings.width, settings.height});
-    return PushLayoutCell(table, attributes);
+    return PushLayoutCell(table, table, attributes);
 }
 
 bool CSkinUIElementsHandler::OnTableEnd()

@@ -181,7 +181,7 @@ bool CSkinUIElementsHandler::CreateWindowController(GUI::CGenericWindow* window,
 bool CSkinUIElementsHandler::BeginWindow(GUI::CGenericWindow* window, const IConstNamedAttributes& attributes)
 {
     (void)CreateWindowController(window, attributes);
-    (void)PushLayoutCell(nullptr, attributes);
+    (void)PushLayoutCell(nullptr, nullptr, attributes);
     if (window->GetNativeHandle() == nullptr) {
         AddOpenWindowCommand(window);
         m_skinData->AddSystemObject(window);

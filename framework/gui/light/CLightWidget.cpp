@@ -190,16 +190,21 @@ void CLightWidget::InvalidateAll()
 }
 
 // Climbs to the host clipped to every parent; the listeners (among them the recursive graphics,
-// which marks its bitmap dirty) hear notifying invalidations only.
+// which marks its bitmap dirty) hear notifying invalidations only. Until the tree has been drawn
+// nothing below its root is on a screen and the first paint draws it whole: a child's rectangle
+// stays with it. The root's own always reaches its host (a view that grows before its first paint
+// must paint the new part too).
 void CLightWidget::Invalidate(const Core::C2DRectangle& rect, bool notify)
 {
     if (rect.IsEmpty())
         return;
     if (m_shown && m_parent) {
-        Core::C2DRectangle moved = rect;
-        moved.Offset({m_position.x, m_position.y});
-        const Core::C2DRectangle clipped = moved.Intersect({{0, 0}, m_parent->GetSize()});
-        m_parent->InvalidateRect(clipped);
+        if (m_drawnInTree) {
+            Core::C2DRectangle moved = rect;
+            moved.Offset({m_position.x, m_position.y});
+            const Core::C2DRectangle clipped = moved.Intersect({{0, 0}, m_parent->GetSize()});
+            m_parent->InvalidateRect(clipped);
+        }
     } else if (m_shown && m_host) {
         m_host->InvalidateRect(rect);
     }

@@ -281,6 +281,8 @@ private:
     // manager.
     void CountRegistrations(IInputManager& manager, bool add, bool recursive);
     void PropagateBackingScale(IWidget* oldHost);
+    // Marks the widget and its whole subtree drawn (the children a draw skipped too).
+    void MarkDrawnInTree();
 
     std::vector<ChildHolder*> m_children;
     bool m_shown = true;
@@ -328,6 +330,9 @@ private:
     Core::TCommand<CLightWidget> m_sizeCommand;
     CDragDropRegistry m_dragDrop;
     bool m_childListGuard = false;
+    // Whether the widget or an ancestor has been drawn since it joined its tree. Until then nothing
+    // of the tree is on a screen and its first paint draws it whole: invalidations do not climb.
+    bool m_drawnInTree = false;
 };
 
 } // namespace Vesk::GUI

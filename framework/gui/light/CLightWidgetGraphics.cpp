@@ -107,6 +107,7 @@ Core::IEventProvider& CGraphics::GetSizeChangedEvent()
 
 void CGraphics::Draw(Graphics::IDrawSurface& surface)
 {
+    m_owner.MarkDrawnInTree();
     if (!m_owner.m_shown)
         return;
     surface.SaveState();

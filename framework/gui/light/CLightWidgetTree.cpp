@@ -162,7 +162,27 @@ void CLightWidget::AddChild(ILightWidget* child, int ownership, ILightWidget* ab
         m_children.insert(m_children.begin() + aboveIndex + 1, holder);
     else
         m_children.push_back(holder);
+    if (m_drawnInTree && holder->light != nullptr)
+        holder->light->MarkDrawnInTree();
     child->InvalidateAll();
+}
+
+// A child the draw skipped (hidden, or clipped away) is on the screen as soon as it shows or
+// moves: the whole subtree counts as drawn, so that its invalidations reach the host from then on.
+void CLightWidget::MarkDrawnInTree()
+{
+    if (m_drawnInTree)
+        return;
+    std::vector<CLightWidget*> pending{this};
+    while (!pending.empty()) {
+        CLightWidget* widget = pending.back();
+        pending.pop_back();
+        widget->m_drawnInTree = true;
+        for (ChildHolder* holder : widget->m_children) {
+            if (holder->light != nullptr && !holder->light->m_drawnInTree)
+                pending.push_back(holder->light);
+        }
+    }
 }
 
 int CLightWidget::RemoveChild(ILightWidget* child)

@@ -1,6 +1,8 @@
 // The light widget's own behaviour: state rule, position and opacity changes, invalidation that
-// climbs clipped to each parent, the child list and its ownership, hit testing, and the drag and
-// drop registrations a tree's input manager counts as widgets come and go.
+// climbs clipped to each parent once the tree has been drawn, the child list and its ownership,
+// hit testing, and the drag and drop registrations a tree's input manager counts as widgets come
+// and go.
+#include "tests/support/graphics/CPixelSurface.h"
 #include "tests/support/gui/CFakeDragSource.h"
 #include "tests/support/gui/CFakeDropTarget.h"
 #include "tests/support/gui/CFakeInputManager.h"
@@ -34,6 +36,14 @@ struct CRectLog : Core::TIArgCommand<const Core::C2DRectangle&> {
 bool Same(const Core::C2DRectangle& a, const Core::C2DRectangle& b)
 {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+// Paints the tree once, as the first paint of its host does: from then on its invalidations climb.
+void DrawOnce(ILightWidget& root)
+{
+    const Core::C2DSize size = root.GetSize();
+    TestSupport::CPixelSurface surface(size.width, size.height, 1.0);
+    root.GetDrawGraphics().Draw(surface.Surface());
 }
 
 std::vector<ILightWidget*> Children(ILightWidget& parent)
@@ -78,6 +88,7 @@ TEST(LightWidget, PositionAndOpacityChangesNotifyOnlyRealChanges)
     CTestLightWidget parent({50, 50});
     CTestLightWidget child({10, 10});
     parent.AddChild(&child, 0, nullptr);
+    DrawOnce(parent);
     CCounter moved;
     CCounter opacity;
     CRectLog invalidated;
@@ -124,6 +135,7 @@ TEST(LightWidget, InvalidationClimbsClippedToEveryParent)
     group.AddChild(&leaf, 0, nullptr);
     (void)group.SetPosition({30, 5});
     (void)leaf.SetPosition({-4, 15});
+    DrawOnce(root);
     CRectLog atRoot;
     CRectLog atGroup;
     root.GetInvalidateRectEvent().AddListenerRef(atRoot);
@@ -145,6 +157,48 @@ TEST(LightWidget, InvalidationClimbsClippedToEveryParent)
     root.GetInvalidateRectEvent().RemoveListenerRef(atRoot);
     group.GetInvalidateRectEvent().RemoveListenerRef(atGroup);
     group.RemoveAllChildren();
+    root.RemoveAllChildren();
+}
+
+// Before its first paint nothing of a tree is on a screen: an invalidation stays with the widget
+// (its own listeners still hear it). A paint counts for the whole subtree, the children it skipped
+// too, and a child that joins a painted tree climbs at once.
+TEST(LightWidget, InvalidationClimbsOnlyOnceTheTreeHasBeenDrawn)
+{
+    CTestLightWidget root({40, 40});
+    CTestLightWidget shown({10, 10});
+    CTestLightWidget hidden({10, 10});
+    CTestLightWidget late({10, 10});
+    root.AddChild(&shown, 0, nullptr);
+    root.AddChild(&hidden, 0, nullptr);
+    hidden.Show(false);
+    (void)shown.SetPosition({5, 5});
+    CRectLog atRoot;
+    CRectLog atShown;
+    root.GetInvalidateRectEvent().AddListenerRef(atRoot);
+    shown.GetInvalidateRectEvent().AddListenerRef(atShown);
+
+    shown.InvalidateAll();
+    EXPECT_TRUE(atRoot.rects.empty()) << "a tree not drawn yet collects no rectangles";
+    ASSERT_EQ(atShown.rects.size(), 1U);
+
+    DrawOnce(root);
+    atRoot.rects.clear();
+    shown.InvalidateAll();
+    ASSERT_EQ(atRoot.rects.size(), 1U);
+    EXPECT_TRUE(Same(atRoot.rects[0], {5, 5, 10, 10}));
+
+    hidden.Show(true);
+    atRoot.rects.clear();
+    hidden.InvalidateAll();
+    EXPECT_EQ(atRoot.rects.size(), 1U) << "the paint skipped the hidden child, yet it counts as drawn";
+
+    atRoot.rects.clear();
+    root.AddChild(&late, 0, nullptr);
+    ASSERT_EQ(atRoot.rects.size(), 1U) << "a child joining a drawn tree announces its area";
+    EXPECT_TRUE(Same(atRoot.rects[0], {0, 0, 10, 10}));
+    root.GetInvalidateRectEvent().RemoveListenerRef(atRoot);
+    shown.GetInvalidateRectEvent().RemoveListenerRef(atShown);
     root.RemoveAllChildren();
 }
 
