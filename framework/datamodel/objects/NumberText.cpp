@@ -1,6 +1,8 @@
 #include "framework/datamodel/objects/NumberText.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +26,44 @@ locale_t CLocale()
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// The precision of a plain fixed conversion ("%f", "%.f", "%.<digits>f"), or -1 for any other
+// checked format.
+int PlainFixedPrecision(const char* format)
+{
+    if (format[1] == 'f' && format[2] == '\0')
+        return 6;
+    if (format[1] != '.')
+        return -1;
+    const char* p = format + 2;
+    int precision = 0;
+    for (; IsDigit(*p); ++p)
+        precision = precision * 10 + (*p - '0');
+    return *p == 'f' && p[1] == '\0' ? precision : -1;
+}
+
+// A plain fixed conversion of a finite value below 1e15 printed without the C library and its
+// locale switch: the value's exact decimal digits rounded as printf rounds them (to nearest, ties
+// to even), so the text is printf's to the byte. False when the format or the value is not of
+// that kind.
+bool PrintPlainFixed(char* buffer, std::size_t size, const char* format, double value, int& written)
+{
+    constexpr int kMostPrecise = 17;
+    const int precision = PlainFixedPrecision(format);
+    if (precision < 0 || precision > kMostPrecise || !std::isfinite(value) || std::fabs(value) >= 1e15)
+        return false;
+    // A sign, 15 whole digits, the point and the decimals.
+    char text[1 + 15 + 1 + kMostPrecise];
+    const std::to_chars_result printed = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision);
+    if (printed.ec != std::errc())
+        return false;
+    const auto length = static_cast<std::size_t>(printed.ptr - text);
+    const std::size_t kept = std::min(length, size - 1);
+    std::memcpy(buffer, text, kept);
+    buffer[kept] = '\0';
+    written = static_cast<int>(kept);
+    return true;
 }
 
 } // namespace
@@ -64,6 +104,8 @@ int Print(char* buffer, std::size_t size, const char* format, double value)
     buffer[0] = '\0';
     if (!IsSingleFloatConversion(format))
         return 0;
+    if (int written = 0; PrintPlainFixed(buffer, size, format, value, written))
+        return written;
     const locale_t c = CLocale();
     locale_t previous = c ? uselocale(c) : static_cast<locale_t>(nullptr);
 #pragma GCC diagnostic push
