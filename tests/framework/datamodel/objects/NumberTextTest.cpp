@@ -1,5 +1,6 @@
 // Number printing of the converters: every checked format prints what the C library prints in the
-// "C" locale, byte for byte, the plain fixed ones included (they take a path of their own).
+// "C" locale, byte for byte, the plain fixed ones with or without "+" included (they take a path
+// of their own).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -88,8 +89,9 @@ std::vector<double> Values()
 
 TEST(NumberTextTest, PrintsEveryCheckedFormatAsTheCLibrary)
 {
-    const char* const formats[] = {"%f",    "%.f",   "%.0f",  "%.1f",  "%.2f", "%.3f", "%.6f", "%.10f", "%.17f",
-                                   "%.18f", "%.99f", "%5.1f", "%+.1f", "%F",   "%.2e", "%.3g", "%#.0f"};
+    const char* const formats[] = {"%f",    "%.f",    "%.0f",  "%.1f",   "%.2f",  "%.3f",  "%.6f",  "%.10f",  "%.17f",
+                                   "%.18f", "%.99f",  "%+f",   "%+.f",   "%+.0f", "%+.1f", "%+.2f", "%+.17f", "%+.18f",
+                                   "%5.1f", "%+5.1f", "% .1f", "%-+.1f", "%F",    "%.2e",  "%.3g",  "%#.0f"};
     for (const double value : Values())
         for (const char* format : formats)
             ASSERT_EQ(Printed(format, value), Reference(format, value)) << format << " " << value;
