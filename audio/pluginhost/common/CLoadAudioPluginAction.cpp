@@ -31,18 +31,19 @@ using AppEngine::ActionAttributes::ReadText;
 namespace {
 
 // Every token of a ';'-list, empty ones included; none for an absent or empty attribute. Taken
-// from lists when given.
+// from lists when given. The attribute's text is read where it stands.
 CSharedIdList ReadList(const Containers::IConstNamedAttributes& attributes, const char* name, CSharedIdLists* lists)
 {
-    const std::string text = ReadText(attributes, name);
+    const char* value = attributes.GetValue(name);
+    const std::string_view text = value != nullptr ? value : "";
     return lists != nullptr ? lists->Get(text) : SplitIdList(text);
 }
 
 // The attribute's text, or the fallback when it is absent or empty.
 std::string ReadIdOr(const Containers::IConstNamedAttributes& attributes, const char* name, const char* fallback)
 {
-    const std::string text = ReadText(attributes, name);
-    return text.empty() ? std::string(fallback) : text;
+    const char* value = attributes.GetValue(name);
+    return std::string(value != nullptr && *value != '\0' ? value : fallback);
 }
 
 // On unless the attribute is "false" or "0".

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "framework/appengine/actions/ActionAttributes.h"
+#include "framework/core/coreutilities/WordHash.h"
 
 namespace Vesk::Audio::PluginHost {
 
 namespace {
 
-std::shared_ptr<const std::vector<std::string>> Split(const std::string& text)
+std::shared_ptr<const std::vector<std::string>> Split(std::string_view text)
 {
     return std::make_shared<const std::vector<std::string>>(text.empty() ? std::vector<std::string>()
                                                                          : AppEngine::ActionAttributes::SplitList(text, ';'));
@@ -31,21 +32,29 @@ CSharedIdList::CSharedIdList(std::shared_ptr<const std::vector<std::string>> ids
 {
 }
 
-CSharedIdList SplitIdList(const std::string& text)
+CSharedIdList SplitIdList(std::string_view text)
 {
     return text.empty() ? CSharedIdList() : CSharedIdList(Split(text));
 }
 
-CSharedIdList CSharedIdLists::Get(const std::string& text)
+std::size_t CSharedIdLists::STextHash::operator()(std::string_view text) const noexcept
+{
+    return static_cast<std::size_t>(CoreUtilities::WordHash(text.data(), text.size()));
+}
+
+CSharedIdList CSharedIdLists::Get(std::string_view text)
 {
     if (text.empty())
         return CSharedIdList();
-    std::weak_ptr<const std::vector<std::string>>& held = m_lists[text];
-    std::shared_ptr<const std::vector<std::string>> ids = held.lock();
-    if (ids == nullptr) {
-        ids = Split(text);
-        held = ids;
-    }
+    auto found = m_lists.find(text);
+    std::shared_ptr<const std::vector<std::string>> ids = found != m_lists.end() ? found->second.lock() : nullptr;
+    if (ids != nullptr)
+        return CSharedIdList(std::move(ids));
+    ids = Split(text);
+    if (found != m_lists.end())
+        found->second = ids;
+    else
+        m_lists.emplace(text, ids);
     if (m_lists.size() >= m_forgetAt)
         ForgetUnheld();
     return CSharedIdList(std::move(ids));

@@ -4,6 +4,7 @@
 // often some dozens of identifiers long; an action keeps its list read-only, so the actions that
 // are given the same text share one copy of it. Main thread.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,19 +29,26 @@ private:
 };
 
 // Every token of a ';'-list, empty ones included; none for an empty text.
-[[nodiscard]] CSharedIdList SplitIdList(const std::string& text);
+[[nodiscard]] CSharedIdList SplitIdList(std::string_view text);
 
 // The lists made from each text while some action holds one: a text given again takes the
 // living copy. Texts whose lists are all gone are forgotten as the table grows, so it holds at
-// most about twice the texts of the living lists.
+// most about twice the texts of the living lists. A text is looked up where it stands (an
+// attribute's value, often hundreds of bytes long) and copied only when its list is new.
 class CSharedIdLists {
 public:
-    [[nodiscard]] CSharedIdList Get(const std::string& text);
+    [[nodiscard]] CSharedIdList Get(std::string_view text);
 
 private:
+    // Hashes a held text and a looked-up view alike, eight bytes a step.
+    struct STextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept;
+    };
+
     void ForgetUnheld();
 
-    std::unordered_map<std::string, std::weak_ptr<const std::vector<std::string>>> m_lists;
+    std::unordered_map<std::string, std::weak_ptr<const std::vector<std::string>>, STextHash, std::equal_to<>> m_lists;
     std::size_t m_forgetAt = 64;
 };
 

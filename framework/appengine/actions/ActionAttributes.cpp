@@ -31,15 +31,15 @@ void ReadRootPaths(const Containers::IConstNamedAttributes& attributes, System::
     roots.AddFromText(attributes.GetValue("root_path"), ';');
 }
 
-std::vector<std::string> SplitList(const std::string& text, char separator)
+std::vector<std::string> SplitList(std::string_view text, char separator)
 {
     std::vector<std::string> items;
     items.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), separator)) + 1);
-    std::string::size_type start = 0;
+    std::string_view::size_type start = 0;
     for (;;) {
-        const std::string::size_type end = text.find(separator, start);
-        items.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
+        const std::string_view::size_type end = text.find(separator, start);
+        items.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos)
             return items;
         start = end + 1;
     }

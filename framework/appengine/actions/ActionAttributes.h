@@ -4,6 +4,7 @@
 // of parameters and strings. Main thread.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/core/containers/IConstNamedAttributes.h"
@@ -24,7 +25,7 @@ namespace Vesk::AppEngine::ActionAttributes {
 // The ';'-separated "root_path" attribute, each item normalised, empty items skipped.
 void ReadRootPaths(const Containers::IConstNamedAttributes& attributes, System::CRootPathList& roots);
 // The items between the separators, empty ones included ("a;;b" gives three items).
-[[nodiscard]] std::vector<std::string> SplitList(const std::string& text, char separator);
+[[nodiscard]] std::vector<std::string> SplitList(std::string_view text, char separator);
 // The first item of a file-type list with every "*." removed; "" when that item is "*" or empty
 // (such a list lets every file through, so it proposes no extension).
 [[nodiscard]] std::string DefaultExtensionOf(const std::string& fileTypes);

@@ -1,6 +1,8 @@
 #include "framework/datamodel/objects/NumberText.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -24,6 +26,60 @@ locale_t CLocale()
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// A plain fixed conversion: "%", an optional "+" flag, an optional "." with a precision, and
+// "f" ("%f", "%.2f", "%+.1f"); precision -1 for any other checked format.
+struct SPlainFixed {
+    int precision = -1;
+    bool plus = false;
+};
+
+SPlainFixed ReadPlainFixed(const char* format)
+{
+    SPlainFixed plain;
+    const char* p = format + 1;
+    const bool plus = *p == '+';
+    if (plus)
+        ++p;
+    int precision = 6;
+    if (*p == '.') {
+        precision = 0;
+        for (++p; IsDigit(*p); ++p)
+            precision = precision * 10 + (*p - '0');
+    }
+    if (*p == 'f' && p[1] == '\0') {
+        plain.precision = precision;
+        plain.plus = plus;
+    }
+    return plain;
+}
+
+// A plain fixed conversion of a finite value below 1e15 printed without the C library and its
+// locale switch: the value's exact decimal digits rounded as printf rounds them (to nearest, ties
+// to even), and a "+" before a value without a minus sign when the format asks for it, so the
+// text is printf's to the byte. False when the format or the value is not of that kind.
+bool PrintPlainFixed(char* buffer, std::size_t size, const char* format, double value, int& written)
+{
+    constexpr int kMostPrecise = 17;
+    const SPlainFixed plain = ReadPlainFixed(format);
+    if (plain.precision < 0 || plain.precision > kMostPrecise || !std::isfinite(value) || std::fabs(value) >= 1e15)
+        return false;
+    // A sign, 15 whole digits, the point and the decimals.
+    char text[1 + 15 + 1 + kMostPrecise];
+    char* digits = text;
+    if (plain.plus && !std::signbit(value))
+        *digits++ = '+';
+    const std::to_chars_result printed =
+        std::to_chars(digits, text + sizeof text, value, std::chars_format::fixed, plain.precision);
+    if (printed.ec != std::errc())
+        return false;
+    const auto length = static_cast<std::size_t>(printed.ptr - text);
+    const std::size_t kept = std::min(length, size - 1);
+    std::memcpy(buffer, text, kept);
+    buffer[kept] = '\0';
+    written = static_cast<int>(kept);
+    return true;
 }
 
 } // namespace
@@ -64,6 +120,8 @@ int Print(char* buffer, std::size_t size, const char* format, double value)
     buffer[0] = '\0';
     if (!IsSingleFloatConversion(format))
         return 0;
+    if (int written = 0; PrintPlainFixed(buffer, size, format, value, written))
+        return written;
     const locale_t c = CLocale();
     locale_t previous = c ? uselocale(c) : static_cast<locale_t>(nullptr);
 #pragma GCC diagnostic push

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -114,6 +115,34 @@ TEST(CSkinModelExposureTest, CopyToGoesThroughTheTargetsAdd)
     source.CopyTo(parents, "voices[]", nullptr);
     EXPECT_TRUE(parents.Contains("eq"));
     EXPECT_TRUE(parents.Contains("eq.gain"));
+}
+
+// The exact rules' index through its growth: every rule is found after each doubling, texts
+// that differ by one byte or by their length are not, and MayContainUnder still tells owners.
+TEST(CSkinModelExposureTest, ManyRulesAreFoundAndTheirNearMissesAreNot)
+{
+    CSkinModelExposure set(true);
+    const auto rule = [](int i) { return "strip" + std::to_string(i % 97) + ".param" + std::to_string(i); };
+    for (int i = 0; i < 5000; ++i) {
+        set.Add(rule(i).c_str());
+        if ((i & (i + 1)) == 0) { // after each doubling of the set
+            for (int k = 0; k <= i; ++k)
+                ASSERT_TRUE(set.Contains(rule(k).c_str())) << rule(k) << " after " << i + 1 << " rules";
+        }
+    }
+    for (int i = 0; i < 5000; ++i) {
+        const std::string text = rule(i);
+        EXPECT_TRUE(set.Contains(text.c_str())) << text;
+        EXPECT_FALSE(set.Contains((text + "x").c_str())) << text;
+        EXPECT_FALSE(set.Contains(text.substr(0, text.size() - 1).append("#").c_str())) << text;
+        EXPECT_FALSE(set.MayContainUnder(text.c_str())) << text;
+    }
+    for (int s = 0; s < 97; ++s) {
+        const std::string owner = "strip" + std::to_string(s);
+        EXPECT_TRUE(set.Contains(owner.c_str())) << owner;
+        EXPECT_TRUE(set.MayContainUnder(owner.c_str())) << owner;
+    }
+    EXPECT_FALSE(set.Contains("strip97"));
 }
 
 } // namespace
