@@ -96,6 +96,18 @@ std::string FolderDefine(void (*get)(char**))
     return text;
 }
 
+#ifndef NDEBUG
+// The total length of the values, measured: what a replay says it is.
+std::size_t ValueBytes(const Containers::IConstNamedAttributes& attributes)
+{
+    std::size_t bytes = 0;
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> values(attributes.NewValuesIterator());
+    for (values->First(); !values->IsEnd(); values->Next())
+        bytes += values->GetValue() != nullptr ? std::strlen(values->GetValue()) : 0;
+    return bytes;
+}
+#endif
+
 } // namespace
 
 const Containers::CNamedAttributes& CSkinParser::GetSystemDefines()
@@ -347,25 +359,15 @@ bool CSkinParser::SpendProducedText(long long bytes) const
 
 // A replayed element counts once against the replay budget and its attribute values against the
 // produced text.
-bool CSkinParser::SpendReplayedElement(const Containers::IConstNamedAttributes& attributes)
+bool CSkinParser::SpendReplayedElement(std::size_t valueBytes)
 {
-    if (!m_budget->Spend(CParseBudget::kReplayedElements, 1, m_log))
-        return false;
-    long long bytes = 0;
-    if (const auto* flat = AsFlatAttributes(attributes)) {
-        for (const Containers::CNamedAttributes::SEntry& entry : flat->GetEntries())
-            bytes += entry.second != nullptr ? static_cast<long long>(std::strlen(entry.second)) : 0;
-        return SpendProducedText(bytes);
-    }
-    std::unique_ptr<Containers::IConstValueIterator<const char*>> values(attributes.NewValuesIterator());
-    for (values->First(); !values->IsEnd(); values->Next())
-        bytes += Core::TextLength(values->GetValue());
-    return SpendProducedText(bytes);
+    return m_budget->Spend(CParseBudget::kReplayedElements, 1, m_log) && SpendProducedText(static_cast<long long>(valueBytes));
 }
 
-bool CSkinParser::OnStartElement(const char* name, const Containers::IConstNamedAttributes& attributes)
+bool CSkinParser::OnStartElement(const char* name, const Containers::IConstNamedAttributes& attributes, std::size_t valueBytes)
 {
-    if (m_refusedOpen == 0 && (m_abandoning || !SpendReplayedElement(attributes))) {
+    VESK_ASSERT(valueBytes == ValueBytes(attributes));
+    if (m_refusedOpen == 0 && (m_abandoning || !SpendReplayedElement(valueBytes))) {
         bool silent = true;
         return RefuseStart(silent, std::string());
     }

@@ -119,7 +119,7 @@ public:
     bool ParseDocumentText(const char* text);
 
     // Replay entries (IParserElementHandler): recorded elements come back through these.
-    bool OnStartElement(const char* name, const Containers::IConstNamedAttributes& attributes) override;
+    bool OnStartElement(const char* name, const Containers::IConstNamedAttributes& attributes, std::size_t valueBytes) override;
     bool OnEndElement(const char* name) override;
     void OnElementTooLong(const char* name) override;
 
@@ -207,7 +207,7 @@ private:
     bool SubstituteDefines(const char* name, Containers::CNamedAttributes& attributes);
     bool SpendDocument();
     bool SpendProducedText(long long bytes) const;
-    bool SpendReplayedElement(const Containers::IConstNamedAttributes& attributes);
+    bool SpendReplayedElement(std::size_t valueBytes);
     void BeginParse();
     void EndParse();
     void Log(int32_t type, const std::string& text) const;

@@ -55,16 +55,20 @@ public:
 
     // Whether no value holds a pair of delimiters: a substitution never changes the set then.
     [[nodiscard]] bool IsEmpty() const { return m_values.empty(); }
+    // The total length of the values of the set the plan was made of.
+    [[nodiscard]] std::size_t GetValueBytes() const { return m_valueBytes; }
     // SubstituteAttributeNamesInto(names, from, into, delimiter, produced) for from the set the plan
     // was made of, unchanged since, and into empty, except that into stays empty when nothing is
-    // replaced (kUnchanged): from is the result as it is then.
+    // replaced (kUnchanged): from is the result as it is then. valueBytes (when given) receives the
+    // total length of the result's values, from's or into's.
     ESubstitution Apply(const IConstNamedAttributes& names, const CNamedAttributes& from, CNamedAttributes& into,
-                        std::size_t* produced = nullptr) const;
+                        std::size_t* produced = nullptr, std::size_t* valueBytes = nullptr) const;
 
 private:
-    // A value holding pairs: its entry's position and its pairs in m_pairs.
+    // A value holding pairs: its entry's position, its length and its pairs in m_pairs.
     struct SValue {
         std::size_t entry;
+        std::size_t length;
         std::size_t firstPair;
         std::size_t pairCount;
     };
@@ -80,6 +84,7 @@ private:
     std::vector<SPair> m_pairs;
     // The names between the pairs, each with a terminator.
     std::string m_names;
+    std::size_t m_valueBytes = 0;
 };
 
 } // namespace Vesk::Containers

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -79,13 +80,21 @@ void ExpectSameEntries(const Containers::CNamedAttributes& made, const Container
     }
 }
 
+std::size_t ValueBytes(const Containers::CNamedAttributes& set)
+{
+    std::size_t bytes = 0;
+    for (const auto& entry : set.GetEntries())
+        bytes += entry.second != nullptr ? std::strlen(entry.second) : 0;
+    return bytes;
+}
+
 } // namespace
 
 // A substituted copy, and one made along a plan of the set, give what a copy substituted in place
 // gives (values, order, the verdict and the length produced), through the interface and on the
 // set itself, for values without delimiters, null values, unknown names, names that begin others,
 // pairs sharing a delimiter and a result past the cap; along a plan, a set nothing changes in
-// stays empty.
+// stays empty, and the plan tells the length of the result's values.
 TEST(SubstituteNames, ASubstitutedCopyIsACopySubstitutedInPlace)
 {
     Containers::CNamedAttributes names;
@@ -116,11 +125,14 @@ TEST(SubstituteNames, ASubstitutedCopyIsACopySubstitutedInPlace)
         const Containers::CSubstitutionPlan plan(from, '$');
         Containers::CNamedAttributes planned;
         std::size_t plannedProduced = 7;
-        const auto plannedResult = plan.Apply(names, from, planned, &plannedProduced);
+        std::size_t plannedBytes = 7;
+        const auto plannedResult = plan.Apply(names, from, planned, &plannedProduced, &plannedBytes);
         EXPECT_EQ(plannedResult, inPlaceResult) << set.size();
         EXPECT_EQ(plannedProduced, inPlaceProduced) << set.size();
+        EXPECT_EQ(plan.GetValueBytes(), ValueBytes(from)) << set.size();
         if (copyResult == Containers::ESubstitution::kTooLong)
             continue;
+        EXPECT_EQ(plannedBytes, ValueBytes(inPlace)) << set.size();
         ExpectSameEntries(copy, inPlace);
         if (plannedResult == Containers::ESubstitution::kUnchanged)
             EXPECT_EQ(planned.GetCount(), 0) << set.size();
