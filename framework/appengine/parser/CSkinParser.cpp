@@ -550,7 +550,9 @@ bool CSkinParser::CheckRoot(const char* name, const Containers::IConstNamedAttri
         IncludeBuildTimeScript(attributes);
         return true;
     }
-    if (m_rootName == name) {
+    // Asked of every element: compared without measuring the name (the root name, made of a C
+    // text, holds no terminator of its own).
+    if (std::strcmp(m_rootName.c_str(), name) == 0) {
         Log(kError, "Invalid file: '" + m_rootName + "' is reserved for root element");
         return false;
     }

@@ -262,6 +262,7 @@ private:
     void BeginTextSources();
     void EndTextSources();
     [[nodiscard]] bool IsOutsideFile(const std::string& file);
+    void ForgetOutsideFiles();
     // The files of the outside defines the attributes name ($NAME$), kept for the element.
     void CollectDefineSources(const Containers::IConstNamedAttributes& attributes);
     // The file of the definition of name, when it came from outside, kept for the element.
@@ -320,6 +321,11 @@ private:
     bool m_trackSources = false;
     std::optional<Graphics::CSkinFileAccess> m_sourceAccess;
     NameMap<bool> m_outsideFiles;
+    // The answers of m_outsideFiles given last (the map's entries, which stay where they are until
+    // it is cleared): each stored variable asks about the same few files, the current one and
+    // those of the templates replaying, and these are told apart by their lengths mostly.
+    std::array<const std::pair<const std::string, bool>*, 4> m_recentOutsideFiles{};
+    std::size_t m_nextRecentOutsideFile = 0;
     std::vector<std::string> m_elementSources;
     std::deque<SLocalVariable> m_localVariables;
     int m_elementDepth = 0;
