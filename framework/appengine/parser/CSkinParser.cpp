@@ -364,14 +364,15 @@ bool CSkinParser::SpendReplayedElement(std::size_t valueBytes)
     return m_budget->Spend(CParseBudget::kReplayedElements, 1, m_log) && SpendProducedText(static_cast<long long>(valueBytes));
 }
 
-bool CSkinParser::OnStartElement(const char* name, const Containers::IConstNamedAttributes& attributes, std::size_t valueBytes)
+bool CSkinParser::OnStartElement(const char* name, const Containers::IConstNamedAttributes& attributes,
+                                 const Containers::SValuesSummary& values)
 {
-    VESK_ASSERT(valueBytes == ValueBytes(attributes));
-    if (m_refusedOpen == 0 && (m_abandoning || !SpendReplayedElement(valueBytes))) {
+    VESK_ASSERT(values.bytes == ValueBytes(attributes) && values.holdDelimiter == ContainsDelimiter(attributes));
+    if (m_refusedOpen == 0 && (m_abandoning || !SpendReplayedElement(values.bytes))) {
         bool silent = true;
         return RefuseStart(silent, std::string());
     }
-    return DispatchStart(name, attributes);
+    return DispatchStart(name, attributes, values.holdDelimiter);
 }
 
 bool CSkinParser::OnEndElement(const char* name)
@@ -389,7 +390,7 @@ void CSkinParser::OnElementTooLong(const char* name)
     }
 }
 
-bool CSkinParser::DispatchStart(const char* name, const Containers::IConstNamedAttributes& attributes)
+bool CSkinParser::DispatchStart(const char* name, const Containers::IConstNamedAttributes& attributes, bool mayHoldDelimiter)
 {
     if (m_refusedOpen > 0) {
         ++m_refusedOpen; // inside an element that was refused
@@ -403,7 +404,7 @@ bool CSkinParser::DispatchStart(const char* name, const Containers::IConstNamedA
         return RefuseStart(m_depthReported, "Elements nested more than 512 deep are ignored");
     const int level = ++m_openElements;
     EStartVerdict verdict = EStartVerdict::kDispatched;
-    const bool result = StartRules(name, attributes, verdict);
+    const bool result = StartRules(name, attributes, verdict, mayHoldDelimiter);
     if (verdict == EStartVerdict::kDropped) {
         m_droppedEnds[static_cast<std::size_t>(level)] = true;
     } else if (verdict == EStartVerdict::kRefused) {
@@ -447,7 +448,8 @@ bool CSkinParser::SubstituteDefines(const char* name, Containers::CNamedAttribut
     return SpendProducedText(static_cast<long long>(produced));
 }
 
-bool CSkinParser::StartRules(const char* name, const Containers::IConstNamedAttributes& attributes, EStartVerdict& verdict)
+bool CSkinParser::StartRules(const char* name, const Containers::IConstNamedAttributes& attributes, EStartVerdict& verdict,
+                             bool mayHoldDelimiter)
 {
     m_elementSources.clear();
     if (m_inRepeat) {
@@ -481,7 +483,7 @@ bool CSkinParser::StartRules(const char* name, const Containers::IConstNamedAttr
     }
     // Most elements need neither a definition nor a substitution: they go on without a copy.
     const bool defined = m_context.m_definitions.GetBaseType(name) != nullptr;
-    if (!defined && !ContainsDelimiter(attributes)) {
+    if (!defined && (!mayHoldDelimiter || !ContainsDelimiter(attributes))) {
         if (!CheckRoot(name, attributes)) {
             verdict = EStartVerdict::kDropped;
             return false;

@@ -119,7 +119,8 @@ public:
     bool ParseDocumentText(const char* text);
 
     // Replay entries (IParserElementHandler): recorded elements come back through these.
-    bool OnStartElement(const char* name, const Containers::IConstNamedAttributes& attributes, std::size_t valueBytes) override;
+    bool OnStartElement(const char* name, const Containers::IConstNamedAttributes& attributes,
+                        const Containers::SValuesSummary& values) override;
     bool OnEndElement(const char* name) override;
     void OnElementTooLong(const char* name) override;
 
@@ -195,9 +196,11 @@ private:
     };
 
     // Dispatch (CSkinParser.cpp).
-    bool DispatchStart(const char* name, const Containers::IConstNamedAttributes& attributes);
+    // mayHoldDelimiter false: no value holds a '$' (a replay knows), so none is looked for.
+    bool DispatchStart(const char* name, const Containers::IConstNamedAttributes& attributes, bool mayHoldDelimiter = true);
     bool DispatchEnd(const char* name);
-    bool StartRules(const char* name, const Containers::IConstNamedAttributes& attributes, EStartVerdict& verdict);
+    bool StartRules(const char* name, const Containers::IConstNamedAttributes& attributes, EStartVerdict& verdict,
+                    bool mayHoldDelimiter = true);
     bool EndRules(const char* name);
     bool StartWithDefines(const char* name, const Containers::CNamedAttributes& attributes, EStartVerdict& verdict);
     bool CheckRoot(const char* name, const Containers::IConstNamedAttributes& attributes);

@@ -154,7 +154,7 @@ bool CParsedTemplateNodeInstance::Continue(const Containers::CNamedAttributes& p
         m_started = true;
         if (m_node->GetSubstitutionPlan().IsEmpty())
             (void)m_handler->OnStartElement(m_node->GetName().c_str(), m_node->GetAttributes(),
-                                            m_node->GetSubstitutionPlan().GetValueBytes());
+                                            m_node->GetSubstitutionPlan().GetSummary());
         else if (!StartSubstituted(parameters))
             return true; // left out, with its content
     }
@@ -172,17 +172,17 @@ bool CParsedTemplateNodeInstance::StartSubstituted(const Containers::CNamedAttri
     Containers::CNamedAttributes::CElementRoom room;
     Containers::CNamedAttributes substituted(room);
     const Containers::CNamedAttributes& recorded = m_node->GetAttributes();
-    std::size_t valueBytes = 0;
+    Containers::SValuesSummary values;
     const Containers::ESubstitution result =
-        m_node->GetSubstitutionPlan().Apply(parameters, recorded, substituted, nullptr, &valueBytes);
+        m_node->GetSubstitutionPlan().Apply(parameters, recorded, substituted, nullptr, &values);
     if (result == Containers::ESubstitution::kTooLong) {
         m_handler->OnElementTooLong(m_node->GetName().c_str());
         return false;
     }
     if (result == Containers::ESubstitution::kReplaced)
-        (void)m_handler->OnStartElement(m_node->GetName().c_str(), substituted, valueBytes);
+        (void)m_handler->OnStartElement(m_node->GetName().c_str(), substituted, values);
     else
-        (void)m_handler->OnStartElement(m_node->GetName().c_str(), recorded, valueBytes);
+        (void)m_handler->OnStartElement(m_node->GetName().c_str(), recorded, values);
     return true;
 }
 

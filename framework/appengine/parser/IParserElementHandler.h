@@ -1,7 +1,6 @@
 #pragma once
 #include "framework/core/containers/IConstNamedAttributes.h"
-
-#include <cstddef>
+#include "framework/core/containers/SubstituteNames.h"
 
 namespace Vesk::AppEngine {
 
@@ -9,10 +8,9 @@ namespace Vesk::AppEngine {
 // REPEAT bodies, recorded content) is replayed into a parser. Main thread.
 class IParserElementHandler {
 public:
-    // valueBytes: the total length of the attributes' values, which the replay knows without
-    // measuring them.
+    // values: what the attributes' values are, which the replay knows without reading them.
     virtual bool OnStartElement(const char* name, const Containers::IConstNamedAttributes& attributes,
-                                std::size_t valueBytes) = 0;
+                                const Containers::SValuesSummary& values) = 0;
     virtual bool OnEndElement(const char* name) = 0;
     virtual ~IParserElementHandler() = default;
     // A recorded element one of whose attribute values would pass Containers::kMaxSubstitutedLength

@@ -261,14 +261,15 @@ ESubstitution SubstituteAttributeNamesInto(const IConstNamedAttributes& names, c
     return replaced ? ESubstitution::kReplaced : ESubstitution::kUnchanged;
 }
 
-CSubstitutionPlan::CSubstitutionPlan(const CNamedAttributes& attributes, char delimiter)
+CSubstitutionPlan::CSubstitutionPlan(const CNamedAttributes& attributes, char delimiter) : m_delimiter(delimiter)
 {
     const auto& entries = attributes.GetEntries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const char* value = entries[i].second;
         const std::size_t length = value != nullptr ? std::strlen(value) : 0;
-        m_valueBytes += length;
+        m_summary.bytes += length;
         const char* open = value != nullptr && delimiter != '\0' ? std::strchr(value, delimiter) : nullptr;
+        const bool holdsDelimiter = open != nullptr;
         const std::size_t firstPair = m_pairs.size();
         for (const char* close = open != nullptr ? std::strchr(open + 1, delimiter) : nullptr; close != nullptr;
              open = close, close = std::strchr(open + 1, delimiter)) {
@@ -277,11 +278,14 @@ CSubstitutionPlan::CSubstitutionPlan(const CNamedAttributes& attributes, char de
         }
         if (m_pairs.size() > firstPair)
             m_values.push_back({i, length, firstPair, m_pairs.size() - firstPair});
+        else
+            m_loneDelimiter = m_loneDelimiter || holdsDelimiter;
+        m_summary.holdDelimiter = m_summary.holdDelimiter || holdsDelimiter;
     }
 }
 
 ESubstitution CSubstitutionPlan::Apply(const IConstNamedAttributes& names, const CNamedAttributes& from, CNamedAttributes& into,
-                                       std::size_t* produced, std::size_t* valueBytes) const
+                                       std::size_t* produced, SValuesSummary* summary) const
 {
     VESK_ASSERT(into.GetCount() == 0);
     if (produced != nullptr)
@@ -289,6 +293,8 @@ ESubstitution CSubstitutionPlan::Apply(const IConstNamedAttributes& names, const
     CBuiltText output;
     std::size_t length = 0;
     std::size_t replacedBytes = 0;
+    // A value left as recorded keeps its pairs, and a substituted one may hold the delimiter anew.
+    bool holdDelimiter = m_loneDelimiter;
     bool shared = false;
     for (const SValue& planned : m_values) {
         VESK_ASSERT(planned.entry < from.GetEntries().size());
@@ -307,8 +313,11 @@ ESubstitution CSubstitutionPlan::Apply(const IConstNamedAttributes& names, const
                                                      });
         if (result == ESubstitution::kTooLong)
             return result;
-        if (result != ESubstitution::kReplaced)
+        if (result != ESubstitution::kReplaced) {
+            holdDelimiter = true;
             continue;
+        }
+        holdDelimiter = holdDelimiter || std::memchr(output.data(), m_delimiter, output.size()) != nullptr;
         if (!shared)
             into.ShareEntries(from, kSubstitutedRoomBytes);
         shared = true;
@@ -318,8 +327,8 @@ ESubstitution CSubstitutionPlan::Apply(const IConstNamedAttributes& names, const
     }
     if (produced != nullptr)
         *produced = length;
-    if (valueBytes != nullptr)
-        *valueBytes = m_valueBytes - replacedBytes + length;
+    if (summary != nullptr)
+        *summary = {m_summary.bytes - replacedBytes + length, holdDelimiter};
     return shared ? ESubstitution::kReplaced : ESubstitution::kUnchanged;
 }
 

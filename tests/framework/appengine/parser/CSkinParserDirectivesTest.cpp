@@ -158,6 +158,26 @@ TEST_F(Directives, ReplayedValuesSpendTheProducedTextToTheByte)
     }
 }
 
+// A replayed value that names a define once the replay's parameters are in it gets the define,
+// whether the name was recorded, came with a parameter's value or was made of both; one without a
+// name keeps its text.
+TEST_F(Directives, ReplayedValuesGetTheDefinesTheyName)
+{
+    struct Case {
+        const char* invocation;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"(<TEMPLATE id="T" P="x"><E v="[$X$]"/></TEMPLATE><T/>)", "[9]"},
+        {R"(<TEMPLATE id="T" P="x"><E v="$P$"/></TEMPLATE><T P="$$X$$"/>)", "$9$"},
+        {R"(<TEMPLATE id="T" P="x"><E v="$P$$"/></TEMPLATE><T P="$X"/>)", "9"},
+        {R"(<TEMPLATE id="T" P="x"><E v="$P$-$P$"/></TEMPLATE><T P="$"/>)", "$-$"},
+        {R"(<TEMPLATE id="T" P="x"><E v="$P$" w="$"/></TEMPLATE><T P="X"/>)", "X w=$"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ValueOf(std::string(R"(<VARIABLE id="X" value="9"/>)") + c.invocation, "end"), c.expected) << c.invocation;
+}
+
 TEST_F(Directives, ReplayedElementsStopAtTheLimitWithOneError)
 {
     // The limit is a million; a lower one shows the same stop in less time.
