@@ -96,6 +96,18 @@ std::string FolderDefine(void (*get)(char**))
     return text;
 }
 
+#ifndef NDEBUG
+// The total length of the values, measured: what a replay says it is.
+std::size_t ValueBytes(const Containers::IConstNamedAttributes& attributes)
+{
+    std::size_t bytes = 0;
+    std::unique_ptr<Containers::IConstValueIterator<const char*>> values(attributes.NewValuesIterator());
+    for (values->First(); !values->IsEnd(); values->Next())
+        bytes += values->GetValue() != nullptr ? std::strlen(values->GetValue()) : 0;
+    return bytes;
+}
+#endif
+
 } // namespace
 
 const Containers::CNamedAttributes& CSkinParser::GetSystemDefines()
@@ -347,29 +359,20 @@ bool CSkinParser::SpendProducedText(long long bytes) const
 
 // A replayed element counts once against the replay budget and its attribute values against the
 // produced text.
-bool CSkinParser::SpendReplayedElement(const Containers::IConstNamedAttributes& attributes)
+bool CSkinParser::SpendReplayedElement(std::size_t valueBytes)
 {
-    if (!m_budget->Spend(CParseBudget::kReplayedElements, 1, m_log))
-        return false;
-    long long bytes = 0;
-    if (const auto* flat = AsFlatAttributes(attributes)) {
-        for (const Containers::CNamedAttributes::SEntry& entry : flat->GetEntries())
-            bytes += entry.second != nullptr ? static_cast<long long>(std::strlen(entry.second)) : 0;
-        return SpendProducedText(bytes);
-    }
-    std::unique_ptr<Containers::IConstValueIterator<const char*>> values(attributes.NewValuesIterator());
-    for (values->First(); !values->IsEnd(); values->Next())
-        bytes += Core::TextLength(values->GetValue());
-    return SpendProducedText(bytes);
+    return m_budget->Spend(CParseBudget::kReplayedElements, 1, m_log) && SpendProducedText(static_cast<long long>(valueBytes));
 }
 
-bool CSkinParser::OnStartElement(const char* name, const Containers::IConstNamedAttributes& attributes)
+bool CSkinParser::OnStartElement(const char* name, const Containers::IConstNamedAttributes& attributes,
+                                 const Containers::SValuesSummary& values)
 {
-    if (m_refusedOpen == 0 && (m_abandoning || !SpendReplayedElement(attributes))) {
+    VESK_ASSERT(values.bytes == ValueBytes(attributes) && values.holdDelimiter == ContainsDelimiter(attributes));
+    if (m_refusedOpen == 0 && (m_abandoning || !SpendReplayedElement(values.bytes))) {
         bool silent = true;
         return RefuseStart(silent, std::string());
     }
-    return DispatchStart(name, attributes);
+    return DispatchStart(name, attributes, values.holdDelimiter);
 }
 
 bool CSkinParser::OnEndElement(const char* name)
@@ -387,7 +390,7 @@ void CSkinParser::OnElementTooLong(const char* name)
     }
 }
 
-bool CSkinParser::DispatchStart(const char* name, const Containers::IConstNamedAttributes& attributes)
+bool CSkinParser::DispatchStart(const char* name, const Containers::IConstNamedAttributes& attributes, bool mayHoldDelimiter)
 {
     if (m_refusedOpen > 0) {
         ++m_refusedOpen; // inside an element that was refused
@@ -401,7 +404,7 @@ bool CSkinParser::DispatchStart(const char* name, const Containers::IConstNamedA
         return RefuseStart(m_depthReported, "Elements nested more than 512 deep are ignored");
     const int level = ++m_openElements;
     EStartVerdict verdict = EStartVerdict::kDispatched;
-    const bool result = StartRules(name, attributes, verdict);
+    const bool result = StartRules(name, attributes, verdict, mayHoldDelimiter);
     if (verdict == EStartVerdict::kDropped) {
         m_droppedEnds[static_cast<std::size_t>(level)] = true;
     } else if (verdict == EStartVerdict::kRefused) {
@@ -445,7 +448,8 @@ bool CSkinParser::SubstituteDefines(const char* name, Containers::CNamedAttribut
     return SpendProducedText(static_cast<long long>(produced));
 }
 
-bool CSkinParser::StartRules(const char* name, const Containers::IConstNamedAttributes& attributes, EStartVerdict& verdict)
+bool CSkinParser::StartRules(const char* name, const Containers::IConstNamedAttributes& attributes, EStartVerdict& verdict,
+                             bool mayHoldDelimiter)
 {
     m_elementSources.clear();
     if (m_inRepeat) {
@@ -479,7 +483,7 @@ bool CSkinParser::StartRules(const char* name, const Containers::IConstNamedAttr
     }
     // Most elements need neither a definition nor a substitution: they go on without a copy.
     const bool defined = m_context.m_definitions.GetBaseType(name) != nullptr;
-    if (!defined && !ContainsDelimiter(attributes)) {
+    if (!defined && (!mayHoldDelimiter || !ContainsDelimiter(attributes))) {
         if (!CheckRoot(name, attributes)) {
             verdict = EStartVerdict::kDropped;
             return false;
@@ -548,7 +552,9 @@ bool CSkinParser::CheckRoot(const char* name, const Containers::IConstNamedAttri
         IncludeBuildTimeScript(attributes);
         return true;
     }
-    if (m_rootName == name) {
+    // Asked of every element: compared without measuring the name (the root name, made of a C
+    // text, holds no terminator of its own).
+    if (std::strcmp(m_rootName.c_str(), name) == 0) {
         Log(kError, "Invalid file: '" + m_rootName + "' is reserved for root element");
         return false;
     }

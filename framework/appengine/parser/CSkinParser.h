@@ -119,7 +119,8 @@ public:
     bool ParseDocumentText(const char* text);
 
     // Replay entries (IParserElementHandler): recorded elements come back through these.
-    bool OnStartElement(const char* name, const Containers::IConstNamedAttributes& attributes) override;
+    bool OnStartElement(const char* name, const Containers::IConstNamedAttributes& attributes,
+                        const Containers::SValuesSummary& values) override;
     bool OnEndElement(const char* name) override;
     void OnElementTooLong(const char* name) override;
 
@@ -195,9 +196,11 @@ private:
     };
 
     // Dispatch (CSkinParser.cpp).
-    bool DispatchStart(const char* name, const Containers::IConstNamedAttributes& attributes);
+    // mayHoldDelimiter false: no value holds a '$' (a replay knows), so none is looked for.
+    bool DispatchStart(const char* name, const Containers::IConstNamedAttributes& attributes, bool mayHoldDelimiter = true);
     bool DispatchEnd(const char* name);
-    bool StartRules(const char* name, const Containers::IConstNamedAttributes& attributes, EStartVerdict& verdict);
+    bool StartRules(const char* name, const Containers::IConstNamedAttributes& attributes, EStartVerdict& verdict,
+                    bool mayHoldDelimiter = true);
     bool EndRules(const char* name);
     bool StartWithDefines(const char* name, const Containers::CNamedAttributes& attributes, EStartVerdict& verdict);
     bool CheckRoot(const char* name, const Containers::IConstNamedAttributes& attributes);
@@ -207,7 +210,7 @@ private:
     bool SubstituteDefines(const char* name, Containers::CNamedAttributes& attributes);
     bool SpendDocument();
     bool SpendProducedText(long long bytes) const;
-    bool SpendReplayedElement(const Containers::IConstNamedAttributes& attributes);
+    bool SpendReplayedElement(std::size_t valueBytes);
     void BeginParse();
     void EndParse();
     void Log(int32_t type, const std::string& text) const;
@@ -262,6 +265,7 @@ private:
     void BeginTextSources();
     void EndTextSources();
     [[nodiscard]] bool IsOutsideFile(const std::string& file);
+    void ForgetOutsideFiles();
     // The files of the outside defines the attributes name ($NAME$), kept for the element.
     void CollectDefineSources(const Containers::IConstNamedAttributes& attributes);
     // The file of the definition of name, when it came from outside, kept for the element.
@@ -320,6 +324,11 @@ private:
     bool m_trackSources = false;
     std::optional<Graphics::CSkinFileAccess> m_sourceAccess;
     NameMap<bool> m_outsideFiles;
+    // The answers of m_outsideFiles given last (the map's entries, which stay where they are until
+    // it is cleared): each stored variable asks about the same few files, the current one and
+    // those of the templates replaying, and these are told apart by their lengths mostly.
+    std::array<const std::pair<const std::string, bool>*, 4> m_recentOutsideFiles{};
+    std::size_t m_nextRecentOutsideFile = 0;
     std::vector<std::string> m_elementSources;
     std::deque<SLocalVariable> m_localVariables;
     int m_elementDepth = 0;

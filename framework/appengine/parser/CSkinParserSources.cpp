@@ -13,7 +13,7 @@ void CSkinParser::BeginTextSources()
 {
     m_sourceAccess = GetScriptFileAccess();
     m_trackSources = m_sourceAccess->IsTrusted();
-    m_outsideFiles.clear();
+    ForgetOutsideFiles();
     m_elementSources.clear();
 }
 
@@ -22,7 +22,7 @@ void CSkinParser::EndTextSources()
     m_context.m_outsideDefines.clear();
     m_context.m_outsideDefinitions.clear();
     m_invocationSources.clear();
-    m_outsideFiles.clear();
+    ForgetOutsideFiles();
     m_elementSources.clear();
     m_sourceAccess.reset();
     m_trackSources = false;
@@ -32,12 +32,22 @@ bool CSkinParser::IsOutsideFile(const std::string& file)
 {
     if (file.empty() || !m_sourceAccess)
         return false;
-    const auto found = m_outsideFiles.find(std::string_view(file));
-    if (found != m_outsideFiles.end())
-        return found->second;
-    const bool outside = !m_sourceAccess->IsOwnFile(file);
-    m_outsideFiles.emplace(file, outside);
-    return outside;
+    for (const auto* recent : m_recentOutsideFiles) {
+        if (recent != nullptr && recent->first == file)
+            return recent->second;
+    }
+    auto found = m_outsideFiles.find(std::string_view(file));
+    if (found == m_outsideFiles.end())
+        found = m_outsideFiles.emplace(file, !m_sourceAccess->IsOwnFile(file)).first;
+    m_recentOutsideFiles[m_nextRecentOutsideFile] = &*found;
+    m_nextRecentOutsideFile = (m_nextRecentOutsideFile + 1) % m_recentOutsideFiles.size();
+    return found->second;
+}
+
+void CSkinParser::ForgetOutsideFiles()
+{
+    m_outsideFiles.clear();
+    m_recentOutsideFiles.fill(nullptr);
 }
 
 void CSkinParser::CollectDefineSources(const Containers::IConstNamedAttributes& attributes)

@@ -153,7 +153,8 @@ bool CParsedTemplateNodeInstance::Continue(const Containers::CNamedAttributes& p
     if (!m_pending && !m_started) {
         m_started = true;
         if (m_node->GetSubstitutionPlan().IsEmpty())
-            (void)m_handler->OnStartElement(m_node->GetName().c_str(), m_node->GetAttributes());
+            (void)m_handler->OnStartElement(m_node->GetName().c_str(), m_node->GetAttributes(),
+                                            m_node->GetSubstitutionPlan().GetSummary());
         else if (!StartSubstituted(parameters))
             return true; // left out, with its content
     }
@@ -171,15 +172,17 @@ bool CParsedTemplateNodeInstance::StartSubstituted(const Containers::CNamedAttri
     Containers::CNamedAttributes::CElementRoom room;
     Containers::CNamedAttributes substituted(room);
     const Containers::CNamedAttributes& recorded = m_node->GetAttributes();
-    const Containers::ESubstitution result = m_node->GetSubstitutionPlan().Apply(parameters, recorded, substituted);
+    Containers::SValuesSummary values;
+    const Containers::ESubstitution result =
+        m_node->GetSubstitutionPlan().Apply(parameters, recorded, substituted, nullptr, &values);
     if (result == Containers::ESubstitution::kTooLong) {
         m_handler->OnElementTooLong(m_node->GetName().c_str());
         return false;
     }
     if (result == Containers::ESubstitution::kReplaced)
-        (void)m_handler->OnStartElement(m_node->GetName().c_str(), substituted);
+        (void)m_handler->OnStartElement(m_node->GetName().c_str(), substituted, values);
     else
-        (void)m_handler->OnStartElement(m_node->GetName().c_str(), recorded);
+        (void)m_handler->OnStartElement(m_node->GetName().c_str(), recorded, values);
     return true;
 }
 

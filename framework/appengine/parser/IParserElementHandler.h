@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/core/containers/IConstNamedAttributes.h"
+#include "framework/core/containers/SubstituteNames.h"
 
 namespace Vesk::AppEngine {
 
@@ -7,7 +8,9 @@ namespace Vesk::AppEngine {
 // REPEAT bodies, recorded content) is replayed into a parser. Main thread.
 class IParserElementHandler {
 public:
-    virtual bool OnStartElement(const char* name, const Containers::IConstNamedAttributes& attributes) = 0;
+    // values: what the attributes' values are, which the replay knows without reading them.
+    virtual bool OnStartElement(const char* name, const Containers::IConstNamedAttributes& attributes,
+                                const Containers::SValuesSummary& values) = 0;
     virtual bool OnEndElement(const char* name) = 0;
     virtual ~IParserElementHandler() = default;
     // A recorded element one of whose attribute values would pass Containers::kMaxSubstitutedLength

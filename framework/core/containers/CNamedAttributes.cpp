@@ -95,6 +95,19 @@ void CNamedAttributes::CEntries::UseBlockStorage(SEntry* storage, std::size_t co
     m_own = false;
 }
 
+void CNamedAttributes::CEntries::ShareAll(const CEntries& other)
+{
+    VESK_ASSERT(m_size == 0 && m_capacity >= other.m_size);
+    for (std::size_t i = 0; i < other.m_size; ++i) {
+        SEntry entry = other.m_data[i];
+        entry.ownedValue = false;
+        entry.sharedName = true;
+        entry.sharedValue = entry.second != nullptr;
+        m_data[i] = entry;
+    }
+    m_size = other.m_size;
+}
+
 void CNamedAttributes::CEntries::ClearWithBlocks()
 {
     m_size = 0;
@@ -333,8 +346,7 @@ void CNamedAttributes::ShareEntries(const CNamedAttributes& other, std::size_t t
     if (other.m_entries.empty())
         return;
     MakeEntriesBlock(other.m_entries.size(), textBytes);
-    for (const SEntry& entry : other.m_entries)
-        m_entries.push_back({entry.first, entry.second, entry.hash, entry.lead, false, true, entry.second != nullptr});
+    m_entries.ShareAll(other.m_entries);
     std::copy(std::begin(other.m_leads), std::end(other.m_leads), m_leads);
     m_initials = other.m_initials;
     m_slots = other.m_slots;

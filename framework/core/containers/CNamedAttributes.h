@@ -93,6 +93,9 @@ public:
         void swap(CEntries& other) noexcept;
         // Room for count entries in a block of the set; this must hold none.
         void UseBlockStorage(SEntry* storage, std::size_t count);
+        // The entries of other, referring to its names and values (see AppendShared), into this
+        // empty list with room for them all.
+        void ShareAll(const CEntries& other);
         // Bytes of the set's blocks that this uses (none once it has storage of its own).
         std::size_t BlockBytes() const { return m_own ? 0 : m_capacity * sizeof(SEntry); }
         // Empties this; storage in the blocks is let go, for the blocks are about to go.

@@ -31,9 +31,11 @@ bool AppendWithinCap(String& output, const char* from, std::size_t length)
 
 // The substitution of source into output (cleared first) along its pairs of delimiters, which
 // nextPair gives in order as (open, close, the candidate name between them) until it returns
-// false; output is complete only when kReplaced is returned.
+// false; output is complete only when kReplaced is returned. sourceEnd is the source's terminator,
+// or null when its length is not known.
 template <class String, class NextPair>
-ESubstitution SubstituteAlong(const IConstNamedAttributes& names, const char* source, String& output, NextPair nextPair)
+ESubstitution SubstituteAlong(const IConstNamedAttributes& names, const char* source, const char* sourceEnd, String& output,
+                              NextPair nextPair)
 {
     output.clear();
     const char* copiedUpTo = source;
@@ -55,7 +57,8 @@ ESubstitution SubstituteAlong(const IConstNamedAttributes& names, const char* so
     }
     if (!replaced)
         return ESubstitution::kUnchanged;
-    if (!AppendWithinCap(output, copiedUpTo, std::strlen(copiedUpTo)))
+    const std::size_t rest = sourceEnd != nullptr ? static_cast<std::size_t>(sourceEnd - copiedUpTo) : std::strlen(copiedUpTo);
+    if (!AppendWithinCap(output, copiedUpTo, rest))
         return ESubstitution::kTooLong;
     return ESubstitution::kReplaced;
 }
@@ -67,7 +70,7 @@ ESubstitution SubstituteInto(const IConstNamedAttributes& names, const char* sou
                              Candidate& candidate)
 {
     const char* next = delimiter != '\0' ? std::strchr(source, delimiter) : nullptr;
-    return SubstituteAlong(names, source, output, [&](const char*& open, const char*& close, const char*& name) {
+    return SubstituteAlong(names, source, nullptr, output, [&](const char*& open, const char*& close, const char*& name) {
         if (next == nullptr)
             return false;
         const char* following = std::strchr(next + 1, delimiter);
@@ -258,14 +261,15 @@ ESubstitution SubstituteAttributeNamesInto(const IConstNamedAttributes& names, c
     return replaced ? ESubstitution::kReplaced : ESubstitution::kUnchanged;
 }
 
-CSubstitutionPlan::CSubstitutionPlan(const CNamedAttributes& attributes, char delimiter)
+CSubstitutionPlan::CSubstitutionPlan(const CNamedAttributes& attributes, char delimiter) : m_delimiter(delimiter)
 {
-    if (delimiter == '\0')
-        return;
     const auto& entries = attributes.GetEntries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const char* value = entries[i].second;
-        const char* open = value != nullptr ? std::strchr(value, delimiter) : nullptr;
+        const std::size_t length = value != nullptr ? std::strlen(value) : 0;
+        m_summary.bytes += length;
+        const char* open = value != nullptr && delimiter != '\0' ? std::strchr(value, delimiter) : nullptr;
+        const bool holdsDelimiter = open != nullptr;
         const std::size_t firstPair = m_pairs.size();
         for (const char* close = open != nullptr ? std::strchr(open + 1, delimiter) : nullptr; close != nullptr;
              open = close, close = std::strchr(open + 1, delimiter)) {
@@ -273,46 +277,58 @@ CSubstitutionPlan::CSubstitutionPlan(const CNamedAttributes& attributes, char de
             m_names.append(open + 1, close).push_back('\0');
         }
         if (m_pairs.size() > firstPair)
-            m_values.push_back({i, firstPair, m_pairs.size() - firstPair});
+            m_values.push_back({i, length, firstPair, m_pairs.size() - firstPair});
+        else
+            m_loneDelimiter = m_loneDelimiter || holdsDelimiter;
+        m_summary.holdDelimiter = m_summary.holdDelimiter || holdsDelimiter;
     }
 }
 
 ESubstitution CSubstitutionPlan::Apply(const IConstNamedAttributes& names, const CNamedAttributes& from, CNamedAttributes& into,
-                                       std::size_t* produced) const
+                                       std::size_t* produced, SValuesSummary* summary) const
 {
     VESK_ASSERT(into.GetCount() == 0);
     if (produced != nullptr)
         *produced = 0;
     CBuiltText output;
     std::size_t length = 0;
+    std::size_t replacedBytes = 0;
+    // A value left as recorded keeps its pairs, and a substituted one may hold the delimiter anew.
+    bool holdDelimiter = m_loneDelimiter;
     bool shared = false;
     for (const SValue& planned : m_values) {
         VESK_ASSERT(planned.entry < from.GetEntries().size());
         const char* value = from.GetEntries()[planned.entry].second;
         const SPair* pair = m_pairs.data() + planned.firstPair;
         const SPair* const end = pair + planned.pairCount;
-        const ESubstitution result =
-            SubstituteAlong(names, value, output, [&](const char*& open, const char*& close, const char*& name) {
-                if (pair == end)
-                    return false;
-                open = value + pair->open;
-                close = value + pair->close;
-                name = m_names.data() + pair->name;
-                ++pair;
-                return true;
-            });
+        const ESubstitution result = SubstituteAlong(names, value, value + planned.length, output,
+                                                     [&](const char*& open, const char*& close, const char*& name) {
+                                                         if (pair == end)
+                                                             return false;
+                                                         open = value + pair->open;
+                                                         close = value + pair->close;
+                                                         name = m_names.data() + pair->name;
+                                                         ++pair;
+                                                         return true;
+                                                     });
         if (result == ESubstitution::kTooLong)
             return result;
-        if (result != ESubstitution::kReplaced)
+        if (result != ESubstitution::kReplaced) {
+            holdDelimiter = true;
             continue;
+        }
+        holdDelimiter = holdDelimiter || std::memchr(output.data(), m_delimiter, output.size()) != nullptr;
         if (!shared)
             into.ShareEntries(from, kSubstitutedRoomBytes);
         shared = true;
         into.SetValueAt(planned.entry, output.data(), output.size());
         length += output.size();
+        replacedBytes += planned.length;
     }
     if (produced != nullptr)
         *produced = length;
+    if (summary != nullptr)
+        *summary = {m_summary.bytes - replacedBytes + length, holdDelimiter};
     return shared ? ESubstitution::kReplaced : ESubstitution::kUnchanged;
 }
 

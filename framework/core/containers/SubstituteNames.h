@@ -45,6 +45,13 @@ ESubstitution SubstituteAttributeNames(const IConstNamedAttributes& names, CName
 ESubstitution SubstituteAttributeNamesInto(const IConstNamedAttributes& names, const CNamedAttributes& from,
                                            CNamedAttributes& into, char delimiter, std::size_t* produced = nullptr);
 
+// What the values of a set are, told without reading them again: their total length and whether one
+// of them holds the delimiter (alone or in a pair).
+struct SValuesSummary {
+    std::size_t bytes = 0;
+    bool holdDelimiter = false;
+};
+
 // The pairs of delimiters in the values of one set, found once for a set that is substituted again
 // and again (an element recorded in a template, replayed with each instance's parameters): a
 // substitution then neither scans the values nor copies the names it looks for.
@@ -55,16 +62,20 @@ public:
 
     // Whether no value holds a pair of delimiters: a substitution never changes the set then.
     [[nodiscard]] bool IsEmpty() const { return m_values.empty(); }
+    // The values of the set the plan was made of.
+    [[nodiscard]] const SValuesSummary& GetSummary() const { return m_summary; }
     // SubstituteAttributeNamesInto(names, from, into, delimiter, produced) for from the set the plan
     // was made of, unchanged since, and into empty, except that into stays empty when nothing is
-    // replaced (kUnchanged): from is the result as it is then.
+    // replaced (kUnchanged): from is the result as it is then. summary (when given) receives the
+    // summary of the result's values, from's or into's.
     ESubstitution Apply(const IConstNamedAttributes& names, const CNamedAttributes& from, CNamedAttributes& into,
-                        std::size_t* produced = nullptr) const;
+                        std::size_t* produced = nullptr, SValuesSummary* summary = nullptr) const;
 
 private:
-    // A value holding pairs: its entry's position and its pairs in m_pairs.
+    // A value holding pairs: its entry's position, its length and its pairs in m_pairs.
     struct SValue {
         std::size_t entry;
+        std::size_t length;
         std::size_t firstPair;
         std::size_t pairCount;
     };
@@ -80,6 +91,10 @@ private:
     std::vector<SPair> m_pairs;
     // The names between the pairs, each with a terminator.
     std::string m_names;
+    SValuesSummary m_summary;
+    // Whether a value without a pair holds the delimiter.
+    bool m_loneDelimiter = false;
+    char m_delimiter = '\0';
 };
 
 } // namespace Vesk::Containers

@@ -54,7 +54,9 @@ void CEventProvider::RemoveListenerRef(ICommand& command)
 
 void CEventProvider::Notify()
 {
-    if (!m_enabled)
+    // Most providers asked to notify have no listener: they take no pass. A pass running already
+    // has nothing more to run then either (its cursor is past the last live entry).
+    if (!m_enabled || m_listeners.IsEmpty())
         return;
     TListenerPassScope<ICommand> pass(m_listeners);
     m_cursor = m_listeners.First();

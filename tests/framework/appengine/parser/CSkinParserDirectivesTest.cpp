@@ -137,6 +137,47 @@ TEST_F(Directives, RepeatIndexesCountsAndLimits)
     EXPECT_THAT(Messages(m_log), ElementsAre("0:REPEAT: more than 100000 iterations asked, nothing repeated"));
 }
 
+// Replayed elements spend the produced text by the bytes of the values they are handed, to the byte:
+// values substituted from the instance's parameters or the defaults, values the replay leaves as
+// recorded, and elements without a name to substitute.
+TEST_F(Directives, ReplayedValuesSpendTheProducedTextToTheByte)
+{
+    struct Case {
+        const char* body;
+        long long spent;
+    };
+    const Case cases[] = {
+        {R"(<TEMPLATE id="T" P="x"><E v="[$P$]" w="abc"/><F u="12345"/></TEMPLATE><T P="wide"/><T/>)", 6 + 3 + 5 + 3 + 3 + 5},
+        {R"(<TEMPLATE id="T" P="x" Q="y"><E v="$P$$Q$" w="$Q$-$Q$"/></TEMPLATE><T Q=""/><T P="long value"/>)", 1 + 1 + 11 + 3},
+        {R"(<TEMPLATE id="T" P="x"><E v="$R$" w="$P$"/></TEMPLATE><T/>)", 3 + 1},
+        {R"(<REPEAT count="12"><E v="$index$"/><F/></REPEAT>)", 10 * 1 + 2 * 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(m_parser.ParseString((std::string("<SKIN>") + c.body + "</SKIN>").c_str())) << c.body;
+        EXPECT_EQ(m_parser.GetBudget().GetSpent(CParseBudget::kProducedText), c.spent) << c.body;
+    }
+}
+
+// A replayed value that names a define once the replay's parameters are in it gets the define,
+// whether the name was recorded, came with a parameter's value or was made of both; one without a
+// name keeps its text.
+TEST_F(Directives, ReplayedValuesGetTheDefinesTheyName)
+{
+    struct Case {
+        const char* invocation;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"(<TEMPLATE id="T" P="x"><E v="[$X$]"/></TEMPLATE><T/>)", "[9]"},
+        {R"(<TEMPLATE id="T" P="x"><E v="$P$"/></TEMPLATE><T P="$$X$$"/>)", "$9$"},
+        {R"(<TEMPLATE id="T" P="x"><E v="$P$$"/></TEMPLATE><T P="$X"/>)", "9"},
+        {R"(<TEMPLATE id="T" P="x"><E v="$P$-$P$"/></TEMPLATE><T P="$"/>)", "$-$"},
+        {R"(<TEMPLATE id="T" P="x"><E v="$P$" w="$"/></TEMPLATE><T P="X"/>)", "X w=$"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ValueOf(std::string(R"(<VARIABLE id="X" value="9"/>)") + c.invocation, "end"), c.expected) << c.invocation;
+}
+
 TEST_F(Directives, ReplayedElementsStopAtTheLimitWithOneError)
 {
     // The limit is a million; a lower one shows the same stop in less time.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -79,19 +80,33 @@ void ExpectSameEntries(const Containers::CNamedAttributes& made, const Container
     }
 }
 
+// What the summary of the set's values says, read from them.
+void ExpectSummary(const Containers::SValuesSummary& summary, const Containers::CNamedAttributes& set)
+{
+    std::size_t bytes = 0;
+    bool holdDelimiter = false;
+    for (const auto& entry : set.GetEntries()) {
+        bytes += entry.second != nullptr ? std::strlen(entry.second) : 0;
+        holdDelimiter = holdDelimiter || (entry.second != nullptr && std::strchr(entry.second, '$') != nullptr);
+    }
+    EXPECT_EQ(summary.bytes, bytes);
+    EXPECT_EQ(summary.holdDelimiter, holdDelimiter);
+}
+
 } // namespace
 
 // A substituted copy, and one made along a plan of the set, give what a copy substituted in place
 // gives (values, order, the verdict and the length produced), through the interface and on the
 // set itself, for values without delimiters, null values, unknown names, names that begin others,
 // pairs sharing a delimiter and a result past the cap; along a plan, a set nothing changes in
-// stays empty.
+// stays empty, and the plan tells the length of the result's values and whether one holds a delimiter.
 TEST(SubstituteNames, ASubstitutedCopyIsACopySubstitutedInPlace)
 {
     Containers::CNamedAttributes names;
     names.SetValue("W", "100");
     names.SetValue("WW", "wide");
     names.SetValue("H", std::string(Containers::kMaxSubstitutedLength / 2, 'h').c_str());
+    names.SetValue("D", "a$b");
     const std::string pastTheStack = std::string(2000, 'l') + "$W$";
     const std::vector<std::vector<std::pair<const char*, const char*>>> sets = {
         {},
@@ -100,6 +115,8 @@ TEST(SubstituteNames, ASubstitutedCopyIsACopySubstitutedInPlace)
         {{"a", "$H$"}, {"b", "$H$$H$!"}},
         {{"lone", "$W"}, {"unknown", "a$Q$b$"}, {"none", nullptr}},
         {{"p", "$WW$-$W$"}, {"q", "$W$WW$"}, {"r", "$Q$W$"}, {"s", "$$W$$"}, {"t", pastTheStack.c_str()}},
+        {{"x", "$W$"}, {"plain", "7"}},
+        {{"d", "[$D$]"}, {"plain", "7"}},
     };
     for (const auto& set : sets) {
         Containers::CNamedAttributes from;
@@ -116,11 +133,14 @@ TEST(SubstituteNames, ASubstitutedCopyIsACopySubstitutedInPlace)
         const Containers::CSubstitutionPlan plan(from, '$');
         Containers::CNamedAttributes planned;
         std::size_t plannedProduced = 7;
-        const auto plannedResult = plan.Apply(names, from, planned, &plannedProduced);
+        Containers::SValuesSummary plannedSummary{7, false};
+        const auto plannedResult = plan.Apply(names, from, planned, &plannedProduced, &plannedSummary);
         EXPECT_EQ(plannedResult, inPlaceResult) << set.size();
         EXPECT_EQ(plannedProduced, inPlaceProduced) << set.size();
+        ExpectSummary(plan.GetSummary(), from);
         if (copyResult == Containers::ESubstitution::kTooLong)
             continue;
+        ExpectSummary(plannedSummary, inPlace);
         ExpectSameEntries(copy, inPlace);
         if (plannedResult == Containers::ESubstitution::kUnchanged)
             EXPECT_EQ(planned.GetCount(), 0) << set.size();
