@@ -127,6 +127,7 @@ class CDirectoryMenuBuilder;
 class CMenuItemConnect;
 class CWindowController;
 class CPopupMenuWidget;
+struct SFontAttributeTexts;
 
 class CSkinUIElementsHandler {
 public:
@@ -361,7 +362,7 @@ public:
                             bool autoSize, bool widthFromWidget, bool heightFromWidget, bool openCommand, bool position);
     void AddOpenWidgetCommand(GUI::IWidget* widget);
     // The font attributes over an entry copied from the parent and scaled (CSkinUIElementsHandlerFonts.cpp).
-    void ApplyFontAttributes(STextStyle& entry, const Containers::IConstNamedAttributes& attributes);
+    void ApplyFontAttributes(STextStyle& entry, const SFontAttributeTexts& texts);
 
     // What element handlers read and change.
     [[nodiscard]] Core::IMessageLog* GetMessageLog() const { return m_log; }
