@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "framework/appengine/model/ModelAttributeReaders.h"
@@ -35,14 +36,20 @@ std::string Prefixed(const char* prefix, const char* base)
     return std::string(prefix != nullptr ? prefix : "") + base;
 }
 
-// The same name as a text for a lookup, put together on the stack.
+// The same name as a text for a lookup, put together on the stack; without a prefix, the base
+// itself (most groups are read without one).
 class CPrefixedName {
 public:
-    CPrefixedName(const char* prefix, const char* base) : m_name{prefix, base} {}
-    const char* c_str() const { return m_name.c_str(); }
+    CPrefixedName(const char* prefix, const char* base) : m_text(base)
+    {
+        if (prefix != nullptr && *prefix != '\0')
+            m_text = m_joined.emplace({prefix, base}).c_str();
+    }
+    const char* c_str() const { return m_text; }
 
 private:
-    CoreUtilities::CJoinedText m_name;
+    std::optional<CoreUtilities::CJoinedText> m_joined;
+    const char* m_text;
 };
 
 // A switch of an object seen as a getter and a setter of the access object, so that the value

@@ -5,6 +5,7 @@
 #include "framework/appengine/ui/CSkinUIElementsHandler.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -12,8 +13,10 @@
 #include "framework/appengine/actions/GUIActionFactories.h"
 #include "framework/appengine/model/CSkinModelFactory.h"
 #include "framework/appengine/parser/CSkinParser.h"
+#include "framework/appengine/ui/FontAttributes.h"
 #include "framework/appengine/ui/ISkinUI.h"
 #include "framework/appengine/widgets/SystemColors.h"
+#include "framework/core/containers/CAttributeNamesReader.h"
 #include "framework/core/containers/NamedAttributeReaders.h"
 #include "framework/core/events/TArgReturnCommand.h"
 #include "framework/core/events/TReturnCommand.h"
@@ -31,6 +34,29 @@ namespace Vesk::AppEngine {
 using Containers::IConstNamedAttributes;
 
 namespace {
+
+// The attribute names an element's text style reads, in the order of SStyleTexts.
+constexpr Containers::CAttributeNamesReader kStyleNames{"font_face",   "font_size_mode",  "font_size",  "font_height",
+                                                        "font_weight", "text_decoration", "font_style", "font_quality",
+                                                        "text_color",  "font_escapement"};
+
+struct SStyleTexts {
+    SFontAttributeTexts font;
+    const char* textColor = nullptr;
+    const char* escapement = nullptr;
+};
+
+// The texts of an element's style attributes, read in one walk.
+SStyleTexts ReadStyleTexts(const IConstNamedAttributes& attributes)
+{
+    std::array<const char*, kStyleNames.size()> texts;
+    kStyleNames.Read(attributes, texts);
+    SStyleTexts style;
+    style.font = {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6], texts[7]};
+    style.textColor = texts[8];
+    style.escapement = texts[9];
+    return style;
+}
 
 // The system user-interface font at weight 400 without underline.
 Graphics::CSharedFont MakeSystemFont()
@@ -326,12 +352,13 @@ void CSkinUIElementsHandler::PushTextStyle(const IConstNamedAttributes& attribut
     }
     if (m_elementScaling != 1.0)
         description.SetSize(Layout::RoundToInt(description.GetSize() * m_elementScaling), description.GetSizeUnit());
-    ApplyFontAttributes(entry, attributes);
+    const SStyleTexts texts = ReadStyleTexts(attributes);
+    ApplyFontAttributes(entry, texts.font);
 
     Core::CColor color =
         systemStyle ? DataModel::GUIWidgets::SystemColor(DataModel::GUIWidgets::kSystemTextColor) : GetTextColor();
-    m_textColors.push_back(Containers::GetAttributeColor(attributes, "text_color", color));
-    m_fontEscapements.push_back(Containers::GetAttributeDouble(attributes, "font_escapement", GetFontEscapement()));
+    m_textColors.push_back(Containers::ReadColorText(texts.textColor, color));
+    m_fontEscapements.push_back(Containers::ReadDoubleText(texts.escapement, GetFontEscapement()));
 }
 
 bool CSkinUIElementsHandler::BeginElementStyle(const IConstNamedAttributes& attributes, bool systemStyle)

@@ -127,6 +127,7 @@ class CDirectoryMenuBuilder;
 class CMenuItemConnect;
 class CWindowController;
 class CPopupMenuWidget;
+struct SFontAttributeTexts;
 
 class CSkinUIElementsHandler {
 public:
@@ -290,9 +291,29 @@ public:
     // "false"/"0" or the image is neither ".png" nor ".svg".
     [[nodiscard]] const std::string& FindDisplayMaskFile(const Containers::IConstNamedAttributes& attributes,
                                                          CNameParts nameParts, const std::string& imagePath);
+    // What an element chooses for its pictures' masks and their scale, which the resources made of
+    // a picture depend on besides the picture's files; the same for all pictures of one element
+    // (its states or parts), so an element with several reads them once.
+    struct SPictureChoices {
+        enum : std::uint8_t {
+            kIgnoreMasks = 1,
+            kIgnoreDisplayMask = 2,
+            kKeepDisplayMask = 4,
+            kIgnoreMouseMask = 8,
+            kOpaqueMouseMask = 16,
+        };
+        double scale = 1.0;
+        std::uint8_t flags = 0;
+        bool operator==(const SPictureChoices&) const = default;
+    };
+    // The choices of the element being handled (its scale is the element's pixel scale factor).
+    [[nodiscard]] SPictureChoices ReadPictureChoices(const Containers::IConstNamedAttributes& attributes) const;
     // While pictures are shared, elements of one picture (the same texts, mask choices and scale)
     // get copies of the resources made for the first of them.
     void LoadImageAndMasks(const Containers::IConstNamedAttributes& attributes, CNameParts nameParts,
+                           Graphics::ISharedImageResource*& image, Graphics::ISharedImageResource*& mouseMask);
+    // The same with the element's choices read already.
+    void LoadImageAndMasks(const Containers::IConstNamedAttributes& attributes, CNameParts nameParts, SPictureChoices choices,
                            Graphics::ISharedImageResource*& image, Graphics::ISharedImageResource*& mouseMask);
     // While on (a build pass), elements of one picture share what its first element made; off drops
     // what was kept, which holds its pictures in the resource manager's caches.
@@ -363,7 +384,7 @@ public:
                             bool autoSize, bool widthFromWidget, bool heightFromWidget, bool openCommand, bool position);
     void AddOpenWidgetCommand(GUI::IWidget* widget);
     // The font attributes over an entry copied from the parent and scaled (CSkinUIElementsHandlerFonts.cpp).
-    void ApplyFontAttributes(STextStyle& entry, const Containers::IConstNamedAttributes& attributes);
+    void ApplyFontAttributes(STextStyle& entry, const SFontAttributeTexts& texts);
 
     // What element handlers read and change.
     [[nodiscard]] Core::IMessageLog* GetMessageLog() const { return m_log; }
@@ -668,21 +689,6 @@ private:
     // the answer stays valid until the load ends, as the mask searches' answers do.
     [[nodiscard]] const std::string& ConfinePicture(const std::string& path);
     void LogPictureRefusal(const std::string& path);
-    // What an element chooses for its picture's masks and its scale, which the resources made of
-    // its picture depend on besides the picture's files.
-    struct SPictureChoices {
-        enum : std::uint8_t {
-            kIgnoreMasks = 1,
-            kIgnoreDisplayMask = 2,
-            kKeepDisplayMask = 4,
-            kIgnoreMouseMask = 8,
-            kOpaqueMouseMask = 16,
-        };
-        double scale = 1.0;
-        std::uint8_t flags = 0;
-        bool operator==(const SPictureChoices&) const = default;
-    };
-    [[nodiscard]] SPictureChoices ReadPictureChoices(const Containers::IConstNamedAttributes& attributes) const;
     const std::string& FindDisplayMaskFile(SPictureChoices choices, CSkinImageFileFinder::CPicture& picture,
                                            const std::string& imagePath);
     const std::string& FindMouseMaskFile(SPictureChoices choices, CSkinImageFileFinder::CPicture& picture);

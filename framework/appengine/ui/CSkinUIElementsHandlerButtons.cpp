@@ -66,13 +66,14 @@ bool CSkinUIElementsHandler::OnImageParamButtonStart(const IConstNamedAttributes
     result = ApplyDefaultKeysEnabled(button->GetUserControl().GetKeysEnable(), attributes) && result;
     static constexpr std::pair<const char*, int> kStates[] = {
         {nullptr, 1}, {"_disabled", 0}, {"_hover", 3}, {"_focus", 2}, {"_pushed", 4}};
+    const SPictureChoices choices = ReadPictureChoices(attributes);
     for (const auto& [suffix, index] : kStates) {
         Graphics::ISharedImageResource* image = nullptr;
         Graphics::ISharedImageResource* mask = nullptr;
         if (suffix == nullptr)
-            LoadImageAndMasks(attributes, {"image"}, image, mask);
+            LoadImageAndMasks(attributes, {"image"}, choices, image, mask);
         else
-            LoadImageAndMasks(attributes, {"image", suffix}, image, mask);
+            LoadImageAndMasks(attributes, {"image", suffix}, choices, image, mask);
         if (image != nullptr)
             graphics.SetImage(index, image, mask);
         else

@@ -53,10 +53,11 @@ bool CSkinUIElementsHandler::OnImageGroupBoxStart(const IConstNamedAttributes& a
     (void)BeginElementStyle(attributes, false);
     auto* box = new DataModel::GUIWidgets::CGUIImageGroupBox();
     DataModel::GUIWidgets::CImageGroupBoxGraphics& drawer = box->GetGraphics();
+    const SPictureChoices choices = ReadPictureChoices(attributes);
     for (int part = 0; part < DataModel::GUIWidgets::CImageGroupBoxGraphics::kPartCount; ++part) {
         Graphics::ISharedImageResource* image = nullptr;
         Graphics::ISharedImageResource* mouseMask = nullptr;
-        LoadImageAndMasks(attributes, {"image", kGroupBoxParts[part]}, image, mouseMask);
+        LoadImageAndMasks(attributes, {"image", kGroupBoxParts[part]}, choices, image, mouseMask);
         if (image != nullptr)
             drawer.SetPartImage(part, image, mouseMask);
         else

@@ -14,9 +14,9 @@
 
 namespace Vesk::AppEngine {
 
-void CSkinUIElementsHandler::ApplyFontAttributes(STextStyle& entry, const Containers::IConstNamedAttributes& attributes)
+void CSkinUIElementsHandler::ApplyFontAttributes(STextStyle& entry, const SFontAttributeTexts& texts)
 {
-    const std::string warning = ApplyFontAttributeValues(entry.font.GetDescription(), entry.sizeMode, attributes,
+    const std::string warning = ApplyFontAttributeValues(entry.font.GetDescription(), entry.sizeMode, texts,
                                                          GetPixelScaleFactor(), m_parser->GetCurrentElementName());
     if (!warning.empty())
         Log(1, warning);

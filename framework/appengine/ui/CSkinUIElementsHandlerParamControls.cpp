@@ -295,13 +295,14 @@ bool CSkinUIElementsHandler::LoadPushableStateImages(DataModel::GUIWidgets::CPus
         int index;
     };
     static constexpr SState kStates[] = {{nullptr, 1}, {"_disabled", 0}, {"_hover", 3}, {"_focus", 2}, {"_pushed", 4}};
+    const SPictureChoices choices = ReadPictureChoices(attributes);
     for (const SState& state : kStates) {
         Graphics::ISharedImageResource* image = nullptr;
         Graphics::ISharedImageResource* mask = nullptr;
         if (state.suffix == nullptr)
-            LoadImageAndMasks(attributes, {"image"}, image, mask);
+            LoadImageAndMasks(attributes, {"image"}, choices, image, mask);
         else
-            LoadImageAndMasks(attributes, {"image", state.suffix}, image, mask);
+            LoadImageAndMasks(attributes, {"image", state.suffix}, choices, image, mask);
         if (image != nullptr)
             drawer.SetImage(state.index, image, mask);
         else

@@ -2,6 +2,7 @@
 // view of its own), the native-widget attributes, the attributes every widget shares with their
 // exposures, cursors, blend modes and the image loader with its mask files.
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "framework/appengine/ui/CSkinUIElementsHandler.h"
 #include "framework/appengine/ui/ISkinUI.h"
 #include "framework/appengine/ui/WidgetPropertyExposure.h"
+#include "framework/core/containers/CAttributeNamesReader.h"
 #include "framework/core/containers/NamedAttributeReaders.h"
 #include "framework/core/coreutilities/TDestroyAdapter.h"
 #include "framework/datamodel/objects/CParamValueToText.h"
@@ -253,15 +255,18 @@ void CSkinUIElementsHandler::LogPictureRefusal(const std::string& path)
 
 CSkinUIElementsHandler::SPictureChoices CSkinUIElementsHandler::ReadPictureChoices(const IConstNamedAttributes& attributes) const
 {
+    static constexpr Containers::CAttributeNamesReader kNames{"ignore_mask_files", "ignore_mask_file", "ignore_mouse_mask_file",
+                                                              "opaque_mouse_mask", "image_scaling"};
+    std::array<const char*, kNames.size()> texts;
+    kNames.Read(attributes, texts);
     SPictureChoices choices;
     const auto flag = [&](bool set, std::uint8_t bit) { choices.flags |= set ? bit : 0; };
-    flag(Containers::IsAttributeTrue(attributes, "ignore_mask_files"), SPictureChoices::kIgnoreMasks);
-    const char* const ignoreMask = attributes.GetValue("ignore_mask_file");
-    flag(Containers::IsTrueText(ignoreMask), SPictureChoices::kIgnoreDisplayMask);
-    flag(Containers::IsFalseText(ignoreMask), SPictureChoices::kKeepDisplayMask);
-    flag(Containers::IsAttributeTrue(attributes, "ignore_mouse_mask_file"), SPictureChoices::kIgnoreMouseMask);
-    flag(Containers::IsAttributeTrue(attributes, "opaque_mouse_mask"), SPictureChoices::kOpaqueMouseMask);
-    choices.scale = GetPixelScaleFactor() * Containers::GetAttributeDouble(attributes, "image_scaling", 1.0);
+    flag(Containers::IsTrueText(texts[0]), SPictureChoices::kIgnoreMasks);
+    flag(Containers::IsTrueText(texts[1]), SPictureChoices::kIgnoreDisplayMask);
+    flag(Containers::IsFalseText(texts[1]), SPictureChoices::kKeepDisplayMask);
+    flag(Containers::IsTrueText(texts[2]), SPictureChoices::kIgnoreMouseMask);
+    flag(Containers::IsTrueText(texts[3]), SPictureChoices::kOpaqueMouseMask);
+    choices.scale = GetPixelScaleFactor() * Containers::ReadDoubleText(texts[4], 1.0);
     return choices;
 }
 
@@ -320,10 +325,16 @@ void CSkinUIElementsHandler::KeepSharedPicture(const CSkinImageFileFinder::CPict
 void CSkinUIElementsHandler::LoadImageAndMasks(const IConstNamedAttributes& attributes, CNameParts nameParts,
                                                Graphics::ISharedImageResource*& image, Graphics::ISharedImageResource*& mouseMask)
 {
+    LoadImageAndMasks(attributes, nameParts, ReadPictureChoices(attributes), image, mouseMask);
+}
+
+void CSkinUIElementsHandler::LoadImageAndMasks(const IConstNamedAttributes& attributes, CNameParts nameParts,
+                                               SPictureChoices choices, Graphics::ISharedImageResource*& image,
+                                               Graphics::ISharedImageResource*& mouseMask)
+{
     image = nullptr;
     mouseMask = nullptr;
     CSkinImageFileFinder::CPicture picture = m_imageFiles.FindPicture(attributes, nameParts, m_parser->GetSkinFolderText());
-    const SPictureChoices choices = ReadPictureChoices(attributes);
     if (const SSharedPicture* shared = FindSharedPicture(picture, choices)) {
         image = shared->image->CreateCopy();
         mouseMask = shared->mouseMask != nullptr ? shared->mouseMask->CreateCopy() : nullptr;

@@ -27,24 +27,21 @@ bool Is(const char* value, const char* expected)
     return value != nullptr && std::strcmp(value, expected) == 0;
 }
 
-void ApplyStyleAttributes(Graphics::IFontDescription& font, const Containers::IConstNamedAttributes& attributes)
+void ApplyStyleAttributes(Graphics::IFontDescription& font, const SFontAttributeTexts& texts)
 {
-    const char* weight = attributes.GetValue("font_weight");
-    if (Is(weight, "bold"))
+    if (Is(texts.weight, "bold"))
         font.SetWeight(700);
-    else if (Is(weight, "normal"))
+    else if (Is(texts.weight, "normal"))
         font.SetWeight(400);
-    const char* decoration = attributes.GetValue("text_decoration");
-    if (Is(decoration, "underline"))
+    if (Is(texts.decoration, "underline"))
         font.SetUnderline(true);
-    else if (Is(decoration, "none"))
+    else if (Is(texts.decoration, "none"))
         font.SetUnderline(false);
-    const char* style = attributes.GetValue("font_style");
-    if (Is(style, "italic"))
+    if (Is(texts.style, "italic"))
         font.SetItalic(true);
-    else if (Is(style, "normal"))
+    else if (Is(texts.style, "normal"))
         font.SetItalic(false);
-    const char* quality = attributes.GetValue("font_quality");
+    const char* quality = texts.quality;
     if (Is(quality, "cleartype"))
         font.SetQuality(Graphics::kFontQualityClearType);
     else if (Is(quality, "anti_alias"))
@@ -57,12 +54,29 @@ void ApplyStyleAttributes(Graphics::IFontDescription& font, const Containers::IC
 
 } // namespace
 
+SFontAttributeTexts ReadFontAttributeTexts(const Containers::IConstNamedAttributes& attributes)
+{
+    SFontAttributeTexts texts;
+    texts.face = attributes.GetValue("font_face");
+    texts.sizeMode = attributes.GetValue("font_size_mode");
+    texts.size = attributes.GetValue("font_size");
+    texts.height = attributes.GetValue("font_height");
+    texts.weight = attributes.GetValue("font_weight");
+    texts.decoration = attributes.GetValue("text_decoration");
+    texts.style = attributes.GetValue("font_style");
+    texts.quality = attributes.GetValue("font_quality");
+    return texts;
+}
+
 const char* FindFontSizeText(const Containers::IConstNamedAttributes& attributes)
 {
-    const char* size = attributes.GetValue("font_size");
+    return FindFontSizeText(attributes.GetValue("font_size"), attributes.GetValue("font_height"));
+}
+
+const char* FindFontSizeText(const char* size, const char* height)
+{
     if (BeginsWithInteger(size))
         return size;
-    const char* height = attributes.GetValue("font_height");
     return BeginsWithInteger(height) ? height : nullptr;
 }
 
@@ -88,16 +102,22 @@ SFontSize ComputeFontSize(const char* text, int inheritedSize, double scale)
 std::string ApplyFontAttributeValues(Graphics::IFontDescription& font, int& sizeMode,
                                      const Containers::IConstNamedAttributes& attributes, double scale, const char* elementName)
 {
-    const char* face = attributes.GetValue("font_face");
+    return ApplyFontAttributeValues(font, sizeMode, ReadFontAttributeTexts(attributes), scale, elementName);
+}
+
+std::string ApplyFontAttributeValues(Graphics::IFontDescription& font, int& sizeMode, const SFontAttributeTexts& texts,
+                                     double scale, const char* elementName)
+{
+    const char* face = texts.face;
     if (face != nullptr && face[0] != '\0')
         font.SetFaceName(face);
     const int inheritedMode = sizeMode;
-    const char* modeText = attributes.GetValue("font_size_mode");
+    const char* modeText = texts.sizeMode;
     const int mode = Is(modeText, "character") ? Graphics::kFontSizeInPoints
                      : Is(modeText, "cell")    ? Graphics::kFontSizeInPixels
                                                : inheritedMode;
     std::string warning;
-    if (const char* sizeText = FindFontSizeText(attributes)) {
+    if (const char* sizeText = FindFontSizeText(texts.size, texts.height)) {
         const SFontSize size = ComputeFontSize(sizeText, font.GetSize(), scale);
         if (size.relative && mode != inheritedMode)
             warning = std::string(elementName != nullptr ? elementName : "") + " font_size=" + sizeText +
@@ -105,7 +125,7 @@ std::string ApplyFontAttributeValues(Graphics::IFontDescription& font, int& size
         font.SetSize(size.size, mode);
     }
     sizeMode = mode;
-    ApplyStyleAttributes(font, attributes);
+    ApplyStyleAttributes(font, texts);
     return warning;
 }
 

@@ -10,9 +10,23 @@
 
 namespace Vesk::AppEngine {
 
+// The texts of an element's font attributes, null for those it lacks.
+struct SFontAttributeTexts {
+    const char* face = nullptr;       // font_face
+    const char* sizeMode = nullptr;   // font_size_mode
+    const char* size = nullptr;       // font_size
+    const char* height = nullptr;     // font_height
+    const char* weight = nullptr;     // font_weight
+    const char* decoration = nullptr; // text_decoration
+    const char* style = nullptr;      // font_style
+    const char* quality = nullptr;    // font_quality
+};
+[[nodiscard]] SFontAttributeTexts ReadFontAttributeTexts(const Containers::IConstNamedAttributes& attributes);
+
 // The size text of an element: "font_size" when it begins with an integer (blanks and a sign
 // allowed before the digits), else "font_height" under the same test; null when neither does.
 [[nodiscard]] const char* FindFontSizeText(const Containers::IConstNamedAttributes& attributes);
+[[nodiscard]] const char* FindFontSizeText(const char* size, const char* height);
 
 struct SFontSize {
     int size = 0;
@@ -32,5 +46,8 @@ struct SFontSize {
 [[nodiscard]] std::string ApplyFontAttributeValues(Graphics::IFontDescription& font, int& sizeMode,
                                                    const Containers::IConstNamedAttributes& attributes, double scale,
                                                    const char* elementName);
+// The same for the texts read already.
+[[nodiscard]] std::string ApplyFontAttributeValues(Graphics::IFontDescription& font, int& sizeMode,
+                                                   const SFontAttributeTexts& texts, double scale, const char* elementName);
 
 } // namespace Vesk::AppEngine

@@ -26,6 +26,7 @@ template <class Store, std::size_t N>
 void LoadStateImages(CSkinUIElementsHandler& handler, const Containers::IConstNamedAttributes& attributes, const char* base,
                      const char* middle, const SStateImage (&states)[N], Store store)
 {
+    const CSkinUIElementsHandler::SPictureChoices choices = handler.ReadPictureChoices(attributes);
     for (const SStateImage& state : states) {
         const char* parts[3] = {base};
         std::size_t count = 1;
@@ -35,7 +36,7 @@ void LoadStateImages(CSkinUIElementsHandler& handler, const Containers::IConstNa
             parts[count++] = state.suffix;
         Graphics::ISharedImageResource* image = nullptr;
         Graphics::ISharedImageResource* mask = nullptr;
-        handler.LoadImageAndMasks(attributes, std::span<const char* const>(parts, count), image, mask);
+        handler.LoadImageAndMasks(attributes, std::span<const char* const>(parts, count), choices, image, mask);
         if (image != nullptr)
             store(state.index, image, mask);
         else

@@ -63,7 +63,11 @@ bool IsFalseText(const char* text)
 
 double GetAttributeDouble(const IConstNamedAttributes& attributes, const char* name, double defaultValue)
 {
-    const char* text = attributes.GetValue(name);
+    return ReadDoubleText(attributes.GetValue(name), defaultValue);
+}
+
+double ReadDoubleText(const char* text, double defaultValue)
+{
     double value = 0.0;
     if (text != nullptr && Core::ParseDouble(text, value) > 0)
         return value;
@@ -108,7 +112,11 @@ int GetAttributeIntStrict(const IConstNamedAttributes& attributes, const char* n
 
 Core::CColor GetAttributeColor(const IConstNamedAttributes& attributes, const char* name, const Core::CColor& defaultColor)
 {
-    const char* text = attributes.GetValue(name);
+    return ReadColorText(attributes.GetValue(name), defaultColor);
+}
+
+Core::CColor ReadColorText(const char* text, const Core::CColor& defaultColor)
+{
     if (text == nullptr || std::strchr(text, '#') == nullptr)
         return defaultColor;
     const unsigned long number = std::strtoul(text + 1, nullptr, 16);

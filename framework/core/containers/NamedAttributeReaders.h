@@ -18,6 +18,8 @@ bool IsAttributeFalse(const IConstNamedAttributes& attributes, const char* name)
 bool IsFalseText(const char* text);
 // The leading number of the text, else 1.0 for "true", 0.0 for "false", else the default.
 double GetAttributeDouble(const IConstNamedAttributes& attributes, const char* name, double defaultValue);
+// The same for a text already read (null when absent).
+double ReadDoubleText(const char* text, double defaultValue);
 // The number when the whole non-empty text is one, else 1.0 / 0.0 / the default as above.
 double GetAttributeDoubleStrict(const IConstNamedAttributes& attributes, const char* name, double defaultValue);
 float GetAttributeFloat(const IConstNamedAttributes& attributes, const char* name, float defaultValue);
@@ -25,6 +27,8 @@ int GetAttributeInt(const IConstNamedAttributes& attributes, const char* name, i
 int GetAttributeIntStrict(const IConstNamedAttributes& attributes, const char* name, int defaultValue);
 // "#" followed by hexadecimal RRGGBB; the default without "#".
 Core::CColor GetAttributeColor(const IConstNamedAttributes& attributes, const char* name, const Core::CColor& defaultColor);
+// The same for a text already read (null when absent).
+Core::CColor ReadColorText(const char* text, const Core::CColor& defaultColor);
 // A new[] text (the caller frees it) with the path made absolute against the base folder; null when absent.
 char* GetAttributePath(const IConstNamedAttributes& attributes, const char* name, const char* baseFolder);
 // Replaces delimited variable names (delimiter on both sides) by their values; true when something was

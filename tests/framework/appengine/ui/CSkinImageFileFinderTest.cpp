@@ -17,6 +17,7 @@
 #include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/coreutilities/CMemMessageLog.h"
 #include "tests/support/CTempFolder.h"
+#include "tests/support/appengine/AttributeSets.h"
 
 using namespace Vesk;
 
@@ -185,22 +186,6 @@ TEST(SkinImageFileFinder, PicturesShareAnswersOnlyWhenTheirElementsReadTheSameTe
     EXPECT_EQ(shared.FindPicture(attributes, parts, folder.Sub("a")).DisplayMask(), folder.Sub("a/led_mask.png"));
 }
 
-namespace {
-
-// An element seen through the interface alone: its names are read one look-up at a time.
-class CLookUpOnly : public Containers::IConstNamedAttributes {
-public:
-    explicit CLookUpOnly(const Containers::CNamedAttributes& attributes) : m_attributes(attributes) {}
-    const char* GetValue(const char* name) const override { return m_attributes.GetValue(name); }
-    Containers::IConstValueIterator<const char*>* NewNamesIterator() const override { return m_attributes.NewNamesIterator(); }
-    Containers::IConstValueIterator<const char*>* NewValuesIterator() const override { return m_attributes.NewValuesIterator(); }
-
-private:
-    const Containers::CNamedAttributes& m_attributes;
-};
-
-} // namespace
-
 // A picture reads its names from an element's own entries as the look-ups read them: names in
 // another letter case, longer or shorter than a picture's, null or empty values, and elements of
 // many entries share answers with the same elements as when each name is looked up.
@@ -245,7 +230,7 @@ TEST(SkinImageFileFinder, PicturesReadTheirNamesAsLookUpsDo)
         for (const auto& [name, value] : elements[i])
             attributes.SetValue(name, value);
         AppEngine::CSkinImageFileFinder::CPicture own = walked.FindPicture(attributes, parts, skin);
-        const CLookUpOnly seen(attributes);
+        const TestSupport::CLookUpOnly seen(attributes);
         AppEngine::CSkinImageFileFinder::CPicture reference = lookedUp.FindPicture(seen, parts, skin);
         EXPECT_EQ(own.State(), reference.State()) << i;
         EXPECT_EQ(own.DisplayMask(), reference.DisplayMask()) << i;

@@ -2,7 +2,9 @@
 #include "framework/appengine/parser/CSkinParser.h"
 #include "framework/appengine/ui/CGUISkinData.h"
 #include "framework/appengine/ui/CSkinUIElementsHandler.h"
+#include "framework/appengine/ui/FontAttributes.h"
 #include "framework/core/containers/CNamedAttributes.h"
+#include "framework/core/containers/NamedAttributeReaders.h"
 #include "framework/core/coreutilities/CMemMessageLog.h"
 #include "framework/graphics/Fonts.h"
 #include "tests/support/CTempFolder.h"
@@ -131,12 +133,14 @@ TEST_F(ElementsHandlerFonts, ARelativeSizeUnderAChangedModeWarnsAndStillApplies)
     AppEngine::CSkinUIElementsHandler::STextStyle entry(m_handler.GetTextStyle());
     entry.font.GetDescription().SetSize(12, Graphics::kFontSizeInPoints);
     entry.sizeMode = Graphics::kFontSizeInPoints;
-    m_handler.ApplyFontAttributes(entry, TestSupport::MakeAttributes({{"font_size", "+2"}, {"font_size_mode", "cell"}}));
+    m_handler.ApplyFontAttributes(
+        entry, AppEngine::ReadFontAttributeTexts(TestSupport::MakeAttributes({{"font_size", "+2"}, {"font_size_mode", "cell"}})));
     EXPECT_EQ(Messages(), "1: font_size=+2: mixing font size modes may result in unexpected font size\n");
     EXPECT_EQ(entry.font.GetDescription().GetSize(), 14);
     EXPECT_EQ(entry.sizeMode, Graphics::kFontSizeInPixels);
     m_log.Clear();
-    m_handler.ApplyFontAttributes(entry, TestSupport::MakeAttributes({{"font_size", "14"}, {"font_size_mode", "character"}}));
+    m_handler.ApplyFontAttributes(entry, AppEngine::ReadFontAttributeTexts(TestSupport::MakeAttributes(
+                                             {{"font_size", "14"}, {"font_size_mode", "character"}})));
     EXPECT_EQ(Messages(), "");
 }
 
@@ -149,6 +153,88 @@ TEST_F(ElementsHandlerFonts, ATextColourWithoutAHashIsIgnored)
     ASSERT_TRUE(m_handler.BeginElementStyle(TestSupport::MakeAttributes({{"text_color", "ff0000"}}), false));
     EXPECT_EQ(m_handler.GetTextColor().r, 0x10);
     EXPECT_EQ(m_handler.GetTextColor().g, 0x20);
+    m_handler.EndElementStyle();
+    m_handler.EndElementStyle();
+}
+
+// An element's style reads each of its attributes as a look-up of that name would: the font,
+// size mode, warning, text colour and escapement of each element (each inside the one before)
+// are those the readers of single attributes give over the style it inherits. Names that begin
+// alike, in another letter case, empty values and elements of many entries included.
+TEST_F(ElementsHandlerFonts, AnElementsStyleReadsEachAttributeAsItsLookUpWould)
+{
+    using SElement = std::vector<std::pair<const char*, const char*>>;
+    const std::vector<SElement> elements = {
+        {},
+        {{"font_face", "Serif"},
+         {"font_size", "20"},
+         {"font_weight", "bold"},
+         {"font_style", "italic"},
+         {"text_decoration", "underline"},
+         {"font_quality", "no_anti_alias"},
+         {"text_color", "#112233"},
+         {"font_escapement", "90"}},
+        {{"font_size", "big"}, {"font_height", "15"}, {"font_weight", "normal"}},
+        {{"font_height", "18"}, {"font_size", "12"}},
+        {{"font_size_mode", "cell"}, {"font_size", "150%"}, {"text_decoration", "none"}},
+        {{"font_face", ""}, {"font_size", ""}, {"font_height", "-1"}, {"text_color", ""}, {"font_escapement", ""}},
+        {{"Font_Size", "30"}, {"FONT_WEIGHT", "bold"}, {"Text_Color", "#ffffff"}, {"font_Escapement", "5"}},
+        {{"font_sizes", "40"}, {"font", "x"}, {"fo", "y"}, {"f", "z"}, {"text", "t"}, {"font_size_mode", "character"}},
+        {{"a", "1"},
+         {"b", "2"},
+         {"c", "3"},
+         {"d", "4"},
+         {"e", "5"},
+         {"g", "6"},
+         {"h", "7"},
+         {"i", "8"},
+         {"font_style", "normal"},
+         {"font_quality", "cleartype"},
+         {"text_color", "#abcdef"},
+         {"font_escapement", "45"},
+         {"font_height", "9"}},
+    };
+    std::vector<Containers::CNamedAttributes> sets;
+    for (const SElement& element : elements)
+        sets.push_back(TestSupport::MakeAttributes(element));
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        AppEngine::CSkinUIElementsHandler::STextStyle expected(m_handler.GetTextStyle());
+        expected.sizeMode = m_handler.GetTextStyle().sizeMode;
+        const Core::CColor inheritedColor = m_handler.GetTextColor();
+        const double inheritedEscapement = m_handler.GetFontEscapement();
+        m_log.Clear();
+        (void)m_handler.BeginElementStyle(sets[i], false);
+        const std::string warning =
+            AppEngine::ApplyFontAttributeValues(expected.font.GetDescription(), expected.sizeMode, sets[i],
+                                                m_handler.GetPixelScaleFactor(), m_parser.GetCurrentElementName());
+        EXPECT_EQ(Messages(), warning.empty() ? "" : "1:" + warning + "\n") << i;
+        const Graphics::IFontDescription& font = m_handler.GetTextStyle().font.GetConstDescription();
+        const Graphics::IFontDescription& wanted = expected.font.GetConstDescription();
+        EXPECT_STREQ(font.GetFaceName(), wanted.GetFaceName()) << i;
+        EXPECT_EQ(font.GetSize(), wanted.GetSize()) << i;
+        EXPECT_EQ(font.GetSizeUnit(), wanted.GetSizeUnit()) << i;
+        EXPECT_EQ(font.GetWeight(), wanted.GetWeight()) << i;
+        EXPECT_EQ(font.IsItalic(), wanted.IsItalic()) << i;
+        EXPECT_EQ(font.IsUnderline(), wanted.IsUnderline()) << i;
+        EXPECT_EQ(font.GetQuality(), wanted.GetQuality()) << i;
+        EXPECT_EQ(m_handler.GetTextStyle().sizeMode, expected.sizeMode) << i;
+        const Core::CColor color = Containers::GetAttributeColor(sets[i], "text_color", inheritedColor);
+        EXPECT_EQ(m_handler.GetTextColor().r, color.r) << i;
+        EXPECT_EQ(m_handler.GetTextColor().g, color.g) << i;
+        EXPECT_EQ(m_handler.GetTextColor().b, color.b) << i;
+        EXPECT_EQ(m_handler.GetFontEscapement(), Containers::GetAttributeDouble(sets[i], "font_escapement", inheritedEscapement))
+            << i;
+    }
+    // The second element's attributes all took (the table's anchor).
+    for (std::size_t i = sets.size(); i-- > 2;)
+        m_handler.EndElementStyle();
+    const Graphics::IFontDescription& second = m_handler.GetTextStyle().font.GetConstDescription();
+    EXPECT_STREQ(second.GetFaceName(), "Serif");
+    EXPECT_EQ(second.GetWeight(), 700);
+    EXPECT_TRUE(second.IsItalic());
+    EXPECT_TRUE(second.IsUnderline());
+    EXPECT_EQ(m_handler.GetTextColor().g, 0x22);
+    EXPECT_EQ(m_handler.GetFontEscapement(), 90.0);
     m_handler.EndElementStyle();
     m_handler.EndElementStyle();
 }

@@ -44,6 +44,14 @@ Widget& Child(SSkinUIFixture& fixture, std::size_t index)
     return *widget;
 }
 
+// A film strip 10 pixels wide.
+void WriteStrip(const TestSupport::CTempFolder& folder, const char* name, int height)
+{
+    const std::vector<unsigned char> row(10 * 3, 100);
+    ASSERT_TRUE(TestSupport::WritePNGFixture(folder.Sub(name), 10, height, PNG_COLOR_TYPE_RGB, 8,
+                                             std::vector<std::vector<unsigned char>>(height, row)));
+}
+
 } // namespace
 
 TEST(KnobElements, TheValueExistsOnlyWhenNamedAndMovesTheParameter)
@@ -184,14 +192,9 @@ TEST(KnobElements, ASliderFollowsItsSizeAndALinearMeterIgnoresTheMouse)
 TEST(KnobElements, TheHoverStripIsTheCompanionFileOnlyWithoutAnExplicitAttribute)
 {
     TestSupport::CTempFolder folder;
-    const auto write = [&](const char* name, int height) {
-        const std::vector<unsigned char> row(10 * 3, 100);
-        ASSERT_TRUE(TestSupport::WritePNGFixture(folder.Sub(name), 10, height, PNG_COLOR_TYPE_RGB, 8,
-                                                 std::vector<std::vector<unsigned char>>(height, row)));
-    };
-    write("knob.png", 20);
-    write("knob_hover.png", 40);
-    write("other.png", 60);
+    WriteStrip(folder, "knob.png", 20);
+    WriteStrip(folder, "knob_hover.png", 40);
+    WriteStrip(folder, "other.png", 60);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
 
     CoreUtilities::CMemMessageLog log;
@@ -224,6 +227,43 @@ TEST(KnobElements, TheHoverStripIsTheCompanionFileOnlyWithoutAnExplicitAttribute
     }
     skinData.Clear();
     parent.RemoveAllChildren();
+}
+
+// Every state image of an element is made under the element's own picture choices: its image
+// scale and its mask choices hold for the hover strip found next to the base image as for the base,
+// and the next element, of other choices, makes its own.
+TEST(KnobElements, EachStateImageTakesTheChoicesOfItsElement)
+{
+    TestSupport::CTempFolder folder;
+    WriteStrip(folder, "knob.png", 20);
+    WriteStrip(folder, "knob_hover.png", 40);
+    WriteStrip(folder, "knob_hover_mouse_mask.png", 40);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    struct SCase {
+        const char* attributes;
+        int width;
+        int height;
+    };
+    // Two frames per strip: the size is one frame of the largest strip.
+    const SCase cases[] = {
+        {"", 10, 20},
+        {R"(image_scaling="2")", 20, 40},
+        {R"(image_scaling="0.5")", 5, 10},
+        {R"(image_scaling="2" ignore_mask_files="true")", 20, 40},
+        {"", 10, 20},
+    };
+    GUI::CResourcesManager resources;
+    std::string skin = "<SKIN>";
+    for (const SCase& c : cases)
+        skin += R"(<IMAGE_PARAM_KNOB image="knob.png" )" + std::string(c.attributes) + "/>";
+    SSkinUIFixture fixture({300, 200}, true, &resources);
+    ASSERT_TRUE(fixture.LoadInFolder(folder, skin + "</SKIN>"));
+    const auto widgets = fixture.RootChildren();
+    ASSERT_EQ(widgets.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(widgets[i]->GetSize().width, cases[i].width) << cases[i].attributes;
+        EXPECT_EQ(widgets[i]->GetSize().height, cases[i].height) << cases[i].attributes;
+    }
 }
 
 TEST(KnobElements, AStringSkinLoadsItsFilmStripAndTakesOneFrameAsItsSize)
