@@ -21,9 +21,7 @@ std::string ReadText(const Containers::IConstNamedAttributes& attributes, const 
 
 std::string NormalizedPath(const std::string& text)
 {
-    Core::CCharString path(text.c_str());
-    System::NormalizePath(path);
-    return path.GetString();
+    return System::NormalizedPathText(text);
 }
 
 void ReadRootPaths(const Containers::IConstNamedAttributes& attributes, System::CRootPathList& roots)

@@ -1,7 +1,10 @@
 #include "framework/appengine/model/CActionFactoryRegistry.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "framework/appengine/model/ICustomAppModel.h"
@@ -62,16 +65,31 @@ void CActionFactoryRegistry::CopyActionFactoriesFor(const CActionFactoryRegistry
 
 std::string CActionFactoryRegistry::DescribeTypes() const
 {
-    std::vector<std::string> lines;
+    // The lines are written one after another into one text, sorted as views of it and copied out
+    // once: a few blocks for the whole, not a few for every line.
+    const auto typeName = [](const SActionFactoryEntry& entry) {
+        const ICustomActionFactory* factory = entry.factory.Get();
+        return factory != nullptr ? typeid(*factory).name() : "-";
+    };
+    std::size_t length = 0;
+    for (const auto& [name, entry] : m_entries)
+        length += name.size() + std::strlen(typeName(*entry)) + 2;
+    std::string unsorted;
+    unsorted.reserve(length);
+    std::vector<std::pair<std::size_t, std::size_t>> lines;
     lines.reserve(m_entries.size());
     for (const auto& [name, entry] : m_entries) {
-        const ICustomActionFactory* factory = entry->factory.Get();
-        lines.push_back(name + ' ' + (factory != nullptr ? typeid(*factory).name() : "-") + '\n');
+        const std::size_t start = unsorted.size();
+        unsorted.append(name).append(1, ' ').append(typeName(*entry)).append(1, '\n');
+        lines.emplace_back(start, unsorted.size() - start);
     }
-    std::sort(lines.begin(), lines.end());
+    const std::string_view all = unsorted;
+    const auto line = [all](const std::pair<std::size_t, std::size_t>& at) { return all.substr(at.first, at.second); };
+    std::sort(lines.begin(), lines.end(), [&line](const auto& a, const auto& b) { return line(a) < line(b); });
     std::string text;
-    for (const std::string& line : lines)
-        text += line;
+    text.reserve(length);
+    for (const auto& at : lines)
+        text.append(line(at));
     return text;
 }
 

@@ -7,6 +7,7 @@
 #include "framework/gui/menus/CMenu.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace Vesk::AppEngine {
 
@@ -72,6 +73,45 @@ std::string JoinItems(const std::vector<std::string>& items)
     return joined;
 }
 
+// The length of "directories=[]-filetypes=[]-root_path=[]".
+constexpr std::size_t kKeyFrameLength = 40;
+
+std::size_t TextLength(const char* text)
+{
+    return text != nullptr ? std::strlen(text) : 0;
+}
+
+// Appends the ';'-list's items normalised, each after a ';' but the first (and, when skipEmpty,
+// the items that normalise to nothing left out): what JoinItems(ReadPathList(...)) gives.
+void AppendPathItems(std::string& key, const char* text, bool skipEmpty)
+{
+    const std::string_view list = text != nullptr ? text : "";
+    bool first = true;
+    for (std::string_view::size_type start = 0;;) {
+        const std::string_view::size_type end = list.find(';', start);
+        const std::string_view item = list.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const std::string path = System::NormalizedPathText(std::string(item));
+        if (!skipEmpty || !path.empty()) {
+            if (!first)
+                key += ';';
+            key += path;
+            first = false;
+        }
+        if (end == std::string_view::npos)
+            return;
+        start = end + 1;
+    }
+}
+
+// Appends the attribute's file types joined as JoinItems(ReadFileTypes(...)) gives them.
+void AppendFileTypes(std::string& key, const Containers::IConstNamedAttributes& attributes)
+{
+    const char* types = attributes.GetValue("file_types");
+    if (types == nullptr || *types == '\0')
+        return;
+    key += JoinItems(ReadFileTypes(attributes));
+}
+
 std::string JoinPath(const std::string& folder, const char* name)
 {
     if (!folder.empty() && folder.back() == '/')
@@ -99,8 +139,20 @@ void CDirectoryMenuBuilder::Configure(const Containers::IConstNamedAttributes& a
 
 std::string CDirectoryMenuBuilder::MakeCacheKey(const Containers::IConstNamedAttributes& attributes)
 {
-    return "directories=[" + JoinItems(ReadPathList(attributes, "directories", false)) + "]-filetypes=[" +
-           JoinItems(ReadFileTypes(attributes)) + "]-root_path=[" + JoinItems(ReadPathList(attributes, "root_path", true)) + "]";
+    // Every slot action of a skin asks for its key: it is written into one string, item by item.
+    const char* directories = attributes.GetValue("directories");
+    const char* rootPaths = attributes.GetValue("root_path");
+    std::string key;
+    key.reserve(kKeyFrameLength + TextLength(directories) + TextLength(attributes.GetValue("file_types")) +
+                TextLength(rootPaths));
+    key += "directories=[";
+    AppendPathItems(key, directories, false);
+    key += "]-filetypes=[";
+    AppendFileTypes(key, attributes);
+    key += "]-root_path=[";
+    AppendPathItems(key, rootPaths, true);
+    key += ']';
+    return key;
 }
 
 void CDirectoryMenuBuilder::SetPathString(StringObject* pathString)

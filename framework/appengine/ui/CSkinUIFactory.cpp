@@ -110,27 +110,37 @@ bool CSkinUIFactory::RunPreParsePass(const char* path, const char* text, const c
 
 std::string CSkinUIFactory::PreParseInputs(const char* path)
 {
-    // Texts each ended by a NUL, which none of them holds.
-    std::string inputs;
-    const auto append = [&inputs](std::string_view text) { inputs.append(text).push_back('\0'); };
-    append(path);
-    for (const Containers::CNamedAttributes::SEntry& entry : m_parser->GetPendingDefines().GetEntries()) {
-        append(entry.first != nullptr ? entry.first : "");
-        append(entry.second != nullptr ? entry.second : "");
-    }
-    const Graphics::CSkinFileAccess access = m_parser->GetScriptFileAccess();
-    append(access.IsTrusted() ? "trusted" : "untrusted");
-    append(access.GetSkinFolder());
-    for (const std::string& folder : m_parser->GetSharedSkinFolders())
-        append(folder);
+    // Texts each ended by a NUL, which none of them holds. The parts are measured before they are
+    // written: the defines alone can make many kilobytes, which the text then takes in one block
+    // instead of growing through ever larger ones.
     char scale[64];
     (void)std::snprintf(scale, sizeof(scale), "%.17g %.17g", m_handler.GetSkinPixelScaleFactor(),
                         m_handler.GetPixelScaleFactor());
-    append(scale);
     CSkinModelFactory& model = m_handler.GetModelFactory();
-    append(model.GetCustomActionFactories().DescribeTypes());
-    append(model.GetBuiltInActionFactories().DescribeTypes());
-    append(m_handler.DescribeCustomWidgetTypes());
+    const std::string customActions = model.GetCustomActionFactories().DescribeTypes();
+    const std::string builtInActions = model.GetBuiltInActionFactories().DescribeTypes();
+    const std::string customWidgets = m_handler.DescribeCustomWidgetTypes();
+    const Graphics::CSkinFileAccess access = m_parser->GetScriptFileAccess();
+    const auto eachPart = [&](const auto& take) {
+        take(path);
+        for (const Containers::CNamedAttributes::SEntry& entry : m_parser->GetPendingDefines().GetEntries()) {
+            take(entry.first != nullptr ? entry.first : "");
+            take(entry.second != nullptr ? entry.second : "");
+        }
+        take(access.IsTrusted() ? "trusted" : "untrusted");
+        take(access.GetSkinFolder());
+        for (const std::string& folder : m_parser->GetSharedSkinFolders())
+            take(folder);
+        take(scale);
+        take(customActions);
+        take(builtInActions);
+        take(customWidgets);
+    };
+    std::size_t length = 0;
+    eachPart([&length](std::string_view text) { length += text.size() + 1; });
+    std::string inputs;
+    inputs.reserve(length);
+    eachPart([&inputs](std::string_view text) { inputs.append(text).push_back('\0'); });
     return inputs;
 }
 

@@ -171,7 +171,7 @@ std::string CSkinUIElementsHandler::DescribeCustomWidgetTypes() const
     std::string text;
     for (const CCustomWidgetParser& type : m_customWidgetTypes) {
         const auto& factory = *type.factory;
-        text += type.name + ' ' + typeid(factory).name() + '\n';
+        text.append(type.name).append(1, ' ').append(typeid(factory).name()).append(1, '\n');
     }
     return text;
 }

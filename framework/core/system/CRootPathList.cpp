@@ -1,6 +1,7 @@
 #include "framework/core/system/CRootPathList.h"
 
 #include <string>
+#include <string_view>
 
 #include "framework/core/system/DirectoryOperations.h"
 #include "framework/core/system/Paths.h"
@@ -20,15 +21,14 @@ void CRootPathList::AddFromText(const char* text, char separator)
 {
     if (!text)
         return;
-    std::string all = text;
-    size_t start = 0;
-    for (;;) {
-        size_t end = all.find(separator, start);
-        CCharString item(all.substr(start, end == std::string::npos ? std::string::npos : end - start).c_str());
-        NormalizePath(item);
-        if (!item.IsEmpty())
-            m_roots.push_back(item);
-        if (end == std::string::npos)
+    const std::string_view all = text;
+    for (size_t start = 0;;) {
+        const size_t end = all.find(separator, start);
+        const std::string item = NormalizedPathText(
+            std::string(all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start)));
+        if (!item.empty())
+            m_roots.emplace_back(item.c_str());
+        if (end == std::string_view::npos)
             break;
         start = end + 1;
     }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Vesk::System {
@@ -249,6 +250,11 @@ CCharString GetFileNameWithoutExtension(const char* path)
 void NormalizePath(CCharString& path)
 {
     path.SetString(NormalizeText(ToStd(path)).c_str());
+}
+
+std::string NormalizedPathText(std::string path)
+{
+    return NormalizeText(std::move(path));
 }
 
 void ToParentPath(CCharString& path)

@@ -27,6 +27,8 @@ void InsertBeforeExtension(Core::CCharString& path, const char* text);
 Core::CCharString GetFileNamePart(const char* path);
 Core::CCharString GetFileNameWithoutExtension(const char* path);
 void NormalizePath(Core::CCharString& path);
+// The text NormalizePath makes of the path.
+[[nodiscard]] std::string NormalizedPathText(std::string path);
 void ToParentPath(Core::CCharString& path);
 bool MakeAbsolutePath(Core::CCharString& path, const char* baseFolder);
 bool MakeRelativePath(Core::CCharString& path, const char* baseFolder);

@@ -5,8 +5,10 @@
 
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
+#include "framework/appengine/model/CActionFactoryRegistry.h"
 #include "framework/appengine/model/CModelState.h"
 #include "framework/appengine/model/CSkinModelFactory.h"
 #include "framework/appengine/model/ICustomAction.h"
@@ -94,6 +96,21 @@ TEST(SkinModelFactorySetupTest, ActionFactoryRegistries)
     EXPECT_EQ(factory.FindActionFactory("Load")->factory.Get(), builtIn);
     EXPECT_TRUE(factory.GetBuiltInActionFactories().RemoveActionFactory("Scan"));
     EXPECT_EQ(destroyed, 4);
+}
+
+TEST(SkinModelFactorySetupTest, TheTypesDescriptionHasALineAnEntrySortedWhateverTheRegistrationOrder)
+{
+    // A shared pre-parse is found by this text: a lost or misplaced line would share a pass made
+    // with other action types.
+    CSharedCount destroyed;
+    CActionFactoryRegistry registry;
+    for (const char* name : {"Scan", "Loader", "Zoom", "Load", "Alpha", "Lo", "Mid", "Beta"})
+        ASSERT_TRUE(registry.AddActionFactory(name, new CRecordingActionFactory(destroyed), true, nullptr));
+    std::string expected;
+    for (const char* name : {"Alpha", "Beta", "Lo", "Load", "Loader", "Mid", "Scan", "Zoom"})
+        expected += std::string(name) + ' ' + typeid(CRecordingActionFactory).name() + '\n';
+    EXPECT_EQ(registry.DescribeTypes(), expected);
+    EXPECT_EQ(CActionFactoryRegistry().DescribeTypes(), "");
 }
 
 TEST(SkinModelFactorySetupTest, AliveReflectsAndSetsTheEnabledState)

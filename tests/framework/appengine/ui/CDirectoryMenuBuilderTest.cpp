@@ -201,6 +201,10 @@ TEST(CDirectoryMenuBuilder, CacheKeysSeparateTheItemsOfEachList)
               "directories=[/a]-filetypes=[]-root_path=[/r;/s]");
     EXPECT_EQ(CDirectoryMenuBuilder::MakeCacheKey(MakeAttributes({{"file_types", "*.wav;*.aif"}})),
               "directories=[]-filetypes=[.wav;.aif]-root_path=[]");
+    // Directories keep their empty items, root folders drop every item that normalises to nothing.
+    EXPECT_EQ(CDirectoryMenuBuilder::MakeCacheKey(
+                  MakeAttributes({{"directories", ";/a/./b/../c;;d\\e/;"}, {"root_path", "/;;/r//s/;/"}})),
+              "directories=[;/a/c;;d/e;]-filetypes=[]-root_path=[/r/s]");
 }
 
 } // namespace

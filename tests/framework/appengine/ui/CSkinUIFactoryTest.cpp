@@ -215,6 +215,34 @@ TEST(SkinUIFactory, EveryStringLoadRunsItsOwnPreParsePass)
     EXPECT_NE(fixture.Find("window.opacity"), nullptr);
 }
 
+TEST(SkinUIFactory, ALoadTakesTheSharedPreParseOfTheSameFileAndDefinesOnly)
+{
+    TestSupport::CTempFolder folder;
+    SSkinUIFixture first;
+    first.parser.SetDefine("look", "dark");
+    ASSERT_TRUE(first.LoadInFolder(folder, R"(<SKIN><WIDGET id="a" width="10" height="20"/></SKIN>)"));
+    EXPECT_FALSE(first.factory.TookSharedPreParse());
+    struct SCase {
+        const char* what;
+        const char* name;
+        const char* value;
+        bool taken;
+    };
+    const SCase cases[] = {
+        {"the same define", "look", "dark", true},
+        {"another value", "look", "light", false},
+        {"another name", "feel", "dark", false},
+        // The parts are kept apart: the name and value run together are another define.
+        {"the name and value run together", "lookdark", "", false},
+    };
+    for (const SCase& c : cases) {
+        SSkinUIFixture next;
+        next.parser.SetDefine(c.name, c.value);
+        ASSERT_TRUE(next.factory.LoadFile(folder.Sub("skin.vsml").c_str(), nullptr)) << c.what;
+        EXPECT_EQ(next.factory.TookSharedPreParse(), c.taken) << c.what;
+    }
+}
+
 TEST(SkinUIFactory, AFailedParseLogsTheFatalErrorAndSkipsTheBuildPass)
 {
     SSkinUIFixture fixture;

@@ -206,10 +206,11 @@ TEST(RootPathList, AddGetAndResolve)
     Sys::CRootPathList roots;
     EXPECT_TRUE(roots.IsEmpty());
     EXPECT_EQ(roots.GetRootPath(0), nullptr);
-    roots.AddFromText("/a;;/b/", ';');
-    ASSERT_EQ(roots.GetCount(), 2);
+    roots.AddFromText("/a;;/b/;/c/./d/../e;/", ';');
+    ASSERT_EQ(roots.GetCount(), 3);
     EXPECT_STREQ(roots.GetRootPath(0), "/a");
     EXPECT_STREQ(roots.GetRootPath(1), "/b");
+    EXPECT_STREQ(roots.GetRootPath(2), "/c/e");
     EXPECT_STREQ(roots.GetRootPath(7), "/a");
     EXPECT_STREQ(roots.GetRootPath(-1), "/a");
 
