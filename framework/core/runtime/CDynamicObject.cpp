@@ -14,6 +14,19 @@ std::uint64_t Head(const char* id)
     return head;
 }
 
+// The same for a text whose length is known: identifiers are mostly longer than a head, whose
+// bytes are then read at once.
+std::uint64_t Head(const char* id, std::size_t length)
+{
+    std::uint64_t head = 0;
+    if (length >= sizeof head)
+        std::memcpy(&head, id, sizeof head);
+    else
+        for (std::size_t at = 0; at < length; ++at)
+            reinterpret_cast<char*>(&head)[at] = id[at];
+    return head;
+}
+
 } // namespace
 
 CDynamicObject::~CDynamicObject()
@@ -61,17 +74,26 @@ const void* CDynamicObject::GetMember(const char* id) const
     return found != nullptr ? found->holder.get(found->holder.holder) : nullptr;
 }
 
+bool CDynamicObject::Holds(const char* id, std::uint64_t head) const
+{
+    for (const auto& member : m_members)
+        if (member.passedId == id || (member.head == head && std::strcmp(member.Id(), id) == 0))
+            return true;
+    return false;
+}
+
 bool CDynamicObject::AddHolder(SHolder holder, const char* id)
 {
-    const std::uint64_t head = id != nullptr ? Head(id) : 0;
-    if (id == nullptr || *id == '\0' || FindByAddress(id) != nullptr || FindByText(id, head) != nullptr) {
+    const std::size_t length = id != nullptr ? std::strlen(id) : 0;
+    const std::uint64_t head = Head(id, length);
+    if (length == 0 || Holds(id, head)) {
         holder.destroy(holder.holder); // deleting its member when owned
         return false;
     }
     // Most objects have a few faces: room for them at once.
     if (m_members.capacity() == 0)
         m_members.reserve(4);
-    const std::size_t size = std::strlen(id) + 1;
+    const std::size_t size = length + 1;
     SMember& member = m_members.emplace_back(id, head, holder);
     char* copy = member.shortId;
     if (size > kShortIdRoom) {

@@ -94,6 +94,9 @@ private:
     const SMember* FindByAddress(const char* id) const;
     // The member whose identifier equals id, whose head is given.
     const SMember* FindByText(const char* id, std::uint64_t head) const;
+    // Whether a member is filed under the very text id or under an equal text (head given): one
+    // walk for both, as an adder only asks whether the identifier is taken.
+    bool Holds(const char* id, std::uint64_t head) const;
     bool AddHolder(SHolder holder, const char* id);
 
     // A handful of members per object: a short vector in the order they were added.

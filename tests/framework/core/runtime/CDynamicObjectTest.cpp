@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "framework/core/runtime/EventProviderTypeInfo.h"
 #include "framework/core/runtime/TTypeInfo.h"
@@ -106,6 +108,47 @@ TEST(CDynamicObjectTest, RefusedMembersAreDestroyedAtOnce)
             EXPECT_EQ(g_liveMembers, 2);
             EXPECT_EQ(object.GetMemberAs<IGreeter>(), nullptr);                      // filed under "{id}", not its type id
             EXPECT_EQ(static_cast<IGreeter*>(object.GetMember("{id}"))->Greet(), 1); // the old member stays
+        }
+        EXPECT_EQ(g_liveMembers, 0);
+    }
+}
+
+TEST(CDynamicObjectTest, IdentifiersThatLookAlikeStayApart)
+{
+    // Identifiers that look alike, each in a buffer of its own that outlives the object (as the
+    // static texts of type identifiers do): names sharing their first eight bytes, prefixes of each
+    // other (shorter and longer than eight bytes), another letter case, and names longer than a
+    // member's room for its copy.
+    const std::string kIds[] = {
+        "{6EE7E600-0000-4eee-A000-00000000000d}",
+        "{6EE7E600-0000-4eee-A000-00000000000e}",
+        "{6EE7E600-0000-4EEE-A000-00000000000d}",
+        "{6EE7E600",
+        "{6EE7E60",
+        "{6EE7E6",
+        "a",
+        "ab",
+        std::string(60, 'q'),
+        std::string(60, 'q') + "r",
+    };
+    const int count = static_cast<int>(std::size(kIds));
+    // The same texts at other addresses: only their text can match.
+    const std::vector<std::string> copies(std::begin(kIds), std::end(kIds));
+    for (const SAddWay& way : kAddWays) {
+        SCOPED_TRACE(way.what);
+        {
+            CDynamicObject object;
+            for (int i = 0; i < count; ++i)
+                EXPECT_TRUE(way.add(object, new CGreeter(i), kIds[i].c_str(), true)) << kIds[i];
+            for (int i = 0; i < count; ++i) {
+                EXPECT_FALSE(way.add(object, new CGreeter(-1), copies[i].c_str(), true)) << kIds[i];
+                const auto* found = static_cast<const IGreeter*>(object.GetMember(copies[i].c_str()));
+                ASSERT_NE(found, nullptr) << kIds[i];
+                EXPECT_EQ(found->Greet(), i) << kIds[i];
+            }
+            EXPECT_EQ(g_liveMembers, count);
+            for (const char* absent : {"{6EE7E600-0000-4eee-A000-00000000000", "A", "abc", ""})
+                EXPECT_EQ(object.GetMember(absent), nullptr) << absent;
         }
         EXPECT_EQ(g_liveMembers, 0);
     }
