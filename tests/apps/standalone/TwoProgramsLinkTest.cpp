@@ -42,11 +42,11 @@ constexpr double kLocalMachine = 1.0;
 // The receiver's playout has begun when the signal first comes back, and it decides where the link
 // plays every kDecisionSeconds from what its window of arrivals (kWindowSeconds) showed; a late
 // block it covered re-times those decisions. It has decided once the lag held, without a move,
-// through kHeldDecisions of them made over a full window (half a decision more for the drift of
-// its decisions and for a splice, which lands a block after its decision). That lag is where the
-// link began; it must have settled within kSettleLimitSeconds of the signal coming back.
-constexpr int kHeldDecisions = 3;
-constexpr double kHeldSeconds = (kHeldDecisions + 0.5) * AudioReceiveState::kDecisionSeconds;
+// through a whole window of them made over a full window (half a decision more for the drift of
+// its decisions and for a splice, which lands a block after its decision): on a loaded machine a
+// lag that holds only a few decisions may be one the link leaves for good at the next. That lag is
+// where the link began; it must have settled within kSettleLimitSeconds of the signal coming back.
+constexpr double kHeldSeconds = CArrivalLateness::kWindowSeconds + 0.5 * AudioReceiveState::kDecisionSeconds;
 constexpr double kSettleLimitSeconds = 60.0;
 // An xrun explains what happens within kXRunReach of it.
 constexpr double kXRunReach = 1.0;
