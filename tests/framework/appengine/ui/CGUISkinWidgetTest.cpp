@@ -1,5 +1,6 @@
 // The skin widget on the offscreen back end: what survives a load, when a skin starts, gestures as
-// undo steps, the window's opacity, the skin's timers and the model-changed relay.
+// undo steps, the window's opacity, the skin's timers, the model-changed relay and the layout of the cells the first updates
+// show.
 #include "framework/appengine/ui/CGUISkinWidget.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@
 #include "tests/support/gui/CRecordingMessageBoxes.h"
 #include "tests/support/gui/CTestLightWidget.h"
 #include "tests/support/gui/LayoutTestCells.h"
+#include "tests/support/gui/LightWidgetGeometry.h"
 
 using namespace Vesk;
 using AppEngine::CGUISkinWidget;
@@ -54,6 +56,33 @@ constexpr const char* kEndlessTimerSkin = R"(<SKIN><MODEL><PARAM id="runs" max="
 constexpr const char* kTickingSkin = R"(<SKIN><MODEL><PARAM id="ticks" max="1000000"/>
     <TIMER id="t" refresh_time_ms="10"/><ACTION_TRIGGER event_id="t.elapsed" script="ticks++;" requires="ticks"/>
 </MODEL></SKIN>)";
+
+// Three strips above two labels; the count shows the first strips and one of the labels, and the
+// strips' width is heard in "heard". Linked, the links' first updates show and hide the cells while
+// the model is enabled (each the other way round from how the build left it); fixed, the build
+// shows what those updates end with and nothing changes when the model is enabled.
+std::string CountedStripsSkin(bool linked)
+{
+    const auto display = [linked](bool shown) {
+        return std::string(" display=\"") + ((shown != linked) ? "true" : "false") + "\"";
+    };
+    std::string skin = R"(<SKIN><MODEL><PARAM id="count" max="3" default="1"/><PARAM id="heard" max="1000"/></MODEL>
+    <COLUMN id="top" h_margin="3" v_margin="2" spacing="1">
+      <ROW id="strips" spacing="2">)";
+    skin += "<WIDGET id=\"s1\" width=\"20\" height=\"30\"" + display(true) + "/>";
+    skin += "<WIDGET id=\"s2\" width=\"20\" height=\"40\"" + display(false) + "/>";
+    skin += "<COLUMN id=\"s3\"" + display(false) + "><WIDGET width=\"24\" height=\"50\"/></COLUMN>";
+    skin += R"(</ROW><ROW><LAYER_STACK>)";
+    skin += "<WIDGET id=\"one\" width=\"30\" height=\"8\"" + display(true) + "/>";
+    skin += "<WIDGET id=\"many\" width=\"50\" height=\"9\"" + display(false) + "/>";
+    skin += R"(</LAYER_STACK><WIDGET width="5" height="5"/></ROW></COLUMN>
+    <PARAM_LINK from="strips.width" to="heard"/>)";
+    if (linked)
+        skin += R"(<PARAM_LINK from="count" to="s1.display" formula="x&gt;0.5"/>
+    <PARAM_LINK from="count" to="s2.display" formula="x&gt;1.5"/><PARAM_LINK from="count" to="s3.display" formula="x&gt;2.5"/>
+    <PARAM_LINK from="count" to="one.display" formula="x&lt;1.5"/><PARAM_LINK from="count" to="many.display" formula="x&gt;1.5"/>)";
+    return skin + "</SKIN>";
+}
 
 // Records the snapshots asked for; IsApplying answers what the test sets.
 class CRecordingHistory : public Serialization::IHistoryManager {
@@ -570,4 +599,35 @@ TEST_F(SkinWidgetOnScreen, ATimerScriptThatHoldsTheThreadStopsTheSkinsTimersAndI
     timers->RemoveTimer(&tick, false);
     EXPECT_EQ(runs->GetValue(), stopped);
     EXPECT_EQ(m_boxes.GetBoxes().size(), 1u);
+}
+
+// The links' first updates show and hide cells while the tree is laid out once, after all of them:
+// at each zoom the skin opens as the one built showing what they end with, and what the layout
+// tells of a cell's size is heard in the end and after a later change.
+TEST_F(SkinWidgetOnScreen, CellsShownByTheFirstUpdatesOpenAsTheSkinBuiltShowingThem)
+{
+    for (const double zoom : {1.0, 1.5}) {
+        SCOPED_TRACE(zoom);
+        std::string geometry[2];
+        for (const bool linked : {false, true}) {
+            ASSERT_TRUE(m_widget.LoadSkinString(CountedStripsSkin(linked).c_str(), nullptr, zoom));
+            ASSERT_TRUE(Open());
+            TestSupport::AppendGeometry(*m_widget.GetLightWidget(), geometry[linked ? 1 : 0]);
+            DataModel::ICaptureParam* heard = Param("heard");
+            DataModel::ICaptureParam* width = Param("strips.width");
+            ASSERT_NE(heard, nullptr);
+            ASSERT_NE(width, nullptr);
+            EXPECT_EQ(width->GetValue(), 20.0);
+            EXPECT_EQ(heard->GetValue(), width->GetValue());
+            if (linked) {
+                Param("count")->SetValue(3.0);
+                EXPECT_EQ(width->GetValue(), 20.0 + 2 + 20 + 2 + 24);
+                EXPECT_EQ(heard->GetValue(), width->GetValue()) << "the cells tell of their sizes again";
+            }
+            m_widget.UnloadSkin();
+            m_widget.Destroy();
+        }
+        EXPECT_EQ(geometry[1], geometry[0]);
+        EXPECT_NE(geometry[0].find("hidden"), std::string::npos);
+    }
 }

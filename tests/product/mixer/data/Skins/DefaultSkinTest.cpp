@@ -35,6 +35,7 @@
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/gui/CRecordingMessageBoxes.h"
 #include "tests/support/gui/CScriptedPanels.h"
+#include "tests/support/gui/LightWidgetGeometry.h"
 #include "tests/support/gui/WindowPixels.h"
 #include "tests/support/mixer/CMixerEditor.h"
 // Xlib's macros after the other headers.
@@ -65,23 +66,6 @@ std::string PictureFolder()
 std::string Messages(const TestSupport::CRecordingMessageBoxes& boxes)
 {
     return boxes.GetText();
-}
-
-// Every light widget under the root, depth first: its place in the host and its size, a line each;
-// a hidden widget is one line "hidden" (what it last had stays until it is shown and laid out).
-void AppendGeometry(GUI::ILightWidget& widget, std::string& text)
-{
-    if (!widget.IsShown()) {
-        text += "hidden\n";
-        return;
-    }
-    const Core::C2DPoint at = widget.GetPositionInHost();
-    const Core::C2DSize size = widget.GetConstGraphics().GetSize();
-    text += std::to_string(at.x) + "," + std::to_string(at.y) + " " + std::to_string(size.width) + "x" +
-            std::to_string(size.height) + "\n";
-    std::unique_ptr<Containers::I2WaysIterator<GUI::ILightWidget>> children(widget.CreateChildIterator());
-    for (children->First(); !children->IsEnd(); children->Next())
-        AppendGeometry(children->GetValue(), text);
 }
 
 // The product's mixer plug-in with its editor.
@@ -265,13 +249,13 @@ TEST_F(DefaultSkin, OpensLaidOutAsAFreshLayoutOfTheWholeTreeLeavesIt)
         ASSERT_NE(root, nullptr);
         ASSERT_NE(top, nullptr);
         std::string opened;
-        AppendGeometry(*root, opened);
+        TestSupport::AppendGeometry(*root, opened);
 
         top->SetAutoLayout(false, false);
         top->RequestLayout();
         top->SetAutoLayout(true, true);
         std::string again;
-        AppendGeometry(*root, again);
+        TestSupport::AppendGeometry(*root, again);
         EXPECT_EQ(opened, again);
         const auto size = m_plugin->GetEditor()->GetSize();
         EXPECT_EQ(size.width, everything ? kFullWidth : kWidth);
