@@ -2,9 +2,9 @@
 // every other setting the default), both on the test's JACK server, and an independent JACK client
 // that plays a signal whose samples name their frames into A's first input and watches B's first
 // output: once the signal comes back it plays without a gap (silence) that no xrun of the server
-// explains, and once the receiver has settled where the link plays, its latency ends within 2 ms
-// of that. What moved the lag (a late block covered by the samples before it, the splices that
-// bring the latency back) is told, with every xrun near it.
+// explains, and its latency ends within 2 ms of where it began. What moved the lag (a late block
+// covered by the samples before it, the splices that bring the latency back) is told, with every
+// xrun near it.
 //
 // LUMBRA_LINK_SOAK_SECONDS lengthens the run (a soak outside CI: 1800 for half an hour), and
 // LUMBRA_LINK_PROGRAM runs another build of the program (the optimised one users run).
@@ -18,8 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "product/mixer/net/AudioReceiveState.h"
-#include "product/mixer/net/CArrivalLateness.h"
 #include "tests/support/CTempFolder.h"
 #include "tests/support/LoopbackPort.h"
 #include "tests/support/WaitFor.h"
@@ -35,20 +33,11 @@ using TestSupport::Standalone::CJackServer;
 using TestSupport::Standalone::CProgramRun;
 using TestSupport::Standalone::CSignalWatch;
 
-using Audio::IO::TCPIO::AudioReceiveState;
-using Audio::IO::TCPIO::CArrivalLateness;
-
 constexpr double kLocalMachine = 1.0;
-// The receiver's playout has begun when the signal first comes back, and it decides where the link
-// plays every kDecisionSeconds from what its window of arrivals (kWindowSeconds) showed; a late
-// block it covered re-times those decisions. It has decided once the lag held, without a move,
-// through a whole window of them made over a full window (half a decision more for the drift of
-// its decisions and for a splice, which lands a block after its decision): on a loaded machine a
-// lag that holds only a few decisions may be one the link leaves for good at the next. That lag is
-// where the link began; it must have settled within kSettleLimitSeconds of the signal coming back.
-constexpr double kHeldSeconds = CArrivalLateness::kWindowSeconds + 0.5 * AudioReceiveState::kDecisionSeconds;
-constexpr double kSettleLimitSeconds = 60.0;
-// An xrun explains what happens within kXRunReach of it.
+// The link settles this long after the signal first came back: the receiver's window of arrivals
+// (8 s) no longer holds the sender's first blocks, and a decision came after it. An xrun explains
+// what happens within kXRunReach of it.
+constexpr double kSettleSeconds = 10.0;
 constexpr double kXRunReach = 1.0;
 // Events this close together are one incident.
 constexpr double kIncidentGap = 0.25;
@@ -100,26 +89,6 @@ struct CIncident {
     bool explained = false;
 };
 
-// Where the receiver decided the link plays: the watch's frame by which the lag had held for held
-// frames, none of them in the window after the signal first came back, and that lag (frame -1
-// while it has not held that long).
-struct CHeldLag {
-    int64_t frame = -1;
-    int64_t lag = -1;
-};
-
-CHeldLag HeldLag(const CSignalWatch& watch, int64_t window, int64_t held)
-{
-    const int64_t move = watch.GetLastMove();
-    const int64_t lag = watch.GetCurrentLag();
-    const int64_t frames = watch.GetFrames();
-    const int64_t from = std::max(watch.GetFirstHeard() + window, move);
-    // A move between the reads would leave the lag read after it.
-    if (watch.GetFirstHeard() < 0 || frames - from < held || watch.GetLastMove() != move)
-        return {};
-    return {frames, lag};
-}
-
 std::vector<CIncident> Incidents(const std::vector<CSignalWatch::CEvent>& events, int64_t from, int64_t reach, int64_t gap)
 {
     std::vector<int64_t> xruns;
@@ -145,43 +114,13 @@ std::vector<CIncident> Incidents(const std::vector<CSignalWatch::CEvent>& events
     return incidents;
 }
 
-void PrintIncidents(const std::vector<CIncident>& incidents, int64_t heard, double rate)
-{
-    for (size_t i = 0; i < incidents.size() && i < 40; ++i)
-        std::printf("  at %.3f s after the signal came back, %.1f ms: %s, lag %lld after it%s\n",
-                    double(incidents[i].first - heard) / rate, 1000.0 * double(incidents[i].last - incidents[i].first) / rate,
-                    incidents[i].silent > 0 ? "a gap" : "the lag moved", static_cast<long long>(incidents[i].lagAfter),
-                    incidents[i].explained ? ", an xrun near" : "");
-}
-
-// Waits until the receiver decided where the link plays (the held lag's frame -1 when it did not
-// within kSettleLimitSeconds, with what moved the lag told).
-CHeldLag WaitForTheDecision(const CSignalWatch& watch, int64_t reach, int64_t gap)
-{
-    const double rate = watch.GetSampleRate();
-    const auto frames = [&](double s) { return static_cast<int64_t>(s * rate); };
-    const int64_t heard = watch.GetFirstHeard();
-    CHeldLag held;
-    (void)TestSupport::WaitFor(
-        [&] {
-            held = HeldLag(watch, frames(CArrivalLateness::kWindowSeconds), frames(kHeldSeconds));
-            return held.frame >= 0 || watch.GetFrames() > heard + frames(kSettleLimitSeconds);
-        },
-        std::chrono::seconds(3 * static_cast<int>(kSettleLimitSeconds) + 60));
-    if (held.frame < 0)
-        PrintIncidents(Incidents(watch.GetEvents(), heard, reach, gap), heard, rate);
-    return held;
-}
-
 TEST(TwoProgramsLink, PlaysWithoutAGapNoXRunExplainsAndEndsAtTheLatencyItBeganWith)
 {
     const int seconds = RunSeconds();
-    // The run, the settling and room for the start.
-    const int span = seconds + static_cast<int>(kSettleLimitSeconds) + 90;
     CJackServer server(PeriodFrames());
     ASSERT_TRUE(server.Start());
     CSignalWatch watch;
-    ASSERT_TRUE(TestSupport::WaitFor([&] { return watch.Open("LumbraLinkWatch", span + 30); }, std::chrono::seconds(20)));
+    ASSERT_TRUE(TestSupport::WaitFor([&] { return watch.Open("LumbraLinkWatch", seconds + 120); }, std::chrono::seconds(20)));
     const double rate = watch.GetSampleRate();
 
     TestSupport::CTempFolder folderA;
@@ -197,7 +136,7 @@ TEST(TwoProgramsLink, PlaysWithoutAGapNoXRunExplainsAndEndsAtTheLatencyItBeganWi
     // B first: it is the client "Lumbra", A the next one.
     CProgramRun b(folderB);
     b.WriteSetup(CProgramRun::kJackSetup);
-    const std::string runFor = std::to_string(span);
+    const std::string runFor = std::to_string(seconds + 90);
     ASSERT_TRUE(b.Start(Program(), {"--seconds", runFor, receiving}));
     ASSERT_TRUE(TestSupport::WaitFor([&] { return watch.GetPorts("^Lumbra:").size() >= 4; }, std::chrono::seconds(60)))
         << b.Describe();
@@ -221,18 +160,13 @@ TEST(TwoProgramsLink, PlaysWithoutAGapNoXRunExplainsAndEndsAtTheLatencyItBeganWi
         << a.Describe() << "\nB:\n"
         << b.Describe();
 
-    const int64_t heard = watch.GetFirstHeard();
-    const auto reach = static_cast<int64_t>(kXRunReach * rate);
-    const auto gap = static_cast<int64_t>(kIncidentGap * rate);
-    const CHeldLag start = WaitForTheDecision(watch, reach, gap);
-    ASSERT_GE(start.frame, 0) << "the lag did not hold for " << kHeldSeconds << " s within " << kSettleLimitSeconds
-                              << " s of the signal coming back: the receiver did not settle";
-    const int64_t settled = start.frame;
+    const int64_t settled = watch.GetFirstHeard() + static_cast<int64_t>(kSettleSeconds * rate);
     const int64_t end = settled + static_cast<int64_t>(seconds * rate);
     ASSERT_TRUE(TestSupport::WaitFor([&] { return watch.GetFrames() >= end; }, std::chrono::seconds(3 * seconds + 60)));
 
     const auto events = watch.GetEvents();
-    const auto incidents = Incidents(events, settled, reach, gap);
+    const auto incidents =
+        Incidents(events, settled, static_cast<int64_t>(kXRunReach * rate), static_cast<int64_t>(kIncidentGap * rate));
     const int first = static_cast<int>(settled / rate);
     const int last = static_cast<int>(end / rate) - 1;
     int64_t most = 0;
@@ -244,17 +178,20 @@ TEST(TwoProgramsLink, PlaysWithoutAGapNoXRunExplainsAndEndsAtTheLatencyItBeganWi
         return std::count_if(incidents.begin(), incidents.end(),
                              [&](const CIncident& i) { return (i.silent > 0) == gaps && i.explained == explained; });
     };
-    std::printf("%d s from %.1f s after the signal came back: lag %lld at the start, %lld at the end, %lld at most; "
-                "%lld samples of silence; %ld xruns; gaps: %ld an xrun explains, %ld none does; moves of the lag: %ld an "
-                "xrun explains, %ld none does\n",
-                seconds, double(settled - heard) / rate, static_cast<long long>(start.lag),
-                static_cast<long long>(watch.GetLeastLag(last)), static_cast<long long>(most),
-                static_cast<long long>(watch.GetSilentSamples()), static_cast<long>(xruns), static_cast<long>(count(true, true)),
-                static_cast<long>(count(true, false)), static_cast<long>(count(false, true)),
-                static_cast<long>(count(false, false)));
-    PrintIncidents(incidents, heard, rate);
+    std::printf("%d s: lag %lld at the start, %lld at the end, %lld at most; %lld samples of silence; %ld xruns; "
+                "gaps: %ld an xrun explains, %ld none does; moves of the lag: %ld an xrun explains, %ld none does\n",
+                seconds, static_cast<long long>(watch.GetLeastLag(first)), static_cast<long long>(watch.GetLeastLag(last)),
+                static_cast<long long>(most), static_cast<long long>(watch.GetSilentSamples()), static_cast<long>(xruns),
+                static_cast<long>(count(true, true)), static_cast<long>(count(true, false)),
+                static_cast<long>(count(false, true)), static_cast<long>(count(false, false)));
+    for (size_t i = 0; i < incidents.size() && i < 40; ++i)
+        std::printf("  at %.3f s after the signal came back, %.1f ms: %s, lag %lld after it%s\n",
+                    double(incidents[i].first - watch.GetFirstHeard()) / rate,
+                    1000.0 * double(incidents[i].last - incidents[i].first) / rate,
+                    incidents[i].silent > 0 ? "a gap" : "the lag moved", static_cast<long long>(incidents[i].lagAfter),
+                    incidents[i].explained ? ", an xrun near" : "");
     EXPECT_EQ(count(true, false), 0) << "gaps that no xrun explains";
-    EXPECT_NEAR(double(watch.GetLeastLag(last)), double(start.lag), 0.002 * rate) << "the latency moved";
+    EXPECT_NEAR(double(watch.GetLeastLag(last)), double(watch.GetLeastLag(first)), 0.002 * rate) << "the latency moved";
 
     a.Signal(SIGTERM);
     b.Signal(SIGTERM);

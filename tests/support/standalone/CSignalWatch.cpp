@@ -97,8 +97,6 @@ void CSignalWatch::Hear(int64_t frame, float sample)
 
 void CSignalWatch::Note(EEvent kind, int64_t frame, int64_t lag)
 {
-    if (kind != EEvent::kXRun)
-        m_lastMove.store(frame, std::memory_order_relaxed);
     const int at = m_eventCount.load(std::memory_order_relaxed);
     if (at >= kEvents)
         return;

@@ -55,9 +55,6 @@ public:
     [[nodiscard]] int64_t GetFirstHeard() const { return m_firstHeard.load(); }
     [[nodiscard]] int64_t GetSilentSamples() const { return m_silentSamples.load(); }
     [[nodiscard]] int64_t GetCurrentLag() const { return m_lag.load(); }
-    // The frame of the last silence, jump or foreign sample once the signal came back (-1 when
-    // none came yet), kept when the events no longer fit.
-    [[nodiscard]] int64_t GetLastMove() const { return m_lastMove.load(); }
     // The lag of second s of the watch's frames (-1 when nothing came back in it).
     [[nodiscard]] int64_t GetLeastLag(int second) const;
     [[nodiscard]] int64_t GetMostLag(int second) const;
@@ -75,7 +72,6 @@ private:
     std::atomic<int64_t> m_firstHeard{-1};
     std::atomic<int64_t> m_silentSamples{0};
     std::atomic<int64_t> m_lag{-1};
-    std::atomic<int64_t> m_lastMove{-1};
     std::atomic<bool> m_xrunPending{false};
     bool m_silent = false;
     std::vector<CEvent> m_events; // kEvents of them, made by Open
