@@ -543,7 +543,7 @@ TEST_F(FileRecorderTest, ARealTimeTakeReachesTheWorkerInBatchesAndWholeWhenTheRe
 TEST_F(FileRecorderTest, SilenceInARunningTakeWakesTheWorkerOnceASecond)
 {
     constexpr int32_t kFrames = 256;
-    constexpr int kSilentBlocks = 469; // 2.5 s
+    constexpr int kSilentBlocks = 844; // 4.5 s
     CTestStreams zeros(2, kFrames);
     CTestStreams flaggedSilent(2, kFrames);
     flaggedSilent.FillAll(0.5f);
@@ -581,8 +581,10 @@ TEST_F(FileRecorderTest, SilenceInARunningTakeWakesTheWorkerOnceASecond)
         for (int b = 0; b < 10; ++b)
             process(zeros);
     }
-    // Batches of an eighth of a second would be 20 runs, wakes for each half second 5.
-    EXPECT_LE(silentRuns, 3);
+    // Once a second is 4 runs. The run that opened the file may still be ending when the count
+    // starts, and a loaded machine may add one more; wakes for each half second would be 9,
+    // batches of an eighth of a second 36.
+    EXPECT_LE(silentRuns, 6);
     const std::vector<std::string> files = Recordings();
     ASSERT_EQ(files.size(), 1u);
     const std::vector<uint8_t> b = Bytes(files[0]);
