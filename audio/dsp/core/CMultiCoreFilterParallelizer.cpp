@@ -75,8 +75,7 @@ void CMultiCoreFilterParallelizer::FitRoom(CRoom& room, const SRoomShape& shape)
     room.children.resize(static_cast<size_t>(shape.children));
     for (auto& child : room.children) {
         child->outputs.GetVector().SetCount(shape.streams, true);
-        for (CDynamicAudioStream& stream : child->outputs.GetVector())
-            stream.Resize(shape.length);
+        child->outputsRoom.LayOut(child->outputs.GetVector(), shape.length);
         child->midiOutput.SetGrowable(false);
         child->midiReturn.SetGrowable(false);
     }

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "audio/dsp/core/CAudioStreamsRoom.h"
 #include "audio/dsp/core/CFilterParallelizer.h"
 #include "framework/core/system/CWorkerTasksScheduler.h"
 
@@ -66,8 +67,12 @@ private:
         CFilterPropertiesVariations variations;
         System::ScheduledWorkerTask* task = nullptr; // the scheduler's
     };
-    // What a child needs only when it runs on a worker.
+    // What a child needs only when it runs on a worker. Its outputs lie on lines of their own
+    // (outputsRoom, which outlives them): a child's worker writes them at every block, and
+    // buffers of their own would lie side by side on the heap, so that neighbouring children's
+    // workers would take a shared line from each other while they run.
     struct CChildRoom {
+        CAudioStreamsRoom outputsRoom;
         StreamCollection outputs;
         MIDI::CBufferMIDITarget midiOutput{kMIDIEventsPerChild};
         MIDI::CBufferMIDITarget midiReturn{kMIDIEventsPerChild};

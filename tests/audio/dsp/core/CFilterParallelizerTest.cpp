@@ -1,7 +1,9 @@
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -547,6 +549,65 @@ TEST(MultiCoreFilterParallelizer, MultiCoreRoomComesWithAWorkerForEachChild)
         }
         EXPECT_EQ(workers.GetThreadCount(), kChildren);
         RunBlocks(p, 2);
+    }
+}
+
+// Notes the cache lines of the outputs it wrote in its last block.
+class CLineProbeChild : public CWorkChild {
+public:
+    static constexpr int kStreams = 2;
+    struct SLines {
+        uintptr_t first = 0;
+        uintptr_t last = 0;
+    };
+
+    using CWorkChild::CWorkChild;
+    IFilter* Clone() const override { return new CLineProbeChild(*this); }
+    void Render(const CProcessData& data) override
+    {
+        CWorkChild::Render(data);
+        for (int c = 0; c < kStreams && c < data.outputs->GetCount(); ++c) {
+            const auto& stream = data.outputs->GetAt(c);
+            const auto begin = reinterpret_cast<uintptr_t>(stream.GetSamples());
+            const auto end = begin + static_cast<uintptr_t>(stream.GetSamplesCount()) * sizeof(float);
+            lines[c] = SLines{begin / 64, (end - 1) / 64};
+        }
+    }
+    SLines lines[kStreams];
+};
+
+// Each child's worker writes its outputs at every block: no line of them may hold another
+// child's outputs (nor another output of the same child), whether the room came with the set-up
+// or was prepared after it.
+TEST(MultiCoreFilterParallelizer, ChildrenOnWorkersWriteOutputsOnLinesOfTheirOwn)
+{
+    constexpr int kChildren = 6;
+    for (const bool prepared : {false, true}) {
+        SCOPED_TRACE(prepared ? "room prepared after the set-up" : "multi-core at set-up");
+        CWorkerThreadsPool workers(kChildren, 0.5f);
+        CMultiCoreFilterParallelizer p(kChildren, &workers);
+        std::vector<CLineProbeChild*> children;
+        for (int i = 0; i < kChildren; ++i) {
+            children.push_back(new CLineProbeChild(i, nullptr));
+            p.AddFilter(children.back(), true);
+        }
+        p.multiCore = !prepared;
+        p.Setup(MakeSetup(), 48000);
+        if (prepared) {
+            p.PrepareMultiCoreRoom();
+            ASSERT_TRUE(p.AdoptMultiCoreRoom());
+            p.multiCore = true;
+        }
+        RunBlocks(p, 1);
+        std::vector<CLineProbeChild::SLines> written;
+        for (const CLineProbeChild* child : children)
+            written.insert(written.end(), std::begin(child->lines), std::end(child->lines));
+        for (size_t a = 0; a < written.size(); ++a) {
+            ASSERT_NE(written[a].first, 0u) << "output " << a << " not written";
+            for (size_t b = a + 1; b < written.size(); ++b)
+                EXPECT_TRUE(written[a].last < written[b].first || written[b].last < written[a].first)
+                    << "outputs " << a << " and " << b << " share a line";
+        }
     }
 }
 
