@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "framework/core/runtime/CObjectsFactory.h"
@@ -150,14 +151,22 @@ bool CMIDIRoutingTable::AddConnection(const MIDIConnection& connection)
 {
     if (!IsValid(connection))
         return false;
-    for (const MIDIConnection& existing : m_connections)
-        if (existing == connection)
+    // The list is sorted, so the connections between the same endpoints are neighbours: the run
+    // is looked for from the end, where a table built in order adds its connections.
+    auto [first, last] = EndpointsRun(connection);
+    for (auto it = first; it != last; ++it)
+        if (*it == connection)
             return false;
-    const auto before = m_connections.size();
-    m_connections.remove_if([&](const MIDIConnection& existing) {
-        return existing.SameEndpoints(connection) && (connection.channel == 0 || existing.channel == 0);
-    });
-    const bool replaced = m_connections.size() != before;
+    // A channel-0 connection passes every channel: it replaces or stays instead of the others.
+    bool replaced = false;
+    for (auto it = first; it != last;) {
+        if (connection.channel == 0 || it->channel == 0) {
+            it = m_connections.erase(it);
+            replaced = true;
+        } else {
+            ++it;
+        }
+    }
     if (!replaced && !m_assemblesSlotInput && IsSlotInput(connection)) {
         // One more input: it assembles when filtered or when its slot has another input.
         m_assemblesSlotInput =
@@ -165,12 +174,33 @@ bool CMIDIRoutingTable::AddConnection(const MIDIConnection& connection)
                 return IsSlotInput(c) && c.destinationIndex == connection.destinationIndex;
             });
     }
-    // The list is always sorted: the new connection goes after its equals, where the stable sort
-    // of the whole list would put it.
-    m_connections.insert(std::upper_bound(m_connections.begin(), m_connections.end(), connection), connection);
+    // The new connection goes after its equals, where the stable sort of the whole list would
+    // put it: after the run's connections of a lower channel.
+    auto place = last;
+    while (place != m_connections.begin() && connection < *std::prev(place))
+        --place;
+    m_connections.insert(place, connection);
     if (replaced)
         UpdateAssembly();
     return true;
+}
+
+std::pair<CMIDIRoutingTable::ConnectionList::iterator, CMIDIRoutingTable::ConnectionList::iterator>
+CMIDIRoutingTable::EndpointsRun(const MIDIConnection& connection)
+{
+    const auto endpointsAbove = [&connection](const MIDIConnection& c) {
+        const std::int32_t a[] = {c.sourceType, c.sourceIndex, c.destinationType, c.destinationIndex};
+        const std::int32_t b[] = {connection.sourceType, connection.sourceIndex, connection.destinationType,
+                                  connection.destinationIndex};
+        return std::lexicographical_compare(std::begin(b), std::end(b), std::begin(a), std::end(a));
+    };
+    auto last = m_connections.end();
+    while (last != m_connections.begin() && endpointsAbove(*std::prev(last)))
+        --last;
+    auto first = last;
+    while (first != m_connections.begin() && std::prev(first)->SameEndpoints(connection))
+        --first;
+    return {first, last};
 }
 
 bool CMIDIRoutingTable::RemoveConnections(const MIDIConnection& pattern)

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <list>
+#include <utility>
 
 #include "framework/core/serialization/ISerializable.h"
 #include "framework/datamodel/objects/IDynamicPropertyValue.h"
@@ -95,6 +96,8 @@ public:
     void Normalize();
 
 private:
+    // The connections between the endpoints of this one (an empty run where it would go).
+    std::pair<ConnectionList::iterator, ConnectionList::iterator> EndpointsRun(const MIDIConnection& connection);
     void SortConnections();
     void UpdateAssembly();
 

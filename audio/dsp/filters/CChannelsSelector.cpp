@@ -20,13 +20,22 @@ CChannelsSelector::CChannelsSelector(int32_t inputsCount, int32_t outputsCount, 
       m_processInfo(inputsCount, outputsCount), m_withChannelsParam(withChannelsParam), m_selectionsCount(outputsCount)
 {
     DeclareSetUpOnlyLatency(); // none, ever
+    if (const ParamInfos* shared = StripShapeParamInfos(inputsCount, outputsCount, withChannelsParam)) {
+        ShareInputParamInfos(*shared);
+        return;
+    }
+    BuildParamInfos(inputsCount, outputsCount, withChannelsParam, m_inputParams);
+}
+
+void CChannelsSelector::BuildParamInfos(int32_t inputsCount, int32_t outputsCount, bool withChannelsParam, ParamInfos& target)
+{
     using DataModel::Objects::CEnumToText;
     using DataModel::Objects::CParamInfo;
     using DataModel::Objects::CParamValueToText;
     using DataModel::Objects::kParamInteger;
 
     const int32_t offset = withChannelsParam ? 1 : 0;
-    auto& params = m_inputParams.GetVector();
+    auto& params = target.GetVector();
     params.SetCount(outputsCount + offset, true);
 
     if (withChannelsParam) {
@@ -59,6 +68,21 @@ CChannelsSelector::CChannelsSelector(int32_t inputsCount, int32_t outputsCount, 
         info.SetValueToText(new CEnumToText(items.GetString(), -1), true);
         info.SetValueType(kParamInteger);
     }
+}
+
+const CChannelsSelector::ParamInfos* CChannelsSelector::StripShapeParamInfos(int32_t inputsCount, int32_t outputsCount,
+                                                                             bool withChannelsParam)
+{
+    if (withChannelsParam || outputsCount < 1 || outputsCount > 2 || inputsCount != kStripSources * outputsCount)
+        return nullptr;
+    auto build = [](int32_t outputs) {
+        ParamInfos infos;
+        BuildParamInfos(kStripSources * outputs, outputs, false, infos);
+        return infos;
+    };
+    static const ParamInfos mono = build(1);
+    static const ParamInfos stereo = build(2);
+    return outputsCount == 1 ? &mono : &stereo;
 }
 
 CChannelsSelector::CChannelsSelector(const CChannelsSelector& other)

@@ -39,6 +39,14 @@ public:
 private:
     using WorkStreams = CoreUtilities::TDynamicCollection<CDynamicAudioStream, IAudioStream>;
 
+    // The sources a strip of a sub-mixer picks its channels from.
+    static constexpr int32_t kStripSources = 8;
+    static void BuildParamInfos(int32_t inputsCount, int32_t outputsCount, bool withChannelsParam, ParamInfos& target);
+    // Those of a selector without a channel count of one or two outputs from eight sources of as
+    // many channels (every strip of a sub-mixer, many per instance), made once per module; null
+    // for any other shape, which builds its own.
+    static const ParamInfos* StripShapeParamInfos(int32_t inputsCount, int32_t outputsCount, bool withChannelsParam);
+
     std::vector<int32_t> m_channelMap;
     // Lends the work streams their samples.
     CAudioStreamsRoom m_workRoom;

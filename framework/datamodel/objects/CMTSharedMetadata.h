@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 
 #include "framework/core/runtime/CDynamicObjectsDictionary.h"
 #include "framework/core/runtime/IClonableNamedObjectsFactory.h"
@@ -152,6 +153,16 @@ private:
     std::uint64_t m_itemNameBits = 0;
 };
 
+// The factory as a CMTSharedMetadata, or null when it is none. Metadata of exactly that class
+// (all of it, in practice) is told by its type alone, without the search through the class
+// hierarchy that a cast from the virtual base costs at every look-up of an item.
+inline const CMTSharedMetadata* AsSharedMetadata(const Runtime::IClonableNamedObjectsFactory& factory)
+{
+    if (typeid(factory) == typeid(CMTSharedMetadata))
+        return static_cast<const CMTSharedMetadata*>(dynamic_cast<const void*>(&factory));
+    return dynamic_cast<const CMTSharedMetadata*>(&factory);
+}
+
 // CreateReadingObject of a CMTSharedMetadata, CreateNamedObject of any other factory.
 void* CreateReadingObject(const Runtime::IClonableNamedObjectsFactory& metadata, const char* name, const char* interfaceId);
 
@@ -161,7 +172,7 @@ template <class I, class Read>
 bool ReadItem(const Runtime::IClonableNamedObjectsFactory& metadata, const char* name, Read&& read,
               const char* interfaceId = Runtime::TTypeInfo<I>::Id())
 {
-    if (const auto* shared = dynamic_cast<const CMTSharedMetadata*>(&metadata))
+    if (const CMTSharedMetadata* shared = AsSharedMetadata(metadata))
         return shared->ReadItem<I>(name, read, interfaceId);
     const std::unique_ptr<const I> handle(static_cast<const I*>(metadata.CreateNamedObject(name, interfaceId, nullptr)));
     if (!handle)

@@ -46,6 +46,28 @@ TEST(CMIDIRoutingTableTest, AddKeepsChannelRules)
     EXPECT_EQ(2, table.GetCount());
 }
 
+// The same rules for endpoints between others: only their own connections are compared,
+// replaced or joined, whatever lies before and after them.
+TEST(CMIDIRoutingTableTest, ChannelRulesTouchOnlyTheirEndpointsAmongOthers)
+{
+    CMIDIRoutingTable table;
+    for (const Connection& c : {PortToSlot(0, 2, 4), PortToSlot(0, 3, 9), PortToSlot(0, 4, 0), PortToSlot(0, 3, 4),
+                                PortToSlot(1, 3, 0), PortToSlot(0, 3, 1)})
+        EXPECT_TRUE(table.AddConnection(c));
+    EXPECT_FALSE(table.AddConnection(PortToSlot(0, 3, 4)));
+    EXPECT_EQ((std::vector<Connection>{PortToSlot(0, 2, 4), PortToSlot(0, 3, 1), PortToSlot(0, 3, 4), PortToSlot(0, 3, 9),
+                                       PortToSlot(0, 4), PortToSlot(1, 3)}),
+              List(table));
+
+    EXPECT_TRUE(table.AddConnection(PortToSlot(0, 3, 0)));
+    EXPECT_EQ((std::vector<Connection>{PortToSlot(0, 2, 4), PortToSlot(0, 3), PortToSlot(0, 4), PortToSlot(1, 3)}), List(table));
+    EXPECT_TRUE(table.AddConnection(PortToSlot(0, 4, 6)));
+    EXPECT_TRUE(table.AddConnection(PortToSlot(0, 4, 2)));
+    EXPECT_EQ((std::vector<Connection>{PortToSlot(0, 2, 4), PortToSlot(0, 3), PortToSlot(0, 4, 2), PortToSlot(0, 4, 6),
+                                       PortToSlot(1, 3)}),
+              List(table));
+}
+
 TEST(CMIDIRoutingTableTest, StaysSortedAndRemovesByPattern)
 {
     CMIDIRoutingTable table;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -108,6 +109,35 @@ TEST(CChannelsSelectorTest, ParameterTexts)
     CChannelsSelector three(4, 3, true);
     EXPECT_EQ(TextOf(three.GetInputParamsInfo().GetAt(0).GetValueToText()->ValueToText(3.0)), "3");
     EXPECT_EQ(TextOf(three.GetInputParamsInfo().GetAt(1).GetValueToText()->ValueToText(3.0)), "Channel 4");
+}
+
+// The selectors of a sub-mixer's strips (one or two outputs from eight sources of as many
+// channels) hold one set of descriptions per module; every shape describes its own inputs.
+TEST(CChannelsSelectorTest, EveryShapeDescribesItsInputsAndStripShapesShareThem)
+{
+    const struct {
+        int32_t inputs, outputs;
+        bool withChannels, shared;
+    } kCases[] = {{16, 2, false, true}, {8, 1, false, true}, {16, 2, true, false}, {6, 2, false, false}, {16, 1, false, false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.inputs << " to " << c.outputs << (c.withChannels ? " with count" : ""));
+        CChannelsSelector first(c.inputs, c.outputs, c.withChannels);
+        CChannelsSelector second(c.inputs, c.outputs, c.withChannels);
+        const auto& params = first.GetInputParamsInfo();
+        const int32_t offset = c.withChannels ? 1 : 0;
+        ASSERT_EQ(params.GetCount(), c.outputs + offset);
+        for (int32_t o = 0; o < c.outputs; ++o) {
+            const auto& info = params.GetAt(o + offset);
+            EXPECT_STREQ(info.GetName(), ("Input " + std::to_string(o)).c_str());
+            EXPECT_EQ(info.GetMax(), c.inputs - 1);
+            EXPECT_EQ(info.GetDefault(), o);
+            EXPECT_EQ(TextOf(info.GetValueToText()->ValueToText(-1.0)), "None");
+            EXPECT_EQ(TextOf(info.GetValueToText()->ValueToText(c.inputs - 1.0)), "Channel " + std::to_string(c.inputs));
+        }
+        EXPECT_EQ(&params == &second.GetInputParamsInfo(), c.shared);
+        const std::unique_ptr<IFilter> copy(first.Clone());
+        EXPECT_EQ(&params == &copy->GetInputParamsInfo(), c.shared);
+    }
 }
 
 TEST(CChannelsSelectorTest, DefaultsBeforeAnyValueSelectNothing)

@@ -221,6 +221,27 @@ TEST(MetadataTest, AReadInPlaceSeesWhatAReadingHandleSees)
     EXPECT_EQ(Create<IConstCaptureParam>(&source, "locked")->GetValue(), 1);
 }
 
+// Seen through its factory interface, a shared metadata is found whatever its class, at the
+// address of its own part (after another base in a derived class), and another factory is none.
+TEST(MetadataTest, TheSharedMetadataBehindAFactoryIsFoundWhateverItsClass)
+{
+    struct SOtherBase {
+        virtual ~SOtherBase() = default;
+        int tag = 7;
+    };
+    class CDerivedMetadata : public SOtherBase, public CMTSharedMetadata {};
+    const CMTSharedMetadata plain;
+    const CDerivedMetadata derived;
+    const CNamedObjectsFactoryAggregate aggregate;
+    const struct {
+        const Runtime::IClonableNamedObjectsFactory* factory;
+        const CMTSharedMetadata* expected;
+        const char* what;
+    } cases[] = {{&plain, &plain, "plain"}, {&derived, &derived, "derived"}, {&aggregate, nullptr, "aggregate"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AsSharedMetadata(*c.factory), c.expected) << c.what;
+}
+
 // More names than the metadata keeps bits for its look-ups: every item is found, in the metadata
 // and in its clone, with its own value, and names it lacks are not.
 TEST(MetadataTest, ManyItemsAreEachFoundAndMissingNamesAreNot)
