@@ -18,12 +18,12 @@ namespace {
 
 using Runtime::CDynamicObject;
 
-// Files face under id; the dynamic object deletes it with itself only when owned.
+// Files face under id (a static text, which no other face of the object has); the dynamic object
+// deletes it with itself only when owned.
 template <class T>
 void AddFace(CDynamicObject& object, T* face, const char* id, bool owned = false)
 {
-    [[maybe_unused]] const bool added = object.AddMemberPointer<T>(face, id, owned);
-    VESK_ASSERT(added);
+    object.AddMemberPointerUnderStaticId<T>(face, id, owned);
 }
 
 template <class T>

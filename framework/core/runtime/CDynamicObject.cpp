@@ -3,6 +3,8 @@
 #include <cstring>
 #include <memory>
 
+#include "framework/core/core/VeskAssert.h"
+
 namespace Vesk::Runtime {
 
 namespace {
@@ -121,12 +123,8 @@ bool CDynamicObject::AddHolder(SHolder holder, const char* id)
         holder.destroy(holder.holder); // deleting its member when owned
         return false;
     }
-    // Most objects have a few faces: room for them at once.
-    if (m_count == m_capacity)
-        Grow(m_capacity == 0 ? 4 : 2 * std::size_t{m_capacity});
     const std::size_t size = length + 1;
-    SMember& member = *std::construct_at(m_members + m_count, id, head, holder);
-    ++m_count;
+    SMember& member = Append(id, head, holder);
     char* copy = member.shortId;
     if (size > kShortIdRoom) {
         member.longId = std::make_unique_for_overwrite<char[]>(size);
@@ -134,6 +132,24 @@ bool CDynamicObject::AddHolder(SHolder holder, const char* id)
     }
     std::memcpy(copy, id, size);
     return true;
+}
+
+void CDynamicObject::AddStatic(SHolder holder, const char* id)
+{
+    VESK_ASSERT(id != nullptr && *id != '\0');
+    const std::uint64_t head = Head(id);
+    VESK_ASSERT(!Holds(id, head));
+    Append(id, head, holder).shortId[0] = '\0'; // the passed text is the identifier
+}
+
+CDynamicObject::SMember& CDynamicObject::Append(const char* id, std::uint64_t head, SHolder holder)
+{
+    // Most objects have a few faces: room for them at once.
+    if (m_count == m_capacity)
+        Grow(m_capacity == 0 ? 4 : 2 * std::size_t{m_capacity});
+    SMember& member = *std::construct_at(m_members + m_count, id, head, holder);
+    ++m_count;
+    return member;
 }
 
 } // namespace Vesk::Runtime

@@ -43,6 +43,13 @@ public:
     {
         return AddHolder(SHolder{static_cast<void*>(member), &Itself, owned ? &DeleteAs<T> : &Keep}, id);
     }
+    // The same for an identifier that is a static text (a type identifier), which the object keeps
+    // as it is, and that no member holds yet (a builder filing distinct faces): no copy is taken.
+    template <class T>
+    void AddMemberPointerUnderStaticId(T* member, const char* id, bool owned)
+    {
+        AddStatic(SHolder{static_cast<void*>(member), &Itself, owned ? &DeleteAs<T> : &Keep}, id);
+    }
 
 private:
     // Type-erased TOwnership<T>, so members of different types share one vector: the holder and the
@@ -76,7 +83,8 @@ private:
     // A member: the identifier as the caller passed it (type identifiers are static texts, so a
     // lookup with the same text usually finds it by address), the first eight bytes of the text
     // (most identifiers that differ differ there, so a lookup that misses rarely compares texts),
-    // an owned copy (in the member when it fits, otherwise on the heap) and the holder.
+    // an owned copy (in the member when it fits, otherwise on the heap; none for a static text,
+    // whose copy is left empty) and the holder.
     struct SMember {
         // The copy of the identifier is written by the adder (it is left unset here).
         SMember(const char* id, std::uint64_t idHead, SHolder idHolder) : passedId(id), head(idHead), holder(idHolder) {}
@@ -87,7 +95,7 @@ private:
         char shortId[kShortIdRoom];
         SHolder holder;
 
-        const char* Id() const { return longId ? longId.get() : shortId; }
+        const char* Id() const { return longId ? longId.get() : shortId[0] != '\0' ? shortId : passedId; }
     };
 
 protected:
@@ -115,6 +123,9 @@ private:
     // walk for both, as an adder only asks whether the identifier is taken.
     bool Holds(const char* id, std::uint64_t head) const;
     bool AddHolder(SHolder holder, const char* id);
+    void AddStatic(SHolder holder, const char* id);
+    // Files a member at the end, with room made when there is none left.
+    SMember& Append(const char* id, std::uint64_t head, SHolder holder);
     // Moves the members to a heap block of room for capacity members.
     void Grow(std::size_t capacity);
     const SMember* begin() const { return m_members; }

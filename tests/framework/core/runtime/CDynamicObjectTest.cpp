@@ -4,6 +4,7 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/core/runtime/EventProviderTypeInfo.h"
@@ -202,6 +203,29 @@ TEST(CDynamicObjectTest, MembersOutgrowTheRoomOfTheirObject)
         EXPECT_EQ(deaths, (std::vector<int>{8, 7, 6, 5, 4, 3, 2, 1, 0}));
         EXPECT_EQ(g_liveMembers, 0);
     }
+}
+
+// Members filed under static texts, kept as they are, beside members whose identifiers are copied:
+// texts equal to theirs at other addresses find them and cannot be filed again.
+TEST(CDynamicObjectTest, StaticIdentifiersAreAnsweredByTheirText)
+{
+    static const char kShort[] = "{static}";
+    static const char kLong[] = "{static-identifier-longer-than-a-member-keeps}";
+    {
+        CRoomyObject object;
+        object.AddMemberPointerUnderStaticId<IGreeter>(new CGreeter(1), kShort, true);
+        EXPECT_TRUE(object.AddMemberPointer<IGreeter>(new CGreeter(2), "{copied}", true));
+        object.AddMemberPointerUnderStaticId<IGreeter>(new CGreeter(3), kLong, true);
+        for (const auto& [text, value] : {std::pair<std::string, int>{kShort, 1}, {"{copied}", 2}, {kLong, 3}}) {
+            const auto* found = static_cast<const IGreeter*>(object.GetMember(text.c_str()));
+            ASSERT_NE(found, nullptr) << text;
+            EXPECT_EQ(found->Greet(), value) << text;
+            EXPECT_FALSE(object.AddMemberPointer<IGreeter>(new CGreeter(-1), text.c_str(), true)) << text;
+        }
+        EXPECT_EQ(object.GetMember("{static-identifier-longer-than-a-member-keeps"), nullptr);
+        EXPECT_EQ(g_liveMembers, 3);
+    }
+    EXPECT_EQ(g_liveMembers, 0);
 }
 
 TEST(TTypeInfoTest, EventProviderRecord)
