@@ -1,6 +1,7 @@
 #include "framework/appengine/model/CSkinModelExposure.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
 
@@ -92,7 +93,7 @@ void CSkinModelExposure::AddOne(std::string_view rule)
     if (rule.empty())
         return;
     if (IsPattern(rule))
-        m_patterns.emplace(rule);
+        Writable().patterns.emplace(rule);
     else
         AddExact(rule);
 }
@@ -103,34 +104,48 @@ void CSkinModelExposure::AddOwner(std::string_view prefix)
         AddOne(prefix);
         return;
     }
-    m_exactOwners[AddExact(prefix)] = true;
+    const std::size_t position = AddExact(prefix);
+    if (!m_rules->exactOwners[position])
+        Writable().exactOwners[position] = true;
+}
+
+CSkinModelExposure::SRules& CSkinModelExposure::Writable()
+{
+    if (m_rules == nullptr)
+        m_rules = std::make_shared<SRules>();
+    else if (m_rules.use_count() != 1)
+        m_rules = std::make_shared<SRules>(*m_rules);
+    else
+        std::atomic_thread_fence(std::memory_order_acquire); // after the reads of a set that let go
+    return *m_rules;
 }
 
 bool CSkinModelExposure::HasExact(std::string_view text) const
 {
-    return !m_exactSlots.empty() && FindExact(text, TextHash(text)) != kNoPosition;
+    return m_rules != nullptr && !m_rules->exactSlots.empty() && FindExact(text, TextHash(text)) != kNoPosition;
 }
 
 std::size_t CSkinModelExposure::FindExact(std::string_view text, std::size_t hash) const
 {
-    if (m_exactSlots.empty())
+    if (m_rules == nullptr || m_rules->exactSlots.empty())
         return kNoPosition;
-    const std::size_t mask = m_exactSlots.size() - 1;
-    for (std::size_t slot = hash & mask; m_exactSlots[slot] != 0; slot = (slot + 1) & mask) {
-        const std::size_t position = m_exactSlots[slot] - 1;
-        if (m_exactHashes[position] == hash && m_exact[position] == text)
+    const SRules& rules = *m_rules;
+    const std::size_t mask = rules.exactSlots.size() - 1;
+    for (std::size_t slot = hash & mask; rules.exactSlots[slot] != 0; slot = (slot + 1) & mask) {
+        const std::size_t position = rules.exactSlots[slot] - 1;
+        if (rules.exactHashes[position] == hash && rules.exact[position] == text)
             return position;
     }
     return kNoPosition;
 }
 
-void CSkinModelExposure::IndexExact(std::size_t position)
+void CSkinModelExposure::IndexExact(SRules& rules, std::size_t position)
 {
-    const std::size_t mask = m_exactSlots.size() - 1;
-    std::size_t slot = m_exactHashes[position] & mask;
-    while (m_exactSlots[slot] != 0)
+    const std::size_t mask = rules.exactSlots.size() - 1;
+    std::size_t slot = rules.exactHashes[position] & mask;
+    while (rules.exactSlots[slot] != 0)
         slot = (slot + 1) & mask;
-    m_exactSlots[slot] = static_cast<std::uint32_t>(position + 1);
+    rules.exactSlots[slot] = static_cast<std::uint32_t>(position + 1);
 }
 
 std::size_t CSkinModelExposure::AddExact(std::string_view text)
@@ -138,20 +153,21 @@ std::size_t CSkinModelExposure::AddExact(std::string_view text)
     const std::size_t hash = TextHash(text);
     if (const std::size_t found = FindExact(text, hash); found != kNoPosition)
         return found;
-    m_exact.emplace_back(text);
-    m_exactHashes.push_back(hash);
-    m_exactOwners.push_back(false);
-    const std::size_t added = m_exact.size() - 1;
-    if (m_exact.size() * 2 <= m_exactSlots.size()) {
-        IndexExact(added);
+    SRules& rules = Writable();
+    rules.exact.emplace_back(text);
+    rules.exactHashes.push_back(hash);
+    rules.exactOwners.push_back(false);
+    const std::size_t added = rules.exact.size() - 1;
+    if (rules.exact.size() * 2 <= rules.exactSlots.size()) {
+        IndexExact(rules, added);
         return added;
     }
-    std::size_t slots = m_exactSlots.empty() ? 16 : m_exactSlots.size() * 2;
-    while (slots < m_exact.size() * 2)
+    std::size_t slots = rules.exactSlots.empty() ? 16 : rules.exactSlots.size() * 2;
+    while (slots < rules.exact.size() * 2)
         slots *= 2;
-    m_exactSlots.assign(slots, 0);
-    for (std::size_t position = 0; position < m_exact.size(); ++position)
-        IndexExact(position);
+    rules.exactSlots.assign(slots, 0);
+    for (std::size_t position = 0; position < rules.exact.size(); ++position)
+        IndexExact(rules, position);
     return added;
 }
 
@@ -159,7 +175,7 @@ bool CSkinModelExposure::Matches(std::string_view identifier) const
 {
     if (HasExact(identifier))
         return true;
-    for (const std::string& pattern : m_patterns) {
+    for (const std::string& pattern : m_rules->patterns) {
         if (Core::MatchWildcard(identifier.data(), pattern.c_str(), true))
             return true;
     }
@@ -183,11 +199,11 @@ bool CSkinModelExposure::MayContainUnder(const char* identifier) const
 {
     if (identifier == nullptr || IsEmpty())
         return false;
-    if (!m_includeParents || !m_patterns.empty() || *identifier == '\0' || std::strchr(identifier, '[') != nullptr)
+    if (!m_includeParents || !m_rules->patterns.empty() || *identifier == '\0' || std::strchr(identifier, '[') != nullptr)
         return true;
     const std::string_view text(identifier);
-    const std::size_t position = m_exactSlots.empty() ? kNoPosition : FindExact(text, TextHash(text));
-    return position != kNoPosition && m_exactOwners[position];
+    const std::size_t position = m_rules->exactSlots.empty() ? kNoPosition : FindExact(text, TextHash(text));
+    return position != kNoPosition && m_rules->exactOwners[position];
 }
 
 void CSkinModelExposure::CopyTo(ISkinModelExposure& target, const char* fromPrefix, const char* toPrefix) const
@@ -205,22 +221,20 @@ void CSkinModelExposure::CopyTo(ISkinModelExposure& target, const char* fromPref
             target.Add(rule.c_str());
         }
     };
-    // Copy first: the target may be this very set.
-    const auto exact = m_exact;
-    const std::set<std::string> patterns = m_patterns;
-    for (const std::string& rule : exact)
+    if (m_rules == nullptr)
+        return;
+    // The rules are held as they are: when the target is this very set, its first addition
+    // copies them, and the walk goes on over the rules as they were.
+    const std::shared_ptr<const SRules> rules = m_rules;
+    for (const std::string& rule : rules->exact)
         copyOne(rule);
-    for (const std::string& rule : patterns)
+    for (const std::string& rule : rules->patterns)
         copyOne(rule);
 }
 
 void CSkinModelExposure::Clear()
 {
-    m_exact.clear();
-    m_exactHashes.clear();
-    m_exactOwners.clear();
-    m_exactSlots.clear();
-    m_patterns.clear();
+    m_rules.reset();
 }
 
 } // namespace Vesk::AppEngine

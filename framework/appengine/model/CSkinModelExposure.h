@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -12,7 +13,9 @@ namespace Vesk::AppEngine {
 
 // The rule set of identifiers. With include parents, adding a.b.c also adds a and a.b, and
 // adding voices[].gain also adds voices. Rules only grow (Clear empties the set).
-// Single-threaded.
+// Copies share their rules until one of them adds a rule, so that a model taking a pre-parse's
+// sets copies no texts. Each set is used on one thread at a time; sets sharing rules may be on
+// different threads (a set that adds to shared rules first takes a copy of them).
 class CSkinModelExposure : public virtual ISkinModelExposure {
 public:
     explicit CSkinModelExposure(bool includeParents);
@@ -30,7 +33,10 @@ public:
     [[nodiscard]] bool MayContainUnder(const char* identifier) const;
 
     void Clear();
-    [[nodiscard]] bool IsEmpty() const override { return m_exact.empty() && m_patterns.empty(); }
+    [[nodiscard]] bool IsEmpty() const override
+    {
+        return m_rules == nullptr || (m_rules->exact.empty() && m_rules->patterns.empty());
+    }
     [[nodiscard]] bool GetIncludeParents() const { return m_includeParents; }
 
 private:
@@ -44,19 +50,25 @@ private:
     // The exact rules: the texts in the order added, their hashes, whether each is the prefix of
     // a longer rule (before a "."), and an open-addressing index of positions plus one (0 = free),
     // at most half full, so that a lookup (most miss) probes a slot or two with neither a division
-    // nor a visit to a text whose hash differs.
+    // nor a visit to a text whose hash differs. Then the wildcard patterns.
+    struct SRules {
+        std::vector<std::string> exact;
+        std::vector<std::size_t> exactHashes;
+        std::vector<bool> exactOwners;
+        std::vector<std::uint32_t> exactSlots;
+        std::set<std::string> patterns;
+    };
+    // The rules to add to: made when there are none, copied when another set shares them.
+    SRules& Writable();
+
     static constexpr std::size_t kNoPosition = static_cast<std::size_t>(-1);
     [[nodiscard]] bool HasExact(std::string_view text) const;
     [[nodiscard]] std::size_t FindExact(std::string_view text, std::size_t hash) const;
     // The position of text among the exact rules, added when absent.
     std::size_t AddExact(std::string_view text);
-    void IndexExact(std::size_t position);
+    static void IndexExact(SRules& rules, std::size_t position);
 
-    std::vector<std::string> m_exact;
-    std::vector<std::size_t> m_exactHashes;
-    std::vector<bool> m_exactOwners;
-    std::vector<std::uint32_t> m_exactSlots;
-    std::set<std::string> m_patterns;
+    std::shared_ptr<SRules> m_rules; // none while the set is empty; read-only while shared
     bool m_includeParents;
 };
 

@@ -1,6 +1,7 @@
 #include "framework/appengine/model/ModelObjectBuilders.h"
 
 #include <cstddef>
+#include <type_traits>
 
 #include "framework/appengine/model/CCustomPropertyDeSerializer.h"
 #include "framework/appengine/model/CCustomPropertyFileLoader.h"
@@ -17,12 +18,12 @@ namespace {
 
 using Runtime::CDynamicObject;
 
-// Files face under id; the dynamic object deletes it with itself only when owned.
+// Files face under id (a static text, which no other face of the object has); the dynamic object
+// deletes it with itself only when owned.
 template <class T>
 void AddFace(CDynamicObject& object, T* face, const char* id, bool owned = false)
 {
-    [[maybe_unused]] const bool added = object.AddMemberPointer<T>(face, id, owned);
-    VESK_ASSERT(added);
+    object.AddMemberPointerUnderStaticId<T>(face, id, owned);
 }
 
 template <class T>
@@ -40,45 +41,81 @@ constexpr std::size_t kModelFaces = 1;
 
 // The five members every read-only capture object starts with: the capture (owned when asked),
 // its value-changed and IConstCapture faces, its information record and its value serializer
-// (always owned). Room for furtherFaces more.
+// (owned when serializerOwned).
+template <class Const>
+void AddConstCaptureFaces(CDynamicObject& object, Const* capture, bool owned, Serialization::IValueSerialize* serializer,
+                          bool serializerOwned)
+{
+    AddFace<Const>(object, capture, IdOf<Const>(), owned);
+    AddFace<Core::IValueChangedEventProvider>(object, capture, ModelFaceIds::kValueChangedEventProvider);
+    AddFace<Core::IConstCapture>(object, capture, ModelFaceIds::kConstCapture);
+    AddFace<DataModel::IConstObjectInfo>(object, const_cast<DataModel::IConstObjectInfo*>(&capture->GetObjectInfo()),
+                                         ModelFaceIds::kConstObjectInfo);
+    AddFace<Serialization::IValueSerialize>(object, serializer, ModelFaceIds::kValueSerialize, serializerOwned);
+}
+
+// A read-only capture object with its serializer (owned), room for furtherFaces more members.
 template <class Const>
 CDynamicObject* BuildConstCaptureObject(Const* capture, bool owned, Serialization::IValueSerialize* serializer,
                                         std::size_t furtherFaces)
 {
     auto* object = new CDynamicObject();
     object->Reserve(kConstCaptureFaces + furtherFaces + kModelFaces);
-    AddFace<Const>(*object, capture, IdOf<Const>(), owned);
-    AddFace<Core::IValueChangedEventProvider>(*object, capture, ModelFaceIds::kValueChangedEventProvider);
-    AddFace<Core::IConstCapture>(*object, capture, ModelFaceIds::kConstCapture);
-    AddFace<DataModel::IConstObjectInfo>(*object, const_cast<DataModel::IConstObjectInfo*>(&capture->GetObjectInfo()),
-                                         ModelFaceIds::kConstObjectInfo);
-    AddFace<Serialization::IValueSerialize>(*object, serializer, ModelFaceIds::kValueSerialize, true);
+    AddConstCaptureFaces(*object, capture, owned, serializer, true);
     return object;
 }
 
 // The writable kind face and ICapture (plain pointers), then the deserializer under its
-// serializable id (owned) and its reading face (not owned).
+// serializable id (owned when deserializerOwned) and its reading face (not owned).
 template <class Writable>
-void AddWritableCaptureFaces(CDynamicObject& object, Writable* capture, Serialization::IValueSerializable* deserializer)
+void AddWritableCaptureFaces(CDynamicObject& object, Writable* capture, Serialization::IValueSerializable* deserializer,
+                             bool deserializerOwned = true)
 {
     AddFace<Writable>(object, capture, IdOf<Writable>());
     AddFace<Core::ICapture>(object, capture, ModelFaceIds::kCapture);
-    AddFace<Serialization::IValueSerializable>(object, deserializer, ModelFaceIds::kValueSerializable, true);
+    AddFace<Serialization::IValueSerializable>(object, deserializer, ModelFaceIds::kValueSerializable, deserializerOwned);
     AddFace<Serialization::IValueDeSerialize>(object, deserializer, ModelFaceIds::kValueDeSerialize);
 }
 
+// A parameter's or string's object with its value serializers and the room for its members in
+// one block: the serializers hold nothing but the capture, and they go with the object. The
+// members are destroyed first (an owned capture with them), then the serializers.
+template <class T, class Info, bool Writable>
+class TValueObject final : public CDynamicObject {
+public:
+    using Const = DataModel::TIConstCaptureObject<T, Info>;
+    using Capture = std::conditional_t<Writable, DataModel::TICaptureObject<T, Info>, Const>;
+
+    TValueObject(Capture* capture, bool owned) : CDynamicObject(m_room), m_serializer(*capture), m_deserializer(*capture)
+    {
+        AddConstCaptureFaces<Const>(*this, capture, owned, &m_serializer, false);
+        if constexpr (Writable)
+            AddWritableCaptureFaces(*this, capture, &m_deserializer, false);
+    }
+    ~TValueObject() override { DestroyMembers(); }
+
+private:
+    // A read-only object has no deserializer.
+    struct SNone {
+        explicit SNone(const Const&) {}
+    };
+    static constexpr std::size_t kMembers = kConstCaptureFaces + (Writable ? kWritableCaptureFaces : 0) + kModelFaces;
+
+    TRoom<kMembers> m_room;
+    ModelValueSerializer<T, Info> m_serializer;
+    [[no_unique_address]] std::conditional_t<Writable, ModelValueDeSerializer<T, Info>, SNone> m_deserializer;
+};
+
 template <class T, class Info>
-CDynamicObject* BuildConstValueObject(DataModel::TIConstCaptureObject<T, Info>* capture, bool owned, std::size_t furtherFaces = 0)
+CDynamicObject* BuildConstValueObject(DataModel::TIConstCaptureObject<T, Info>* capture, bool owned)
 {
-    return BuildConstCaptureObject(capture, owned, new ModelValueSerializer<T, Info>(*capture), furtherFaces);
+    return new TValueObject<T, Info, false>(capture, owned);
 }
 
 template <class T, class Info>
 CDynamicObject* BuildValueObject(DataModel::TICaptureObject<T, Info>* capture, bool owned)
 {
-    CDynamicObject* object = BuildConstValueObject<T, Info>(capture, owned, kWritableCaptureFaces);
-    AddWritableCaptureFaces(*object, capture, new ModelValueDeSerializer<T, Info>(*capture));
-    return object;
+    return new TValueObject<T, Info, true>(capture, owned);
 }
 
 template <class T, class Info>

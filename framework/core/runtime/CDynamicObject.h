@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "framework/core/core/TOwnership.h"
 #include "framework/core/runtime/IDynamicObject.h"
@@ -12,6 +11,8 @@ namespace Vesk::Runtime {
 
 // A dynamic object built from members of any type, each kept under an interface identifier in
 // a TOwnership holder that the object owns (the holder deletes its member when its flag is set).
+// A derived object may bring the room for its first members in itself (TRoom), so that the object
+// and its members take one block.
 class CDynamicObject : public IDynamicObject {
 public:
     CDynamicObject() = default;
@@ -21,7 +22,7 @@ public:
 
     // Room for this many members at once, for a builder that knows how many it adds (set-up,
     // before they are added).
-    void Reserve(std::size_t members) { m_members.reserve(members); }
+    void Reserve(std::size_t members);
 
     void* GetMember(const char* id) override;
     const void* GetMember(const char* id) const override;
@@ -41,6 +42,13 @@ public:
     bool AddMemberPointer(T* member, const char* id, bool owned)
     {
         return AddHolder(SHolder{static_cast<void*>(member), &Itself, owned ? &DeleteAs<T> : &Keep}, id);
+    }
+    // The same for an identifier that is a static text (a type identifier), which the object keeps
+    // as it is, and that no member holds yet (a builder filing distinct faces): no copy is taken.
+    template <class T>
+    void AddMemberPointerUnderStaticId(T* member, const char* id, bool owned)
+    {
+        AddStatic(SHolder{static_cast<void*>(member), &Itself, owned ? &DeleteAs<T> : &Keep}, id);
     }
 
 private:
@@ -75,7 +83,8 @@ private:
     // A member: the identifier as the caller passed it (type identifiers are static texts, so a
     // lookup with the same text usually finds it by address), the first eight bytes of the text
     // (most identifiers that differ differ there, so a lookup that misses rarely compares texts),
-    // an owned copy (in the member when it fits, otherwise on the heap) and the holder.
+    // an owned copy (in the member when it fits, otherwise on the heap; none for a static text,
+    // whose copy is left empty) and the holder.
     struct SMember {
         // The copy of the identifier is written by the adder (it is left unset here).
         SMember(const char* id, std::uint64_t idHead, SHolder idHolder) : passedId(id), head(idHead), holder(idHolder) {}
@@ -86,9 +95,25 @@ private:
         char shortId[kShortIdRoom];
         SHolder holder;
 
-        const char* Id() const { return longId ? longId.get() : shortId; }
+        const char* Id() const { return longId ? longId.get() : shortId[0] != '\0' ? shortId : passedId; }
     };
 
+protected:
+    // Uninitialised room for Members members, kept in a derived object.
+    template <std::size_t Members>
+    struct TRoom {
+        alignas(SMember) std::byte bytes[Members * sizeof(SMember)];
+    };
+    // An object whose first members go to the derived object's room (further ones to the heap).
+    template <std::size_t Members>
+    explicit CDynamicObject(TRoom<Members>& room) : m_members(reinterpret_cast<SMember*>(room.bytes)), m_capacity(Members)
+    {
+    }
+    // Destroys the members now, as ~CDynamicObject would: a derived object whose room ends before
+    // this base calls it in its destructor.
+    void DestroyMembers() noexcept;
+
+private:
     const SMember* Find(const char* id) const;
     // The member filed under the very text id, if any.
     const SMember* FindByAddress(const char* id) const;
@@ -98,9 +123,20 @@ private:
     // walk for both, as an adder only asks whether the identifier is taken.
     bool Holds(const char* id, std::uint64_t head) const;
     bool AddHolder(SHolder holder, const char* id);
+    void AddStatic(SHolder holder, const char* id);
+    // Files a member at the end, with room made when there is none left.
+    SMember& Append(const char* id, std::uint64_t head, SHolder holder);
+    // Moves the members to a heap block of room for capacity members.
+    void Grow(std::size_t capacity);
+    const SMember* begin() const { return m_members; }
+    const SMember* end() const { return m_members + m_count; }
 
-    // A handful of members per object: a short vector in the order they were added.
-    std::vector<SMember> m_members;
+    // A handful of members per object, in the order they were added: in the derived object's room
+    // or in a heap block (m_heap).
+    SMember* m_members = nullptr;
+    std::uint32_t m_count = 0;
+    std::uint32_t m_capacity = 0;
+    bool m_heap = false;
 };
 
 } // namespace Vesk::Runtime

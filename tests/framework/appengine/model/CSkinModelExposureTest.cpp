@@ -117,6 +117,41 @@ TEST(CSkinModelExposureTest, CopyToGoesThroughTheTargetsAdd)
     EXPECT_TRUE(parents.Contains("eq.gain"));
 }
 
+// Copies share their rules until one adds: neither a copy nor its source ever sees what the other
+// added afterwards (exact rules, owners, patterns), a cleared copy leaves its source whole, and a
+// set copied onto itself through CopyTo walks the rules it had.
+TEST(CSkinModelExposureTest, CopiesAddAndClearOnTheirOwn)
+{
+    CSkinModelExposure source(true);
+    source.Add("strip.gain");
+    CSkinModelExposure copy = source;
+    copy.Add("strip.pan");
+    copy.Add("bus.eq.low");
+    copy.Add("meter*");
+    source.Add("voices[*].level");
+    EXPECT_TRUE(copy.Contains("strip.gain"));
+    EXPECT_TRUE(copy.Contains("strip.pan"));
+    EXPECT_TRUE(copy.MayContainUnder("bus.eq"));
+    EXPECT_TRUE(copy.Contains("meterLeft"));
+    EXPECT_FALSE(copy.Contains("voices[2].level"));
+    EXPECT_FALSE(source.Contains("strip.pan"));
+    EXPECT_FALSE(source.MayContainUnder("bus"));
+    EXPECT_FALSE(source.Contains("meterLeft"));
+    EXPECT_TRUE(source.Contains("voices[2].level"));
+
+    CSkinModelExposure assigned(false);
+    assigned = copy;
+    assigned.Clear();
+    EXPECT_TRUE(assigned.IsEmpty());
+    EXPECT_TRUE(copy.Contains("strip.pan"));
+
+    CSkinModelExposure self(false);
+    self.Add("a.b");
+    self.CopyTo(self, "a", "c");
+    EXPECT_TRUE(self.Contains("a.b"));
+    EXPECT_TRUE(self.Contains("c.b"));
+}
+
 // The exact rules' index through its growth: every rule is found after each doubling, texts
 // that differ by one byte or by their length are not, and MayContainUnder still tells owners.
 TEST(CSkinModelExposureTest, ManyRulesAreFoundAndTheirNearMissesAreNot)

@@ -4,6 +4,7 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/core/runtime/EventProviderTypeInfo.h"
@@ -152,6 +153,79 @@ TEST(CDynamicObjectTest, IdentifiersThatLookAlikeStayApart)
         }
         EXPECT_EQ(g_liveMembers, 0);
     }
+}
+
+// An object that brings room for its first two members: the later ones move them to the heap with
+// their identifier copies (short and long), every member is found, and each owned one is deleted
+// once, the last added first, before the object's room ends.
+class CRoomyObject : public CDynamicObject {
+public:
+    CRoomyObject() : CDynamicObject(m_room) {}
+    ~CRoomyObject() override { DestroyMembers(); }
+
+private:
+    TRoom<2> m_room;
+};
+
+class COrderedGreeter : public CGreeter {
+public:
+    COrderedGreeter(int value, std::vector<int>& deaths) : CGreeter(value), m_deaths(&deaths) {}
+    ~COrderedGreeter() override { m_deaths->push_back(Greet()); }
+
+private:
+    std::vector<int>* m_deaths;
+};
+
+TEST(CDynamicObjectTest, MembersOutgrowTheRoomOfTheirObject)
+{
+    for (const SAddWay& way : kAddWays) {
+        SCOPED_TRACE(way.what);
+        std::vector<int> deaths;
+        {
+            CRoomyObject object;
+            std::vector<std::string> ids;
+            for (int i = 0; i < 9; ++i)
+                ids.push_back(i % 2 == 0 ? "{member-" + std::to_string(i) + "}" : std::string(50, 'a' + i));
+            // Looked up through texts at other addresses: only the copies the object keeps can match.
+            const std::vector<std::string> copies = ids;
+            for (int i = 0; i < 9; ++i) {
+                EXPECT_TRUE(way.add(object, new COrderedGreeter(i, deaths), ids[static_cast<std::size_t>(i)].c_str(), true));
+                for (int k = 0; k <= i; ++k) {
+                    const auto* found =
+                        static_cast<const IGreeter*>(object.GetMember(copies[static_cast<std::size_t>(k)].c_str()));
+                    ASSERT_NE(found, nullptr) << k << " after " << i + 1;
+                    EXPECT_EQ(found->Greet(), k);
+                }
+            }
+            EXPECT_EQ(g_liveMembers, 9);
+            EXPECT_TRUE(deaths.empty());
+        }
+        EXPECT_EQ(deaths, (std::vector<int>{8, 7, 6, 5, 4, 3, 2, 1, 0}));
+        EXPECT_EQ(g_liveMembers, 0);
+    }
+}
+
+// Members filed under static texts, kept as they are, beside members whose identifiers are copied:
+// texts equal to theirs at other addresses find them and cannot be filed again.
+TEST(CDynamicObjectTest, StaticIdentifiersAreAnsweredByTheirText)
+{
+    static const char kShort[] = "{static}";
+    static const char kLong[] = "{static-identifier-longer-than-a-member-keeps}";
+    {
+        CRoomyObject object;
+        object.AddMemberPointerUnderStaticId<IGreeter>(new CGreeter(1), kShort, true);
+        EXPECT_TRUE(object.AddMemberPointer<IGreeter>(new CGreeter(2), "{copied}", true));
+        object.AddMemberPointerUnderStaticId<IGreeter>(new CGreeter(3), kLong, true);
+        for (const auto& [text, value] : {std::pair<std::string, int>{kShort, 1}, {"{copied}", 2}, {kLong, 3}}) {
+            const auto* found = static_cast<const IGreeter*>(object.GetMember(text.c_str()));
+            ASSERT_NE(found, nullptr) << text;
+            EXPECT_EQ(found->Greet(), value) << text;
+            EXPECT_FALSE(object.AddMemberPointer<IGreeter>(new CGreeter(-1), text.c_str(), true)) << text;
+        }
+        EXPECT_EQ(object.GetMember("{static-identifier-longer-than-a-member-keeps"), nullptr);
+        EXPECT_EQ(g_liveMembers, 3);
+    }
+    EXPECT_EQ(g_liveMembers, 0);
 }
 
 TEST(TTypeInfoTest, EventProviderRecord)
