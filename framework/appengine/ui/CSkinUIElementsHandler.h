@@ -49,6 +49,7 @@
 #include "framework/core/core/IValueChangedEventProvider.h"
 #include "framework/core/core/TOwnership.h"
 #include "framework/core/events/ICommand.h"
+#include "framework/graphics/CImageCopyRoom.h"
 #include "framework/graphics/CSharedFont.h"
 #include "framework/graphics/ISharedImageResource.h"
 #include "framework/gui/layout/ELayoutType.h"
@@ -727,6 +728,8 @@ private:
     std::size_t m_pictureRefusals = 0;
     bool m_sharePictures = false;
     std::unordered_map<SSharedPictureKey, SSharedPicture, SSharedPictureHash> m_sharedPictures;
+    // Where the copies of kept pictures are placed, a few to a heap block.
+    Graphics::CImageCopyRoom m_pictureCopies;
     const std::string m_noPicture;
     // The image and mask files' search in this load.
     CSkinImageFileFinder m_imageFiles;
