@@ -26,8 +26,14 @@ constexpr std::size_t Aligned(std::size_t size)
 
 CImageCopyRoom::~CImageCopyRoom()
 {
+    Close();
+}
+
+void CImageCopyRoom::Close() noexcept
+{
     if (m_open != nullptr)
         Release(m_open);
+    m_open = nullptr;
 }
 
 void* CImageCopyRoom::Take(std::size_t size)
@@ -36,10 +42,8 @@ void* CImageCopyRoom::Take(std::size_t size)
     constexpr std::size_t kRoom = kBlockBytes - sizeof(SBlock);
     if (slot > kRoom)
         return TakeAlone(size);
-    if (m_open != nullptr && m_open->used + slot > kRoom) {
-        Release(m_open);
-        m_open = nullptr;
-    }
+    if (m_open != nullptr && m_open->used + slot > kRoom)
+        Close();
     if (m_open == nullptr) {
         m_open = new (::operator new(kBlockBytes)) SBlock;
         VESK_POISON_SLOT(reinterpret_cast<std::byte*>(m_open) + sizeof(SBlock), kRoom);

@@ -26,6 +26,9 @@ public:
     [[nodiscard]] static void* TakeAlone(std::size_t size);
     // Gives back what Take or TakeAlone gave. Any thread.
     static void Give(void* object) noexcept;
+    // Lets go of the open block (the next Take opens another), so that the room keeps nothing of
+    // the objects placed so far.
+    void Close() noexcept;
 
     // The bytes of one block, its header and its slots' headers included.
     static constexpr std::size_t kBlockBytes = 992;

@@ -317,12 +317,15 @@ public:
     void LoadImageAndMasks(const Containers::IConstNamedAttributes& attributes, CNameParts nameParts, SPictureChoices choices,
                            Graphics::ISharedImageResource*& image, Graphics::ISharedImageResource*& mouseMask);
     // While on (a build pass), elements of one picture share what its first element made; off drops
-    // what was kept, which holds its pictures in the resource manager's caches.
+    // what was kept, which holds its pictures in the resource manager's caches, and the room of its
+    // copies, which the widgets' copies keep as long as they need it.
     void SharePictures(bool share)
     {
         m_sharePictures = share;
-        if (!share)
+        if (!share) {
             m_sharedPictures.clear();
+            m_pictureCopies.Close();
+        }
     }
 
     // Parameter control attributes (CSkinUIElementsHandlerParamControls.cpp); prefix goes before

@@ -27,8 +27,8 @@ bool Holds(const SPlaced& placed, std::size_t size)
 } // namespace
 
 // Objects placed in a room keep their bytes, aligned as new aligns them, until each is given back:
-// after the room is gone, in any order, the last on another thread. Sizes below a slot, a resource's
-// and beyond a block's room (a heap block of its own).
+// across a closing of the room, after the room is gone, in any order, the last on another thread. Sizes below a slot, a
+// resource's and beyond a block's room (a heap block of its own).
 TEST(ImageCopyRoom, PlacedObjectsKeepTheirBytesUntilEachIsGivenBack)
 {
     for (const std::size_t size :
@@ -37,6 +37,8 @@ TEST(ImageCopyRoom, PlacedObjectsKeepTheirBytesUntilEachIsGivenBack)
         auto room = std::make_unique<CImageCopyRoom>();
         std::vector<SPlaced> placed;
         for (int i = 0; i < 40; ++i) {
+            if (i == 17)
+                room->Close();
             auto* bytes = static_cast<unsigned char*>(i % 5 == 4 ? CImageCopyRoom::TakeAlone(size) : room->Take(size));
             ASSERT_EQ(reinterpret_cast<std::uintptr_t>(bytes) % 16, 0U);
             placed.push_back({bytes, static_cast<unsigned char>(i + 1)});
