@@ -16,6 +16,7 @@ public:
     void SetStretched(bool /*stretched*/) override {}
     const void* GetSource() const override { return nullptr; }
     ISharedImageResource* CreateCopy() const override { return new CEmptyResource; }
+    ISharedImageResource* CreateCopy(CImageCopyRoom& /*room*/) const override { return CreateCopy(); }
 };
 
 } // namespace Vesk::Graphics

@@ -34,13 +34,23 @@ CSharedBitmapResource::CSharedBitmapResource(ISharedBitmap* bitmap, bool transpa
 CSharedBitmapResource::CSharedBitmapResource(std::shared_ptr<ISharedBitmap> bitmap, bool transparent,
                                              IGraphicResourcesManager* manager, std::shared_ptr<const std::string> name,
                                              double factor)
-    : m_bitmap(std::move(bitmap)), m_factor(factor), m_transparent(transparent), m_manager(manager), m_name(std::move(name))
+    : m_bitmap(std::move(bitmap)), m_factor(factor), m_manager(manager), m_name(std::move(name)), m_transparent(transparent)
 {
 }
 
 ISharedImageResource* CSharedBitmapResource::CreateCopy() const
 {
-    auto* copy = new CSharedBitmapResource(m_bitmap, m_transparent, m_manager, m_name, m_factor);
+    return CopyState(new CSharedBitmapResource(m_bitmap, m_transparent, m_manager, m_name, m_factor));
+}
+
+ISharedImageResource* CSharedBitmapResource::CreateCopy(CImageCopyRoom& room) const
+{
+    return CopyState(new (room) CSharedBitmapResource(m_bitmap, m_transparent, m_manager, m_name, m_factor));
+}
+
+// What a copy takes of its original: how the picture was made, none of its drawing state.
+CSharedBitmapResource* CSharedBitmapResource::CopyState(CSharedBitmapResource* copy) const
+{
     copy->m_scale = m_scale;
     copy->m_fromMaskCache = m_fromMaskCache;
     return copy;

@@ -27,6 +27,7 @@ public:
     void SetStretched(bool /*stretched*/) override {}
     const void* GetSource() const override { return &m_item->GetConst(); }
     ISharedImageResource* CreateCopy() const override;
+    ISharedImageResource* CreateCopy(CImageCopyRoom& /*room*/) const override { return CreateCopy(); }
 
 private:
     void MakeHitBitmap();

@@ -26,7 +26,7 @@ int TextWidth(IDrawSurface& surface, const std::string& text)
 } // namespace
 
 CTextDrawer::CTextDrawer(const Core::TIConstValue<const char*>& text, bool autoSize)
-    : m_source(text), m_font(GetDefaultFont().Clone()), m_autoWidth(autoSize), m_autoHeight(autoSize)
+    : m_source(text), m_autoWidth(autoSize), m_autoHeight(autoSize)
 {
     m_source.GetValueChangedEventProvider().AddListener(&m_listener);
     if (autoSize)
@@ -51,6 +51,13 @@ void CTextDrawer::SetBackingScaleFactor(double scale)
     m_backingScale = scale;
     m_extentsDirty = true;
     FitSizeToText();
+}
+
+IFont& CTextDrawer::Font() const
+{
+    if (!m_font)
+        m_font.reset(GetDefaultFont().Clone());
+    return *m_font;
 }
 
 void CTextDrawer::SetFont(const IFont& font)
@@ -146,7 +153,7 @@ Core::C2DSize CTextDrawer::GetTextBoxSize()
 {
     if (m_extentsDirty) {
         m_extentsDirty = false;
-        m_extents = MeasureText(GetTransformedText().c_str(), m_font.get(), nullptr, m_backingScale);
+        m_extents = MeasureText(GetTransformedText().c_str(), &Font(), nullptr, m_backingScale);
     }
     return ComputeTextBoxSize(m_extents, m_placement);
 }
@@ -205,7 +212,7 @@ void CTextDrawer::Draw(IDrawSurface& surface)
         surface.Paint();
     }
     SetSourceColor(surface, m_textColor, m_opacity);
-    surface.GetFont().SetFont(m_font.get());
+    surface.GetFont().SetFont(&Font());
     std::string text = GetTransformedText();
     m_shortened = false;
     if (m_fitMode != kFitNone) {
@@ -217,7 +224,7 @@ void CTextDrawer::Draw(IDrawSurface& surface)
     const Geometry::Rectangle<double>* extents = nullptr;
     if (text == (source ? source : "")) {
         if (m_extentsDirty) {
-            m_extents = MeasureText(source, m_font.get(), &surface, 1.0);
+            m_extents = MeasureText(source, &Font(), &surface, 1.0);
             m_extentsDirty = false;
         }
         extents = &m_extents;

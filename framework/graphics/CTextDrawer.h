@@ -37,7 +37,7 @@ public:
     void SetBackingScaleFactor(double scale) override;
 
     void SetFont(const IFont& font);
-    const IFont& GetFont() const { return *m_font; }
+    const IFont& GetFont() const { return Font(); }
     void SetTextPlacement(const TextPlacement& placement);
     TextPlacement GetTextPlacement() const { return m_placement; }
     void SetTextColor(const Core::CColor& color);
@@ -61,9 +61,12 @@ private:
     void OnTextChanged();
     std::string GetTransformedText() const;
     std::string Shorten(IDrawSurface& surface, const std::string& text) const;
+    // The font set, or a copy of the default font made at its first use: most drawers are given
+    // their font right after they are made.
+    IFont& Font() const;
 
     const Core::TIConstValue<const char*>& m_source;
-    std::unique_ptr<IFont> m_font;
+    mutable std::unique_ptr<IFont> m_font;
     TextPlacement m_placement;
     Core::CColor m_textColor;
     Core::CColor m_backgroundColor;

@@ -5,6 +5,7 @@
 
 namespace Vesk::Graphics {
 
+class CImageCopyRoom;
 class ISharedBitmap;
 
 // A drawable image of a fixed size in user units. Draw may change the surface's transformation:
@@ -23,6 +24,8 @@ public:
     // drawing state of its own: opacity 1, not stretched, nothing cached for a device. Cheaper
     // than asking the manager again: no look-up, no lock beyond a picture's reference count.
     [[nodiscard]] virtual ISharedImageResource* CreateCopy() const = 0;
+    // The same, placed in the room where the kind of resource allows (deleted as any other).
+    [[nodiscard]] virtual ISharedImageResource* CreateCopy(CImageCopyRoom& room) const = 0;
 };
 
 } // namespace Vesk::Graphics

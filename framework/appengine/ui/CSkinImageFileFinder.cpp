@@ -319,21 +319,22 @@ bool CSkinImageFileFinder::IsFile(const std::string& path, const std::string& sk
         return known->second;
     const std::size_t slash = path.rfind('/');
     bool exists = false;
-    const std::unordered_set<std::string>* names =
-        slash == std::string::npos || slash == 0 ? nullptr : Listing(path.substr(0, slash), skinFolder);
-    if (names == nullptr || names->count(path.substr(slash + 1)) != 0)
+    const std::string_view whole = path;
+    const TextSet* names = slash == std::string::npos || slash == 0 ? nullptr : Listing(whole.substr(0, slash), skinFolder);
+    if (names == nullptr || names->find(whole.substr(slash + 1)) != names->end())
         exists = System::PathExists(path.c_str()) && !System::IsDirectory(path.c_str());
     m_isFile.emplace(path, exists);
     return exists;
 }
 
-const std::unordered_set<std::string>* CSkinImageFileFinder::Listing(const std::string& folder, const std::string& skinFolder)
+const CSkinImageFileFinder::TextSet* CSkinImageFileFinder::Listing(std::string_view folderText, const std::string& skinFolder)
 {
-    if (const auto tried = m_listed.find(folder); tried != m_listed.end())
-        return tried->second ? &m_names[folder] : nullptr;
+    if (const auto tried = m_listed.find(folderText); tried != m_listed.end())
+        return tried->second ? &m_names.find(folderText)->second : nullptr;
+    const std::string folder(folderText);
     if (m_listed.size() >= kMaxListedFolders || (folder != skinFolder && !IsBelow(folder, skinFolder)))
         return nullptr;
-    std::unordered_set<std::string> names;
+    TextSet names;
     System::CDirectoryWalker walker(folder.c_str());
     bool listed = true;
     for (walker.First(); !walker.IsEnd() && listed; walker.Next()) {

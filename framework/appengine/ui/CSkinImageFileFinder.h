@@ -136,13 +136,17 @@ private:
     const std::string& ResolvedPath(const Containers::IConstNamedAttributes& attributes, const std::string& name,
                                     const char* text, const std::string& skinFolder);
     [[nodiscard]] bool IsFile(const std::string& path, const std::string& skinFolder);
-    // The names in folder, or null when it is not listed (see above).
-    const std::unordered_set<std::string>* Listing(const std::string& folder, const std::string& skinFolder);
-
     struct STextHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
     };
+    // Sets and maps of texts that a part of a path looks up in place.
+    using TextSet = std::unordered_set<std::string, STextHash, std::equal_to<>>;
+    template <class TValue>
+    using TextMap = std::unordered_map<std::string, TValue, STextHash, std::equal_to<>>;
+    // The names in folder, or null when it is not listed (see above).
+    const TextSet* Listing(std::string_view folder, const std::string& skinFolder);
+
     using ResolvedPaths = std::unordered_map<std::string, std::string, STextHash, std::equal_to<>>;
     // One candidate of a search: a resolved path (in m_resolved) and the step that extends it.
     struct SCandidateKey {
@@ -198,8 +202,8 @@ private:
     // Whether each candidate tried is a file (plans and resolved paths never move while held).
     std::unordered_map<SCandidateKey, bool, SCandidateHash> m_answers;
     // Folders tried: their names, or no entry in m_names when they are not listed.
-    std::unordered_map<std::string, bool> m_listed;
-    std::unordered_map<std::string, std::unordered_set<std::string>> m_names;
+    TextMap<bool> m_listed;
+    TextMap<TextSet> m_names;
     std::unordered_map<std::string, bool> m_isFile;
     // The texts of the plan's names in the element searched and their resolved paths (null until
     // a candidate needs one), kept for their capacity.

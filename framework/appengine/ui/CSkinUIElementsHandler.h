@@ -49,6 +49,7 @@
 #include "framework/core/core/IValueChangedEventProvider.h"
 #include "framework/core/core/TOwnership.h"
 #include "framework/core/events/ICommand.h"
+#include "framework/graphics/CImageCopyRoom.h"
 #include "framework/graphics/CSharedFont.h"
 #include "framework/graphics/ISharedImageResource.h"
 #include "framework/gui/layout/ELayoutType.h"
@@ -316,12 +317,15 @@ public:
     void LoadImageAndMasks(const Containers::IConstNamedAttributes& attributes, CNameParts nameParts, SPictureChoices choices,
                            Graphics::ISharedImageResource*& image, Graphics::ISharedImageResource*& mouseMask);
     // While on (a build pass), elements of one picture share what its first element made; off drops
-    // what was kept, which holds its pictures in the resource manager's caches.
+    // what was kept, which holds its pictures in the resource manager's caches, and the room of its
+    // copies, which the widgets' copies keep as long as they need it.
     void SharePictures(bool share)
     {
         m_sharePictures = share;
-        if (!share)
+        if (!share) {
             m_sharedPictures.clear();
+            m_pictureCopies.Close();
+        }
     }
 
     // Parameter control attributes (CSkinUIElementsHandlerParamControls.cpp); prefix goes before
@@ -727,6 +731,8 @@ private:
     std::size_t m_pictureRefusals = 0;
     bool m_sharePictures = false;
     std::unordered_map<SSharedPictureKey, SSharedPicture, SSharedPictureHash> m_sharedPictures;
+    // Where the copies of kept pictures are placed, a few to a heap block.
+    Graphics::CImageCopyRoom m_pictureCopies;
     const std::string m_noPicture;
     // The image and mask files' search in this load.
     CSkinImageFileFinder m_imageFiles;

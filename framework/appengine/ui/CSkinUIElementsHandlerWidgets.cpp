@@ -318,8 +318,8 @@ void CSkinUIElementsHandler::KeepSharedPicture(const CSkinImageFileFinder::CPict
     if (!m_sharePictures || picture.Identity() == nullptr || m_sharedPictures.size() >= kMaxSharedPictures)
         return;
     SSharedPicture& kept = m_sharedPictures[SSharedPictureKey{picture.Identity(), choices}];
-    kept.image.reset(image.CreateCopy());
-    kept.mouseMask.reset(mouseMask != nullptr ? mouseMask->CreateCopy() : nullptr);
+    kept.image.reset(image.CreateCopy(m_pictureCopies));
+    kept.mouseMask.reset(mouseMask != nullptr ? mouseMask->CreateCopy(m_pictureCopies) : nullptr);
 }
 
 void CSkinUIElementsHandler::LoadImageAndMasks(const IConstNamedAttributes& attributes, CNameParts nameParts,
@@ -336,8 +336,8 @@ void CSkinUIElementsHandler::LoadImageAndMasks(const IConstNamedAttributes& attr
     mouseMask = nullptr;
     CSkinImageFileFinder::CPicture picture = m_imageFiles.FindPicture(attributes, nameParts, m_parser->GetSkinFolderText());
     if (const SSharedPicture* shared = FindSharedPicture(picture, choices)) {
-        image = shared->image->CreateCopy();
-        mouseMask = shared->mouseMask != nullptr ? shared->mouseMask->CreateCopy() : nullptr;
+        image = shared->image->CreateCopy(m_pictureCopies);
+        mouseMask = shared->mouseMask != nullptr ? shared->mouseMask->CreateCopy(m_pictureCopies) : nullptr;
         return;
     }
     const std::size_t refusals = m_pictureRefusals;

@@ -1,6 +1,7 @@
 #include "framework/core/coreutilities/CMemMessageLog.h"
 #include "framework/graphics/CGraphicResourcesManager.h"
 #include "framework/graphics/CGraphicResourcesManagerProxy.h"
+#include "framework/graphics/CImageCopyRoom.h"
 #include "framework/graphics/CSharedBitmapResource.h"
 #include "framework/graphics/CSharedSVGResource.h"
 #include "tests/support/CTempFolder.h"
@@ -227,6 +228,43 @@ TEST_F(GraphicResourcesManagerTest, ACopyDrawsWithAStateOfItsOwnAndOutlivesTheCa
         EXPECT_EQ(drawn, expected);
         EXPECT_EQ(hit, expectedHit);
     }
+}
+
+// Copies placed in a room, more than one of its blocks holds, each draw with a state of their own
+// after the original, the caches and the room are gone, and each is deleted on its own: the opacity
+// one is given shows on no other, and those left draw after their neighbours are deleted.
+TEST_F(GraphicResourcesManagerTest, CopiesInARoomDrawWithAStateOfTheirOwnAfterTheRoomIsGone)
+{
+    std::unique_ptr<ISharedImageResource> original(m_manager.CreateImageResource("knob.png", 1.0));
+    ASSERT_TRUE(original);
+    const std::uint32_t expected = DrawnPixel(*original);
+    auto room = std::make_unique<CImageCopyRoom>();
+    std::vector<std::unique_ptr<ISharedImageResource>> copies;
+    for (int i = 0; i < 20; ++i)
+        copies.emplace_back(original->CreateCopy(*room));
+    std::unique_ptr<ISharedImageResource> originalMask(m_manager.CreateAlphaMaskResource("knob.png", 1.0));
+    ASSERT_TRUE(originalMask);
+    const bool expectedHit = originalMask->HitTest(Core::C2DPoint(1, 1));
+    std::unique_ptr<I2DDrawer> mask(originalMask->CreateCopy(*room));
+    original.reset();
+    originalMask.reset();
+    room.reset();
+    m_manager.ReleaseResources(true);
+    ASSERT_TRUE(copies[7]->SetOpacity(0.25));
+    const std::uint32_t faded = DrawnPixel(*copies[7]);
+    EXPECT_NE(faded, expected);
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        if (i != 7) {
+            EXPECT_EQ(DrawnPixel(*copies[i]), expected) << "copy " << i;
+        }
+    }
+    for (std::size_t i = 0; i < copies.size(); i += 2)
+        copies[i].reset();
+    for (std::size_t i = 1; i < copies.size(); i += 2)
+        EXPECT_EQ(DrawnPixel(*copies[i]), i == 7 ? faded : expected) << "copy " << i;
+    EXPECT_EQ(mask->HitTest(Core::C2DPoint(1, 1)), expectedHit);
+    std::thread other([&] { copies.clear(); });
+    other.join();
 }
 
 // The alpha mask and the masked image of a name are cache entries of their own, found again
