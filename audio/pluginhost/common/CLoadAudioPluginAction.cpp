@@ -133,9 +133,12 @@ CLoadAudioPluginAction::~CLoadAudioPluginAction()
     m_loadObject.reset();
 }
 
-void CLoadAudioPluginAction::CreateLoadSave(const Containers::IConstNamedAttributes& attributes, Core::IMessageLog* log)
+void CLoadAudioPluginAction::CreateLoadSave(const Containers::IConstNamedAttributes& attributes, Core::IMessageLog* log,
+                                            CDirectoryMenuKeyMemo* keys)
 {
-    Containers::CNamedAttributes collected;
+    // The dozen "load_save_" attributes fit in the room: the set is made without an allocation.
+    Containers::CNamedAttributes::CElementRoom room;
+    Containers::CNamedAttributes collected(room);
     Containers::CopyAttributesWithPrefix(attributes, collected, "load_save_");
     AppEngine::GUIActions::CLaunchObjectSaveDialogActionFactory saveFactory;
     saveFactory.SetMessageLog(log);
@@ -143,8 +146,12 @@ void CLoadAudioPluginAction::CreateLoadSave(const Containers::IConstNamedAttribu
     AppEngine::GUIActions::CLoadObjectActionFactory loadFactory;
     loadFactory.SetMessageLog(log);
     m_loadObject.reset(loadFactory.CreateAction(collected));
-    if (m_fileMenu == nullptr)
+    if (m_fileMenu == nullptr && keys != nullptr) {
+        m_fileMenuKey = keys->KeyOf(collected);
+        m_fileMenu = &CSharedDirectoryMenuBuilders::AcquireKeyed(m_fileMenuKey, collected);
+    } else if (m_fileMenu == nullptr) {
         m_fileMenu = &CSharedDirectoryMenuBuilders::Acquire(collected, m_fileMenuKey);
+    }
     m_currentFile = std::make_unique<DataModel::Objects::CCaptureString>();
 }
 
