@@ -39,11 +39,13 @@ CSharedIdList ReadList(const Containers::IConstNamedAttributes& attributes, cons
     return lists != nullptr ? lists->Get(text) : SplitIdList(text);
 }
 
-// The attribute's text, or the fallback when it is absent or empty.
-std::string ReadIdOr(const Containers::IConstNamedAttributes& attributes, const char* name, const char* fallback)
+// The attribute's text into id, which keeps the default it holds when the attribute is absent or
+// empty (no text is made for it).
+void ReadIdOverDefault(const Containers::IConstNamedAttributes& attributes, const char* name, std::string& id)
 {
     const char* value = attributes.GetValue(name);
-    return std::string(value != nullptr && *value != '\0' ? value : fallback);
+    if (value != nullptr && *value != '\0')
+        id = value;
 }
 
 // On unless the attribute is "false" or "0".
@@ -59,8 +61,8 @@ CLoadAudioPluginAction::SConfig CLoadAudioPluginAction::SConfig::Read(const Cont
 {
     SConfig config;
     config.pluginPropertyId = ReadText(attributes, "plugin_property_id");
-    config.sampleRateParamId = ReadIdOr(attributes, "sample_rate_param_id", "dsp.sample_rate");
-    config.maxBlockSizeParamId = ReadIdOr(attributes, "max_block_size_param_id", "dsp.max_block_size");
+    ReadIdOverDefault(attributes, "sample_rate_param_id", config.sampleRateParamId);
+    ReadIdOverDefault(attributes, "max_block_size_param_id", config.maxBlockSizeParamId);
     config.mappingIndex = Containers::GetAttributeInt(attributes, "plugin_param_mapping_index", -1);
     config.nameStringId = ReadText(attributes, "plugin_name_string_id");
     config.customNameStringId = ReadText(attributes, "plugin_custom_name_string_id");
@@ -133,9 +135,12 @@ CLoadAudioPluginAction::~CLoadAudioPluginAction()
     m_loadObject.reset();
 }
 
-void CLoadAudioPluginAction::CreateLoadSave(const Containers::IConstNamedAttributes& attributes, Core::IMessageLog* log)
+void CLoadAudioPluginAction::CreateLoadSave(const Containers::IConstNamedAttributes& attributes, Core::IMessageLog* log,
+                                            CDirectoryMenuKeyMemo* keys)
 {
-    Containers::CNamedAttributes collected;
+    // The dozen "load_save_" attributes fit in the room: the set is made without an allocation.
+    Containers::CNamedAttributes::CElementRoom room;
+    Containers::CNamedAttributes collected(room);
     Containers::CopyAttributesWithPrefix(attributes, collected, "load_save_");
     AppEngine::GUIActions::CLaunchObjectSaveDialogActionFactory saveFactory;
     saveFactory.SetMessageLog(log);
@@ -143,8 +148,12 @@ void CLoadAudioPluginAction::CreateLoadSave(const Containers::IConstNamedAttribu
     AppEngine::GUIActions::CLoadObjectActionFactory loadFactory;
     loadFactory.SetMessageLog(log);
     m_loadObject.reset(loadFactory.CreateAction(collected));
-    if (m_fileMenu == nullptr)
+    if (m_fileMenu == nullptr && keys != nullptr) {
+        m_fileMenuKey = keys->KeyOf(collected);
+        m_fileMenu = &CSharedDirectoryMenuBuilders::AcquireKeyed(m_fileMenuKey, collected);
+    } else if (m_fileMenu == nullptr) {
         m_fileMenu = &CSharedDirectoryMenuBuilders::Acquire(collected, m_fileMenuKey);
+    }
     m_currentFile = std::make_unique<DataModel::Objects::CCaptureString>();
 }
 

@@ -68,6 +68,7 @@ class CStringControl;
 namespace Vesk::Audio::PluginHost {
 
 class CAudioPluginPropertyValue;
+class CDirectoryMenuKeyMemo;
 class CParamsMappingEditor;
 class CParamsMappingTable;
 class CPluginPathGate;
@@ -159,8 +160,9 @@ public:
 
     // Set-up (the factory, when "load_save_object_id" is given): the save-dialog and load-object
     // actions over the attributes named "load_save_" + name (made through their factories with
-    // the log) and the shared file menu of their folders.
-    void CreateLoadSave(const Containers::IConstNamedAttributes& attributes, Core::IMessageLog* log);
+    // the log) and the shared file menu of their folders (its key from keys when given).
+    void CreateLoadSave(const Containers::IConstNamedAttributes& attributes, Core::IMessageLog* log,
+                        CDirectoryMenuKeyMemo* keys = nullptr);
     // Set-up (the factory): the decisions on scan output folders that the actions of one skin
     // load share; without them the action decides alone.
     void ShareScanFolderVerdicts(std::shared_ptr<CScanFolderVerdicts> verdicts) { m_scanVerdicts = std::move(verdicts); }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "audio/pluginhost/common/CLoadAudioPluginAction.h"
+#include "audio/pluginhost/common/CSharedDirectoryMenuBuilders.h"
 #include "framework/appengine/actions/CBaseCustomActionFactory.h"
 #include "framework/core/containers/IConstNamedAttributes.h"
 
@@ -31,7 +32,7 @@ public:
                                                   CLoadAudioPluginAction::SConfig::Read(attributes, &m_idLists));
         action->ShareScanFolderVerdicts(ShareVerdicts());
         if (attributes.GetValue("load_save_object_id") != nullptr)
-            action->CreateLoadSave(attributes, GetMessageLog());
+            action->CreateLoadSave(attributes, GetMessageLog(), &m_menuKeys);
         return action;
     }
 
@@ -60,6 +61,8 @@ private:
     std::shared_ptr<CScanFolderVerdicts> m_passVerdicts;
     // The identifier lists the living actions were given, one copy per text.
     CSharedIdLists m_idLists;
+    // The file menu key of the last "load_save_" folders and file types.
+    CDirectoryMenuKeyMemo m_menuKeys;
 };
 
 } // namespace Vesk::Audio::PluginHost

@@ -3,8 +3,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string_view>
 
 #include "framework/appengine/ui/CDirectoryMenuBuilder.h"
+#include "framework/core/containers/IConstNamedAttributes.h"
 #include "framework/gui/menus/CMenu.h"
 
 namespace Vesk::Audio::PluginHost {
@@ -36,6 +38,12 @@ AppEngine::CDirectoryMenuBuilder& CSharedDirectoryMenuBuilders::Acquire(const Co
                                                                         std::string& key)
 {
     key = AppEngine::CDirectoryMenuBuilder::MakeCacheKey(attributes);
+    return AcquireKeyed(key, attributes);
+}
+
+AppEngine::CDirectoryMenuBuilder& CSharedDirectoryMenuBuilders::AcquireKeyed(const std::string& key,
+                                                                             const Containers::IConstNamedAttributes& attributes)
+{
     SRegistry& registry = Registry();
     const std::lock_guard<std::mutex> held(registry.lock);
     SShared& shared = registry.entries[key];
@@ -73,6 +81,24 @@ std::size_t CSharedDirectoryMenuBuilders::GetCount()
     SRegistry& registry = Registry();
     const std::lock_guard<std::mutex> held(registry.lock);
     return registry.entries.size();
+}
+
+const std::string& CDirectoryMenuKeyMemo::KeyOf(const Containers::IConstNamedAttributes& attributes)
+{
+    std::string_view texts[kTextCount];
+    bool same = m_made;
+    for (std::size_t i = 0; i < kTextCount; ++i) {
+        const char* text = attributes.GetValue(kNames[i]);
+        texts[i] = text != nullptr ? text : "";
+        same = same && texts[i] == m_texts[i];
+    }
+    if (same)
+        return m_key;
+    for (std::size_t i = 0; i < kTextCount; ++i)
+        m_texts[i].assign(texts[i]);
+    m_key = AppEngine::CDirectoryMenuBuilder::MakeCacheKey(attributes);
+    m_made = true;
+    return m_key;
 }
 
 } // namespace Vesk::Audio::PluginHost

@@ -10,7 +10,7 @@ using namespace ActionAttributes;
 
 CLaunchObjectSaveDialogAction::CLaunchObjectSaveDialogAction(const Containers::IConstNamedAttributes& attributes)
     : m_openBundles(!Containers::IsAttributeFalse(attributes, "open_bundles")), m_title(ReadText(attributes, "title")),
-      m_defaultPath(NormalizedPath(ReadText(attributes, "default_path"))), m_save(CSaveObjectAction::CreateContained(attributes))
+      m_defaultPath(ReadText(attributes, "default_path")), m_save(CSaveObjectAction::CreateContained(attributes))
 {
     const char* fileTypes = attributes.GetValue("file_types");
     m_fileTypes = fileTypes != nullptr ? fileTypes : "*";
@@ -26,7 +26,7 @@ void CLaunchObjectSaveDialogAction::Execute()
 {
     GUI::Dialogs::CFileSaveDialog dialog;
     dialog.SetOpenBundles(m_openBundles);
-    PrepareDefaultFolder(dialog, m_defaultPath);
+    PrepareDefaultFolder(dialog, NormalizedPath(m_defaultPath));
     dialog.SetTitle(m_title.c_str());
     dialog.SetFileTypes("", m_fileTypes.c_str());
     if (!m_defaultExtension.empty())

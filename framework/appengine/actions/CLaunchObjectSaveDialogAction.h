@@ -23,6 +23,7 @@ public:
 private:
     bool m_openBundles;
     std::string m_title;
+    // As the skin gives it: normalised when the dialog opens.
     std::string m_defaultPath;
     std::unique_ptr<CSaveObjectAction> m_save;
     std::string m_defaultExtension;

@@ -14,10 +14,9 @@ void ShowLoadFileError()
 
 CLoadObjectAction::CLoadObjectAction(const Containers::IConstNamedAttributes& attributes)
     : m_filePath(NormalizedPath(ReadText(attributes, "file_path"))),
-      m_rootIndexParamId(ReadText(attributes, "root_path_index_param_id")),
+      m_rootIndexParamId(ReadText(attributes, "root_path_index_param_id")), m_rootPathsText(ReadText(attributes, "root_path")),
       m_filePathStringId(ReadText(attributes, "file_path_string_id"))
 {
-    ReadRootPaths(attributes, m_roots);
     ReadCommonAttributes(attributes);
 }
 
@@ -65,8 +64,10 @@ void CLoadObjectAction::Disconnect()
 void CLoadObjectAction::Execute()
 {
     Core::CCharString path(NormalizedPath(ReadString(m_filePathString, m_filePath)).c_str());
-    if (!m_roots.IsEmpty())
-        (void)m_roots.ResolvePath(path, true, ReadRootIndex(m_rootIndexParam));
+    System::CRootPathList roots;
+    roots.AddFromText(m_rootPathsText.c_str(), ';');
+    if (!roots.IsEmpty())
+        (void)roots.ResolvePath(path, true, ReadRootIndex(m_rootIndexParam));
     std::string source = path.GetString();
     if ((m_confine && !ConfineFile(m_fileAccess, nullptr, Graphics::ESkinFileUse::kLoad, source, source)) ||
         !m_loader.Load(source.c_str()))

@@ -35,7 +35,9 @@ private:
 
     std::string m_filePath;
     std::string m_rootIndexParamId;
-    System::CRootPathList m_roots;
+    // The ';'-list of root folders, read into a list at each load (a skin makes many of these
+    // actions, and most of them never run).
+    std::string m_rootPathsText;
     CObjectFileLoader m_loader;
     DataModel::IConstCaptureString* m_filePathString = nullptr;
     DataModel::IConstCaptureParam* m_rootIndexParam = nullptr;

@@ -8,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "framework/appengine/actions/GUIActionFactories.h"
@@ -585,12 +586,10 @@ const IConstAppObjectsDictionary& CSkinUIElementsHandler::GetObjectsDictionary()
 void CSkinUIElementsHandler::ConnectViewer(const char* attributeName, DataModel::Controls::CStringViewer& viewer,
                                            const IConstNamedAttributes& attributes, const char* prefix)
 {
-    const std::string p = prefix != nullptr ? prefix : "";
-    const char* name = attributeName;
-    std::string chosen = p + attributeName;
-    if (std::string(name) == "action_id" && attributes.GetValue((p + "action").c_str()) != nullptr)
-        chosen = p + "action";
-    ConnectWidget<const IConstCaptureString>(viewer, &viewer, attributes, chosen.c_str(), "");
+    // A button's "action" names what it shows in place of "action_id" when it is given.
+    const bool action = std::strcmp(attributeName, "action_id") == 0 &&
+                        attributes.GetValue(CoreUtilities::CJoinedText{prefix, "action"}.c_str()) != nullptr;
+    ConnectWidget<const IConstCaptureString>(viewer, &viewer, attributes, action ? "action" : attributeName, prefix);
 }
 
 // ---- End of the build

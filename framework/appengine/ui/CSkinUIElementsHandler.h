@@ -48,6 +48,7 @@
 #include "framework/core/core/IMessageLog.h"
 #include "framework/core/core/IValueChangedEventProvider.h"
 #include "framework/core/core/TOwnership.h"
+#include "framework/core/coreutilities/CJoinedText.h"
 #include "framework/core/events/ICommand.h"
 #include "framework/graphics/CImageCopyRoom.h"
 #include "framework/graphics/CSharedFont.h"
@@ -252,9 +253,11 @@ public:
     void ConnectWidget(Core::TIConnect<Source>& target, Core::IDisconnect* disconnect,
                        const Containers::IConstNamedAttributes& attributes, const char* attributeName, const char* prefix = "")
     {
-        const std::string name = std::string(prefix != nullptr ? prefix : "") + attributeName;
-        QueueConnect(new TConnectWidgetCommand<Source>(&GetObjectsDictionary(), &target, attributes.GetValue(name.c_str())),
-                     attributes.GetValue(name.c_str()) != nullptr, disconnect);
+        // The name is only looked up: it is put together on the stack.
+        const CoreUtilities::CJoinedText name{prefix, attributeName};
+        const char* id = attributes.GetValue(name.c_str());
+        if (id != nullptr)
+            QueueConnect(TConnectWidgetCommand<Source>::Make(&GetObjectsDictionary(), &target, id), true, disconnect);
     }
     bool DefaultEndElement();
     void SetShowWhenBuilt(bool show) { m_showWhenBuilt = show; }

@@ -5,7 +5,9 @@
 // another kind is logged and fails the command) and connects the target to it. Created and run
 // on the thread that builds the skin, without lock.
 
-#include <string>
+#include <cstddef>
+#include <cstring>
+#include <new>
 #include <type_traits>
 
 #include "framework/appengine/model/GetTypedObject.h"
@@ -15,29 +17,45 @@
 namespace Vesk::AppEngine {
 
 // Source is what the target follows (const for viewers); the lookup asks for its unqualified
-// interface, whose kind names it in the messages.
+// interface, whose kind names it in the messages. The command and its copy of the id are one
+// allocation (a skin queues thousands of these): Make creates it, delete destroys it.
 template <class Source>
 class TConnectWidgetCommand : public virtual Core::TIReturnCommand<bool> {
 public:
     using Interface = std::remove_const_t<Source>;
 
-    TConnectWidgetCommand(const IConstAppObjectsDictionary* dictionary, Core::TIConnect<Source>* target, const char* id)
-        : m_dictionary(dictionary), m_target(target), m_id(id != nullptr ? id : "")
+    // A null id reads as empty.
+    [[nodiscard]] static TConnectWidgetCommand* Make(const IConstAppObjectsDictionary* dictionary,
+                                                     Core::TIConnect<Source>* target, const char* id)
     {
+        const std::size_t length = id != nullptr ? std::strlen(id) : 0;
+        void* room = ::operator new(sizeof(TConnectWidgetCommand) + length + 1);
+        char* text = static_cast<char*>(room) + sizeof(TConnectWidgetCommand);
+        if (length != 0)
+            std::memcpy(text, id, length);
+        text[length] = '\0';
+        return ::new (room) TConnectWidgetCommand(dictionary, target, text);
     }
+    static void operator delete(void* room) { ::operator delete(room); }
 
     bool Execute() override
     {
-        Interface* found = GetTypedObject<Interface>(*m_dictionary, m_id.c_str(), true);
+        Interface* found = GetTypedObject<Interface>(*m_dictionary, m_id, true);
         if (found != nullptr)
             m_target->Connect(*found);
         return found != nullptr;
     }
 
 private:
+    TConnectWidgetCommand(const IConstAppObjectsDictionary* dictionary, Core::TIConnect<Source>* target, const char* id)
+        : m_dictionary(dictionary), m_target(target), m_id(id)
+    {
+    }
+
     const IConstAppObjectsDictionary* m_dictionary;
     Core::TIConnect<Source>* m_target;
-    std::string m_id;
+    // Right after the command, in its allocation.
+    const char* m_id;
 };
 
 } // namespace Vesk::AppEngine

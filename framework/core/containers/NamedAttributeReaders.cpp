@@ -1,5 +1,6 @@
 #include "framework/core/containers/NamedAttributeReaders.h"
 
+#include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/containers/INamedAttributes.h"
 #include "framework/core/system/Paths.h"
 
@@ -196,6 +197,14 @@ bool ExpandVariablesInAll(const IConstNamedAttributes& variables, INamedAttribut
 void CopyAttributesWithPrefix(const IConstNamedAttributes& source, INamedAttributes& target, const char* prefix)
 {
     const std::size_t prefixLength = prefix != nullptr ? std::strlen(prefix) : 0;
+    // A held set is walked in place (its order is the iterators' one), without iterator objects.
+    if (const CNamedAttributes* held = source.AsNamedAttributes()) {
+        for (const CNamedAttributes::SEntry& entry : held->GetEntries()) {
+            if (std::strncmp(entry.first, prefix != nullptr ? prefix : "", prefixLength) == 0)
+                target.SetValue(entry.first + prefixLength, entry.second);
+        }
+        return;
+    }
     std::unique_ptr<IConstValueIterator<const char*>> names(source.NewNamesIterator());
     std::unique_ptr<IConstValueIterator<const char*>> values(source.NewValuesIterator());
     for (names->First(), values->First(); !names->IsEnd() && !values->IsEnd(); names->Next(), values->Next()) {

@@ -789,34 +789,48 @@ TEST_F(LoadAudioPluginAction, SlotsWithTheSameLoadSaveFoldersShareOneFileMenu)
 {
     PublishParam("routing", 0.0);
     TestSupport::CTempFolder folder;
-    const size_t before = CSharedDirectoryMenuBuilders::GetCount();
-    auto first = Make({{"load_save_object_id", "routing"}, {"load_save_directories", folder.GetPath()}});
-    auto second = Make({{"load_save_object_id", "routing"}, {"load_save_directories", folder.GetPath()}});
-    auto other = Make({{"load_save_object_id", "routing"}, {"load_save_directories", folder.Sub("Other")}});
-    ASSERT_NE(first->GetFileMenuBuilder(), nullptr);
-    EXPECT_EQ(first->GetFileMenuBuilder(), second->GetFileMenuBuilder());
-    EXPECT_NE(first->GetFileMenuBuilder(), other->GetFileMenuBuilder());
-    EXPECT_EQ(CSharedDirectoryMenuBuilders::GetCount(), before + 2);
-    ASSERT_NE(first->GetSaveDialogAction(), nullptr);
-    ASSERT_NE(first->GetLoadObjectAction(), nullptr);
-    EXPECT_TRUE(Connect(*first)) << (Errors().empty() ? "" : Errors().front());
-    {
-        // The first slot's menu binds the shared file menu to the slot's current file; the slot
-        // going away leaves the menu listening to nothing of it.
-        CSlotMenu menu;
-        first->BuildSlotMenu(menu);
-    }
-    first->Disconnect();
+    // Each slot from a factory of its own, and every slot from one factory, which keeps the key of
+    // the last folders it was given: other folders or file types between two slots with the same
+    // ones must not give them the key of the texts in between.
+    for (const bool oneFactory : {false, true}) {
+        SCOPED_TRACE(oneFactory ? "one factory" : "a factory per slot");
+        CLoadAudioPluginActionFactory shared(&undo, &stateChanged, scanSupport);
+        factory = oneFactory ? &shared : nullptr;
+        const size_t before = CSharedDirectoryMenuBuilders::GetCount();
+        auto first = Make({{"load_save_object_id", "routing"}, {"load_save_directories", folder.GetPath()}});
+        auto other = Make({{"load_save_object_id", "routing"}, {"load_save_directories", folder.Sub("Other")}});
+        auto second = Make({{"load_save_object_id", "routing"}, {"load_save_directories", folder.GetPath()}});
+        auto typed = Make({{"load_save_object_id", "routing"},
+                           {"load_save_directories", folder.GetPath()},
+                           {"load_save_file_types", "*.preset"}});
+        ASSERT_NE(first->GetFileMenuBuilder(), nullptr);
+        EXPECT_EQ(first->GetFileMenuBuilder(), second->GetFileMenuBuilder());
+        EXPECT_NE(first->GetFileMenuBuilder(), other->GetFileMenuBuilder());
+        EXPECT_NE(first->GetFileMenuBuilder(), typed->GetFileMenuBuilder());
+        EXPECT_EQ(CSharedDirectoryMenuBuilders::GetCount(), before + 3);
+        typed.reset();
+        ASSERT_NE(first->GetSaveDialogAction(), nullptr);
+        ASSERT_NE(first->GetLoadObjectAction(), nullptr);
+        EXPECT_TRUE(Connect(*first)) << (Errors().empty() ? "" : Errors().front());
+        {
+            // The first slot's menu binds the shared file menu to the slot's current file; the slot
+            // going away leaves the menu listening to nothing of it.
+            CSlotMenu menu;
+            first->BuildSlotMenu(menu);
+        }
+        first->Disconnect();
 
-    AppEngine::CDirectoryMenuBuilder* shared = second->GetFileMenuBuilder();
-    first.reset();
-    EXPECT_EQ(shared->GetPathString(), nullptr);
-    EXPECT_EQ(second->GetFileMenuBuilder(), shared); // still held by the second slot
-    EXPECT_EQ(CSharedDirectoryMenuBuilders::GetCount(), before + 2);
-    second.reset();
-    other.reset();
-    EXPECT_EQ(CSharedDirectoryMenuBuilders::GetCount(), before);
-    EXPECT_EQ(Make()->GetFileMenuBuilder(), nullptr);
+        AppEngine::CDirectoryMenuBuilder* held = second->GetFileMenuBuilder();
+        first.reset();
+        EXPECT_EQ(held->GetPathString(), nullptr);
+        EXPECT_EQ(second->GetFileMenuBuilder(), held); // still held by the second slot
+        EXPECT_EQ(CSharedDirectoryMenuBuilders::GetCount(), before + 2);
+        second.reset();
+        other.reset();
+        EXPECT_EQ(CSharedDirectoryMenuBuilders::GetCount(), before);
+        EXPECT_EQ(Make()->GetFileMenuBuilder(), nullptr);
+        factory = nullptr;
+    }
 }
 
 // A slot still holding its file menu when the process ends (an editor that a static or a host's

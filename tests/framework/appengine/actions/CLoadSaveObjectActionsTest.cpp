@@ -178,12 +178,14 @@ TEST(CLaunchObjectSaveDialogActionTest, TheChosenNameGetsTheFirstTypeAndIsWritte
     SObjectFileFixture f;
     TestSupport::CScriptedPanels panels;
     CLaunchObjectSaveDialogActionFactory factory;
-    std::unique_ptr<CLaunchObjectSaveDialogAction> dialog(
-        factory.CreateAction(SCustomActionFixture::Attributes({{"object_id", "gain"}, {"file_types", "*.preset;*.xml"}})));
+    std::unique_ptr<CLaunchObjectSaveDialogAction> dialog(factory.CreateAction(SCustomActionFixture::Attributes(
+        {{"object_id", "gain"}, {"file_types", "*.preset;*.xml"}, {"default_path", f.folder.Sub("x") + "/../start/"}})));
     EXPECT_TRUE(f.Connect(*dialog));
     panels.choices.push_back(f.folder.Sub("Mix"));
     dialog->Execute();
     EXPECT_TRUE(panels.seenSave);
+    // The skin's folder, normalised, is where the dialog opens.
+    EXPECT_EQ(panels.seenFolder, f.folder.Sub("start"));
     EXPECT_TRUE(System::PathExists(f.folder.Sub("Mix.preset").c_str()));
 }
 

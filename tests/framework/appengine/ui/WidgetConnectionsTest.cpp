@@ -54,7 +54,8 @@ TEST(WidgetExposures, AColourChannelExistsOnlyWhenNamedAndStoresItsValueAsAByte)
 TEST(WidgetExposures, AWidgetWithoutIdOrBackgroundExposesNoColour)
 {
     SSkinUIFixture fixture;
-    ASSERT_TRUE(fixture.Load(R"(<SKIN><REQUIRED_OBJECTS object_ids="background_color.r;plain.background_color.r"/><WIDGET background_color="#336699"/>
+    ASSERT_TRUE(fixture.Load(
+        R"(<SKIN><REQUIRED_OBJECTS object_ids="background_color.r;plain.background_color.r"/><WIDGET background_color="#336699"/>
         <WIDGET id="plain"/></SKIN>)"));
     EXPECT_EQ(fixture.Find("background_color.r"), nullptr);
     EXPECT_EQ(fixture.Find("plain.background_color.r"), nullptr);
@@ -172,7 +173,8 @@ struct SProbeFixture : SSkinUIFixture {
     // A skin whose probe comes before the objects it may name.
     bool LoadProbe(const std::string& probe)
     {
-        return Load("<SKIN>" + probe + R"(<PARAM id="p" default="0.25"/><STRING id="s" default="hello"/></SKIN>)");
+        return Load("<SKIN>" + probe + R"(<PARAM id="p" default="0.25"/><STRING id="s" default="hello"/>
+            <PARAM id="a.parameter.named.well.past.a.short.text" default="0.5"/></SKIN>)");
     }
     SProbes probes;
 };
@@ -195,6 +197,8 @@ TEST(WidgetConnections, EachTargetConnectsToItsKindOfObjectDeclaredLaterOrFailsW
         {"string_control", "p", "p: Unknown string identifier (wrong object type)."},
         {"param_viewer", "nothing", "nothing: Unknown identifier (object does not exist)."},
         {"param_control", "", ": Unknown identifier (object does not exist)."},
+        // The element's texts are gone when the command runs: it looks up a copy of the id.
+        {"param_control", "a.parameter.named.well.past.a.short.text", nullptr},
     };
     for (const SCase& c : cases) {
         SProbeFixture fixture;
