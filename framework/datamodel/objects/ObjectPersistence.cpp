@@ -301,6 +301,8 @@ Serialization::IValueSerialize* NewItemSerializer(const Runtime::IClonableNamedO
     // A writable item is written through a read-only face: saving a state does not make a
     // metadata that shares its items take copies of them.
     const auto* shared = dynamic_cast<const CMTSharedMetadata*>(&metadata);
+    if (shared != nullptr && shared->IsOnlyReadOnlyItem(item))
+        return nullptr;
     if (shared == nullptr || !shared->IsWritableItem(item))
         return NewItemSerializable(metadata, item);
     const auto offered = [](const auto&) {};
