@@ -496,7 +496,7 @@ void CMTSharedMetadata::AddSelfPluginMetadata()
 
 void* CreateReadingObject(const Runtime::IClonableNamedObjectsFactory& metadata, const char* name, const char* interfaceId)
 {
-    if (const auto* shared = dynamic_cast<const CMTSharedMetadata*>(&metadata))
+    if (const CMTSharedMetadata* shared = AsSharedMetadata(metadata))
         return shared->CreateReadingObject(name, interfaceId);
     return metadata.CreateNamedObject(name, interfaceId, nullptr);
 }

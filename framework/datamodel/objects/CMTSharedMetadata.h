@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 
 #include "framework/core/runtime/CDynamicObjectsDictionary.h"
 #include "framework/core/runtime/IClonableNamedObjectsFactory.h"
@@ -155,6 +156,15 @@ private:
     std::uint64_t m_itemNameBits = 0;
 };
 
+// The metadata as a CMTSharedMetadata, or null. Most metadata are of exactly that class, which is
+// told from the object's type without the hierarchy search of a cast from the virtual base.
+inline const CMTSharedMetadata* AsSharedMetadata(const Runtime::IClonableNamedObjectsFactory& metadata)
+{
+    if (typeid(metadata) == typeid(CMTSharedMetadata))
+        return static_cast<const CMTSharedMetadata*>(dynamic_cast<const void*>(&metadata));
+    return dynamic_cast<const CMTSharedMetadata*>(&metadata);
+}
+
 // CreateReadingObject of a CMTSharedMetadata, CreateNamedObject of any other factory.
 void* CreateReadingObject(const Runtime::IClonableNamedObjectsFactory& metadata, const char* name, const char* interfaceId);
 
@@ -164,7 +174,7 @@ template <class I, class Read>
 bool ReadItem(const Runtime::IClonableNamedObjectsFactory& metadata, const char* name, Read&& read,
               const char* interfaceId = Runtime::TTypeInfo<I>::Id())
 {
-    if (const auto* shared = dynamic_cast<const CMTSharedMetadata*>(&metadata))
+    if (const CMTSharedMetadata* shared = AsSharedMetadata(metadata))
         return shared->ReadItem<I>(name, read, interfaceId);
     const std::unique_ptr<const I> handle(static_cast<const I*>(metadata.CreateNamedObject(name, interfaceId, nullptr)));
     if (!handle)

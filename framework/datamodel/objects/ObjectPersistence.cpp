@@ -300,7 +300,7 @@ Serialization::IValueSerialize* NewItemSerializer(const Runtime::IClonableNamedO
 {
     // A writable item is written through a read-only face: saving a state does not make a
     // metadata that shares its items take copies of them.
-    const auto* shared = dynamic_cast<const CMTSharedMetadata*>(&metadata);
+    const CMTSharedMetadata* shared = AsSharedMetadata(metadata);
     if (shared != nullptr && shared->IsOnlyReadOnlyItem(item))
         return nullptr;
     if (shared == nullptr || !shared->IsWritableItem(item))

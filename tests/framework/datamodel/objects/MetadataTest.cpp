@@ -221,6 +221,20 @@ TEST(MetadataTest, AReadInPlaceSeesWhatAReadingHandleSees)
     EXPECT_EQ(Create<IConstCaptureParam>(&source, "locked")->GetValue(), 1);
 }
 
+// The shared metadata behind a factory reference is found whichever way the reference was taken,
+// and no other factory is taken for one.
+TEST(MetadataTest, OnlyASharedMetadataIsSeenAsOne)
+{
+    const CMTSharedMetadata source = StandardMetadata();
+    std::unique_ptr<Runtime::IClonableNamedObjectsFactory> clone(source.Clone());
+    const CNamedObjectsFactoryAggregate aggregate;
+    const Runtime::IClonableNamedObjectsFactory& viaBase = source;
+    EXPECT_EQ(AsSharedMetadata(viaBase), &source);
+    EXPECT_EQ(AsSharedMetadata(*clone), dynamic_cast<const CMTSharedMetadata*>(clone.get()));
+    EXPECT_NE(AsSharedMetadata(*clone), nullptr);
+    EXPECT_EQ(AsSharedMetadata(aggregate), nullptr);
+}
+
 // More names than the metadata keeps bits for its look-ups: every item is found, in the metadata
 // and in its clone, with its own value, and names it lacks are not.
 TEST(MetadataTest, ManyItemsAreEachFoundAndMissingNamesAreNot)
