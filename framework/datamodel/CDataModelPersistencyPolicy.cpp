@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <optional>
-#include <string>
 
 #include "framework/core/containers/IConstNamedAttributes.h"
 #include "framework/core/core/CCharString.h"
@@ -24,17 +23,19 @@ std::optional<double> ReadParamItem(const Runtime::IClonableNamedObjectsFactory*
     return value;
 }
 
-// A copy of a string item's text, or nothing.
-std::optional<std::string> ReadStringItem(const Runtime::IClonableNamedObjectsFactory* metadata, const char* name)
+// Whether a string item's text (an absent text counts as empty) matches the context list, or
+// nothing when the metadata lacks the item. The text is matched in place, under the items' lock.
+std::optional<bool> StringItemMatches(const Runtime::IClonableNamedObjectsFactory* metadata, const char* name,
+                                      const char* applicativeContext)
 {
     if (metadata == nullptr)
         return std::nullopt;
-    std::optional<std::string> value;
+    std::optional<bool> matches;
     (void)Objects::ReadItem<IConstCaptureString>(*metadata, name, [&](const IConstCaptureString& item) {
         const char* text = item.GetValue();
-        value.emplace(text != nullptr ? text : "");
+        matches = CDataModelPersistencyPolicy::MatchesContextList(applicativeContext, text != nullptr ? text : "");
     });
-    return value;
+    return matches;
 }
 
 const char* ApplicativeContext(const Containers::IConstNamedAttributes* context)
@@ -73,8 +74,8 @@ bool CDataModelPersistencyPolicy::IsLockEffective(const Containers::IConstNamedA
     const char* applicative = ApplicativeContext(context);
     if (applicative == nullptr)
         return false;
-    const std::optional<std::string> lockContext = ReadStringItem(metadata, "lock_context");
-    return MatchesContextList(applicative, lockContext ? lockContext->c_str() : "Preset");
+    const std::optional<bool> matches = StringItemMatches(metadata, "lock_context", applicative);
+    return matches ? *matches : MatchesContextList(applicative, "Preset");
 }
 
 bool CDataModelPersistencyPolicy::IsMetadataItemPersistent(const Containers::IConstNamedAttributes* context,
@@ -108,8 +109,8 @@ bool CDataModelPersistencyPolicy::IsPersistent(const Containers::IConstNamedAttr
     if (persistent && *persistent == 0.0) {
         result = false;
     } else if (const char* applicative = ApplicativeContext(context)) {
-        if (const std::optional<std::string> list = ReadStringItem(metadata, "persistence_context"))
-            result = MatchesContextList(applicative, list->c_str());
+        if (const std::optional<bool> matches = StringItemMatches(metadata, "persistence_context", applicative))
+            result = *matches;
     }
 
     if (skipWhenDefault != nullptr && !IsIncremental(context)) {
@@ -128,8 +129,8 @@ bool CDataModelPersistencyPolicy::IsLoadable(const Containers::IConstNamedAttrib
     if (persistent && *persistent == 0.0)
         return false;
     if (const char* applicative = ApplicativeContext(context)) {
-        const std::optional<std::string> list = ReadStringItem(metadata, "persistence_context");
-        if (list && !MatchesContextList(applicative, list->c_str()))
+        const std::optional<bool> matches = StringItemMatches(metadata, "persistence_context", applicative);
+        if (matches && !*matches)
             return false;
     }
     const std::optional<double> locked = ReadParamItem(metadata, "locked");

@@ -351,6 +351,13 @@ bool CMTSharedMetadata::IsWritableItem(const char* name) const
     return m_sharedWritable && m_sharedWritable->items.Find(name) != nullptr;
 }
 
+bool CMTSharedMetadata::IsOnlyReadOnlyItem(const char* name) const
+{
+    if (name == nullptr || m_aggregate || !m_readOnly || (m_itemNameBits & NameBit(name)) == 0)
+        return false;
+    return m_readOnly->items.Find(name) != nullptr;
+}
+
 bool CMTSharedMetadata::IsUnchanging() const
 {
     return !m_sharedWritable && !UsesOwnWritableItems() && (!m_aggregate || m_aggregate->IsUnchanging());

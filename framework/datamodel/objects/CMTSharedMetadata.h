@@ -74,6 +74,9 @@ public:
     }
     // Any thread. Whether name is one of the writable items (those a preset stores).
     bool IsWritableItem(const char* name) const;
+    // Any thread. Whether name is one of the read-only items and nothing else answers for it (there
+    // is no aggregate): such an item offers neither a writable face nor a value face.
+    bool IsOnlyReadOnlyItem(const char* name) const;
     // Any thread. True when nothing can change it any more through its own calls: it has no
     // writable items (its read-only items are shared as they are) and every factory of its
     // aggregate is one that never changes. An aggregate holding such a metadata shares it.

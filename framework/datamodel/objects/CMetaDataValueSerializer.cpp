@@ -10,24 +10,12 @@ namespace Vesk::DataModel::Objects {
 
 namespace {
 
-// A copy of the item's record when it carries metadata of its own; null when it carries none, as
-// most do: such a record writes no ".meta" and keeps no value out, so no copy is made of it.
-std::unique_ptr<IConstObjectInfo> RecordWithMetadata(const Runtime::IClonableNamedObjectsFactory& metadata, const char* item)
-{
-    bool ownMetadata = false;
-    const bool read = ReadItem<IConstObjectInfo>(
-        metadata, item, [&](const IConstObjectInfo& info) { ownMetadata = info.GetFactory() != nullptr; }, kConstObjectInfoId);
-    if (read && !ownMetadata)
-        return nullptr;
-    return std::unique_ptr<IConstObjectInfo>(Detail::NewItemInfo(metadata, item));
-}
-
 // The item's own ".meta", then its value unless the policy keeps it out.
 bool WriteItem(Serialization::IWriteDataStream& stream, const char* item, Serialization::IValueSerialize& face,
                const Runtime::IClonableNamedObjectsFactory& metadata, const IDataModelPersistencyPolicy* policy,
                const Containers::IConstNamedAttributes* context)
 {
-    const std::unique_ptr<IConstObjectInfo> info = RecordWithMetadata(metadata, item);
+    const std::unique_ptr<IConstObjectInfo> info = Detail::RecordWithMetadata(metadata, item);
     bool skip = false;
     if (!Detail::WriteMetadata(stream, item, info.get(), policy, &skip, context))
         return true;

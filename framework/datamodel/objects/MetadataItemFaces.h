@@ -8,6 +8,8 @@
 #include "framework/core/serialization/IWriteDataStream.h"
 #include "framework/datamodel/IDataModelPersistencyPolicy.h"
 
+#include <memory>
+
 // Shared by the object persistence functions and the ".meta" walkers; not for other users.
 namespace Vesk::DataModel::Objects::Detail {
 
@@ -18,6 +20,9 @@ Serialization::IValueSerialize* NewItemSerializer(const Runtime::IClonableNamedO
 Serialization::IValueDeSerialize* NewItemDeserializer(const Runtime::IClonableNamedObjectsFactory& metadata, const char* item);
 // A copy of the item's record (owned by the caller), or null.
 IConstObjectInfo* NewItemInfo(const Runtime::IClonableNamedObjectsFactory& metadata, const char* item);
+// A copy of the item's record when it carries metadata of its own; null when it carries none, as
+// most do: such a record writes no ".meta" and keeps no value out, so no copy is made of it.
+std::unique_ptr<IConstObjectInfo> RecordWithMetadata(const Runtime::IClonableNamedObjectsFactory& metadata, const char* item);
 // Whether the metadata holds a parameter item of exactly 1.
 bool IsItemOne(const Runtime::IClonableNamedObjectsFactory& metadata, const char* item);
 

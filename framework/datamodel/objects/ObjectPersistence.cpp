@@ -166,6 +166,18 @@ std::string MetaName(const char* name)
     return std::string(name != nullptr ? name : "") + ".meta";
 }
 
+// Whether the policy lets the item's value be written. A record without metadata of its own is
+// written as the ".meta" writer writes it (Detail::WriteMetadata asks nothing of such a record).
+bool IsItemWritten(const Runtime::IClonableNamedObjectsFactory& metadata, const char* item,
+                   const IDataModelPersistencyPolicy& policy, const Containers::IConstNamedAttributes* context)
+{
+    const std::unique_ptr<IConstObjectInfo> info = Detail::RecordWithMetadata(metadata, item);
+    if (!info)
+        return true;
+    bool skip = false;
+    return policy.IsPersistent(context, info.get(), &skip) && !(skip && IsMetadataItemAtDefault(metadata, item));
+}
+
 // Writes name.meta from the first item that qualifies on; nothing when none does.
 void WriteMetadataItems(Serialization::IWriteDataStream& stream, const std::string& metaName,
                         const Runtime::IClonableNamedObjectsFactory& metadata, const IDataModelPersistencyPolicy* policy,
@@ -178,15 +190,11 @@ void WriteMetadataItems(Serialization::IWriteDataStream& stream, const std::stri
         const char* item = names->GetValue();
         if (policy != nullptr && !policy->IsMetadataItemPersistent(context, &metadata, item))
             continue;
+        if (policy != nullptr && !IsItemWritten(metadata, item, *policy, context))
+            continue;
         std::unique_ptr<Serialization::IValueSerialize> face(Detail::NewItemSerializer(metadata, item));
         if (!face)
             continue;
-        if (policy != nullptr) {
-            std::unique_ptr<IConstObjectInfo> info(Detail::NewItemInfo(metadata, item));
-            bool skip = false;
-            if (!policy->IsPersistent(context, info.get(), &skip) || (skip && IsMetadataItemAtDefault(metadata, item)))
-                continue;
-        }
         const CMetaDataValueSerializer serializer(metadata, *names, face.release(), policy, context);
         (void)stream.WriteObject(metaName.c_str(), serializer);
         return;
@@ -293,6 +301,8 @@ Serialization::IValueSerialize* NewItemSerializer(const Runtime::IClonableNamedO
     // A writable item is written through a read-only face: saving a state does not make a
     // metadata that shares its items take copies of them.
     const CMTSharedMetadata* shared = AsSharedMetadata(metadata);
+    if (shared != nullptr && shared->IsOnlyReadOnlyItem(item))
+        return nullptr;
     if (shared == nullptr || !shared->IsWritableItem(item))
         return NewItemSerializable(metadata, item);
     const auto offered = [](const auto&) {};
@@ -313,6 +323,16 @@ Serialization::IValueDeSerialize* NewItemDeserializer(const Runtime::IClonableNa
 IConstObjectInfo* NewItemInfo(const Runtime::IClonableNamedObjectsFactory& metadata, const char* item)
 {
     return static_cast<IConstObjectInfo*>(CreateReadingObject(metadata, item, kConstObjectInfoId));
+}
+
+std::unique_ptr<IConstObjectInfo> RecordWithMetadata(const Runtime::IClonableNamedObjectsFactory& metadata, const char* item)
+{
+    bool ownMetadata = false;
+    const bool read = ReadItem<IConstObjectInfo>(
+        metadata, item, [&](const IConstObjectInfo& info) { ownMetadata = info.GetFactory() != nullptr; }, kConstObjectInfoId);
+    if (read && !ownMetadata)
+        return nullptr;
+    return std::unique_ptr<IConstObjectInfo>(NewItemInfo(metadata, item));
 }
 
 bool IsItemOne(const Runtime::IClonableNamedObjectsFactory& metadata, const char* item)

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -214,6 +215,57 @@ TEST_F(ObjectPersistenceTest, AnItemWithMetadataOfItsOwnWritesIt)
     double locked = 0.0;
     EXPECT_TRUE(meta.ReadDouble("locked", locked));
     EXPECT_EQ(locked, 1.0);
+}
+
+// An item whose own record keeps it out of the operation is left out of the object's ".meta" like
+// any later item; when no other item goes, no ".meta" is written at all.
+TEST_F(ObjectPersistenceTest, AnItemItsRecordKeepsOutStartsNoMeta)
+{
+    struct SCase {
+        const char* label;
+        std::optional<double> persistent;
+        const char* persistenceContext;
+        bool noteWritten;
+    };
+    const SCase cases[] = {
+        {"record without metadata", std::nullopt, nullptr, true},
+        {"persistent 1", 1.0, nullptr, true},
+        {"persistent 0", 0.0, nullptr, false},
+        {"context Undo", std::nullopt, "Undo", true},
+        {"context Preset only", std::nullopt, "Preset", false},
+        {"context -Undo", std::nullopt, "-Undo", false},
+    };
+    for (const SCase& entry : cases) {
+        SCOPED_TRACE(entry.label);
+        CMTSharedMetadata noteMetadata;
+        if (entry.persistent)
+            noteMetadata.AddPersistentMetadata(*entry.persistent);
+        if (entry.persistenceContext != nullptr)
+            noteMetadata.AddPersistenceContextMetadata(entry.persistenceContext);
+        const bool described = entry.persistent || entry.persistenceContext != nullptr;
+        const CStringInfo note("Note", nullptr, "Text", described ? &noteMetadata : nullptr);
+        for (const bool withLock : {false, true}) {
+            CMTSharedMetadata metadata;
+            metadata.AddWritableString("note", note);
+            if (withLock)
+                metadata.AddLockedMetadata(1.0);
+            CCaptureParam param;
+            param.GetInfoRecord().SetFactory(&metadata);
+            auto object = MakeParamObject(param);
+            CMemDataObject stream(&undo);
+            ASSERT_TRUE(WriteObjectValue(stream, "A", *object, policy));
+            std::set<std::string> metaNames;
+            if (entry.noteWritten)
+                metaNames.insert("note");
+            if (withLock)
+                metaNames.insert("locked");
+            if (metaNames.empty()) {
+                EXPECT_EQ(NamesIn(stream), (std::set<std::string>{"A"}));
+                continue;
+            }
+            EXPECT_EQ(NamesIn(Nested(stream, "A.meta")), metaNames) << "with lock " << withLock;
+        }
+    }
 }
 
 // A preset must not lift a lock: its ".meta" may carry a "lock_context" that would take the lock
