@@ -129,6 +129,47 @@ TEST_F(SkinParser, EachInstanceSubstitutesItsOwnParametersIntoTheRecordedValues)
     EXPECT_EQ(m_parser.m_trace, expected);
 }
 
+// An instance's parameters are the template's defaults with the given values over them, plus
+// the names it does not declare, however many and however long: a template declaring none, many
+// (past the few told apart by their first bytes), values past the instance's own room, and an
+// instance invoked while another of the same template is open.
+TEST_F(SkinParser, AnInstanceSeesEveryGivenParameterOverTheDefaults)
+{
+    const std::string longValue(3000, 'x');
+    std::string manyDefaults;
+    std::string manyGiven;
+    std::string manyUsed;
+    std::string manyExpected;
+    for (int i = 0; i < 12; ++i) {
+        const std::string index = std::to_string(i);
+        manyDefaults += " p" + index + "=\"d" + index + "\"";
+        if (i % 3 == 0)
+            manyGiven += " p" + index + "=\"g" + index + "\"";
+        manyUsed += "$p" + index + "$";
+        manyExpected += (i % 3 == 0 ? "g" : "d") + index;
+    }
+    struct SCase {
+        std::string defaults;
+        std::string given;
+        std::string used;
+        std::string expected;
+    };
+    const SCase cases[] = {
+        {"", R"( a="1" b="2")", "$a$.$b$", "1.2"},
+        {R"( a="da" b="db")", R"( b="2" c="3")", "$a$.$b$.$c$", "da.2.3"},
+        {R"( a="da")", R"( a=")" + longValue + R"(" b=")" + longValue + "\"", "$a$$b$", longValue + longValue},
+        {manyDefaults, manyGiven + R"( extra="e")", manyUsed + "$extra$", manyExpected + "e"},
+    };
+    for (const SCase& each : cases) {
+        m_parser.m_trace.clear();
+        const std::string skin = "<SKIN><TEMPLATE id=\"T\"" + each.defaults + "><E v=\"" + each.used +
+                                 "\"><TEMPLATE_INNER_CONTENT/></E></TEMPLATE><T" + each.given + "><T/></T></SKIN>";
+        EXPECT_TRUE(m_parser.ParseString(skin.c_str())) << ::testing::PrintToString(Messages(m_log));
+        ASSERT_GE(m_parser.m_trace.size(), 5u) << skin;
+        EXPECT_EQ(m_parser.m_trace[2], "+E v=" + each.expected) << skin;
+    }
+}
+
 TEST_F(SkinParser, ATemplateInvokingItselfStopsAt128LiveInstancesWithOneWarning)
 {
     EXPECT_FALSE(m_parser.ParseString(R"(<SKIN><TEMPLATE id="T"><X/><T/></TEMPLATE><T/></SKIN>)"));
