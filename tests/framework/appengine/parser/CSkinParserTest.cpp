@@ -130,9 +130,9 @@ TEST_F(SkinParser, EachInstanceSubstitutesItsOwnParametersIntoTheRecordedValues)
 }
 
 // An instance's parameters are the template's defaults with the given values over them, plus
-// the names it does not declare, however many and however long: a template declaring none, many
-// (past the few told apart by their first bytes), values past the instance's own room, and an
-// instance invoked while another of the same template is open.
+// the names it does not declare, however many and however long: a template declaring none, more
+// than the instance's own room holds the entries of, values past that room, and an instance
+// invoked while another of the same template is open.
 TEST_F(SkinParser, AnInstanceSeesEveryGivenParameterOverTheDefaults)
 {
     const std::string longValue(3000, 'x');
@@ -140,7 +140,7 @@ TEST_F(SkinParser, AnInstanceSeesEveryGivenParameterOverTheDefaults)
     std::string manyGiven;
     std::string manyUsed;
     std::string manyExpected;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 40; ++i) {
         const std::string index = std::to_string(i);
         manyDefaults += " p" + index + "=\"d" + index + "\"";
         if (i % 3 == 0)
