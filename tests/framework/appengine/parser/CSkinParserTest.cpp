@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 
 using namespace Vesk;
@@ -127,6 +128,29 @@ TEST_F(SkinParser, EachInstanceSubstitutesItsOwnParametersIntoTheRecordedValues)
                                          "-F", "-_TEMPLATE_INSTANCE_"});
     expected.push_back("-SKIN");
     EXPECT_EQ(m_parser.m_trace, expected);
+}
+
+// The attributes of an element read from a document arrive whole, in UTF-8, whatever their count
+// and length: more than the parser keeps on the stack for one element, values longer than that
+// room, and characters past the basic plane, element after element.
+TEST_F(SkinParser, ReadAttributesArriveWholeHoweverManyAndLong)
+{
+    const std::string longValue(3000, 'v');
+    std::string many;
+    std::string manyTrace;
+    std::map<std::string, std::string> sorted;
+    for (int i = 0; i < 40; ++i)
+        sorted["a" + std::to_string(i)] = std::to_string(i * 7);
+    for (const auto& [name, value] : sorted) {
+        many += " " + name + "=\"" + value + "\"";
+        manyTrace += " " + name + "=" + value;
+    }
+    m_parser.m_trace.clear();
+    const std::string skin =
+        "<SKIN><E" + many + "/><F long=\"" + longValue + "\" short=\"s\"/><G u=\"\xF0\x9D\x84\x9E-\xC3\xA9\"/></SKIN>";
+    EXPECT_TRUE(m_parser.ParseString(skin.c_str())) << ::testing::PrintToString(Messages(m_log));
+    EXPECT_THAT(m_parser.m_trace, ElementsAre("+SKIN", "+E" + manyTrace, "-E", "+F long=" + longValue + " short=s", "-F",
+                                              "+G u=\xF0\x9D\x84\x9E-\xC3\xA9", "-G", "-SKIN"));
 }
 
 // An instance's parameters are the template's defaults with the given values over them, plus
