@@ -18,7 +18,6 @@
 #include "framework/appengine/parser/CBuildTimeScripts.h"
 #include "framework/appengine/parser/CParseBudget.h"
 #include "framework/appengine/parser/CSkinParserContext.h"
-#include "framework/appengine/parser/CXMLNamedAttributes.h"
 #include "framework/appengine/parser/IParsedTemplate.h"
 #include "framework/appengine/parser/IParserElementHandler.h"
 #include "framework/appengine/xmlreader/IXmlReaderSession.h"
@@ -194,8 +193,6 @@ private:
         NameMap<long long> entitySizes;
         int depth = 0;
         bool stopped = false;
-        // The texts of the attribute being read.
-        CXMLNamedAttributes::STranscoded transcoded;
     };
 
     // Dispatch (CSkinParser.cpp).

@@ -218,12 +218,9 @@ void CSkinParser::StartReadElement(const char16_t* name, const IXmlAttributeList
         return;
     }
     TranscodeToUTF8(name, m_currentElementName);
-    // The attributes are kept on the stack while the element is handled, unless there are many.
-    Containers::CNamedAttributes::CElementRoom room;
-    CXMLNamedAttributes named(room);
-    named.ReserveEntries(attributes.GetCount(), 0);
+    CXMLNamedAttributes named;
     for (std::size_t i = 0; i < attributes.GetCount(); ++i)
-        named.SetXMLValue(attributes.GetName(i), attributes.GetValue(i), m_readerState.transcoded);
+        named.SetXMLValue(attributes.GetName(i), attributes.GetValue(i));
     const std::string elementName = m_currentElementName;
     (void)DispatchStart(elementName.c_str(), named);
 }

@@ -44,15 +44,11 @@ void TranscodeToUTF8(const char16_t* text, std::string& out)
 
 void CXMLNamedAttributes::SetXMLValue(const char16_t* name, const char16_t* value)
 {
-    STranscoded transcoded;
-    SetXMLValue(name, value, transcoded);
-}
-
-void CXMLNamedAttributes::SetXMLValue(const char16_t* name, const char16_t* value, STranscoded& transcoded)
-{
-    TranscodeToUTF8(name, transcoded.name);
-    TranscodeToUTF8(value, transcoded.value);
-    SetValue(transcoded.name.c_str(), transcoded.value.c_str());
+    std::string nameText;
+    std::string valueText;
+    TranscodeToUTF8(name, nameText);
+    TranscodeToUTF8(value, valueText);
+    SetValue(nameText.c_str(), valueText.c_str());
 }
 
 } // namespace Vesk::AppEngine
