@@ -139,10 +139,19 @@ private:
 
 } // namespace
 
+bool CFormulaParser::ReadWholeNumberArithmetic(const char* formula, double& value)
+{
+    double read = 0.0;
+    if (formula == nullptr || !CWholeNumberArithmetic::Read(formula, read))
+        return false;
+    value = read;
+    return true;
+}
+
 IConstant* CFormulaParser::ParseConstant(const char* formula) const
 {
     double value = 0.0;
-    if (formula != nullptr && CWholeNumberArithmetic::Read(formula, value))
+    if (ReadWholeNumberArithmetic(formula, value))
         return new CConstant(value);
     CConstantFormulaBuilder builder;
     return Build<IConstant>(builder, formula);

@@ -17,6 +17,9 @@ namespace Vesk::Math {
 class CFormulaParser {
 public:
     IConstant* ParseConstant(const char* formula) const;
+    // The value of a formula made only of whole numbers, +, - and * and parentheses, worked out at
+    // once, as ParseConstant would give it; false (value untouched) for any other formula.
+    [[nodiscard]] static bool ReadWholeNumberArithmetic(const char* formula, double& value);
     IFunction* ParseFunction(const char* formula, const char* variable) const;
     TIParametrizedFunction<IConstant>* ParseParametrizedConstant(const char* formula) const;
     TIParametrizedFunction<IFunction>* ParseParametrizedFunction(const char* formula, const char* variable) const;

@@ -553,8 +553,8 @@ bool CSkinParser::CheckRoot(const char* name, const Containers::IConstNamedAttri
         return true;
     }
     // Asked of every element: compared without measuring the name (the root name, made of a C
-    // text, holds no terminator of its own).
-    if (std::strcmp(m_rootName.c_str(), name) == 0) {
+    // text, holds no terminator of its own), and by its first byte inline, which most names differ in.
+    if (m_rootName[0] == name[0] && std::strcmp(m_rootName.c_str(), name) == 0) {
         Log(kError, "Invalid file: '" + m_rootName + "' is reserved for root element");
         return false;
     }

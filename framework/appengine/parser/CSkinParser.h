@@ -276,7 +276,9 @@ private:
     void NoteSource(std::unordered_map<std::string, std::string>& sources, const char* name);
     void AbandonReplay(const IParsedTemplate* parsedTemplate);
     void EndAbandonAfter(const IParsedTemplate& parsedTemplate);
-    const Math::IConstant* GetFormula(const char* text);
+    // The value of a formula: one of whole numbers and + - * ( ) at once, others parsed once per
+    // text and parse; false for a formula that is rejected.
+    [[nodiscard]] bool EvaluateFormula(const char* text, double& value);
 
     bool m_reportUnknownElements = true;
     // Room for the unknown-tag messages, reused from one to the next.

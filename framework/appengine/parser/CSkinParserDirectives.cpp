@@ -339,12 +339,19 @@ const std::string* CSkinParser::FindTextSourceOutside(const Graphics::CSkinFileA
 
 // ---- VARIABLE and LOCAL_VARIABLE
 
-const Math::IConstant* CSkinParser::GetFormula(const char* text)
+bool CSkinParser::EvaluateFormula(const char* text, double& value)
 {
+    // Most formulas of a skin are arithmetic on the numbers its templates and repeats put in, each
+    // text seen once: they are worked out without a constant made and kept for them.
+    if (Math::CFormulaParser::ReadWholeNumberArithmetic(text, value))
+        return true;
     auto found = m_formulas.find(std::string_view(text));
     if (found == m_formulas.end())
         found = m_formulas.emplace(text, std::unique_ptr<Math::IConstant>(Math::CFormulaParser().ParseConstant(text))).first;
-    return found->second.get();
+    if (found->second == nullptr)
+        return false;
+    value = found->second->GetValue();
+    return true;
 }
 
 // The build-time scripts of a parse (the build of the script file and every VARIABLE script, those
@@ -419,12 +426,12 @@ bool CSkinParser::OnVariable(const Containers::IConstNamedAttributes& attributes
         const char* value = attributes.GetValue("value");
         return StoreVariable(id, value != nullptr ? value : "");
     }
-    const Math::IConstant* constant = GetFormula(formula);
-    if (constant == nullptr) {
+    double value = 0.0;
+    if (!EvaluateFormula(formula, value)) {
         Log(kError, std::string(id) + ":'" + formula + "' is an invalid formula.");
         return false;
     }
-    return StoreVariable(id, FormulaValueText(constant->GetValue()).c_str());
+    return StoreVariable(id, FormulaValueText(value).c_str());
 }
 
 bool CSkinParser::OnLocalVariable(const Containers::IConstNamedAttributes& attributes)

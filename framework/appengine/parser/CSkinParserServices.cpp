@@ -82,8 +82,8 @@ bool CSkinParser::EvaluateIntAttribute(const Containers::IConstNamedAttributes& 
     if (ParseWholeInt(text, value))
         return true;
     const std::string line = "Line " + std::to_string(GetCurrentLineNumber()) + ":'" + text;
-    if (const Math::IConstant* constant = GetFormula(text)) {
-        const double number = std::trunc(constant->GetValue());
+    if (double formulaValue = 0.0; EvaluateFormula(text, formulaValue)) {
+        const double number = std::trunc(formulaValue);
         // Values beyond the int range (an integer text too long for it included) are reported as
         // such, never converted; NaN is no number at all.
         if (std::isfinite(number) && number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()) {
@@ -109,8 +109,8 @@ bool CSkinParser::EvaluateDoubleAttribute(const Containers::IConstNamedAttribute
         value = number;
         return true;
     }
-    if (const Math::IConstant* constant = GetFormula(text)) {
-        value = constant->GetValue();
+    if (EvaluateFormula(text, number)) {
+        value = number;
         return true;
     }
     Log(0, "Line " + std::to_string(GetCurrentLineNumber()) + ":'" + text + "' is an invalid formula.");

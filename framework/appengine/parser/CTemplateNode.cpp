@@ -50,17 +50,23 @@ private:
     std::size_t m_depth;
 };
 
-// The bytes of the names and values of the parser's own attribute sets (0 for others): the room
-// an instance's parameters keep for the values given over the template's defaults.
-std::size_t GivenTextBytes(const Containers::IConstNamedAttributes& parameters)
+// The count and the bytes of the names and values of the parser's own attribute sets (none for
+// others): the room an instance's parameters keep for the values given over the template's
+// defaults and for the names it does not declare.
+struct SGivenSize {
+    std::size_t entries = 0;
+    std::size_t bytes = 0;
+};
+
+SGivenSize GivenSize(const Containers::IConstNamedAttributes& parameters)
 {
     const auto* flat = AsFlatAttributes(parameters);
     if (flat == nullptr)
-        return 0;
-    std::size_t bytes = 0;
+        return {};
+    SGivenSize size{flat->GetEntries().size(), 0};
     for (const Containers::CNamedAttributes::SEntry& entry : flat->GetEntries())
-        bytes += std::strlen(entry.first) + 1 + (entry.second != nullptr ? std::strlen(entry.second) + 1 : 0);
-    return bytes;
+        size.bytes += std::strlen(entry.first) + 1 + (entry.second != nullptr ? std::strlen(entry.second) + 1 : 0);
+    return size;
 }
 
 } // namespace
@@ -203,7 +209,8 @@ CParsedTemplateRootNodeInstance::CParsedTemplateRootNodeInstance(CTemplateRootNo
 {
     // The defaults are the root's texts, which stay as they are while the root lives (longer than
     // its instances): only the values given over them take room of the instance's.
-    m_parameters.ShareEntries(root->GetAttributes(), GivenTextBytes(parameters));
+    const SGivenSize given = GivenSize(parameters);
+    m_parameters.ShareEntries(root->GetAttributes(), given.bytes, given.entries);
     // The parser hands its own attribute sets, walked in place; others through their iterators.
     if (const auto* flat = AsFlatAttributes(parameters)) {
         for (const Containers::CNamedAttributes::SEntry& entry : flat->GetEntries())

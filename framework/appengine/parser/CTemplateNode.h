@@ -131,9 +131,14 @@ public:
     IParsedTemplate* GetTemplate() const override { return m_root; }
 
 private:
+    // Room for the parameters' entries and given texts, which most instances' fit: an instance
+    // takes one allocation, not three.
+    using CParametersRoom = Containers::CNamedAttributes::TRoom<640>;
+
     CTemplateRootNode* m_root;
+    CParametersRoom m_parametersRoom;
     // The parameters: the root's defaults, referred to, with the values given over them.
-    Containers::CNamedAttributes m_parameters;
+    Containers::CNamedAttributes m_parameters{m_parametersRoom};
 };
 
 } // namespace Vesk::AppEngine

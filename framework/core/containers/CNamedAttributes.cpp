@@ -340,12 +340,12 @@ void CNamedAttributes::AppendShared(const SEntry& entry, const char* value)
     AppendEntry({entry.first, storedValue, entry.hash, entry.lead, false, true, sharedValue && value != nullptr});
 }
 
-void CNamedAttributes::ShareEntries(const CNamedAttributes& other, std::size_t textBytes)
+void CNamedAttributes::ShareEntries(const CNamedAttributes& other, std::size_t textBytes, std::size_t moreEntries)
 {
     VESK_ASSERT(m_entries.empty());
-    if (other.m_entries.empty())
+    if (other.m_entries.empty() && moreEntries == 0)
         return;
-    MakeEntriesBlock(other.m_entries.size(), textBytes);
+    MakeEntriesBlock(other.m_entries.size() + moreEntries, textBytes);
     m_entries.ShareAll(other.m_entries);
     std::copy(std::begin(other.m_leads), std::end(other.m_leads), m_leads);
     m_initials = other.m_initials;

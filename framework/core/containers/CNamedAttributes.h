@@ -122,8 +122,9 @@ public:
     // this one and keep those texts unchanged while this one lives.
     void AppendShared(const SEntry& entry, const char* value);
     // AppendShared with every entry of another set and its own value, into this empty set, with
-    // textBytes of room for the values set over them (SetValueAt): the same conditions hold.
-    void ShareEntries(const CNamedAttributes& other, std::size_t textBytes);
+    // textBytes of room for the values set over them (SetValueAt) and room for moreEntries entries
+    // added after them: the same conditions hold.
+    void ShareEntries(const CNamedAttributes& other, std::size_t textBytes, std::size_t moreEntries = 0);
     // A copy of length bytes of text as the value of the entry at position, which keeps its name.
     void SetValueAt(std::size_t position, const char* text, std::size_t length);
 

@@ -261,21 +261,52 @@ ESubstitution SubstituteAttributeNamesInto(const IConstNamedAttributes& names, c
     return replaced ? ESubstitution::kReplaced : ESubstitution::kUnchanged;
 }
 
+namespace {
+
+// Calls pair(open, close) for each two consecutive delimiters of a value, in order; false when the
+// value holds no delimiter at all.
+template <class Pair>
+bool ForEachPair(const char* value, char delimiter, Pair pair)
+{
+    const char* open = value != nullptr && delimiter != '\0' ? std::strchr(value, delimiter) : nullptr;
+    if (open == nullptr)
+        return false;
+    for (const char* close = std::strchr(open + 1, delimiter); close != nullptr;
+         open = close, close = std::strchr(open + 1, delimiter))
+        pair(open, close);
+    return true;
+}
+
+} // namespace
+
+// The pairs are counted first, so that each list is made once at its size: a recorded element's
+// plan takes at most three allocations, not one per doubling.
 CSubstitutionPlan::CSubstitutionPlan(const CNamedAttributes& attributes, char delimiter) : m_delimiter(delimiter)
 {
     const auto& entries = attributes.GetEntries();
+    std::size_t values = 0;
+    std::size_t pairs = 0;
+    std::size_t nameBytes = 0;
+    for (const CNamedAttributes::SEntry& entry : entries) {
+        const std::size_t before = pairs;
+        (void)ForEachPair(entry.second, delimiter, [&](const char* open, const char* close) {
+            ++pairs;
+            nameBytes += static_cast<std::size_t>(close - open);
+        });
+        values += pairs > before ? 1 : 0;
+    }
+    m_values.reserve(values);
+    m_pairs.reserve(pairs);
+    m_names.reserve(nameBytes);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const char* value = entries[i].second;
         const std::size_t length = value != nullptr ? std::strlen(value) : 0;
         m_summary.bytes += length;
-        const char* open = value != nullptr && delimiter != '\0' ? std::strchr(value, delimiter) : nullptr;
-        const bool holdsDelimiter = open != nullptr;
         const std::size_t firstPair = m_pairs.size();
-        for (const char* close = open != nullptr ? std::strchr(open + 1, delimiter) : nullptr; close != nullptr;
-             open = close, close = std::strchr(open + 1, delimiter)) {
+        const bool holdsDelimiter = ForEachPair(value, delimiter, [&](const char* open, const char* close) {
             m_pairs.push_back({static_cast<std::size_t>(open - value), static_cast<std::size_t>(close - value), m_names.size()});
             m_names.append(open + 1, close).push_back('\0');
-        }
+        });
         if (m_pairs.size() > firstPair)
             m_values.push_back({i, length, firstPair, m_pairs.size() - firstPair});
         else

@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdarg>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +49,39 @@ private:
 };
 
 thread_local CThreadCLocale t_cLocale;
+
+// A plain decimal ([+-]digits[.digits], at most kExactDigits digits, no exponent, nothing after it
+// that would continue a number) read without the library: the digits are an integer a double holds
+// exactly, and so is the power of ten it is divided by, so the one correctly rounded division
+// gives the value strtod gives. Numbers in skins are mostly of this kind. False for anything else
+// (out untouched), which the library reads.
+bool ParsePlainDecimal(const char* text, double& out, const char*& end)
+{
+    constexpr int kExactDigits = 15; // below 2^53
+    static constexpr double kPowersOfTen[kExactDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    if (*p < '0' || *p > '9' || (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')))
+        return false;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int fraction = 0;
+    for (; *p >= '0' && *p <= '9'; ++p, ++count)
+        digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    if (*p == '.') {
+        for (++p; *p >= '0' && *p <= '9'; ++p, ++count, ++fraction)
+            digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    }
+    if (count > kExactDigits || *p == 'e' || *p == 'E')
+        return false;
+    const double magnitude = static_cast<double>(digits) / kPowersOfTen[fraction];
+    out = negative ? -magnitude : magnitude;
+    end = p;
+    return true;
+}
 
 double ParseCDouble(const char* text, char** end)
 {
@@ -628,6 +662,9 @@ int ParseDouble(const char* text, double& out)
 {
     if (text == nullptr)
         return 0;
+    const char* plainEnd = nullptr;
+    if (ParsePlainDecimal(text, out, plainEnd))
+        return SaturatedCount(plainEnd - text);
     char* end = nullptr;
     out = ParseCDouble(text, &end);
     return SaturatedCount(end - text);

@@ -59,6 +59,7 @@ TEST_F(Directives, VariablesFormulasAndTheirStoredText)
         {R"(<VARIABLE id="F" formula="2.0"/>)", "$F$", "2"},
         {R"(<VARIABLE id="F" formula="2.5*2.5"/>)", "$F$", "6.25"},
         {R"(<VARIABLE id="F" formula="3000000000"/>)", "$F$", "3000000000"},
+        {R"(<VARIABLE id="F" formula="(2+3)*4-30"/>)", "$F$", "-10"},
         {R"(<VARIABLE id="F" formula="1+1" value="7"/>)", "$F$", "2"},
         {R"(<VARIABLE id="E"/>)", "[$E$]", "[]"},
         {R"(<VARIABLE id="S" script='return "x" + 3;' formula="5"/>)", "$S$", "x3"},

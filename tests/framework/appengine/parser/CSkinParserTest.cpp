@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 
 using namespace Vesk;
@@ -127,6 +128,70 @@ TEST_F(SkinParser, EachInstanceSubstitutesItsOwnParametersIntoTheRecordedValues)
                                          "-F", "-_TEMPLATE_INSTANCE_"});
     expected.push_back("-SKIN");
     EXPECT_EQ(m_parser.m_trace, expected);
+}
+
+// The attributes of an element read from a document arrive whole, in UTF-8, whatever their count
+// and length: more than the parser keeps on the stack for one element, values longer than that
+// room, and characters past the basic plane, element after element.
+TEST_F(SkinParser, ReadAttributesArriveWholeHoweverManyAndLong)
+{
+    const std::string longValue(3000, 'v');
+    std::string many;
+    std::string manyTrace;
+    std::map<std::string, std::string> sorted;
+    for (int i = 0; i < 40; ++i)
+        sorted["a" + std::to_string(i)] = std::to_string(i * 7);
+    for (const auto& [name, value] : sorted) {
+        many += " " + name + "=\"" + value + "\"";
+        manyTrace += " " + name + "=" + value;
+    }
+    m_parser.m_trace.clear();
+    const std::string skin =
+        "<SKIN><E" + many + "/><F long=\"" + longValue + "\" short=\"s\"/><G u=\"\xF0\x9D\x84\x9E-\xC3\xA9\"/></SKIN>";
+    EXPECT_TRUE(m_parser.ParseString(skin.c_str())) << ::testing::PrintToString(Messages(m_log));
+    EXPECT_THAT(m_parser.m_trace, ElementsAre("+SKIN", "+E" + manyTrace, "-E", "+F long=" + longValue + " short=s", "-F",
+                                              "+G u=\xF0\x9D\x84\x9E-\xC3\xA9", "-G", "-SKIN"));
+}
+
+// An instance's parameters are the template's defaults with the given values over them, plus
+// the names it does not declare, however many and however long: a template declaring none, more
+// than the instance's own room holds the entries of, values past that room, and an instance
+// invoked while another of the same template is open.
+TEST_F(SkinParser, AnInstanceSeesEveryGivenParameterOverTheDefaults)
+{
+    const std::string longValue(3000, 'x');
+    std::string manyDefaults;
+    std::string manyGiven;
+    std::string manyUsed;
+    std::string manyExpected;
+    for (int i = 0; i < 40; ++i) {
+        const std::string index = std::to_string(i);
+        manyDefaults += " p" + index + "=\"d" + index + "\"";
+        if (i % 3 == 0)
+            manyGiven += " p" + index + "=\"g" + index + "\"";
+        manyUsed += "$p" + index + "$";
+        manyExpected += (i % 3 == 0 ? "g" : "d") + index;
+    }
+    struct SCase {
+        std::string defaults;
+        std::string given;
+        std::string used;
+        std::string expected;
+    };
+    const SCase cases[] = {
+        {"", R"( a="1" b="2")", "$a$.$b$", "1.2"},
+        {R"( a="da" b="db")", R"( b="2" c="3")", "$a$.$b$.$c$", "da.2.3"},
+        {R"( a="da")", R"( a=")" + longValue + R"(" b=")" + longValue + "\"", "$a$$b$", longValue + longValue},
+        {manyDefaults, manyGiven + R"( extra="e")", manyUsed + "$extra$", manyExpected + "e"},
+    };
+    for (const SCase& each : cases) {
+        m_parser.m_trace.clear();
+        const std::string skin = "<SKIN><TEMPLATE id=\"T\"" + each.defaults + "><E v=\"" + each.used +
+                                 "\"><TEMPLATE_INNER_CONTENT/></E></TEMPLATE><T" + each.given + "><T/></T></SKIN>";
+        EXPECT_TRUE(m_parser.ParseString(skin.c_str())) << ::testing::PrintToString(Messages(m_log));
+        ASSERT_GE(m_parser.m_trace.size(), 5u) << skin;
+        EXPECT_EQ(m_parser.m_trace[2], "+E v=" + each.expected) << skin;
+    }
 }
 
 TEST_F(SkinParser, ATemplateInvokingItselfStopsAt128LiveInstancesWithOneWarning)

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <locale.h>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "framework/core/core/CCharString.h"
 #include "tests/support/CScopedLocale.h"
@@ -181,6 +185,72 @@ TEST(TextFunctions, ParseIntAndDouble)
     EXPECT_EQ(ParseDouble("nan", d), 3);
     EXPECT_TRUE(std::isnan(d));
     EXPECT_EQ(ParseDouble("x", d), 0);
+}
+
+// Every text reads as the C library reads it in the "C" locale, to the bit and to the byte:
+// plain decimals near the limit of exact digits, signs, zeros, a dot with nothing after it, what
+// may continue a number (exponents, hexadecimal, a second dot) and what is no number at all.
+TEST(TextFunctions, ParseDoubleReadsWhatTheCLibraryReads)
+{
+    locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    ASSERT_NE(c, nullptr);
+    std::vector<std::string> texts{"0",
+                                   "-0",
+                                   "+0",
+                                   "1",
+                                   "-1",
+                                   "+7",
+                                   "1.",
+                                   "-2.",
+                                   "0.1",
+                                   "0.3",
+                                   "1.5",
+                                   "-12.25",
+                                   "00012.50",
+                                   "123456789012345",
+                                   "1234567890123456",
+                                   "9007199254740993",
+                                   "99999999999999999999",
+                                   "0.123456789012345",
+                                   "0.1234567890123456",
+                                   "3.14159265358979",
+                                   "12.5px",
+                                   "1.5.3",
+                                   "1e3",
+                                   "2E-2",
+                                   "1.5e",
+                                   "0x1A",
+                                   "0X1p3",
+                                   "0",
+                                   ".5",
+                                   "-.5",
+                                   " 7",
+                                   "+",
+                                   "-",
+                                   "",
+                                   "inf",
+                                   "nan",
+                                   "x1",
+                                   "5,5",
+                                   "4294967297.25"};
+    for (int i = 0; i < 2000; ++i) {
+        char text[32];
+        std::snprintf(text, sizeof(text), "%d.%03d", i * 37 - 5000, i % 1000);
+        texts.emplace_back(text);
+        std::snprintf(text, sizeof(text), "%.*f", i % 16, i * 0.7137);
+        texts.emplace_back(text);
+    }
+    for (const std::string& text : texts) {
+        char* end = nullptr;
+        const double expected = strtod_l(text.c_str(), &end, c);
+        double value = -99.0;
+        EXPECT_EQ(ParseDouble(text.c_str(), value), end - text.c_str()) << text;
+        if (std::isnan(expected))
+            EXPECT_TRUE(std::isnan(value)) << text;
+        else
+            EXPECT_EQ(std::memcmp(&value, &expected, sizeof(double)), 0) << text << ": " << value << " for " << expected;
+    }
+    freelocale(c);
 }
 
 // Numbers are read and written in the "C" locale while the process runs under a locale
