@@ -26,7 +26,12 @@ std::string NormalizedPath(const std::string& text)
 
 void ReadRootPaths(const Containers::IConstNamedAttributes& attributes, System::CRootPathList& roots)
 {
-    roots.AddFromText(attributes.GetValue("root_path"), ';');
+    ReadRootPaths(attributes.GetValue("root_path"), roots);
+}
+
+void ReadRootPaths(const char* rootPathText, System::CRootPathList& roots)
+{
+    roots.AddFromText(rootPathText, ';');
 }
 
 std::vector<std::string> SplitList(std::string_view text, char separator)

@@ -24,6 +24,8 @@ namespace Vesk::AppEngine::ActionAttributes {
 [[nodiscard]] std::string NormalizedPath(const std::string& text);
 // The ';'-separated "root_path" attribute, each item normalised, empty items skipped.
 void ReadRootPaths(const Containers::IConstNamedAttributes& attributes, System::CRootPathList& roots);
+// The same for the attribute's text read before (null or empty: no roots).
+void ReadRootPaths(const char* rootPathText, System::CRootPathList& roots);
 // The items between the separators, empty ones included ("a;;b" gives three items).
 [[nodiscard]] std::vector<std::string> SplitList(std::string_view text, char separator);
 // The first item of a file-type list with every "*." removed; "" when that item is "*" or empty

@@ -65,7 +65,7 @@ void CLoadObjectAction::Execute()
 {
     Core::CCharString path(NormalizedPath(ReadString(m_filePathString, m_filePath)).c_str());
     System::CRootPathList roots;
-    roots.AddFromText(m_rootPathsText.c_str(), ';');
+    ReadRootPaths(m_rootPathsText.c_str(), roots);
     if (!roots.IsEmpty())
         (void)roots.ResolvePath(path, true, ReadRootIndex(m_rootIndexParam));
     std::string source = path.GetString();

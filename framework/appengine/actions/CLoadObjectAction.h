@@ -35,7 +35,7 @@ private:
 
     std::string m_filePath;
     std::string m_rootIndexParamId;
-    // The ';'-list of root folders, read into a list at each load (a skin makes many of these
+    // The "root_path" attribute's text, read into a list of root folders at each load (a skin makes many of these
     // actions, and most of them never run).
     std::string m_rootPathsText;
     CObjectFileLoader m_loader;
