@@ -30,11 +30,12 @@ class CLightWidget : public virtual ILightWidget {
 public:
     using StateValue = Core::TValue<EWidgetState, Core::CEventProvider, Core::DefaultEqualFunctor<EWidgetState>>;
     // A child with its ownership; light is the child as a CLightWidget (null for another kind), so
-    // that walks over the tree need no cast per node.
+    // that walks over the tree need no cast per node. The list holds them by value: moving one hands
+    // its child and ownership over.
     class ChildHolder : public Core::TOwnership<ILightWidget> {
     public:
         ChildHolder(ILightWidget* child, bool owned);
-        CLightWidget* const light;
+        CLightWidget* light;
     };
     // The compositing operator every widget starts with: over.
     static constexpr int kOverOperator = 2;
@@ -233,7 +234,7 @@ public:
     void SetDrawOperator(int drawOperator) override;
     [[nodiscard]] int GetDrawOperator() const override { return m_drawOperator; }
     // The children from the lowest to the topmost, for the tree searches; read only.
-    [[nodiscard]] const std::vector<ChildHolder*>& GetChildHolders() const { return m_children; }
+    [[nodiscard]] const std::vector<ChildHolder>& GetChildHolders() const { return m_children; }
     // Whether the point (in the parent's coordinates) lies strictly inside the shown widget's
     // rectangle; the size is the connected graphics' last announced one. For the tree searches.
     [[nodiscard]] bool IsShownStrictlyAround(const Core::C2DPoint& point) const
@@ -284,7 +285,7 @@ private:
     // Marks the widget and its whole subtree drawn (the children a draw skipped too).
     void MarkDrawnInTree();
 
-    std::vector<ChildHolder*> m_children;
+    std::vector<ChildHolder> m_children;
     bool m_shown = true;
     bool m_enabled = true;
     bool m_mouseSensitive = true;

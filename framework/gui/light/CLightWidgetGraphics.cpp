@@ -60,8 +60,8 @@ bool CGraphics::HitTest(const Core::C2DPoint& point)
 {
     if (m_owner.GetGraphics().HitTest(point))
         return true;
-    for (ChildHolder* holder : m_owner.m_children) {
-        ILightWidget* child = holder->Get();
+    for (const ChildHolder& holder : m_owner.m_children) {
+        ILightWidget* child = holder.Get();
         const Core::C2DPoint position = child->GetPosition();
         if (child->GetDrawGraphics().HitTest({point.x - position.x, point.y - position.y}))
             return true;
@@ -86,8 +86,8 @@ bool CGraphics::IsTransparent()
 void CGraphics::SetBackingScaleFactor(double scale)
 {
     m_owner.GetGraphics().SetBackingScaleFactor(scale);
-    for (ChildHolder* holder : m_owner.m_children)
-        holder->Get()->GetDrawGraphics().SetBackingScaleFactor(scale);
+    for (const ChildHolder& holder : m_owner.m_children)
+        holder.Get()->GetDrawGraphics().SetBackingScaleFactor(scale);
 }
 
 void CGraphics::SetSize(const Core::C2DSize& size)
@@ -206,10 +206,10 @@ void CGraphics::CutOutOpaqueChildren(Graphics::IDrawSurface& surface)
 void CGraphics::ExcludeShownChildren(Graphics::IDrawSurface& surface)
 {
     const Core::C2DRectangle area = m_owner.GetLocalRect();
-    for (ChildHolder* holder : m_owner.m_children) {
+    for (const ChildHolder& holder : m_owner.m_children) {
         if (Graphics::IsClipEmpty(surface))
             break;
-        ILightWidget* child = holder->Get();
+        ILightWidget* child = holder.Get();
         if (child->IsShown())
             child->GetDrawGraphics().ExcludeFromClip(surface, child->GetPosition(), area);
     }
@@ -217,8 +217,8 @@ void CGraphics::ExcludeShownChildren(Graphics::IDrawSurface& surface)
 
 void CGraphics::DrawChildren(Graphics::IDrawSurface& surface)
 {
-    for (ChildHolder* holder : m_owner.m_children) {
-        ILightWidget* child = holder->Get();
+    for (const ChildHolder& holder : m_owner.m_children) {
+        ILightWidget* child = holder.Get();
         if (!child->IsShown())
             continue;
         const Core::C2DPoint position = child->GetPosition();
@@ -247,10 +247,10 @@ void CGraphics::ExcludeFromClip(Graphics::IDrawSurface& surface, const Core::C2D
 
 void CGraphics::ExcludeChildren(Graphics::IDrawSurface& surface, const Core::C2DPoint& origin, const Core::C2DRectangle& clip)
 {
-    for (ChildHolder* holder : m_owner.m_children) {
+    for (const ChildHolder& holder : m_owner.m_children) {
         if (Graphics::IsClipEmpty(surface))
             return;
-        ILightWidget* child = holder->Get();
+        ILightWidget* child = holder.Get();
         if (!child->IsShown())
             continue;
         const Core::C2DPoint position = child->GetPosition();

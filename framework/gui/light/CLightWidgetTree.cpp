@@ -63,9 +63,9 @@ bool CLightWidget::RaiseChild(ILightWidget* child)
     const int index = FindChild(child);
     if (index < 0)
         return false;
-    ChildHolder* holder = m_children[static_cast<std::size_t>(index)];
+    ChildHolder holder = std::move(m_children[static_cast<std::size_t>(index)]);
     m_children.erase(m_children.begin() + index);
-    m_children.push_back(holder);
+    m_children.push_back(std::move(holder));
     child->InvalidateAll();
     return true;
 }
@@ -74,14 +74,14 @@ void CLightWidget::NotifyVisibilityChanged()
 {
     m_visibilityChanged.Notify();
     for (std::size_t i = 0; i < m_children.size(); ++i)
-        m_children[i]->Get()->NotifyVisibilityChanged();
+        m_children[i].Get()->NotifyVisibilityChanged();
 }
 
 void CLightWidget::NotifyPositionChanged()
 {
     m_positionInHostChanged.Notify();
     for (std::size_t i = 0; i < m_children.size(); ++i)
-        m_children[i]->Get()->NotifyPositionChanged();
+        m_children[i].Get()->NotifyPositionChanged();
 }
 
 void CLightWidget::SetParent(ILightWidget* parent, int ownership, ILightWidget* above)
@@ -149,21 +149,22 @@ void CLightWidget::AddChild(ILightWidget* child, int ownership, ILightWidget* ab
     child->SetParent(this, ownership, above);
     if (wasChild) {
         for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
-            if ((*it)->Get() == child) {
-                (*it)->Set(child, ownership == 1);
+            if (it->Get() == child) {
+                it->Set(child, ownership == 1);
                 return;
             }
         }
     }
-    auto* holder = new ChildHolder(child, ownership == 1);
+    ChildHolder holder(child, ownership == 1);
+    CLightWidget* const light = holder.light;
     // The sibling to insert after is most often the one added last: look for it from the end.
     const int aboveIndex = above && above != child ? FindLastChild(above) : -1;
     if (aboveIndex >= 0)
-        m_children.insert(m_children.begin() + aboveIndex + 1, holder);
+        m_children.insert(m_children.begin() + aboveIndex + 1, std::move(holder));
     else
-        m_children.push_back(holder);
-    if (m_drawnInTree && holder->light != nullptr)
-        holder->light->MarkDrawnInTree();
+        m_children.push_back(std::move(holder));
+    if (m_drawnInTree && light != nullptr)
+        light->MarkDrawnInTree();
     child->InvalidateAll();
 }
 
@@ -178,9 +179,9 @@ void CLightWidget::MarkDrawnInTree()
         CLightWidget* widget = pending.back();
         pending.pop_back();
         widget->m_drawnInTree = true;
-        for (ChildHolder* holder : widget->m_children) {
-            if (holder->light != nullptr && !holder->light->m_drawnInTree)
-                pending.push_back(holder->light);
+        for (const ChildHolder& holder : widget->m_children) {
+            if (holder.light != nullptr && !holder.light->m_drawnInTree)
+                pending.push_back(holder.light);
         }
     }
 }
@@ -193,9 +194,10 @@ int CLightWidget::RemoveChild(ILightWidget* child)
     const int index = FindChild(child);
     if (index < 0)
         return 0;
-    std::unique_ptr<ChildHolder> holder{m_children[static_cast<std::size_t>(index)]};
-    const int ownership = holder->IsOwned() ? 1 : 0;
-    holder->Set(child, false);
+    ChildHolder& holder = m_children[static_cast<std::size_t>(index)];
+    const int ownership = holder.IsOwned() ? 1 : 0;
+    // The caller takes the child over: the holder lets it go without deleting it.
+    holder.Set(child, false);
     m_children.erase(m_children.begin() + index);
     const Core::C2DRectangle rect{child->GetPosition(), child->GetSize()};
     child->SetParent(nullptr, 1, nullptr);
@@ -212,14 +214,15 @@ void CLightWidget::RemoveAllChildren()
 // widget and the manager forgets the whole subtree and its registrations.
 void CLightWidget::ReleaseChildren(bool invalidate)
 {
-    std::vector<ChildHolder*> children;
+    std::vector<ChildHolder> children;
     children.swap(m_children);
-    for (ChildHolder* holder : children) {
-        ILightWidget* child = holder->Get();
+    for (ChildHolder& holder : children) {
+        ILightWidget* child = holder.Get();
         if (invalidate)
             InvalidateRect({child->GetPosition(), child->GetSize()});
         child->SetParent(nullptr, 1, nullptr);
-        delete holder;
+        // Deletes the child when it is owned.
+        holder.Set(nullptr, false);
     }
 }
 
@@ -231,7 +234,7 @@ Containers::I2WaysIterator<ILightWidget>* CLightWidget::CreateChildIterator()
 int CLightWidget::FindLastChild(const ILightWidget* child) const
 {
     for (std::size_t i = m_children.size(); i-- > 0;) {
-        if (m_children[i]->Get() == child)
+        if (m_children[i].Get() == child)
             return static_cast<int>(i);
     }
     return -1;
@@ -240,7 +243,7 @@ int CLightWidget::FindLastChild(const ILightWidget* child) const
 int CLightWidget::FindChild(const ILightWidget* child) const
 {
     for (std::size_t i = 0; i < m_children.size(); ++i) {
-        if (m_children[i]->Get() == child)
+        if (m_children[i].Get() == child)
             return static_cast<int>(i);
     }
     return -1;
@@ -294,9 +297,9 @@ void CLightWidget::CountRegistrations(IInputManager& manager, bool add, bool rec
         CountDropTypes(manager, *target, add);
     if (!recursive)
         return;
-    for (ChildHolder* holder : m_children) {
-        if (holder->light)
-            holder->light->CountRegistrations(manager, add, true);
+    for (const ChildHolder& holder : m_children) {
+        if (holder.light)
+            holder.light->CountRegistrations(manager, add, true);
     }
 }
 

@@ -21,9 +21,9 @@ template <class Qualifies>
 ILightWidget* Walk(ILightWidget& widget, CLightWidget* light, const Core::C2DPoint& point, Qualifies& qualifies)
 {
     if (light) {
-        const std::vector<CLightWidget::ChildHolder*>& children = light->GetChildHolders();
+        const std::vector<CLightWidget::ChildHolder>& children = light->GetChildHolders();
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            const CLightWidget::ChildHolder& holder = **it;
+            const CLightWidget::ChildHolder& holder = *it;
             ILightWidget* found = nullptr;
             if (CLightWidget* child = holder.light) {
                 if (!child->IsShownStrictlyAround(point))

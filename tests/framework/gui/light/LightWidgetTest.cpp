@@ -254,6 +254,39 @@ TEST(LightWidget, BringToFrontKeepsOwnershipAndRemoveAllChildrenDeletesOnlyOwned
     EXPECT_EQ(lent.GetInputManager(), nullptr);
 }
 
+// Owned children stay alive while the list around them grows, shifts for an insertion or a removal
+// and reorders, and each is deleted exactly once when the parent goes.
+TEST(LightWidget, OwnedChildrenSurviveEveryChangeOfTheListAndGoOnceWithTheParent)
+{
+    struct CCountedWidget : CTestLightWidget {
+        explicit CCountedWidget(std::vector<int>& deletions, int index) : m_deletions(deletions), m_index(index) {}
+        ~CCountedWidget() override { ++m_deletions[static_cast<std::size_t>(m_index)]; }
+        std::vector<int>& m_deletions;
+        int m_index;
+    };
+    constexpr int kCount = 20;
+    std::vector<int> deletions(kCount + 1, 0);
+    auto parent = std::make_unique<CTestLightWidget>();
+    std::vector<CCountedWidget*> children;
+    for (int i = 0; i < kCount; ++i) {
+        children.push_back(new CCountedWidget(deletions, i));
+        parent->AddChild(children.back(), 1, nullptr);
+    }
+    auto* inserted = new CCountedWidget(deletions, kCount);
+    parent->AddChild(inserted, 1, children.front());
+    EXPECT_EQ(Children(*parent)[1], inserted);
+    EXPECT_EQ(parent->RemoveChild(children[5]), 1);
+    children[2]->BringToFront();
+    EXPECT_EQ(Children(*parent).back(), children[2]);
+    EXPECT_EQ(deletions, std::vector<int>(kCount + 1, 0)) << "no child went while the list changed";
+
+    std::unique_ptr<CCountedWidget> removed{children[5]};
+    parent.reset();
+    std::vector<int> expected(kCount + 1, 1);
+    expected[5] = 0;
+    EXPECT_EQ(deletions, expected) << "the parent deletes each owned child once, the removed one not";
+}
+
 TEST(LightWidget, HitTestIsLimitedToTheWidgetRectangle)
 {
     CTestLightWidget widget({10, 5});
