@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/core/core/CCharString.h"
+#include "framework/core/datamodel/CRecordText.h"
 
 namespace Vesk::DataModel {
 
@@ -104,30 +105,28 @@ private:
     std::atomic<std::uint8_t> m_state{kEmpty};
 };
 
-// Texts: an owned copy; null is a value of its own, distinct from the empty text.
+// Texts: an owned copy (a short one inside the holder); null is a value of its own, distinct
+// from the empty text.
 template <class Equal>
 class TCaptureValueHolder<const char*, Equal, false> {
 public:
     TCaptureValueHolder() = default;
     TCaptureValueHolder(const TCaptureValueHolder&) = delete;
     TCaptureValueHolder& operator=(const TCaptureValueHolder&) = delete;
-    ~TCaptureValueHolder() { delete[] m_value; }
 
-    const char* Get() const { return m_value; }
+    const char* Get() const { return m_value.Get(); }
     bool Set(const char* value)
     {
-        if (Equal()(m_value, value))
+        if (Equal()(m_value.Get(), value))
             return false;
-        char* copy = Core::DuplicateText(value);
-        delete[] m_value;
-        m_value = copy;
+        m_value.Assign(value);
         return true;
     }
     // A new text (array new); "" for a null value.
-    char* CopyText() const { return Core::DuplicateText(m_value != nullptr ? m_value : ""); }
+    char* CopyText() const { return Core::DuplicateText(Core::TextOrEmpty(m_value.Get())); }
 
 private:
-    char* m_value = nullptr;
+    DataModel::CRecordText m_value;
 };
 
 template <class Equal>

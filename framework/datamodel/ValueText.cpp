@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "framework/core/core/CCharString.h"
+#include "framework/datamodel/objects/CParamValueToText.h"
 #include "framework/datamodel/objects/IConstCustomPropertyInfo.h"
 #include "framework/datamodel/objects/ICurveInfo.h"
 #include "framework/datamodel/objects/IParamInfo.h"
@@ -12,23 +14,30 @@
 
 namespace Vesk::DataModel {
 
+namespace {
+
+// What a value's text usually takes.
+constexpr int kValueTextRoom = 32;
+
+} // namespace
+
 char* FormatValueWithUnit(const Objects::IConstParamInfo& info, double value)
 {
     const Objects::IParamValueToText* converter = info.GetValueToText();
-    char* text = converter != nullptr ? converter->ValueToText(value) : Objects::NumberText::NewText("");
-    if (text == nullptr)
-        text = Objects::NumberText::NewText("");
     const char* unit = info.GetUnit();
-    if (unit == nullptr || *unit == '\0')
-        return text;
-    const std::size_t textLength = std::strlen(text);
-    const std::size_t unitLength = std::strlen(unit);
-    char* result = new char[textLength + 1 + unitLength + 1];
-    std::memcpy(result, text, textLength);
-    result[textLength] = ' ';
-    std::memcpy(result + textLength + 1, unit, unitLength + 1);
-    delete[] text;
-    return result;
+    const bool withUnit = unit != nullptr && *unit != '\0';
+    if (converter == nullptr && !withUnit)
+        return Objects::NumberText::NewText("");
+    // The value's text and the unit written into one block.
+    Core::CCharString text;
+    text.Reserve(kValueTextRoom + (withUnit ? static_cast<int>(std::strlen(unit)) + 1 : 0));
+    if (converter != nullptr)
+        converter->AppendValueText(value, text);
+    if (withUnit) {
+        text.AppendN(" ", 1);
+        text.Append(unit);
+    }
+    return Objects::CParamValueToText::TakeText(text);
 }
 
 char* CopyStringValueText(const Objects::IConstStringInfo&, const char* value)

@@ -210,7 +210,12 @@ std::string SubObjectName(const char* id, const char* suffix)
 
 bool FilterAccepts(const ISkinModelExposure* filter, const std::string& name)
 {
-    return filter == nullptr || filter->Contains(name.c_str());
+    return FilterAccepts(filter, name.c_str());
+}
+
+bool FilterAccepts(const ISkinModelExposure* filter, const char* id)
+{
+    return filter == nullptr || filter->Contains(id);
 }
 
 bool FilterAccepts(const ISkinModelExposure* filter, const char* id, const char* suffix)

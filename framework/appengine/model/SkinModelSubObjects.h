@@ -52,6 +52,7 @@ COwnedParts OwnedParts(T*... objects)
 // id + suffix, and whether the filter (null: everything) accepts a name, or id + suffix.
 std::string SubObjectName(const char* id, const char* suffix);
 [[nodiscard]] bool FilterAccepts(const ISkinModelExposure* filter, const std::string& name);
+[[nodiscard]] bool FilterAccepts(const ISkinModelExposure* filter, const char* id);
 [[nodiscard]] bool FilterAccepts(const ISkinModelExposure* filter, const char* id, const char* suffix);
 
 // Adds the dynamic object (owned by the main dictionary) under name, then hands the parts to the

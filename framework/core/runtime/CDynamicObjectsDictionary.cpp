@@ -10,7 +10,7 @@
 
 namespace Vesk::Runtime {
 
-CDynamicObjectsDictionary::CDynamicObjectsDictionary()
+CDynamicObjectsDictionary::CDynamicObjectsDictionary() : m_map(0, CNameHash(), CNameEquals(), Map::allocator_type(m_blocks))
 {
     m_map.max_load_factor(1.0f);
 }

@@ -10,6 +10,7 @@
 #include "framework/core/core/TOwnership.h"
 #include "framework/core/coreutilities/WordHash.h"
 #include "framework/core/events/TArgEventProvider.h"
+#include "framework/core/runtime/CEntryBlocks.h"
 #include "framework/core/runtime/IDynamicObjectsDictionary.h"
 
 namespace Vesk::Runtime {
@@ -61,7 +62,8 @@ public:
         }
     };
     // Every look-up of the skin build goes through here: the entries keep their names' hashes.
-    using Map = std::unordered_map<CName, CSlot, CNameHash, CNameEquals>;
+    // The entries are blocks of the dictionary's own chunks.
+    using Map = std::unordered_map<CName, CSlot, CNameHash, CNameEquals, TEntryBlockAllocator<std::pair<const CName, CSlot>>>;
 
     // Iterator accessors: the held object, writable or const. Entries are expected to hold objects.
     struct CDicoConverter {
@@ -107,7 +109,8 @@ private:
     // Tells the removed listeners about the entry at position, then takes it out.
     std::optional<Holder> NotifyAndTake(Map::iterator position, const char* name);
 
-    mutable Map m_map; // keys point at their entries' copies; iterators hand out writable objects
+    CEntryBlocks m_blocks; // made before the map and gone after it
+    mutable Map m_map;     // keys point at their entries' copies; iterators hand out writable objects
     mutable Core::TArgEventProvider<Entry&> m_added;
     mutable Core::TArgEventProvider<Entry&> m_removed;
     std::uint64_t m_nextSerial = 0;

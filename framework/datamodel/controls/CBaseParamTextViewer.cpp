@@ -1,6 +1,7 @@
 #include "framework/datamodel/controls/CBaseParamTextViewer.h"
 
 #include <memory>
+#include <utility>
 
 #include "framework/datamodel/controls/ControlCapture.h"
 
@@ -35,17 +36,17 @@ void CBaseParamTextViewer::UpdateTextCommand()
 
 void CBaseParamTextViewer::SetText(const char* text)
 {
-    m_text.Assign(Core::TextOrEmpty(text));
+    m_text.SetString(Core::TextOrEmpty(text), false);
 }
 
 bool CBaseParamTextViewer::UpdateText()
 {
     if (m_object == nullptr)
         return true;
-    std::unique_ptr<char[]> text(m_converter.FormatParam(*m_object));
-    const char* formatted = text ? text.get() : "";
-    if (!Core::TextEquals(formatted, Core::TextOrEmpty(m_text.Get()))) {
-        SetText(formatted);
+    m_nextText.Clear(false);
+    m_converter.AppendParam(*m_object, m_nextText);
+    if (!Core::TextEquals(m_nextText.GetString(), m_text.GetString())) {
+        std::swap(m_text, m_nextText);
         m_textChanged.Notify();
     }
     return true;

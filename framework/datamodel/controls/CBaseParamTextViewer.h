@@ -5,7 +5,6 @@
 #include "framework/core/core/CCharString.h"
 #include "framework/core/core/IUpdate.h"
 #include "framework/core/core/TIConnect.h"
-#include "framework/core/datamodel/CRecordText.h"
 #include "framework/core/events/CEventProvider.h"
 #include "framework/core/events/TCommand.h"
 #include "framework/datamodel/controls/IParamTextViewer.h"
@@ -24,7 +23,7 @@ public:
     ~CBaseParamTextViewer() override;
 
     Core::IEventProvider& GetValueChangedEventProvider() const override { return m_textChanged; }
-    const char* GetValue() const override { return Core::TextOrEmpty(m_text.Get()); }
+    const char* GetValue() const override { return m_text.GetString(); }
     const IConstCaptureParam* GetParam() const override { return m_object; }
     virtual bool UpdateText();
     void Disconnect() override { Connect(nullptr); }
@@ -45,8 +44,10 @@ protected:
     void UpdateTextCommand();
 
     Objects::CParamDataToText m_converter;
-    // Most texts are short: kept inside the viewer.
-    CRecordText m_text;
+    // The text shown, and the room the next one is formatted into: a text that differs takes the
+    // shown one's place, and the shown one's block is the room of the next.
+    Core::CCharString m_text;
+    Core::CCharString m_nextText;
     const IConstCaptureParam* m_object = nullptr;
     mutable Core::CEventProvider m_textChanged;
     mutable Core::CEventProvider m_captureEvent;
@@ -73,7 +74,7 @@ public:
     explicit CParamTextControl(ICaptureParam* parameter = nullptr);
 
     Core::IEventProvider& GetValueChangedEventProvider() const override { return m_textChanged; }
-    const char* GetValue() const override { return Core::TextOrEmpty(m_text.Get()); }
+    const char* GetValue() const override { return m_text.GetString(); }
     using CBaseParamTextViewer::Connect;
     void Connect(ICaptureParam* parameter);
     void Connect(ICaptureParam& parameter) override { Connect(&parameter); }

@@ -64,14 +64,24 @@ void CEnumToText::SetOutOfBoundsText(const char* text)
     m_list = SharedList(items, text != nullptr ? text : "");
 }
 
-char* CEnumToText::ValueToText(double value) const
+const char* CEnumToText::TextOf(double value) const
 {
     // Rounded half away from zero, computed in double so that huge values and NaN stay out of range.
     const double rounded = value >= 0.0 ? std::trunc(value + 0.5) : std::trunc(value - 0.5);
     const double index = rounded - static_cast<double>(m_firstValue);
     if (index >= 0.0 && index < static_cast<double>(m_list->starts.size()))
-        return NumberText::NewText(ItemText(static_cast<std::size_t>(index)));
-    return NumberText::NewText(m_list->outOfBoundsText.c_str());
+        return ItemText(static_cast<std::size_t>(index));
+    return m_list->outOfBoundsText.c_str();
+}
+
+char* CEnumToText::ValueToText(double value) const
+{
+    return NumberText::NewText(TextOf(value));
+}
+
+void CEnumToText::AppendValueText(double value, Core::CCharString& out) const
+{
+    out.Append(TextOf(value));
 }
 
 bool CEnumToText::TextToValue(const char* text, double& value) const

@@ -22,6 +22,7 @@ public:
 
     // The out-of-range text for any value outside the list.
     char* ValueToText(double value) const override;
+    void AppendValueText(double value, Core::CCharString& out) const override;
     // An item gives its value; otherwise a number (whole, or real with the real-number flag) is
     // the value itself.
     bool TextToValue(const char* text, double& value) const override;
@@ -38,6 +39,8 @@ public:
     void SetCaseSensitive(bool caseSensitive) { m_caseSensitive = caseSensitive ? 1 : 0; }
 
 private:
+    // The item of value, or the out-of-bounds text.
+    const char* TextOf(double value) const;
     // The items, each ended by a terminator, one after the other in texts.
     struct SList {
         std::string texts;

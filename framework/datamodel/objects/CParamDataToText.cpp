@@ -34,9 +34,16 @@ void CParamDataToText::SetTemplate(const char* textTemplate)
 
 char* CParamDataToText::FormatParam(const TIConstCaptureObject<double, IConstParamInfo>& param) const
 {
+    Core::CCharString text;
+    AppendParam(param, text);
+    return CParamValueToText::TakeText(text);
+}
+
+void CParamDataToText::AppendParam(const TIConstCaptureObject<double, IConstParamInfo>& param, Core::CCharString& text) const
+{
     const IConstParamInfo& info = param.GetInfo();
     const double value = param.GetValue();
-    Core::CCharString text = CParamValueToText::ExpandTemplate(GetTemplate(), [&](std::string_view name, Core::CCharString& out) {
+    CParamValueToText::AppendExpanded(GetTemplate(), text, [&](std::string_view name, Core::CCharString& out) {
         auto appendOwned = [&out](char* owned) {
             out.Append(owned);
             delete[] owned;
@@ -68,14 +75,13 @@ char* CParamDataToText::FormatParam(const TIConstCaptureObject<double, IConstPar
         } else if (name == "text_value") {
             const IParamValueToText* converter = info.GetValueToText();
             if (converter != nullptr)
-                appendOwned(converter->ValueToText(value));
+                converter->AppendValueText(value, out);
         } else if (name == "as_string")
             appendOwned(param.GetValueText());
         else
             return false;
         return true;
     });
-    return CParamValueToText::TakeText(text);
 }
 
 } // namespace Vesk::DataModel::Objects

@@ -21,6 +21,8 @@ public:
 
     // A new text (array new) owned by the caller.
     virtual char* FormatParam(const TIConstCaptureObject<double, IConstParamInfo>& param) const;
+    // Appends the same text to out, which keeps its room from one text to the next.
+    void AppendParam(const TIConstCaptureObject<double, IConstParamInfo>& param, Core::CCharString& out) const;
     virtual ~CParamDataToText();
 
     // Notifies only when the template changes.

@@ -86,13 +86,19 @@ void CParamValueToText::AppendNumber(double value, Core::CCharString& out) const
 
 char* CParamValueToText::ValueToText(double value) const
 {
-    Core::CCharString text = ExpandTemplate(GetTemplate(), [&](std::string_view name, Core::CCharString& out) {
+    Core::CCharString text;
+    AppendValueText(value, text);
+    return TakeText(text);
+}
+
+void CParamValueToText::AppendValueText(double value, Core::CCharString& out) const
+{
+    AppendExpanded(GetTemplate(), out, [&](std::string_view name, Core::CCharString& into) {
         if (name != "value")
             return false;
-        AppendNumber(value, out);
+        AppendNumber(value, into);
         return true;
     });
-    return TakeText(text);
 }
 
 char* CParamValueToText::TakeText(Core::CCharString& text)

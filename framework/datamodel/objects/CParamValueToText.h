@@ -25,6 +25,7 @@ public:
     ~CParamValueToText() override;
 
     char* ValueToText(double value) const override;
+    void AppendValueText(double value, Core::CCharString& out) const override;
     bool TextToValue(const char* text, double& value) const override;
     IParamValueToText* Clone() const override;
 
@@ -62,6 +63,9 @@ public:
     // answers false to copy the placeholder unchanged).
     template <class Replace>
     static Core::CCharString ExpandTemplate(const char* textTemplate, Replace replace);
+    // The same expansion appended to out, which keeps its room from one text to the next.
+    template <class Replace>
+    static void AppendExpanded(const char* textTemplate, Core::CCharString& out, Replace replace);
     // The expanded text handed over as a new text (array new) owned by the caller, without a copy.
     static char* TakeText(Core::CCharString& text);
 
@@ -84,10 +88,17 @@ template <class Replace>
 Core::CCharString CParamValueToText::ExpandTemplate(const char* textTemplate, Replace replace)
 {
     Core::CCharString result;
+    AppendExpanded(textTemplate, result, replace);
+    return result;
+}
+
+template <class Replace>
+void CParamValueToText::AppendExpanded(const char* textTemplate, Core::CCharString& result, Replace replace)
+{
     if (textTemplate == nullptr || *textTemplate == '\0')
-        return result;
+        return;
     // Room for the template and what its placeholders usually give, at once.
-    result.Reserve(static_cast<int>(std::strlen(textTemplate)) + kExpansionRoom);
+    result.Reserve(result.GetLength() + static_cast<int>(std::strlen(textTemplate)) + kExpansionRoom);
     const char* p = textTemplate;
     while (*p != '\0') {
         if (p[0] == '{' && p[1] == '{') {
@@ -115,7 +126,6 @@ Core::CCharString CParamValueToText::ExpandTemplate(const char* textTemplate, Re
         result.AppendN(p, static_cast<int>(next - p));
         p = next;
     }
-    return result;
 }
 
 } // namespace Vesk::DataModel::Objects

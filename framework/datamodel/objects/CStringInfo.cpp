@@ -9,18 +9,18 @@ namespace Vesk::DataModel::Objects {
 
 CStringInfo::CStringInfo(const char* name, const char* description, const char* defaultText,
                          const Runtime::IClonableNamedObjectsFactory* metadata)
-    : CObjectInfo(name, description, metadata), m_default(Core::DuplicateText(defaultText))
+    : CObjectInfo(name, description, metadata), m_default(defaultText)
 {
 }
 
 CStringInfo::CStringInfo(const CStringInfo& other)
     : IConstObjectInfo(other), IObjectInfo(other), IConstStringInfo(other), IStringInfo(other), CObjectInfo(other),
-      m_default(Core::DuplicateText(other.m_default))
+      m_default(other.m_default)
 {
 }
 
 CStringInfo::CStringInfo(const IConstStringInfo& other)
-    : CObjectInfo(static_cast<const IConstObjectInfo&>(other)), m_default(Core::DuplicateText(other.GetDefault()))
+    : CObjectInfo(static_cast<const IConstObjectInfo&>(other)), m_default(other.GetDefault())
 {
 }
 
@@ -38,19 +38,16 @@ CStringInfo& CStringInfo::operator=(const IConstStringInfo& other)
     return *this;
 }
 
-CStringInfo::~CStringInfo()
-{
-    delete[] m_default;
-}
+CStringInfo::~CStringInfo() = default;
 
 const char* CStringInfo::GetDefault() const
 {
-    return m_default != nullptr ? m_default : "";
+    return Core::TextOrEmpty(m_default.Get());
 }
 
 void CStringInfo::SetDefault(const char* text)
 {
-    Core::ReplaceText(m_default, text);
+    m_default.Assign(text);
     NotifyInfoChanged();
 }
 
@@ -63,7 +60,7 @@ bool CStringInfo::DescribesAlike(const CStringInfo& other) const
 void CStringInfo::CopyFrom(const IConstStringInfo& other)
 {
     CopyValues(other);
-    Core::ReplaceText(m_default, other.GetDefault());
+    m_default.Assign(other.GetDefault());
     NotifyInfoChanged();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/core/datamodel/CObjectInfo.h"
+#include "framework/core/datamodel/CRecordText.h"
 #include "framework/datamodel/objects/IStringInfo.h"
 
 namespace Vesk::DataModel::Objects {
@@ -25,7 +26,8 @@ public:
     bool DescribesAlike(const CStringInfo& other) const;
 
 private:
-    char* m_default = nullptr;
+    // Most defaults are short: kept inside the record.
+    CRecordText m_default;
 };
 
 } // namespace Vesk::DataModel::Objects

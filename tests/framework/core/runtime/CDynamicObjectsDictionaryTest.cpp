@@ -234,3 +234,29 @@ TEST_F(CDynamicObjectsDictionaryTest, ListenersMayChangeTheDictionary)
     EXPECT_EQ(dictionary->Find("e"), nullptr);
     EXPECT_EQ(g_liveObjects, 0);
 }
+
+// Entries come and go by the thousand while a skin is built: the places of removed entries are
+// taken again, and every name still finds its own object, short and long names alike.
+TEST_F(CDynamicObjectsDictionaryTest, EntriesComeAndGoByTheThousand)
+{
+    auto name = [](int i) { return (i % 3 == 0 ? std::string(60, 'n') : std::string("p")) + std::to_string(i); };
+    std::vector<IDynamicObject*> objects(3000, nullptr);
+    for (int i = 0; i < 2000; ++i) {
+        objects[i] = new CCounted;
+        ASSERT_TRUE(dictionary->Add(name(i).c_str(), objects[i], true));
+    }
+    for (int i = 0; i < 2000; i += 2) {
+        dictionary->Remove(name(i).c_str());
+        objects[i] = nullptr;
+    }
+    for (int i = 2000; i < 3000; ++i) {
+        objects[i] = new CCounted;
+        ASSERT_TRUE(dictionary->Add(name(i).c_str(), objects[i], true));
+    }
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_EQ(dictionary->Find(name(i).c_str()), objects[i]) << name(i);
+    std::set<std::string> walked;
+    dictionary->ForEachEntry([&](const char* entryName, IDynamicObject*) { walked.insert(entryName); });
+    EXPECT_EQ(walked.size(), 2000u);
+    EXPECT_EQ(g_liveObjects, 2000);
+}

@@ -99,6 +99,34 @@ TEST(ParamTextViewersTest, ControlShowsTypedThenActualText)
     control.GetValueChangedEventProvider().RemoveListenerRef(probe);
 }
 
+// The viewer formats each text into room it keeps: a text longer, shorter or equal to the last
+// one shows exactly, and only a change is announced.
+TEST(ParamTextViewersTest, ViewerShowsEachTextWholeAndAnnouncesOnlyChanges)
+{
+    CCaptureParam param;
+    param.GetInfoRecord().CopyFrom(CParamInfo(Objects::kParamContinuous, "p", nullptr, nullptr, nullptr, -1e9, 1e9));
+    param.SetValue(1.0);
+    CParamTextViewer viewer(&param);
+    viewer.GetConverter().SetTemplate("{value} is the value shown by this viewer");
+    std::vector<std::string> texts;
+    struct CProbe : Core::ICommand {
+        CProbe(std::vector<std::string>& texts, CParamTextViewer& viewer) : texts(texts), viewer(viewer) {}
+        void Execute() override { texts.emplace_back(viewer.GetValue()); }
+        std::vector<std::string>& texts;
+        CParamTextViewer& viewer;
+    } probe(texts, viewer);
+    viewer.GetValueChangedEventProvider().AddListenerRef(probe);
+    EXPECT_STREQ(viewer.GetValue(), "1.0 is the value shown by this viewer");
+    param.SetValue(123456789.0);
+    viewer.UpdateText(); // nothing changed since
+    viewer.GetConverter().SetTemplate("{value}");
+    param.SetValue(-2.0);
+    param.SetValue(-2.0);
+    param.SetValue(1.0);
+    EXPECT_EQ(texts, (std::vector<std::string>{"123456789.0 is the value shown by this viewer", "123456789.0", "-2.0", "1.0"}));
+    viewer.GetValueChangedEventProvider().RemoveListenerRef(probe);
+}
+
 TEST(ObjectControlsTest, StringViewerAndControl)
 {
     Objects::CCaptureString a("same");

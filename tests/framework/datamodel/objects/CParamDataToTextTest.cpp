@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/datamodel/objects/CCaptureParam.h"
+#include "framework/datamodel/objects/CEnumToText.h"
 #include "framework/datamodel/objects/CMTCaptureString.h"
 #include "framework/datamodel/objects/CMTSharedMetadata.h"
 #include "framework/datamodel/objects/CParamDataToText.h"
@@ -44,6 +45,38 @@ TEST(ParamDataToTextTest, FillsEveryPlaceholder)
     param.GetInfoRecord().SetFactory(&metadata);
     filler.SetTemplate("{display_name}");
     EXPECT_EQ(Format(filler, param), "Input Gain");
+}
+
+// Appending into a buffer that holds a text already gives that text followed by exactly what
+// FormatParam hands over, for every converter (none: the record's default one) and with or
+// without a unit.
+TEST(ParamDataToTextTest, AppendsAfterWhatTheBufferHolds)
+{
+    struct {
+        IParamValueToText* converter;
+        const char* unit;
+        double value;
+        const char* textTemplate;
+        const char* expected;
+    } const cases[] = {
+        {new CParamValueToText("%.1f", false, "<{value}>"), "dB", 2.26, "{text_value}|{as_string}", "<2.3>|<2.3> dB"},
+        {new CParamValueToText("%.2f", true, "{value}"), nullptr, 1500.0, "{text_value}|{as_string}", "1.50k|1.50k"},
+        {new CEnumToText("Off;On;Auto"), "", 1.4, "{text_value}|{as_string}", "On|On"},
+        {new CEnumToText("Off;On"), "x", 7.0, "[{text_value}]|{as_string}", "[Out Of Bounds]|Out Of Bounds x"},
+        {nullptr, "Hz", 3.0, "{text_value}|{as_string}|{value}", "3.00|3.00 Hz|3.00"},
+        {nullptr, nullptr, 3.0, "{as_string}", "3.00"},
+    };
+    for (const auto& entry : cases) {
+        CCaptureParam param;
+        param.GetInfoRecord().CopyFrom(CParamInfo(kParamContinuous, "P", entry.unit, nullptr, entry.converter, -1e6, 1e6, 0));
+        param.SetValue(entry.value);
+        const CParamDataToText filler("%.2f", false, entry.textTemplate);
+        EXPECT_EQ(Format(filler, param), entry.expected) << entry.textTemplate;
+        Vesk::Core::CCharString buffer("a text already there, longer than the room a template asks for: ");
+        const std::string before = buffer.GetString();
+        filler.AppendParam(param, buffer);
+        EXPECT_EQ(buffer.GetString(), before + entry.expected) << entry.textTemplate;
+    }
 }
 
 } // namespace

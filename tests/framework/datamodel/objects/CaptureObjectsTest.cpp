@@ -312,6 +312,30 @@ TEST(CaptureStringTest, NullAndEmptyDiffer)
     EXPECT_STREQ(mt.GetValue(), "");
 }
 
+// Texts on either side of the length kept inside the object, and a part of the object's own text
+// (or default) set back to it, come out whole; copies of the record keep their own default.
+TEST(CaptureStringTest, TextsOfEveryLengthAndPartsOfTheirOwnSurvive)
+{
+    const std::string texts[] = {"", "a", std::string(22, 'b'), std::string(23, 'c'), std::string(300, 'd') + "e"};
+    for (const std::string& longer : texts) {
+        CCaptureString text;
+        text.SetValue(longer.c_str());
+        EXPECT_EQ(std::string(text.GetValue()), longer);
+        const std::string tail = longer.empty() ? "" : longer.substr(1);
+        text.SetValue(text.GetValue() + (longer.empty() ? 0 : 1));
+        EXPECT_EQ(std::string(text.GetValue()), tail);
+
+        CStringInfo& record = text.GetInfoRecord();
+        record.SetDefault(longer.c_str());
+        const CStringInfo copy(record);
+        record.SetDefault(record.GetDefault() + (longer.empty() ? 0 : 1));
+        EXPECT_EQ(std::string(record.GetDefault()), tail);
+        EXPECT_EQ(std::string(copy.GetDefault()), longer);
+        record.SetDefault(nullptr);
+        EXPECT_STREQ(record.GetDefault(), "");
+    }
+}
+
 TEST(CaptureCurveTest, TextIsTheRecordNameAndTextSetsNothing)
 {
     CCaptureCurve curve;
