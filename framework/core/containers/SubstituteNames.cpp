@@ -279,23 +279,19 @@ bool ForEachPair(const char* value, char delimiter, Pair pair)
 
 } // namespace
 
-// The pairs are counted first, so that each list is made once at its size: a recorded element's
-// plan takes at most three allocations, not one per doubling.
+// The pairs are counted first, so that the list is made once at its size: a recorded element's
+// plan takes one allocation (two when its names do not fit in the text kept in place).
 CSubstitutionPlan::CSubstitutionPlan(const CNamedAttributes& attributes, char delimiter) : m_delimiter(delimiter)
 {
     const auto& entries = attributes.GetEntries();
-    std::size_t values = 0;
     std::size_t pairs = 0;
     std::size_t nameBytes = 0;
     for (const CNamedAttributes::SEntry& entry : entries) {
-        const std::size_t before = pairs;
         (void)ForEachPair(entry.second, delimiter, [&](const char* open, const char* close) {
             ++pairs;
             nameBytes += static_cast<std::size_t>(close - open);
         });
-        values += pairs > before ? 1 : 0;
     }
-    m_values.reserve(values);
     m_pairs.reserve(pairs);
     m_names.reserve(nameBytes);
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -304,12 +300,11 @@ CSubstitutionPlan::CSubstitutionPlan(const CNamedAttributes& attributes, char de
         m_summary.bytes += length;
         const std::size_t firstPair = m_pairs.size();
         const bool holdsDelimiter = ForEachPair(value, delimiter, [&](const char* open, const char* close) {
-            m_pairs.push_back({static_cast<std::size_t>(open - value), static_cast<std::size_t>(close - value), m_names.size()});
+            m_pairs.push_back(
+                {i, length, static_cast<std::size_t>(open - value), static_cast<std::size_t>(close - value), m_names.size()});
             m_names.append(open + 1, close).push_back('\0');
         });
-        if (m_pairs.size() > firstPair)
-            m_values.push_back({i, length, firstPair, m_pairs.size() - firstPair});
-        else
+        if (m_pairs.size() == firstPair)
             m_loneDelimiter = m_loneDelimiter || holdsDelimiter;
         m_summary.holdDelimiter = m_summary.holdDelimiter || holdsDelimiter;
     }
@@ -327,33 +322,53 @@ ESubstitution CSubstitutionPlan::Apply(const IConstNamedAttributes& names, const
     // A value left as recorded keeps its pairs, and a substituted one may hold the delimiter anew.
     bool holdDelimiter = m_loneDelimiter;
     bool shared = false;
-    for (const SValue& planned : m_values) {
+    const SPair* const last = m_pairs.data() + m_pairs.size();
+    for (const SPair* first = m_pairs.data(); first != last;) {
+        // The pairs of one value follow each other.
+        const SPair* end = first + 1;
+        while (end != last && end->entry == first->entry)
+            ++end;
+        const SPair& planned = *first;
         VESK_ASSERT(planned.entry < from.GetEntries().size());
         const char* value = from.GetEntries()[planned.entry].second;
-        const SPair* pair = m_pairs.data() + planned.firstPair;
-        const SPair* const end = pair + planned.pairCount;
-        const ESubstitution result = SubstituteAlong(names, value, value + planned.length, output,
-                                                     [&](const char*& open, const char*& close, const char*& name) {
-                                                         if (pair == end)
-                                                             return false;
-                                                         open = value + pair->open;
-                                                         close = value + pair->close;
-                                                         name = m_names.data() + pair->name;
-                                                         ++pair;
-                                                         return true;
-                                                     });
-        if (result == ESubstitution::kTooLong)
-            return result;
-        if (result != ESubstitution::kReplaced) {
+        const char* text = nullptr;
+        std::size_t textLength = 0;
+        if (end - first == 1 && planned.open == 0 && planned.close + 1 == planned.length) {
+            // A value that is one name alone becomes that name's value, with nothing built.
+            text = names.GetValue(m_names.data() + planned.name);
+            textLength = text != nullptr ? std::strlen(text) : 0;
+            if (textLength > kMaxSubstitutedLength)
+                return ESubstitution::kTooLong;
+        } else {
+            const SPair* pair = first;
+            const ESubstitution result = SubstituteAlong(names, value, value + planned.length, output,
+                                                         [&](const char*& open, const char*& close, const char*& name) {
+                                                             if (pair == end)
+                                                                 return false;
+                                                             open = value + pair->open;
+                                                             close = value + pair->close;
+                                                             name = m_names.data() + pair->name;
+                                                             ++pair;
+                                                             return true;
+                                                         });
+            if (result == ESubstitution::kTooLong)
+                return result;
+            if (result == ESubstitution::kReplaced) {
+                text = output.data();
+                textLength = output.size();
+            }
+        }
+        first = end;
+        if (text == nullptr) {
             holdDelimiter = true;
             continue;
         }
-        holdDelimiter = holdDelimiter || std::memchr(output.data(), m_delimiter, output.size()) != nullptr;
+        holdDelimiter = holdDelimiter || std::memchr(text, m_delimiter, textLength) != nullptr;
         if (!shared)
             into.ShareEntries(from, kSubstitutedRoomBytes);
         shared = true;
-        into.SetValueAt(planned.entry, output.data(), output.size());
-        length += output.size();
+        into.SetValueAt(planned.entry, text, textLength);
+        length += textLength;
         replacedBytes += planned.length;
     }
     if (produced != nullptr)
