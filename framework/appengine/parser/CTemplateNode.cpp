@@ -5,6 +5,7 @@
 
 #include "framework/appengine/parser/CSerializableNamedItem.h"
 #include "framework/core/containers/SubstituteNames.h"
+#include "framework/core/core/VeskAssert.h"
 #include "framework/core/serialization/CNamedAttributesDeSerializer.h"
 #include "framework/core/serialization/CNamedAttributesSerializer.h"
 #include "framework/core/serialization/IReadDataStream.h"
@@ -146,10 +147,33 @@ CTemplateRootNode::CTemplateRootNode(const CTemplateRootNode& other)
 {
 }
 
+CTemplateRootNode::~CTemplateRootNode()
+{
+    VESK_ASSERT(m_instanceCount == 0);
+    while (m_spareInstanceRoom != nullptr) {
+        void* room = m_spareInstanceRoom;
+        m_spareInstanceRoom = *static_cast<void**>(room);
+        ::operator delete(room);
+    }
+}
+
+// A spare room holds the link to the next one.
+static_assert(sizeof(CParsedTemplateRootNodeInstance) >= sizeof(void*));
+
 IParsedTemplateInstance* CTemplateRootNode::NewInstance(const Containers::IConstNamedAttributes& parameters,
                                                         IParserElementHandler* handler)
 {
-    return new CParsedTemplateRootNodeInstance(this, parameters, handler);
+    if (m_spareInstanceRoom == nullptr)
+        return ::new CParsedTemplateRootNodeInstance(this, parameters, handler);
+    void* room = m_spareInstanceRoom;
+    m_spareInstanceRoom = *static_cast<void**>(room);
+    return ::new (room) CParsedTemplateRootNodeInstance(this, parameters, handler);
+}
+
+void CTemplateRootNode::GiveBackInstanceRoom(void* room)
+{
+    *static_cast<void**>(room) = m_spareInstanceRoom;
+    m_spareInstanceRoom = room;
 }
 
 CParsedTemplateNodeInstance::~CParsedTemplateNodeInstance() = default;
@@ -229,6 +253,13 @@ CParsedTemplateRootNodeInstance::~CParsedTemplateRootNodeInstance()
 {
     m_pending.reset();
     m_root->ReleaseInstance();
+}
+
+void CParsedTemplateRootNodeInstance::operator delete(CParsedTemplateRootNodeInstance* instance, std::destroying_delete_t)
+{
+    CTemplateRootNode* root = instance->m_root;
+    instance->~CParsedTemplateRootNodeInstance();
+    root->GiveBackInstanceRoom(instance);
 }
 
 void CParsedTemplateRootNodeInstance::ContinueToTopLevel()

@@ -13,6 +13,7 @@
 #include "framework/core/serialization/ISerializable.h"
 
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,7 @@ public:
     CTemplateRootNode(const char* id, const Containers::IConstNamedAttributes& attributes);
     // A deep copy whose live instance count starts at 0.
     CTemplateRootNode(const CTemplateRootNode& other);
+    ~CTemplateRootNode() override;
 
     IParsedTemplateInstance* NewInstance(const Containers::IConstNamedAttributes& parameters,
                                          IParserElementHandler* handler) override;
@@ -79,10 +81,17 @@ public:
     void SetSourceFile(std::string file) override { m_sourceFile = std::move(file); }
     void AcquireInstance() { ++m_instanceCount; }
     void ReleaseInstance() { --m_instanceCount; }
+    // The room of an ended instance, taken again by a later one.
+    void GiveBackInstanceRoom(void* room);
 
 private:
     int m_instanceCount = 0;
     std::string m_sourceFile;
+    // Instances of a template begin and end as a stack while a document is replayed (one inside
+    // the other, or one after the other): the rooms of those that ended serve the next ones, and a
+    // replay takes room from the heap only for more instances alive at once than ever before. The
+    // spare rooms are chained through their first bytes, so keeping one takes nothing.
+    void* m_spareInstanceRoom = nullptr;
 };
 
 class CParsedTemplateNodeInstance {
@@ -123,6 +132,10 @@ public:
     CParsedTemplateRootNodeInstance(CTemplateRootNode* root, const Containers::IConstNamedAttributes& parameters,
                                     IParserElementHandler* handler);
     ~CParsedTemplateRootNodeInstance() override;
+    // An instance is made in room of its template's (CTemplateRootNode::NewInstance), or of the
+    // heap's, which then goes to the template: deleting it gives the room back to the template,
+    // which must outlive it.
+    static void operator delete(CParsedTemplateRootNodeInstance* instance, std::destroying_delete_t);
 
     bool Continue() override { return ContinueChildren(m_parameters); }
     [[nodiscard]] bool IsPausedInsideElement() const override { return m_pending != nullptr && !m_pending->IsContentMarker(); }

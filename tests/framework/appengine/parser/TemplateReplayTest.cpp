@@ -75,3 +75,22 @@ TEST(TemplateReplay, ParametersReachTheirOwnLevelOfNesting)
         EXPECT_EQ(log.CountMessages(), 0);
     }
 }
+
+// Instances that end give their template back everything they took: many of them, one after the
+// other and one inside the other, replay as the first did, far past the limit of live instances.
+TEST(TemplateReplay, EndedInstancesLeaveNothingToTheNextOnes)
+{
+    CoreUtilities::CMemMessageLog log;
+    const std::string text = Flatten(R"(<S><TEMPLATE id="L" v="d"><E v="$v$"/></TEMPLATE>
+<TEMPLATE id="T" v="t"><L v="$v$"/><L/></TEMPLATE>
+<REPEAT count="300"><T v="$index$"/></REPEAT></S>)",
+                                     log);
+    std::string expected = "<S>\n";
+    for (int i = 0; i < 300; ++i) {
+        const std::string inner = "<_TEMPLATE_INSTANCE_>\n<E v=\"" + std::to_string(i) + "\">\n</E>\n</_TEMPLATE_INSTANCE_>\n";
+        expected += "<_TEMPLATE_INSTANCE_>\n" + inner + "<_TEMPLATE_INSTANCE_>\n<E v=\"d\">\n</E>\n</_TEMPLATE_INSTANCE_>\n" +
+                    "</_TEMPLATE_INSTANCE_>\n";
+    }
+    EXPECT_EQ(text, expected + "</S>\n");
+    EXPECT_EQ(log.CountMessages(), 0);
+}
