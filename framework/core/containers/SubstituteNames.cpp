@@ -63,13 +63,12 @@ ESubstitution SubstituteAlong(const IConstNamedAttributes& names, const char* so
     return ESubstitution::kReplaced;
 }
 
-// SubstituteAlong with the pairs found in source as it goes, candidate being room for the names
-// looked for.
+// SubstituteAlong with the pairs found in source as it goes from its first delimiter (next, null
+// for none), candidate being room for the names looked for.
 template <class String, class Candidate>
-ESubstitution SubstituteInto(const IConstNamedAttributes& names, const char* source, char delimiter, String& output,
-                             Candidate& candidate)
+ESubstitution SubstituteFrom(const IConstNamedAttributes& names, const char* source, const char* next, char delimiter,
+                             String& output, Candidate& candidate)
 {
-    const char* next = delimiter != '\0' ? std::strchr(source, delimiter) : nullptr;
     return SubstituteAlong(names, source, nullptr, output, [&](const char*& open, const char*& close, const char*& name) {
         if (next == nullptr)
             return false;
@@ -83,6 +82,15 @@ ESubstitution SubstituteInto(const IConstNamedAttributes& names, const char* sou
         name = candidate.c_str();
         return true;
     });
+}
+
+// SubstituteFrom from the source's first delimiter.
+template <class String, class Candidate>
+ESubstitution SubstituteInto(const IConstNamedAttributes& names, const char* source, char delimiter, String& output,
+                             Candidate& candidate)
+{
+    return SubstituteFrom(names, source, delimiter != '\0' ? std::strchr(source, delimiter) : nullptr, delimiter, output,
+                          candidate);
 }
 
 // A text built in room on the stack while it fits there (the heap only past it), as the values of
@@ -169,6 +177,32 @@ ESubstitution StoreSubstitutions(ESubstitution result, INamedAttributes& attribu
     return result;
 }
 
+// The substitution of one value (null for none) into output, the result's terminated text and
+// length given on kReplaced: a value that is one candidate alone ("$NAME$") gives its name's value
+// as it is, with nothing built.
+ESubstitution SubstituteValue(const IConstNamedAttributes& names, const char* value, char delimiter, CBuiltText& output,
+                              CBuiltText& candidate, const char*& text, std::size_t& textLength)
+{
+    const char* first = value != nullptr && delimiter != '\0' ? std::strchr(value, delimiter) : nullptr;
+    if (first == nullptr)
+        return ESubstitution::kUnchanged;
+    const char* close = first == value ? std::strchr(value + 1, delimiter) : nullptr;
+    if (close != nullptr && close[1] == '\0') {
+        candidate.assign(value + 1, close);
+        text = names.GetValue(candidate.c_str());
+        if (text == nullptr)
+            return ESubstitution::kUnchanged;
+        textLength = std::strlen(text);
+        return textLength > kMaxSubstitutedLength ? ESubstitution::kTooLong : ESubstitution::kReplaced;
+    }
+    const ESubstitution result = SubstituteFrom(names, value, first, delimiter, output, candidate);
+    if (result == ESubstitution::kReplaced) {
+        text = output.c_str();
+        textLength = output.size();
+    }
+    return result;
+}
+
 } // namespace
 
 ESubstitution SubstituteNames(const IConstNamedAttributes& names, Core::CCharString& text, char delimiter)
@@ -242,19 +276,19 @@ ESubstitution SubstituteAttributeNamesInto(const IConstNamedAttributes& names, c
     const auto& entries = from.GetEntries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const CNamedAttributes::SEntry& entry = entries[i];
-        const bool mayChange = entry.second != nullptr && std::strchr(entry.second, delimiter) != nullptr;
-        const ESubstitution result =
-            mayChange ? SubstituteInto(names, entry.second, delimiter, output, candidate) : ESubstitution::kUnchanged;
+        const char* text = nullptr;
+        std::size_t textLength = 0;
+        const ESubstitution result = SubstituteValue(names, entry.second, delimiter, output, candidate, text, textLength);
         if (result == ESubstitution::kTooLong)
             return result;
         if (result == ESubstitution::kReplaced) {
-            length += output.size();
+            length += textLength;
             replaced = true;
         }
         if (empty && result == ESubstitution::kReplaced)
-            into.SetValueAt(i, output.data(), output.size());
+            into.SetValueAt(i, text, textLength);
         else if (!empty)
-            into.SetValue(entry.first, result == ESubstitution::kReplaced ? output.c_str() : entry.second);
+            into.SetValue(entry.first, result == ESubstitution::kReplaced ? text : entry.second);
     }
     if (produced != nullptr)
         *produced = length;
