@@ -313,8 +313,8 @@ bool ForEachPair(const char* value, char delimiter, Pair pair)
 
 } // namespace
 
-// The pairs are counted first, so that the list is made once at its size: a recorded element's
-// plan takes one allocation (two when its names do not fit in the text kept in place).
+// The pairs are counted first, so that they are kept at their size: a recorded element's plan
+// takes no allocation when its pairs and its names fit in place, and at most two.
 CSubstitutionPlan::CSubstitutionPlan(const CNamedAttributes& attributes, char delimiter) : m_delimiter(delimiter)
 {
     const auto& entries = attributes.GetEntries();
@@ -326,19 +326,23 @@ CSubstitutionPlan::CSubstitutionPlan(const CNamedAttributes& attributes, char de
             nameBytes += static_cast<std::size_t>(close - open);
         });
     }
-    m_pairs.reserve(pairs);
+    m_pairCount = pairs;
+    if (pairs > kPairsInPlace)
+        m_morePairs.resize(pairs);
+    SPair* const planned = m_pairCount <= kPairsInPlace ? m_pairsInPlace : m_morePairs.data();
+    std::size_t added = 0;
     m_names.reserve(nameBytes);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const char* value = entries[i].second;
         const std::size_t length = value != nullptr ? std::strlen(value) : 0;
         m_summary.bytes += length;
-        const std::size_t firstPair = m_pairs.size();
+        const std::size_t firstPair = added;
         const bool holdsDelimiter = ForEachPair(value, delimiter, [&](const char* open, const char* close) {
-            m_pairs.push_back(
-                {i, length, static_cast<std::size_t>(open - value), static_cast<std::size_t>(close - value), m_names.size()});
+            planned[added++] = {i, length, static_cast<std::size_t>(open - value), static_cast<std::size_t>(close - value),
+                                m_names.size()};
             m_names.append(open + 1, close).push_back('\0');
         });
-        if (m_pairs.size() == firstPair)
+        if (added == firstPair)
             m_loneDelimiter = m_loneDelimiter || holdsDelimiter;
         m_summary.holdDelimiter = m_summary.holdDelimiter || holdsDelimiter;
     }
@@ -356,8 +360,8 @@ ESubstitution CSubstitutionPlan::Apply(const IConstNamedAttributes& names, const
     // A value left as recorded keeps its pairs, and a substituted one may hold the delimiter anew.
     bool holdDelimiter = m_loneDelimiter;
     bool shared = false;
-    const SPair* const last = m_pairs.data() + m_pairs.size();
-    for (const SPair* first = m_pairs.data(); first != last;) {
+    const SPair* const last = Pairs() + m_pairCount;
+    for (const SPair* first = Pairs(); first != last;) {
         // The pairs of one value follow each other.
         const SPair* end = first + 1;
         while (end != last && end->entry == first->entry)

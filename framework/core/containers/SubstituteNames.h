@@ -61,7 +61,7 @@ public:
     CSubstitutionPlan(const CNamedAttributes& attributes, char delimiter);
 
     // Whether no value holds a pair of delimiters: a substitution never changes the set then.
-    [[nodiscard]] bool IsEmpty() const { return m_pairs.empty(); }
+    [[nodiscard]] bool IsEmpty() const { return m_pairCount == 0; }
     // The values of the set the plan was made of.
     [[nodiscard]] const SValuesSummary& GetSummary() const { return m_summary; }
     // SubstituteAttributeNamesInto(names, from, into, delimiter, produced) for from the set the plan
@@ -83,7 +83,15 @@ private:
         std::size_t name;
     };
 
-    std::vector<SPair> m_pairs;
+    // Most recorded elements hold a few pairs: those are kept in place, beside what is read with
+    // them, and only more go to a list of their own.
+    static constexpr std::size_t kPairsInPlace = 3;
+
+    [[nodiscard]] const SPair* Pairs() const { return m_pairCount <= kPairsInPlace ? m_pairsInPlace : m_morePairs.data(); }
+
+    SPair m_pairsInPlace[kPairsInPlace] = {};
+    std::vector<SPair> m_morePairs;
+    std::size_t m_pairCount = 0;
     // The names between the pairs, each with a terminator.
     std::string m_names;
     SValuesSummary m_summary;
