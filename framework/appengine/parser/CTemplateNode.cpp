@@ -5,12 +5,14 @@
 
 #include "framework/appengine/parser/CSerializableNamedItem.h"
 #include "framework/core/containers/SubstituteNames.h"
+#include "framework/core/core/VeskAssert.h"
 #include "framework/core/serialization/CNamedAttributesDeSerializer.h"
 #include "framework/core/serialization/CNamedAttributesSerializer.h"
 #include "framework/core/serialization/IReadDataStream.h"
 #include "framework/core/serialization/IWriteDataStream.h"
 
 #include <cstring>
+#include <utility>
 
 namespace Vesk::AppEngine {
 
@@ -25,12 +27,41 @@ CTemplateNode::CTemplateNode(const char* name, const Containers::IConstNamedAttr
 CTemplateNode::CTemplateNode(const CTemplateNode& other)
     : m_name(other.m_name), m_attributes(other.m_attributes), m_contentNode(other.m_contentNode), m_plan(other.m_plan)
 {
-    m_children.reserve(other.m_children.size());
-    for (const auto& child : other.m_children)
-        m_children.push_back(std::make_unique<CTemplateNode>(*child));
+    for (const CTemplateNode* child = other.GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+        AppendChild(std::make_unique<CTemplateNode>(*child));
 }
 
-CTemplateNode::~CTemplateNode() = default;
+CTemplateNode::~CTemplateNode()
+{
+    ReleaseChain(std::move(m_firstChild));
+    ReleaseChain(std::move(m_nextSibling));
+}
+
+void CTemplateNode::ReleaseChain(std::unique_ptr<CTemplateNode> node)
+{
+    while (node != nullptr)
+        node = std::move(node->m_nextSibling);
+}
+
+void CTemplateNode::AppendChild(std::unique_ptr<CTemplateNode> child)
+{
+    VESK_ASSERT(child != nullptr && child->m_nextSibling == nullptr);
+    CTemplateNode* added = child.get();
+    if (m_lastChild != nullptr)
+        m_lastChild->m_nextSibling = std::move(child);
+    else
+        m_firstChild = std::move(child);
+    m_lastChild = added;
+    ++m_childCount;
+}
+
+void CTemplateNode::TakeChildren(CTemplateNode& from)
+{
+    ReleaseChain(std::move(m_firstChild));
+    m_firstChild = std::move(from.m_firstChild);
+    m_lastChild = std::exchange(from.m_lastChild, nullptr);
+    m_childCount = std::exchange(from.m_childCount, 0);
+}
 
 void CTemplateNode::NoteDelimiters()
 {
@@ -76,10 +107,11 @@ bool CTemplateNode::Serialize(Serialization::IWriteDataStream& stream) const
     const bool nameWritten = stream.WriteString("name", m_name.c_str());
     const bool flagWritten = stream.WriteBool("contentNode", m_contentNode);
     const bool attributesWritten = stream.WriteObject("attributes", Serialization::CNamedAttributesSerializer(m_attributes));
-    const bool countWritten = stream.WriteInt("childrenCount", static_cast<std::int32_t>(m_children.size()));
+    const bool countWritten = stream.WriteInt("childrenCount", static_cast<std::int32_t>(m_childCount));
     bool childrenWritten = true;
-    for (std::size_t i = 0; i < m_children.size(); ++i)
-        childrenWritten = stream.WriteObject(SerializedItemName("child", i).c_str(), *m_children[i]) && childrenWritten;
+    std::size_t i = 0;
+    for (const CTemplateNode* child = GetFirstChild(); child != nullptr; child = child->GetNextSibling(), ++i)
+        childrenWritten = stream.WriteObject(SerializedItemName("child", i).c_str(), *child) && childrenWritten;
     return nameWritten && flagWritten && attributesWritten && countWritten && childrenWritten;
 }
 
@@ -106,19 +138,19 @@ bool CTemplateNode::DeSerializeAt(const Serialization::IReadDataStream& stream, 
     if (!nameRead || !flagRead || !attributesRead || !countRead || childrenCount < 0 || childrenCount > kMaxSerializedItems)
         return false;
 
-    std::vector<std::unique_ptr<CTemplateNode>> children;
+    CTemplateNode children("", nullptr, false);
     for (std::int32_t i = 0; i < childrenCount; ++i) {
         auto child = std::make_unique<CTemplateNode>("", nullptr, false);
         CChildReader reader(*child, depth + 1);
         if (!stream.ReadObject(SerializedItemName("child", static_cast<std::size_t>(i)).c_str(), reader))
             return false;
-        children.push_back(std::move(child));
+        children.AppendChild(std::move(child));
     }
     m_name = std::move(readName);
     m_contentNode = contentNode;
     m_attributes = attributes;
     NoteDelimiters();
-    m_children = std::move(children);
+    TakeChildren(children);
     return true;
 }
 
@@ -146,10 +178,33 @@ CTemplateRootNode::CTemplateRootNode(const CTemplateRootNode& other)
 {
 }
 
+CTemplateRootNode::~CTemplateRootNode()
+{
+    VESK_ASSERT(m_instanceCount == 0);
+    while (m_spareInstanceRoom != nullptr) {
+        void* room = m_spareInstanceRoom;
+        m_spareInstanceRoom = *static_cast<void**>(room);
+        ::operator delete(room);
+    }
+}
+
+// A spare room holds the link to the next one.
+static_assert(sizeof(CParsedTemplateRootNodeInstance) >= sizeof(void*));
+
 IParsedTemplateInstance* CTemplateRootNode::NewInstance(const Containers::IConstNamedAttributes& parameters,
                                                         IParserElementHandler* handler)
 {
-    return new CParsedTemplateRootNodeInstance(this, parameters, handler);
+    if (m_spareInstanceRoom == nullptr)
+        return ::new CParsedTemplateRootNodeInstance(this, parameters, handler);
+    void* room = m_spareInstanceRoom;
+    m_spareInstanceRoom = *static_cast<void**>(room);
+    return ::new (room) CParsedTemplateRootNodeInstance(this, parameters, handler);
+}
+
+void CTemplateRootNode::GiveBackInstanceRoom(void* room)
+{
+    *static_cast<void**>(room) = m_spareInstanceRoom;
+    m_spareInstanceRoom = room;
 }
 
 CParsedTemplateNodeInstance::~CParsedTemplateNodeInstance() = default;
@@ -196,9 +251,10 @@ bool CParsedTemplateNodeInstance::ContinueChildren(const Containers::CNamedAttri
 {
     if (m_pending && m_pending->Continue(parameters))
         m_pending.reset();
-    const auto& children = m_node->GetChildren();
-    while (!m_pending && m_position < children.size())
-        m_pending = children[m_position++]->NewInstance(parameters, m_handler);
+    while (!m_pending && m_nextChild != nullptr) {
+        const CTemplateNode* child = std::exchange(m_nextChild, m_nextChild->GetNextSibling());
+        m_pending = child->NewInstance(parameters, m_handler);
+    }
     return !m_pending;
 }
 
@@ -229,6 +285,13 @@ CParsedTemplateRootNodeInstance::~CParsedTemplateRootNodeInstance()
 {
     m_pending.reset();
     m_root->ReleaseInstance();
+}
+
+void CParsedTemplateRootNodeInstance::operator delete(CParsedTemplateRootNodeInstance* instance, std::destroying_delete_t)
+{
+    CTemplateRootNode* root = instance->m_root;
+    instance->~CParsedTemplateRootNodeInstance();
+    root->GiveBackInstanceRoom(instance);
 }
 
 void CParsedTemplateRootNodeInstance::ContinueToTopLevel()

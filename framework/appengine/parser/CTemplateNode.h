@@ -13,8 +13,8 @@
 #include "framework/core/serialization/ISerializable.h"
 
 #include <memory>
+#include <new>
 #include <string>
-#include <vector>
 
 namespace Vesk::AppEngine {
 
@@ -38,10 +38,13 @@ public:
     std::unique_ptr<CParsedTemplateNodeInstance> NewInstance(const Containers::CNamedAttributes& parameters,
                                                              IParserElementHandler* handler) const;
 
-    void AppendChild(std::unique_ptr<CTemplateNode> child) { m_children.push_back(std::move(child)); }
+    void AppendChild(std::unique_ptr<CTemplateNode> child);
     const std::string& GetName() const { return m_name; }
     const Containers::CNamedAttributes& GetAttributes() const { return m_attributes; }
-    const std::vector<std::unique_ptr<CTemplateNode>>& GetChildren() const { return m_children; }
+    // The children in document order: the first, then the next of each.
+    const CTemplateNode* GetFirstChild() const { return m_firstChild.get(); }
+    const CTemplateNode* GetNextSibling() const { return m_nextSibling.get(); }
+    std::size_t GetChildCount() const { return m_childCount; }
     bool IsContentNode() const { return m_contentNode; }
     // Where the values may name a parameter ($NAME$): a replay hands the recorded attributes on as
     // they are, with no copy, when none does or when none of the names it looks for has a value.
@@ -58,9 +61,19 @@ protected:
     void NoteDelimiters();
 
 private:
+    // Ends a chain of siblings one node after the other, not one inside the other: a wide tree
+    // takes no deeper stack than a narrow one.
+    static void ReleaseChain(std::unique_ptr<CTemplateNode> node);
+    // The children of this node replaced by those of another, taken whole.
+    void TakeChildren(CTemplateNode& from);
+
     std::string m_name;
     Containers::CNamedAttributes m_attributes;
-    std::vector<std::unique_ptr<CTemplateNode>> m_children;
+    // The children, each holding the next: recording one adds it without growing a list.
+    std::unique_ptr<CTemplateNode> m_firstChild;
+    CTemplateNode* m_lastChild = nullptr;
+    std::unique_ptr<CTemplateNode> m_nextSibling;
+    std::size_t m_childCount = 0;
     bool m_contentNode = false;
     Containers::CSubstitutionPlan m_plan;
 };
@@ -71,6 +84,7 @@ public:
     CTemplateRootNode(const char* id, const Containers::IConstNamedAttributes& attributes);
     // A deep copy whose live instance count starts at 0.
     CTemplateRootNode(const CTemplateRootNode& other);
+    ~CTemplateRootNode() override;
 
     IParsedTemplateInstance* NewInstance(const Containers::IConstNamedAttributes& parameters,
                                          IParserElementHandler* handler) override;
@@ -79,15 +93,25 @@ public:
     void SetSourceFile(std::string file) override { m_sourceFile = std::move(file); }
     void AcquireInstance() { ++m_instanceCount; }
     void ReleaseInstance() { --m_instanceCount; }
+    // The room of an ended instance, taken again by a later one.
+    void GiveBackInstanceRoom(void* room);
 
 private:
     int m_instanceCount = 0;
     std::string m_sourceFile;
+    // Instances of a template begin and end as a stack while a document is replayed (one inside
+    // the other, or one after the other): the rooms of those that ended serve the next ones, and a
+    // replay takes room from the heap only for more instances alive at once than ever before. The
+    // spare rooms are chained through their first bytes, so keeping one takes nothing.
+    void* m_spareInstanceRoom = nullptr;
 };
 
 class CParsedTemplateNodeInstance {
 public:
-    CParsedTemplateNodeInstance(IParserElementHandler* handler, const CTemplateNode* node) : m_handler(handler), m_node(node) {}
+    CParsedTemplateNodeInstance(IParserElementHandler* handler, const CTemplateNode* node)
+        : m_handler(handler), m_node(node), m_nextChild(node->GetFirstChild())
+    {
+    }
     // A replay run in place moves to its own storage only when it pauses.
     CParsedTemplateNodeInstance(CParsedTemplateNodeInstance&&) = default;
     CParsedTemplateNodeInstance& operator=(CParsedTemplateNodeInstance&&) = delete;
@@ -103,7 +127,8 @@ protected:
 
     IParserElementHandler* m_handler;
     const CTemplateNode* m_node;
-    std::size_t m_position = 0;
+    // The child to replay next; null past the last.
+    const CTemplateNode* m_nextChild;
     std::unique_ptr<CParsedTemplateNodeInstance> m_pending;
     bool m_started = false;
 
@@ -123,6 +148,10 @@ public:
     CParsedTemplateRootNodeInstance(CTemplateRootNode* root, const Containers::IConstNamedAttributes& parameters,
                                     IParserElementHandler* handler);
     ~CParsedTemplateRootNodeInstance() override;
+    // An instance is made in room of its template's (CTemplateRootNode::NewInstance), or of the
+    // heap's, which then goes to the template: deleting it gives the room back to the template,
+    // which must outlive it.
+    static void operator delete(CParsedTemplateRootNodeInstance* instance, std::destroying_delete_t);
 
     bool Continue() override { return ContinueChildren(m_parameters); }
     [[nodiscard]] bool IsPausedInsideElement() const override { return m_pending != nullptr && !m_pending->IsContentMarker(); }

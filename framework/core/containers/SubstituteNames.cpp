@@ -63,13 +63,12 @@ ESubstitution SubstituteAlong(const IConstNamedAttributes& names, const char* so
     return ESubstitution::kReplaced;
 }
 
-// SubstituteAlong with the pairs found in source as it goes, candidate being room for the names
-// looked for.
+// SubstituteAlong with the pairs found in source as it goes from its first delimiter (next, null
+// for none), candidate being room for the names looked for.
 template <class String, class Candidate>
-ESubstitution SubstituteInto(const IConstNamedAttributes& names, const char* source, char delimiter, String& output,
-                             Candidate& candidate)
+ESubstitution SubstituteFrom(const IConstNamedAttributes& names, const char* source, const char* next, char delimiter,
+                             String& output, Candidate& candidate)
 {
-    const char* next = delimiter != '\0' ? std::strchr(source, delimiter) : nullptr;
     return SubstituteAlong(names, source, nullptr, output, [&](const char*& open, const char*& close, const char*& name) {
         if (next == nullptr)
             return false;
@@ -83,6 +82,15 @@ ESubstitution SubstituteInto(const IConstNamedAttributes& names, const char* sou
         name = candidate.c_str();
         return true;
     });
+}
+
+// SubstituteFrom from the source's first delimiter.
+template <class String, class Candidate>
+ESubstitution SubstituteInto(const IConstNamedAttributes& names, const char* source, char delimiter, String& output,
+                             Candidate& candidate)
+{
+    return SubstituteFrom(names, source, delimiter != '\0' ? std::strchr(source, delimiter) : nullptr, delimiter, output,
+                          candidate);
 }
 
 // A text built in room on the stack while it fits there (the heap only past it), as the values of
@@ -169,6 +177,32 @@ ESubstitution StoreSubstitutions(ESubstitution result, INamedAttributes& attribu
     return result;
 }
 
+// The substitution of one value (null for none) into output, the result's terminated text and
+// length given on kReplaced: a value that is one candidate alone ("$NAME$") gives its name's value
+// as it is, with nothing built.
+ESubstitution SubstituteValue(const IConstNamedAttributes& names, const char* value, char delimiter, CBuiltText& output,
+                              CBuiltText& candidate, const char*& text, std::size_t& textLength)
+{
+    const char* first = value != nullptr && delimiter != '\0' ? std::strchr(value, delimiter) : nullptr;
+    if (first == nullptr)
+        return ESubstitution::kUnchanged;
+    const char* close = first == value ? std::strchr(value + 1, delimiter) : nullptr;
+    if (close != nullptr && close[1] == '\0') {
+        candidate.assign(value + 1, close);
+        text = names.GetValue(candidate.c_str());
+        if (text == nullptr)
+            return ESubstitution::kUnchanged;
+        textLength = std::strlen(text);
+        return textLength > kMaxSubstitutedLength ? ESubstitution::kTooLong : ESubstitution::kReplaced;
+    }
+    const ESubstitution result = SubstituteFrom(names, value, first, delimiter, output, candidate);
+    if (result == ESubstitution::kReplaced) {
+        text = output.c_str();
+        textLength = output.size();
+    }
+    return result;
+}
+
 } // namespace
 
 ESubstitution SubstituteNames(const IConstNamedAttributes& names, Core::CCharString& text, char delimiter)
@@ -242,19 +276,19 @@ ESubstitution SubstituteAttributeNamesInto(const IConstNamedAttributes& names, c
     const auto& entries = from.GetEntries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const CNamedAttributes::SEntry& entry = entries[i];
-        const bool mayChange = entry.second != nullptr && std::strchr(entry.second, delimiter) != nullptr;
-        const ESubstitution result =
-            mayChange ? SubstituteInto(names, entry.second, delimiter, output, candidate) : ESubstitution::kUnchanged;
+        const char* text = nullptr;
+        std::size_t textLength = 0;
+        const ESubstitution result = SubstituteValue(names, entry.second, delimiter, output, candidate, text, textLength);
         if (result == ESubstitution::kTooLong)
             return result;
         if (result == ESubstitution::kReplaced) {
-            length += output.size();
+            length += textLength;
             replaced = true;
         }
         if (empty && result == ESubstitution::kReplaced)
-            into.SetValueAt(i, output.data(), output.size());
+            into.SetValueAt(i, text, textLength);
         else if (!empty)
-            into.SetValue(entry.first, result == ESubstitution::kReplaced ? output.c_str() : entry.second);
+            into.SetValue(entry.first, result == ESubstitution::kReplaced ? text : entry.second);
     }
     if (produced != nullptr)
         *produced = length;
@@ -279,37 +313,36 @@ bool ForEachPair(const char* value, char delimiter, Pair pair)
 
 } // namespace
 
-// The pairs are counted first, so that each list is made once at its size: a recorded element's
-// plan takes at most three allocations, not one per doubling.
+// The pairs are counted first, so that they are kept at their size: a recorded element's plan
+// takes no allocation when its pairs and its names fit in place, and at most two.
 CSubstitutionPlan::CSubstitutionPlan(const CNamedAttributes& attributes, char delimiter) : m_delimiter(delimiter)
 {
     const auto& entries = attributes.GetEntries();
-    std::size_t values = 0;
     std::size_t pairs = 0;
     std::size_t nameBytes = 0;
     for (const CNamedAttributes::SEntry& entry : entries) {
-        const std::size_t before = pairs;
         (void)ForEachPair(entry.second, delimiter, [&](const char* open, const char* close) {
             ++pairs;
             nameBytes += static_cast<std::size_t>(close - open);
         });
-        values += pairs > before ? 1 : 0;
     }
-    m_values.reserve(values);
-    m_pairs.reserve(pairs);
+    m_pairCount = pairs;
+    if (pairs > kPairsInPlace)
+        m_morePairs.resize(pairs);
+    SPair* const planned = m_pairCount <= kPairsInPlace ? m_pairsInPlace : m_morePairs.data();
+    std::size_t added = 0;
     m_names.reserve(nameBytes);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const char* value = entries[i].second;
         const std::size_t length = value != nullptr ? std::strlen(value) : 0;
         m_summary.bytes += length;
-        const std::size_t firstPair = m_pairs.size();
+        const std::size_t firstPair = added;
         const bool holdsDelimiter = ForEachPair(value, delimiter, [&](const char* open, const char* close) {
-            m_pairs.push_back({static_cast<std::size_t>(open - value), static_cast<std::size_t>(close - value), m_names.size()});
+            planned[added++] = {i, length, static_cast<std::size_t>(open - value), static_cast<std::size_t>(close - value),
+                                m_names.size()};
             m_names.append(open + 1, close).push_back('\0');
         });
-        if (m_pairs.size() > firstPair)
-            m_values.push_back({i, length, firstPair, m_pairs.size() - firstPair});
-        else
+        if (added == firstPair)
             m_loneDelimiter = m_loneDelimiter || holdsDelimiter;
         m_summary.holdDelimiter = m_summary.holdDelimiter || holdsDelimiter;
     }
@@ -327,33 +360,53 @@ ESubstitution CSubstitutionPlan::Apply(const IConstNamedAttributes& names, const
     // A value left as recorded keeps its pairs, and a substituted one may hold the delimiter anew.
     bool holdDelimiter = m_loneDelimiter;
     bool shared = false;
-    for (const SValue& planned : m_values) {
+    const SPair* const last = Pairs() + m_pairCount;
+    for (const SPair* first = Pairs(); first != last;) {
+        // The pairs of one value follow each other.
+        const SPair* end = first + 1;
+        while (end != last && end->entry == first->entry)
+            ++end;
+        const SPair& planned = *first;
         VESK_ASSERT(planned.entry < from.GetEntries().size());
         const char* value = from.GetEntries()[planned.entry].second;
-        const SPair* pair = m_pairs.data() + planned.firstPair;
-        const SPair* const end = pair + planned.pairCount;
-        const ESubstitution result = SubstituteAlong(names, value, value + planned.length, output,
-                                                     [&](const char*& open, const char*& close, const char*& name) {
-                                                         if (pair == end)
-                                                             return false;
-                                                         open = value + pair->open;
-                                                         close = value + pair->close;
-                                                         name = m_names.data() + pair->name;
-                                                         ++pair;
-                                                         return true;
-                                                     });
-        if (result == ESubstitution::kTooLong)
-            return result;
-        if (result != ESubstitution::kReplaced) {
+        const char* text = nullptr;
+        std::size_t textLength = 0;
+        if (end - first == 1 && planned.open == 0 && planned.close + 1 == planned.length) {
+            // A value that is one name alone becomes that name's value, with nothing built.
+            text = names.GetValue(m_names.data() + planned.name);
+            textLength = text != nullptr ? std::strlen(text) : 0;
+            if (textLength > kMaxSubstitutedLength)
+                return ESubstitution::kTooLong;
+        } else {
+            const SPair* pair = first;
+            const ESubstitution result = SubstituteAlong(names, value, value + planned.length, output,
+                                                         [&](const char*& open, const char*& close, const char*& name) {
+                                                             if (pair == end)
+                                                                 return false;
+                                                             open = value + pair->open;
+                                                             close = value + pair->close;
+                                                             name = m_names.data() + pair->name;
+                                                             ++pair;
+                                                             return true;
+                                                         });
+            if (result == ESubstitution::kTooLong)
+                return result;
+            if (result == ESubstitution::kReplaced) {
+                text = output.data();
+                textLength = output.size();
+            }
+        }
+        first = end;
+        if (text == nullptr) {
             holdDelimiter = true;
             continue;
         }
-        holdDelimiter = holdDelimiter || std::memchr(output.data(), m_delimiter, output.size()) != nullptr;
+        holdDelimiter = holdDelimiter || std::memchr(text, m_delimiter, textLength) != nullptr;
         if (!shared)
             into.ShareEntries(from, kSubstitutedRoomBytes);
         shared = true;
-        into.SetValueAt(planned.entry, output.data(), output.size());
-        length += output.size();
+        into.SetValueAt(planned.entry, text, textLength);
+        length += textLength;
         replacedBytes += planned.length;
     }
     if (produced != nullptr)

@@ -61,7 +61,7 @@ public:
     CSubstitutionPlan(const CNamedAttributes& attributes, char delimiter);
 
     // Whether no value holds a pair of delimiters: a substitution never changes the set then.
-    [[nodiscard]] bool IsEmpty() const { return m_values.empty(); }
+    [[nodiscard]] bool IsEmpty() const { return m_pairCount == 0; }
     // The values of the set the plan was made of.
     [[nodiscard]] const SValuesSummary& GetSummary() const { return m_summary; }
     // SubstituteAttributeNamesInto(names, from, into, delimiter, produced) for from the set the plan
@@ -72,23 +72,26 @@ public:
                         std::size_t* produced = nullptr, SValuesSummary* summary = nullptr) const;
 
 private:
-    // A value holding pairs: its entry's position, its length and its pairs in m_pairs.
-    struct SValue {
+    // Two consecutive delimiters of a value (their offsets in it) and the name between them (its
+    // offset in m_names), with the value's entry position and length: the pairs of one value follow
+    // each other, in order, so that a plan keeps one list, not one of values and one of pairs.
+    struct SPair {
         std::size_t entry;
         std::size_t length;
-        std::size_t firstPair;
-        std::size_t pairCount;
-    };
-    // Two consecutive delimiters (their offsets in the value) and the name between them (its
-    // offset in m_names).
-    struct SPair {
         std::size_t open;
         std::size_t close;
         std::size_t name;
     };
 
-    std::vector<SValue> m_values;
-    std::vector<SPair> m_pairs;
+    // Most recorded elements hold a few pairs: those are kept in place, beside what is read with
+    // them, and only more go to a list of their own.
+    static constexpr std::size_t kPairsInPlace = 3;
+
+    [[nodiscard]] const SPair* Pairs() const { return m_pairCount <= kPairsInPlace ? m_pairsInPlace : m_morePairs.data(); }
+
+    SPair m_pairsInPlace[kPairsInPlace] = {};
+    std::vector<SPair> m_morePairs;
+    std::size_t m_pairCount = 0;
     // The names between the pairs, each with a terminator.
     std::string m_names;
     SValuesSummary m_summary;

@@ -40,7 +40,7 @@ std::string Describe(const Containers::IConstNamedAttributes& attributes)
 std::string Describe(const CTemplateNode& node)
 {
     std::string text = node.GetName() + (node.IsContentNode() ? "*" : "") + "[" + Describe(node.GetAttributes()) + "](";
-    for (const auto& child : node.GetChildren())
+    for (const CTemplateNode* child = node.GetFirstChild(); child != nullptr; child = child->GetNextSibling())
         text += Describe(*child);
     return text + ")";
 }

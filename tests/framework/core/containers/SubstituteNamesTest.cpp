@@ -98,8 +98,9 @@ void ExpectSummary(const Containers::SValuesSummary& summary, const Containers::
 // A substituted copy, and one made along a plan of the set, give what a copy substituted in place
 // gives (values, order, the verdict and the length produced), through the interface and on the
 // set itself, for values without delimiters, null values, unknown names, names that begin others,
-// pairs sharing a delimiter and a result past the cap; along a plan, a set nothing changes in
-// stays empty, and the plan tells the length of the result's values and whether one holds a delimiter.
+// pairs sharing a delimiter, values that are one name alone and results past the cap; along a
+// plan, a set nothing changes in stays empty, and the plan tells the length of the result's values
+// and whether one holds a delimiter.
 TEST(SubstituteNames, ASubstitutedCopyIsACopySubstitutedInPlace)
 {
     Containers::CNamedAttributes names;
@@ -107,6 +108,8 @@ TEST(SubstituteNames, ASubstitutedCopyIsACopySubstitutedInPlace)
     names.SetValue("WW", "wide");
     names.SetValue("H", std::string(Containers::kMaxSubstitutedLength / 2, 'h').c_str());
     names.SetValue("D", "a$b");
+    names.SetValue("E", "");
+    names.SetValue("B", std::string(Containers::kMaxSubstitutedLength + 1, 'b').c_str());
     const std::string pastTheStack = std::string(2000, 'l') + "$W$";
     const std::vector<std::vector<std::pair<const char*, const char*>>> sets = {
         {},
@@ -117,6 +120,9 @@ TEST(SubstituteNames, ASubstitutedCopyIsACopySubstitutedInPlace)
         {{"p", "$WW$-$W$"}, {"q", "$W$WW$"}, {"r", "$Q$W$"}, {"s", "$$W$$"}, {"t", pastTheStack.c_str()}},
         {{"x", "$W$"}, {"plain", "7"}},
         {{"d", "[$D$]"}, {"plain", "7"}},
+        // Values that are one name alone, or nearly.
+        {{"d", "$D$"}, {"e", "$E$"}, {"empty", "$$"}, {"more", "$W$$"}, {"after", "$W$x"}, {"unknown", "$Q$"}},
+        {{"w", "$W$"}, {"big", "$B$"}},
     };
     for (const auto& set : sets) {
         Containers::CNamedAttributes from;
