@@ -30,7 +30,7 @@ public:
     // marked as the owner of what follows it, so a sub-object's name can match only when its owner
     // is so marked). Answers true for an identifier with a "[", whose normal form may take in what
     // follows, and for the empty one.
-    [[nodiscard]] bool MayContainUnder(const char* identifier) const;
+    [[nodiscard]] bool MayContainUnder(const char* identifier) const override;
 
     void Clear();
     [[nodiscard]] bool IsEmpty() const override

@@ -16,6 +16,13 @@ public:
     // Adds every rule of this set to target, re-rooted: a rule that starts with fromPrefix + "."
     // becomes toPrefix + the rest from its "." on, or the rest after the "." when toPrefix is null.
     virtual void CopyTo(ISkinModelExposure& target, const char* fromPrefix, const char* toPrefix) const = 0;
+    // Whether some identifier that starts with identifier + "." may match a rule; false only when
+    // the set can tell that none does. A set that cannot tell answers true.
+    [[nodiscard]] virtual bool MayContainUnder(const char* identifier) const
+    {
+        (void)identifier;
+        return true;
+    }
     virtual ~ISkinModelExposure() = default;
 };
 

@@ -185,15 +185,12 @@ constexpr bool kIsDisconnectable = std::is_base_of_v<Core::IDisconnect, Object>;
 // Metadata items are published under their object's identifier; items of items nest no deeper.
 constexpr int kMaxMetadataNesting = 4;
 
-// Whether the filter may accept some sub-object of id ("id." and more). Only a rule set of the
-// model's own kind can tell that it accepts none, which spares the many names of an object's
-// sub-objects their look-ups (most objects a skin asks for are asked for without any).
+// Whether the filter may accept some sub-object of id ("id." and more). A rule set that can tell
+// that it accepts none spares the many names of an object's sub-objects their look-ups (most
+// objects a skin asks for are asked for without any).
 bool MaySubObjectsBeAccepted(const ISkinModelExposure* filter, const char* id)
 {
-    if (filter == nullptr)
-        return true;
-    const auto* rules = dynamic_cast<const CSkinModelExposure*>(filter);
-    return rules == nullptr || rules->MayContainUnder(id);
+    return filter == nullptr || filter->MayContainUnder(id);
 }
 
 int CountMetadataLevels(const char* id)
