@@ -67,11 +67,13 @@ void CTimerEntryIndex::RemoveFirst(const Core::ICommand* command, uint32_t nextP
         Erase(at);
 }
 
-void CTimerEntryIndex::Clear()
+void CTimerEntryIndex::Moved(const Core::ICommand* command, uint32_t from, uint32_t to)
 {
-    for (Slot& slot : m_slots)
-        slot.command = nullptr;
-    m_used = 0;
+    VESK_ASSERT(m_used != 0);
+    Slot& slot = m_slots[Probe(command)];
+    VESK_ASSERT(slot.command == command);
+    if (slot.first == from)
+        slot.first = to;
 }
 
 void CTimerEntryIndex::Grow()

@@ -24,8 +24,8 @@ public:
     // Uncounts command's first entry; nextPosition is where its next entry is (ignored when that
     // was its last one).
     void RemoveFirst(const Core::ICommand* command, uint32_t nextPosition);
-    // Forgets every command; the table keeps its size.
-    void Clear();
+    // Tells that command's entry at from is now at to.
+    void Moved(const Core::ICommand* command, uint32_t from, uint32_t to);
     // The entries of command left (0 when none).
     [[nodiscard]] uint32_t CountOf(const Core::ICommand* command) const;
 

@@ -89,13 +89,17 @@ void CTimerSerializer::Compact(EntryList& list)
 {
     if (list.removed == 0 || (list.HasLive() && list.removed * 2 < list.entries.size()))
         return;
-    std::erase_if(list.entries, [](const Entry& entry) { return entry.command == nullptr; });
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < list.entries.size(); ++at) {
+        const Entry& entry = list.entries[at];
+        if (entry.command == nullptr)
+            continue;
+        list.index.Moved(entry.command, static_cast<uint32_t>(at), static_cast<uint32_t>(kept));
+        list.entries[kept++] = entry;
+    }
+    list.entries.resize(kept);
     list.removed = 0;
     list.first = 0;
-    // The entries moved: their positions are counted again.
-    list.index.Clear();
-    for (std::size_t at = 0; at < list.entries.size(); ++at)
-        list.index.Add(list.entries[at].command, static_cast<uint32_t>(at));
 }
 
 void CTimerSerializer::CountPeriod(int periodMs)
