@@ -8,7 +8,7 @@ CEventProviderProxy::CEventProviderProxy(Core::IEventProvider& source, System::I
       m_sourceListener(this, &CEventProviderProxy::OnSourceNotify), m_onTimer(this, &CEventProviderProxy::OnTimer)
 {
     m_source->AddListenerRef(m_sourceListener);
-    m_timer = std::make_unique<CProxyTimer>(*m_timerProvider, m_onTimer, 50);
+    m_timer.emplace(*m_timerProvider, m_onTimer, 50);
 }
 
 CEventProviderProxy::~CEventProviderProxy()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <atomic>
-#include <memory>
+#include <optional>
 
 #include "framework/core/core/IRefreshTime.h"
 #include "framework/core/events/CEventProvider.h"
@@ -44,7 +44,7 @@ private:
     System::IThreadInvoker* m_invoker;
     Core::TCommand<CEventProviderProxy> m_sourceListener;
     Core::TCommand<CEventProviderProxy> m_onTimer;
-    std::unique_ptr<CProxyTimer> m_timer;
+    std::optional<CProxyTimer> m_timer; // made by the constructor, inside this object
     int m_refreshTime = 50;
 };
 

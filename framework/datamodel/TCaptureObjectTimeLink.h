@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
+#include <optional>
 
 #include "framework/core/core/IRefreshTime.h"
 #include "framework/core/events/TCommand.h"
@@ -24,7 +24,7 @@ public:
     TCaptureObjectTimeLink(System::ITimerProvider& timerProvider, TConst* source = nullptr, T* target = nullptr)
         : Base(source, target), m_timerProvider(&timerProvider), m_onTimer(this, &TCaptureObjectTimeLink::OnTimer)
     {
-        m_timer = std::make_unique<CProxyTimer>(*m_timerProvider, m_onTimer, m_refreshTime);
+        m_timer.emplace(*m_timerProvider, m_onTimer, m_refreshTime);
     }
     ~TCaptureObjectTimeLink() override { m_timer.reset(); }
 
@@ -140,7 +140,7 @@ private:
     double m_duration = 250.0;
     int m_refreshTime = 50;
     Core::TCommand<TCaptureObjectTimeLink> m_onTimer;
-    std::unique_ptr<CProxyTimer> m_timer;
+    std::optional<CProxyTimer> m_timer; // made by the constructor, inside this object
 };
 
 } // namespace Vesk::DataModel

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <atomic>
-#include <memory>
 #include <mutex>
+#include <optional>
 #include <type_traits>
 
 #include "framework/core/events/CEventProvider.h"
@@ -40,7 +40,7 @@ public:
         m_source->GetBeginCaptureEventProvider().AddListenerRef(m_onBeginCapture);
         m_source->GetEndCaptureEventProvider().AddListenerRef(m_onEndCapture);
         m_source->GetValueChangedEventProvider().AddListenerRef(m_onValueChanged);
-        m_timer = std::make_unique<CProxyTimer>(*m_timerProvider, m_onTimer, 50, true);
+        m_timer.emplace(*m_timerProvider, m_onTimer, 50, true);
         const bool capturing = m_source->IsCapturing();
         m_capturing = capturing;
         m_sourceCapturing.store(capturing);
@@ -138,7 +138,7 @@ protected:
     mutable Cache m_cache;
     const IConstObject* m_source;
     System::ITimerProvider* m_timerProvider;
-    std::unique_ptr<CProxyTimer> m_timer;
+    std::optional<CProxyTimer> m_timer; // made by the constructor, inside this object
 
 private:
     bool HasNothingToTakeOver() const { return !m_dirty.load() && m_sourceCapturing.load() == m_capturing; }

@@ -54,19 +54,19 @@ Core::IEventProvider& CObjectInfo::GetEventProvider() const
 void CObjectInfo::SetName(const char* name)
 {
     m_name.Assign(name);
-    m_eventProvider.Notify();
+    NotifyInfoChanged();
 }
 
 void CObjectInfo::SetDescription(const char* description)
 {
     m_description.Assign(description);
-    m_eventProvider.Notify();
+    NotifyInfoChanged();
 }
 
 void CObjectInfo::SetFactory(const Runtime::IClonableNamedObjectsFactory* factory)
 {
     SetFactoryValue(factory);
-    m_eventProvider.Notify();
+    NotifyInfoChanged();
 }
 
 void CObjectInfo::SetFactoryValue(const Runtime::IClonableNamedObjectsFactory* factory)
@@ -78,7 +78,7 @@ void CObjectInfo::SetFactoryValue(const Runtime::IClonableNamedObjectsFactory* f
 void CObjectInfo::AttachFactory(const Runtime::IClonableNamedObjectsFactory* factory, bool owned)
 {
     m_factory.Set(factory, owned);
-    m_eventProvider.Notify();
+    NotifyInfoChanged();
 }
 
 void CObjectInfo::CopyNamesValues(const IConstObjectInfo& other)
@@ -96,13 +96,13 @@ void CObjectInfo::CopyValues(const IConstObjectInfo& other)
 void CObjectInfo::CopyFrom(const IConstObjectInfo& other)
 {
     CopyValues(other);
-    m_eventProvider.Notify();
+    NotifyInfoChanged();
 }
 
 void CObjectInfo::CopyNames(const IConstObjectInfo& other)
 {
     CopyNamesValues(other);
-    m_eventProvider.Notify();
+    NotifyInfoChanged();
 }
 
 IObjectInfo& CObjectInfo::operator=(const IConstObjectInfo& other)

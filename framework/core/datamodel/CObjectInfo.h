@@ -45,12 +45,23 @@ public:
     // Stores factory as it is (no clone) with the given owned flag, deleting the previous one
     // when it was owned and differs; notifies.
     void AttachFactory(const Runtime::IClonableNamedObjectsFactory* factory, bool owned);
-    // Tells the listeners of GetEventProvider, if anyone asked for it; for the setters of derived
-    // info classes.
-    void NotifyInfoChanged() const { m_eventProvider.Notify(); }
+    // Tells the holder's command, then the listeners of GetEventProvider, if anyone asked for it;
+    // for the setters of derived info classes.
+    void NotifyInfoChanged() const
+    {
+        if (m_holderCommand != nullptr)
+            m_holderCommand->Execute();
+        m_eventProvider.Notify();
+    }
+    // The command of the object that holds this record, run at each change before the listeners
+    // (null: none), so that the holder hears its own record without making the provider. The
+    // command must not change the record. Not copied with the record. Set-up only (by the holder,
+    // in its constructor and destructor).
+    void SetHolderCommand(Core::ICommand* command) { m_holderCommand = command; }
 
 private:
     Core::TLazyEventProvider<Core::CEventProvider> m_eventProvider;
+    Core::ICommand* m_holderCommand = nullptr;
     CRecordText m_name;
     CRecordText m_description;
     Core::TOwnership<const Runtime::IClonableNamedObjectsFactory> m_factory;

@@ -27,19 +27,24 @@ IEventProvider::Entry* CEventProvider::AddListener(ICommand* command)
 
 void CEventProvider::AddListenerRef(ICommand& command)
 {
-    AddListener(&command);
+    m_listeners.Append(&command);
+}
+
+void CEventProvider::RemoveFirstEntryOf(ICommand const& command)
+{
+    const uint32_t index = m_listeners.Find(&command);
+    if (index == List::kEnd)
+        return;
+    if (index == m_cursor)
+        m_cursor = m_listeners.LiveFrom(index + 1);
+    m_listeners.Remove(index);
 }
 
 void CEventProvider::RemoveListener(ICommand*& command, bool deleteCommand)
 {
     if (!command)
         return;
-    const uint32_t index = m_listeners.Find(command);
-    if (index != List::kEnd) {
-        if (index == m_cursor)
-            m_cursor = m_listeners.LiveFrom(index + 1);
-        m_listeners.Remove(index);
-    }
+    RemoveFirstEntryOf(*command);
     if (deleteCommand) {
         delete command;
         command = nullptr;
@@ -48,8 +53,7 @@ void CEventProvider::RemoveListener(ICommand*& command, bool deleteCommand)
 
 void CEventProvider::RemoveListenerRef(ICommand& command)
 {
-    ICommand* pointer = &command;
-    RemoveListener(pointer, false);
+    RemoveFirstEntryOf(command);
 }
 
 void CEventProvider::Notify()

@@ -32,6 +32,8 @@ public:
 private:
     using List = TListenerList<ICommand>;
 
+    void RemoveFirstEntryOf(ICommand const& command);
+
     List m_listeners;
     // The index of the entry the running pass visits next (kEnd: none); shared by nested passes.
     uint32_t m_cursor = List::kEnd;

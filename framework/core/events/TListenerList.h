@@ -43,6 +43,7 @@ public:
         Entry* entry = &m_items[m_size++];
         *entry = Entry();
         entry->command = command;
+        ++m_live;
         return entry;
     }
 
@@ -61,8 +62,8 @@ public:
     // The first live entry of command at or after from (kEnd when none).
     uint32_t FindFrom(Cmd const* command, uint32_t from) const
     {
-        for (uint32_t index = LiveFrom(from); index != kEnd; index = LiveFrom(index + 1)) {
-            if (m_items[index].command == command)
+        for (uint32_t index = from; index < m_size; ++index) {
+            if (m_items[index].command == command && !m_items[index].removed)
                 return index;
         }
         return kEnd;
@@ -73,8 +74,10 @@ public:
     // other indexes), otherwise at the end of the outermost pass. Either way it is no longer live.
     void Remove(uint32_t index)
     {
+        VESK_ASSERT(!m_items[index].removed);
         m_items[index].removed = true;
         m_items[index].command = nullptr;
+        --m_live;
         if (m_depth == 0)
             DropAtRest(index);
         else
@@ -91,7 +94,7 @@ public:
         }
     }
 
-    bool IsEmpty() const { return First() == kEnd; }
+    bool IsEmpty() const { return m_live == 0; }
 
 private:
     static constexpr uint32_t kInlineEntries = 2;
@@ -142,6 +145,8 @@ private:
     Entry* m_items = m_inline;
     Entry m_inline[kInlineEntries];
     uint32_t m_size = 0;
+    // The entries not removed.
+    uint32_t m_live = 0;
     // The first entry that may be live; the entries before it are no longer read.
     uint32_t m_head = 0;
     int32_t m_depth = 0;

@@ -41,7 +41,7 @@ void CTimerSerializer::SetBasePeriod(int basePeriod)
 void CTimerSerializer::AddTimer(int periodMs, Core::ICommand* command)
 {
     const int period = RoundPeriod(periodMs);
-    m_periodic.entries.push_back(Entry{command, 0, period, 0});
+    Append(m_periodic, Entry{command, 0, period, 0});
     CountPeriod(period);
     SetBasePeriod(m_basePeriod < 0 ? period : std::gcd(m_basePeriod, period));
 }
@@ -49,34 +49,55 @@ void CTimerSerializer::AddTimer(int periodMs, Core::ICommand* command)
 void CTimerSerializer::AddSignalledTimer(int periodMs, Core::ICommand* command)
 {
     const int period = RoundPeriod(periodMs);
-    m_signalledEntries.entries.push_back(Entry{command, 0, period, m_nowMs + period});
+    Append(m_signalledEntries, Entry{command, 0, period, m_nowMs + period});
     CountPeriod(period);
     SetBasePeriod(m_basePeriod < 0 ? period : std::gcd(m_basePeriod, period));
 }
 
+void CTimerSerializer::Append(EntryList& list, const Entry& entry)
+{
+    if (entry.command != nullptr)
+        list.index.Add(entry.command, static_cast<uint32_t>(list.entries.size()));
+    list.entries.push_back(entry);
+}
+
 int CTimerSerializer::RemoveFrom(EntryList& list, Core::ICommand* command, bool ticking)
 {
-    for (std::size_t at = list.first; at < list.entries.size(); ++at) {
-        Entry& entry = list.entries[at];
-        if (entry.command != command || command == nullptr)
-            continue;
-        const int period = entry.periodMs;
-        entry.command = nullptr;
-        ++list.removed;
-        while (list.first < list.entries.size() && list.entries[list.first].command == nullptr)
-            ++list.first;
-        if (!ticking)
-            Compact(list);
-        return period;
+    if (command == nullptr)
+        return 0;
+    const uint32_t at = list.index.FirstOf(command);
+    if (at == CTimerEntryIndex::kNone)
+        return 0;
+    Entry& entry = list.entries[at];
+    const int period = entry.periodMs;
+    entry.command = nullptr;
+    ++list.removed;
+    uint32_t next = at + 1;
+    if (list.index.CountOf(command) > 1) {
+        while (list.entries[next].command != command)
+            ++next;
     }
-    return 0;
+    list.index.RemoveFirst(command, next);
+    while (list.first < list.entries.size() && list.entries[list.first].command == nullptr)
+        ++list.first;
+    if (!ticking)
+        Compact(list);
+    return period;
 }
 
 void CTimerSerializer::Compact(EntryList& list)
 {
     if (list.removed == 0 || (list.HasLive() && list.removed * 2 < list.entries.size()))
         return;
-    std::erase_if(list.entries, [](const Entry& entry) { return entry.command == nullptr; });
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < list.entries.size(); ++at) {
+        const Entry& entry = list.entries[at];
+        if (entry.command == nullptr)
+            continue;
+        list.index.Moved(entry.command, static_cast<uint32_t>(at), static_cast<uint32_t>(kept));
+        list.entries[kept++] = entry;
+    }
+    list.entries.resize(kept);
     list.removed = 0;
     list.first = 0;
 }

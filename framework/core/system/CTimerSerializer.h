@@ -8,6 +8,7 @@
 #include "framework/core/core/IEnable.h"
 #include "framework/core/events/CEventProvider.h"
 #include "framework/core/events/ICommand.h"
+#include "framework/core/system/CTimerEntryIndex.h"
 #include "framework/core/system/ITimerProvider.h"
 
 namespace Vesk::System {
@@ -64,10 +65,11 @@ private:
     };
     // In the order they were added; walked by index, so that a tick visits them in one sweep. A
     // removed entry is left in place without its command until no tick runs and enough of them
-    // gather, so that removing the thousands of a closing skin in the order they came does not
-    // move the rest each time.
+    // gather, so that removing the thousands of a closing skin does not move the rest each time;
+    // the index finds a command's first entry, so that a removal does not walk the list either.
     struct EntryList {
         std::vector<Entry> entries;
+        CTimerEntryIndex index;
         std::size_t cursor = 0;  // during a tick: the next entry to visit
         std::size_t first = 0;   // the first entry that may still hold a command
         std::size_t removed = 0; // entries left without their command
@@ -81,6 +83,7 @@ private:
     void Sweep(EntryList& list, Due&& due);
     // The period of the removed entry, or 0 when command had none in list.
     static int RemoveFrom(EntryList& list, Core::ICommand* command, bool ticking);
+    static void Append(EntryList& list, const Entry& entry);
     // Drops the removed entries once they are half of the list (or all of it); never during a tick.
     static void Compact(EntryList& list);
     void CountPeriod(int periodMs);

@@ -15,12 +15,12 @@ double ClampToRange(double value, double min, double max)
 
 CCaptureParam::CCaptureParam() : m_infoListener(this, &CCaptureParam::OnInfoChanged)
 {
-    m_info.GetEventProvider().AddListenerRef(m_infoListener);
+    m_info.SetHolderCommand(&m_infoListener);
 }
 
 CCaptureParam::~CCaptureParam()
 {
-    m_info.GetEventProvider().RemoveListenerRef(m_infoListener);
+    m_info.SetHolderCommand(nullptr);
 }
 
 bool CCaptureParam::DoSetValue(double value)

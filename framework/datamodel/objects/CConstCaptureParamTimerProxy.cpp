@@ -15,7 +15,7 @@ CConstCaptureParamTimerProxy::CConstCaptureParamTimerProxy(const IConstCapturePa
     m_source->GetBeginCaptureEventProvider().AddListenerRef(m_captureListener);
     m_source->GetEndCaptureEventProvider().AddListenerRef(m_releaseListener);
     m_source->GetValueChangedEventProvider().AddListenerRef(m_valueListener);
-    m_timer = std::make_unique<CProxyTimer>(*m_timerProvider, m_onTimer, m_refreshTime, true);
+    m_timer.emplace(*m_timerProvider, m_onTimer, m_refreshTime, true);
 }
 
 CConstCaptureParamTimerProxy::~CConstCaptureParamTimerProxy()

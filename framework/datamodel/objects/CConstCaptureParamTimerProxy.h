@@ -1,7 +1,7 @@
 #pragma once
 
 #include <atomic>
-#include <memory>
+#include <optional>
 
 #include "framework/core/events/CEventProvider.h"
 #include "framework/core/events/TCommand.h"
@@ -88,7 +88,7 @@ private:
     Core::TCommand<CConstCaptureParamTimerProxy> m_captureListener;
     Core::TCommand<CConstCaptureParamTimerProxy> m_releaseListener;
     Core::TCommand<CConstCaptureParamTimerProxy> m_onTimer;
-    std::unique_ptr<CProxyTimer> m_timer;
+    std::optional<CProxyTimer> m_timer; // made by the constructor, inside this object
     bool m_running = true;
     int m_refreshTime = 50;
     System::CCriticalSection m_lock;

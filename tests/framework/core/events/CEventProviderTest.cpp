@@ -3,6 +3,7 @@
 #include "framework/core/events/CEventProvider.h"
 #include "framework/core/events/TArgEventProvider.h"
 #include "framework/core/events/TLazyEventProvider.h"
+#include "tests/support/CFunctionCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -489,6 +490,41 @@ TEST(CEventProvider, DestructionLeavesCommandsAlone)
         arg.AddListenerRef(command);
     }
     EXPECT_EQ(destroyed, 0);
+}
+
+// HasListeners counts registrations: a command added twice until both went, and entries removed
+// during a pass no longer count while that pass still runs.
+TEST(CEventProvider, HasListenersFollowsRegistrationsAlsoDuringAPass)
+{
+    int destroyed = 0, runs = 0;
+    CEventProvider provider;
+    CCountedCommand first(destroyed, runs);
+    CCountedCommand second(destroyed, runs);
+    EXPECT_FALSE(provider.HasListeners());
+    provider.AddListenerRef(first);
+    provider.AddListenerRef(first);
+    provider.RemoveListenerRef(first);
+    EXPECT_TRUE(provider.HasListeners());
+    provider.RemoveListenerRef(first);
+    EXPECT_FALSE(provider.HasListeners());
+
+    std::vector<bool> seen;
+    TestSupport::CFunctionCommand remover([&] {
+        provider.RemoveListenerRef(second);
+        provider.RemoveListenerRef(remover);
+        seen.push_back(provider.HasListeners());
+        provider.RemoveListenerRef(first);
+        seen.push_back(provider.HasListeners());
+    });
+    provider.AddListenerRef(first);
+    provider.AddListenerRef(remover);
+    provider.AddListenerRef(second);
+    provider.Notify();
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+    EXPECT_EQ(runs, 1); // second was removed before its turn
+    EXPECT_FALSE(provider.HasListeners());
+    provider.AddListenerRef(second);
+    EXPECT_TRUE(provider.HasListeners());
 }
 
 // A provider made on first use: nothing runs before anyone asked for it, and two threads asking

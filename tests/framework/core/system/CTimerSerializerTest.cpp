@@ -132,6 +132,33 @@ TEST(CTimerSerializerTest, SameCommandTwiceGivesTwoEntriesAndRemoveTakesOne)
     EXPECT_EQ(runs, 3);
 }
 
+// Of a command's entries, a removal takes the first one: the base that is left tells which went.
+// Also when the command's entries are not next to each other and the list is not compacted yet.
+TEST(CTimerSerializerTest, RemoveTakesTheFirstOfACommandsEntries)
+{
+    CFakeTimerProvider provider;
+    CTimerSerializer serializer(&provider, true);
+    CFunctionCommand command([] {});
+    CFunctionCommand other([] {});
+    for (const int period : {60, 120, 120, 40, 90})
+        serializer.AddTimer(period, period == 120 ? &other : &command);
+    serializer.RemoveTimer(&command, false); // 60 goes
+    EXPECT_EQ(serializer.GetBasePeriod(), 10);
+    serializer.RemoveTimer(&command, false); // 40 goes
+    EXPECT_EQ(serializer.GetBasePeriod(), 30);
+    serializer.RemoveTimer(&other, false); // compacts the list
+    serializer.AddTimer(60, &command);
+    serializer.RemoveTimer(&command, false); // 90 goes
+    EXPECT_EQ(serializer.GetBasePeriod(), 60);
+    serializer.RemoveTimer(&command, false);
+    EXPECT_EQ(serializer.GetBasePeriod(), 120);
+    serializer.RemoveTimer(&command, false); // none left: nothing happens
+    EXPECT_EQ(serializer.GetBasePeriod(), 120);
+    serializer.RemoveTimer(&other, false);
+    EXPECT_EQ(serializer.GetBasePeriod(), -1);
+    EXPECT_EQ(provider.GetTimerCount(), 0);
+}
+
 // For periodic and for signalled entries alike; the signal a command gives during a sweep is
 // taken at the next tick.
 TEST(CTimerSerializerTest, CommandMayRemoveEntriesDuringATick)

@@ -219,6 +219,31 @@ TEST(CaptureParamTest, ClampsNarrowsAndParsesText)
     EXPECT_EQ(param.GetValue(), 1.0);
 }
 
+// The parameter hears its own record before anyone else does: a listener of the record already
+// reads the narrowed value. A copy of the record is the copy's alone: it outlives the parameter
+// and changes without reaching it (under ASan, a reach would be reported).
+TEST(CaptureParamTest, RecordListenersSeeTheNarrowedValueAndCopiesAreTheirOwn)
+{
+    auto param = std::make_unique<CCaptureParam>();
+    param->GetInfoRecord().SetMax(1.0);
+    param->SetValue(0.8);
+    CParamInfo assigned;
+    {
+        CRecordingListener info(param->GetObjectInfo().GetEventProvider(), [&] { return param->GetValue(); });
+        param->GetInfoRecord().SetMax(0.5);
+        param->GetInfoRecord().SetName("gain");
+        EXPECT_EQ(info.GetSamples(), (std::vector<double>{0.5, 0.5}));
+        assigned = param->GetInfoRecord();
+        assigned.SetMax(0.1);
+        EXPECT_EQ(info.GetCount(), 2);
+    }
+    CParamInfo copy(param->GetInfoRecord());
+    param.reset();
+    copy.SetMax(0.2);
+    assigned.SetMax(0.2);
+    EXPECT_EQ(copy.GetMax(), 0.2);
+}
+
 TEST(CaptureParamTest, TextRulesIgnoreTheUserLocale)
 {
     TestSupport::CScopedLocale german("de_DE.UTF-8");
