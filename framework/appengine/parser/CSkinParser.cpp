@@ -143,8 +143,8 @@ void CSkinParser::Log(int32_t type, const std::string& text) const
     m_log->Log(type, text.c_str(), 0);
 }
 
-// Template instances are reported at every invocation, and a log that lists no information keeps
-// only their place: no text is made for it.
+// Unknown elements are many (every template invocation's instance is one), and a log that lists no
+// information keeps only their place: no text is made for it.
 void CSkinParser::ReportUnknownElement(const char* name)
 {
     if (!m_log->KeepsText(kInformation)) {

@@ -241,10 +241,10 @@ void CSkinParser::StartReadElement(const char16_t* name, const IXmlAttributeList
         StopDocument();
         return;
     }
+    const CReadName elementName(*this, name);
     CXMLNamedAttributes named;
     for (std::size_t i = 0; i < attributes.GetCount(); ++i)
         named.SetXMLValue(attributes.GetName(i), attributes.GetValue(i));
-    const CReadName elementName(*this, name);
     (void)DispatchStart(elementName.Get(), named);
 }
 
