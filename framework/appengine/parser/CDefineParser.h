@@ -38,6 +38,7 @@ public:
     // the name is not defined.
     const char* ApplyDefinition(const char* name, Containers::INamedAttributes& attributes) const;
     const char* GetBaseType(const char* name) const;
+    [[nodiscard]] bool IsEmpty() const { return m_definitions.empty(); }
     bool Undefine(const char* name);
     void Clear();
     void CopyFrom(const CDefineParser& other);

@@ -143,6 +143,18 @@ void CSkinParser::Log(int32_t type, const std::string& text) const
     m_log->Log(type, text.c_str(), 0);
 }
 
+// Unknown elements are many (every template invocation's instance is one), and a log that lists no
+// information keeps only their place: no text is made for it.
+void CSkinParser::ReportUnknownElement(const char* name)
+{
+    if (!m_log->KeepsText(kInformation)) {
+        m_log->Log(kInformation, "", 0);
+        return;
+    }
+    m_unknownTagText.assign("Skipping '").append(name).append("': unknown tag");
+    Log(kInformation, m_unknownTagText);
+}
+
 void CSkinParser::SetRootElementName(const char* name)
 {
     m_rootName = name != nullptr ? name : "";
@@ -158,7 +170,7 @@ bool CSkinParser::SetStartElementHandler(const char* name, StartElementCommand* 
     std::unique_ptr<StartElementCommand> owned(command);
     if (name == nullptr)
         return false;
-    m_startHandlers.insert_or_assign(name, std::move(owned));
+    m_handlers.SetStart(name, std::move(owned));
     return true;
 }
 
@@ -167,14 +179,13 @@ bool CSkinParser::SetEndElementHandler(const char* name, EndElementCommand* comm
     std::unique_ptr<EndElementCommand> owned(command);
     if (name == nullptr)
         return false;
-    m_endHandlers.insert_or_assign(name, std::move(owned));
+    m_handlers.SetEnd(name, std::move(owned));
     return true;
 }
 
 void CSkinParser::ResetHandlers()
 {
-    m_startHandlers.clear();
-    m_endHandlers.clear();
+    m_handlers.Clear();
     RegisterDirectives();
 }
 
@@ -458,7 +469,7 @@ bool CSkinParser::StartRules(const char* name, const Containers::IConstNamedAttr
     }
     if (m_inDefine) {
         ++m_elementDepth;
-        if (m_startHandlers.find(std::string_view(name)) != m_startHandlers.end()) {
+        if (m_handlers.FindStart(name) != nullptr) {
             Log(kError,
                 std::string(name) + ": you cannot redefine reserved elements. Please choose another name for your definition");
             return false;
@@ -482,7 +493,7 @@ bool CSkinParser::StartRules(const char* name, const Containers::IConstNamedAttr
         return true;
     }
     // Most elements need neither a definition nor a substitution: they go on without a copy.
-    const bool defined = m_context.m_definitions.GetBaseType(name) != nullptr;
+    const bool defined = !m_context.m_definitions.IsEmpty() && m_context.m_definitions.GetBaseType(name) != nullptr;
     if (!defined && (!mayHoldDelimiter || !ContainsDelimiter(attributes))) {
         if (!CheckRoot(name, attributes)) {
             verdict = EStartVerdict::kDropped;
@@ -539,7 +550,7 @@ bool CSkinParser::StartWithDefines(const char* name, const Containers::CNamedAtt
     return FinishStart(name, work, verdict);
 }
 
-bool CSkinParser::CheckRoot(const char* name, const Containers::IConstNamedAttributes& attributes)
+bool CSkinParser::CheckRootRule(const char* name, const Containers::IConstNamedAttributes& attributes)
 {
     if (m_rootName.empty())
         return true;
@@ -552,9 +563,9 @@ bool CSkinParser::CheckRoot(const char* name, const Containers::IConstNamedAttri
         IncludeBuildTimeScript(attributes);
         return true;
     }
-    // Asked of every element: compared without measuring the name (the root name, made of a C
-    // text, holds no terminator of its own), and by its first byte inline, which most names differ in.
-    if (m_rootName[0] == name[0] && std::strcmp(m_rootName.c_str(), name) == 0) {
+    // Compared without measuring the name (the root name, made of a C text, holds no terminator of
+    // its own).
+    if (std::strcmp(m_rootName.c_str(), name) == 0) {
         Log(kError, "Invalid file: '" + m_rootName + "' is reserved for root element");
         return false;
     }
@@ -585,7 +596,9 @@ bool CSkinParser::EndRules(const char* name)
     // the definitions that hold it.
     std::string based;
     const char* current = name;
-    for (;;) {
+    // Most ends are read outside every directive's content, in a skin without definitions.
+    const bool plain = !m_inRepeat && !m_inTemplate && (m_inDefine || m_inUndefine || m_context.m_definitions.IsEmpty());
+    while (!plain) {
         if (m_inRepeat && !m_repeatParser.IsDefinitionEnd(current)) {
             m_repeatParser.RecordEndElement(current);
             return true;
@@ -617,33 +630,27 @@ bool CSkinParser::EndRules(const char* name)
         result = HandleEndElement(current, handled);
     }
     --m_elementDepth;
-    PopLocalVariables();
+    if (!m_localVariables.empty())
+        PopLocalVariables();
     return result;
 }
 
 bool CSkinParser::HandleStartElement(const char* name, const Containers::IConstNamedAttributes& attributes, bool& handled)
 {
-    handled = false;
-    const auto found = m_startHandlers.find(std::string_view(name));
-    if (found != m_startHandlers.end()) {
-        handled = true;
-        return found->second->Execute(attributes);
-    }
-    if (m_reportUnknownElements) {
-        m_unknownTagText.assign("Skipping '").append(name).append("': unknown tag");
-        Log(kInformation, m_unknownTagText);
-    }
+    StartElementCommand* command = m_handlers.FindStart(name);
+    handled = command != nullptr;
+    if (handled)
+        return command->Execute(attributes);
+    if (m_reportUnknownElements)
+        ReportUnknownElement(name);
     return true;
 }
 
 bool CSkinParser::HandleEndElement(const char* name, bool& handled)
 {
-    handled = false;
-    const auto found = m_endHandlers.find(std::string_view(name));
-    if (found == m_endHandlers.end())
-        return true;
-    handled = true;
-    return found->second->Execute();
+    EndElementCommand* command = m_handlers.FindEnd(name);
+    handled = command != nullptr;
+    return !handled || command->Execute();
 }
 
 } // namespace Vesk::AppEngine

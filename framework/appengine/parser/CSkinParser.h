@@ -16,6 +16,7 @@
 //
 // A parser is used by one thread at a time (in practice the main thread). Main thread.
 #include "framework/appengine/parser/CBuildTimeScripts.h"
+#include "framework/appengine/parser/CElementHandlers.h"
 #include "framework/appengine/parser/CParseBudget.h"
 #include "framework/appengine/parser/CSkinParserContext.h"
 #include "framework/appengine/parser/IParsedTemplate.h"
@@ -41,9 +42,6 @@
 #include <vector>
 
 namespace Vesk::AppEngine {
-
-using StartElementCommand = Core::TIArgReturnCommand<bool, const Containers::IConstNamedAttributes&>;
-using EndElementCommand = Core::TIReturnCommand<bool>;
 
 // Limits of what one document may make the parser do (the budgets of a whole parse are in
 // CParseBudget.h).
@@ -203,7 +201,13 @@ private:
                     bool mayHoldDelimiter = true);
     bool EndRules(const char* name);
     bool StartWithDefines(const char* name, const Containers::CNamedAttributes& attributes, EStartVerdict& verdict);
-    bool CheckRoot(const char* name, const Containers::IConstNamedAttributes& attributes);
+    // Asked of every element: once the root was seen, a name whose first byte is not the root's
+    // passes on that one test (without a root rule, the rule answers at once).
+    bool CheckRoot(const char* name, const Containers::IConstNamedAttributes& attributes)
+    {
+        return (m_rootName[0] != name[0] && m_rootSeen) || CheckRootRule(name, attributes);
+    }
+    bool CheckRootRule(const char* name, const Containers::IConstNamedAttributes& attributes);
     bool FinishStart(const char* name, const Containers::IConstNamedAttributes& attributes, EStartVerdict& verdict);
     bool RefuseStart(bool& reported, const std::string& reason);
     void ResetBounds();
@@ -214,9 +218,12 @@ private:
     void BeginParse();
     void EndParse();
     void Log(int32_t type, const std::string& text) const;
+    // An unknown element's information, its text built only for a log that keeps it.
+    void ReportUnknownElement(const char* name);
 
     // Reading (CSkinParserReader.cpp): the XML reader's events of one document go to CReaderEvents.
     class CReaderEvents;
+    class CReadName;
     struct SReaderSessionEnd {
         void operator()(IXmlReaderSession* session) const { session->Destroy(); }
     };
@@ -286,11 +293,14 @@ private:
     CSkinParserContext m_context;
     NameMap<bool> m_fileExists;
     NameMap<std::unique_ptr<Math::IConstant>> m_formulas;
-    NameMap<std::unique_ptr<StartElementCommand>> m_startHandlers;
-    NameMap<std::unique_ptr<EndElementCommand>> m_endHandlers;
+    CElementHandlers m_handlers;
     Core::IMessageLog* m_log;
     bool m_success = true;
     std::string m_currentElementName;
+    // The names of the elements read that are being dispatched, the innermost document's last
+    // (CReadName).
+    std::deque<std::string> m_readNameRooms;
+    std::size_t m_readNamesInUse = 0;
 
     // REPEAT.
     CTemplateParser m_repeatParser;

@@ -143,6 +143,30 @@ private:
     CSkinParser& m_parser;
 };
 
+// The name of an element read, while it is dispatched: it becomes the current element's name, and
+// stays as it is in a room of its own while the handlers read other documents (INCLUDE), whose
+// elements take the rooms after it. The rooms keep their memory from one element to the next.
+class CSkinParser::CReadName {
+public:
+    CReadName(CSkinParser& parser, const char16_t* name) : m_parser(parser)
+    {
+        if (parser.m_readNameRooms.size() == parser.m_readNamesInUse)
+            parser.m_readNameRooms.emplace_back();
+        m_room = &parser.m_readNameRooms[parser.m_readNamesInUse++];
+        TranscodeToUTF8(name, *m_room);
+        parser.m_currentElementName.assign(*m_room);
+    }
+    ~CReadName() { --m_parser.m_readNamesInUse; }
+    CReadName(const CReadName&) = delete;
+    CReadName& operator=(const CReadName&) = delete;
+
+    [[nodiscard]] const char* Get() const { return m_room->c_str(); }
+
+private:
+    CSkinParser& m_parser;
+    std::string* m_room;
+};
+
 bool CSkinParser::OpenReaderSession()
 {
     std::string failure;
@@ -217,12 +241,11 @@ void CSkinParser::StartReadElement(const char16_t* name, const IXmlAttributeList
         StopDocument();
         return;
     }
-    TranscodeToUTF8(name, m_currentElementName);
+    const CReadName elementName(*this, name);
     CXMLNamedAttributes named;
     for (std::size_t i = 0; i < attributes.GetCount(); ++i)
         named.SetXMLValue(attributes.GetName(i), attributes.GetValue(i));
-    const std::string elementName = m_currentElementName;
-    (void)DispatchStart(elementName.c_str(), named);
+    (void)DispatchStart(elementName.Get(), named);
 }
 
 void CSkinParser::EndReadElement(const char16_t* name)
@@ -230,9 +253,8 @@ void CSkinParser::EndReadElement(const char16_t* name)
     if (m_readerState.stopped)
         return;
     --m_readerState.depth;
-    TranscodeToUTF8(name, m_currentElementName);
-    const std::string elementName = m_currentElementName;
-    (void)DispatchEnd(elementName.c_str());
+    const CReadName elementName(*this, name);
+    (void)DispatchEnd(elementName.Get());
 }
 
 void CSkinParser::ReportReaderMessage(const char16_t* message, long long line, int32_t type, const char* prefix)

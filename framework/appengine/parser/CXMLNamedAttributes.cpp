@@ -1,5 +1,8 @@
 #include "framework/appengine/parser/CXMLNamedAttributes.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace Vesk::AppEngine {
 
 namespace {
@@ -30,7 +33,19 @@ void TranscodeToUTF8(const char16_t* text, std::string& out)
     out.clear();
     if (text == nullptr)
         return;
-    for (const char16_t* p = text; *p != 0; ++p) {
+    for (const char16_t* p = text;;) {
+        // Markup is ASCII mostly: a run of it goes over a byte a unit, in one step.
+        const char16_t* run = p;
+        while (*p != 0 && *p < 0x80)
+            ++p;
+        if (p != run) {
+            const std::size_t at = out.size();
+            out.resize(at + static_cast<std::size_t>(p - run));
+            std::transform(run, p, out.begin() + static_cast<std::ptrdiff_t>(at),
+                           [](char16_t unit) { return static_cast<char>(unit); });
+        }
+        if (*p == 0)
+            return;
         char32_t c = *p;
         if (c >= 0xD800 && c <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (p[1] - 0xDC00);
@@ -39,6 +54,7 @@ void TranscodeToUTF8(const char16_t* text, std::string& out)
             c = 0xFFFD;
         }
         AppendCodePoint(out, c);
+        ++p;
     }
 }
 

@@ -18,6 +18,11 @@ void CMemMessageLog::Log(int32_t type, const char* text, uint32_t level)
         m_entries.push_back(SEntry{type, Core::CCharString(text)});
 }
 
+bool CMemMessageLog::KeepsText(int32_t type) const
+{
+    return type != kInformationType || m_keepsInformationText;
+}
+
 void CMemMessageLog::Clear()
 {
     m_entries.clear();

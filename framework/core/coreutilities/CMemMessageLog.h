@@ -20,6 +20,7 @@ public:
     // reader that lists no information; every count and position stays as it was. On by default
     // and again after Clear.
     void SetKeepsInformationText(bool keeps) { m_keepsInformationText = keeps; }
+    [[nodiscard]] bool KeepsText(int32_t type) const override;
     virtual void Clear();
     // Removes every message of that type, keeping the others in order.
     virtual void RemoveMessages(int32_t type);

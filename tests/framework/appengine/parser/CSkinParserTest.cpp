@@ -3,11 +3,13 @@
 #include "tests/framework/appengine/parser/RecordingSkinParser.h"
 
 #include "framework/core/events/TArgReturnCommand.h"
+#include "framework/core/events/TReturnCommand.h"
 #include "tests/support/CTempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <map>
 #include <stdexcept>
 
@@ -278,8 +280,118 @@ TEST_F(SkinParser, UnknownElementsAreReportedAsInformationOnly)
 {
     CoreUtilities::CMemMessageLog log;
     CSkinParser parser(&log);
-    EXPECT_TRUE(parser.ParseString("<ROOT><X/></ROOT>"));
-    EXPECT_THAT(Messages(log), ElementsAre("2:Skipping 'ROOT': unknown tag", "2:Skipping 'X': unknown tag"));
+    EXPECT_TRUE(parser.ParseString("<ROOT><X/><\u00DCber\U0001D11Ex/></ROOT>"));
+    EXPECT_THAT(Messages(log), ElementsAre("2:Skipping 'ROOT': unknown tag", "2:Skipping 'X': unknown tag",
+                                           "2:Skipping '\u00DCber\U0001D11Ex': unknown tag"));
+}
+
+// A log that keeps no information text still gets every message in its place; the errors and the
+// warnings keep their texts.
+TEST_F(SkinParser, ALogWithoutInformationTextsGetsEveryMessageAndTheOtherTexts)
+{
+    const char* skin = R"(<SKIN><TEMPLATE id="T"><Y/></TEMPLATE><X/><T/>
+<REPEAT count="2" index_list="a"><Z/></REPEAT><SKIN/></SKIN>)";
+    const char* error = "0:Invalid file: 'SKIN' is reserved for root element";
+    const char* warning = "1:REPEAT: index_list attribute overrides count attribute";
+    for (const bool keepsInformation : {true, false}) {
+        CoreUtilities::CMemMessageLog log;
+        log.SetKeepsInformationText(keepsInformation);
+        CSkinParser parser(&log);
+        parser.SetRootElementName("SKIN");
+        EXPECT_FALSE(parser.ParseString(skin));
+        const auto information = [&](const std::string& name) {
+            return keepsInformation ? "2:Skipping '" + name + "': unknown tag" : std::string("2:");
+        };
+        EXPECT_THAT(Messages(log), ElementsAre(information("SKIN"), information("X"), information("_TEMPLATE_INSTANCE_"),
+                                               information("Y"), warning, information("Z"), error))
+            << keepsInformation;
+    }
+}
+
+// Each element reaches the handler registered last under its whole name; a name that only shares
+// a prefix, a suffix, a length or its end bytes with a registered one is unknown.
+TEST_F(SkinParser, ElementsReachTheHandlerOfTheirWholeNameOnly)
+{
+    struct SHandler {
+        std::vector<std::string>* calls;
+        std::string tag;
+        bool Start(const Containers::IConstNamedAttributes&)
+        {
+            calls->push_back("+" + tag);
+            return true;
+        }
+        bool End()
+        {
+            calls->push_back("-" + tag);
+            return true;
+        }
+    };
+    using CStart = Core::TArgReturnCommand<SHandler, bool, const Containers::IConstNamedAttributes&>;
+    using CEnd = Core::TReturnCommand<SHandler, bool>;
+    std::vector<std::string> calls;
+    std::deque<SHandler> handlers;
+    const auto handle = [&](const std::string& name, const std::string& tag, bool withEnd) {
+        SHandler& handler = handlers.emplace_back(SHandler{&calls, tag});
+        m_parser.SetStartElementHandler(name.c_str(), new CStart(&handler, &SHandler::Start));
+        if (withEnd)
+            m_parser.SetEndElementHandler(name.c_str(), new CEnd(&handler, &SHandler::End));
+    };
+    // Enough names that the index grows while they are registered.
+    for (int i = 0; i < 300; ++i)
+        handle("N" + std::to_string(i), "n", false);
+    handle("A", "a", true);
+    handle("TEXT", "text", true);
+    handle("TEXT_CONTROL", "first", true);
+    handle("PARAM_TEXT_CONTROL_WITH_A_LONG_NAME", "long", false);
+    handle("TEXT_CONTROL", "second", false); // replaces the first start handler, keeps its end one
+    m_parser.SetEndElementHandler("ONLY_END", new CEnd(&handlers.emplace_back(SHandler{&calls, "end"}), &SHandler::End));
+
+    EXPECT_TRUE(m_parser.ParseString("<SKIN><A/><AA/><TEX/><TEXT/><TEXTS/><TEXT_CONTROL/><TEXT_CANTROL/><TEXT_CONTRO/>"
+                                     "<PARAM_TEXT_CONTROL_WITH_A_LONG_NAME/><PARAM_TEXT_CONTROL_WITH_A_LONG_NAMES/>"
+                                     "<N0/><N299/><N300/><ONLY_END/></SKIN>"));
+    EXPECT_THAT(calls, ElementsAre("+a", "-a", "+text", "-text", "+second", "-first", "+long", "+n", "+n", "-end"));
+    EXPECT_THAT(m_parser.m_trace,
+                ElementsAre("+SKIN", "+AA", "-AA", "+TEX", "-TEX", "+TEXTS", "-TEXTS", "+TEXT_CANTROL", "-TEXT_CANTROL",
+                            "+TEXT_CONTRO", "-TEXT_CONTRO", "-PARAM_TEXT_CONTROL_WITH_A_LONG_NAME",
+                            "+PARAM_TEXT_CONTROL_WITH_A_LONG_NAMES", "-PARAM_TEXT_CONTROL_WITH_A_LONG_NAMES", "-N0", "-N299",
+                            "+N300", "-N300", "+ONLY_END", "-SKIN"));
+    // A definition may not take a name that has a start handler; one with only an end handler is free.
+    calls.clear();
+    m_log.Clear();
+    EXPECT_FALSE(m_parser.ParseString(R"(<SKIN><DEFINE><TEXT base_type="E"/><ONLY_END base_type="E"/></DEFINE></SKIN>)"));
+    EXPECT_THAT(Messages(m_log),
+                ElementsAre("0:TEXT: you cannot redefine reserved elements. Please choose another name for your definition"));
+}
+
+// A handler may read a document into the parse: the name of the element it handles stays as it
+// was for whatever dispatches it.
+TEST_F(SkinParser, AnElementsNameOutlastsTheDocumentsItsHandlerReads)
+{
+    class CNamesAfterHandlers : public CSkinParser {
+    public:
+        using CSkinParser::CSkinParser;
+        std::vector<std::string> m_names;
+
+    protected:
+        bool HandleStartElement(const char* name, const Containers::IConstNamedAttributes& attributes, bool& handled) override
+        {
+            const bool result = CSkinParser::HandleStartElement(name, attributes, handled);
+            m_names.emplace_back(name);
+            return result;
+        }
+    };
+    struct SReader {
+        CNamesAfterHandlers* parser;
+        bool Start(const Containers::IConstNamedAttributes&) { return parser->ParseDocumentText("<INNER_ONE><I/></INNER_ONE>"); }
+    };
+    CNamesAfterHandlers parser(&m_log);
+    parser.SetReportUnknownElements(false);
+    SReader reader{&parser};
+    parser.SetStartElementHandler(
+        "READ_INNER",
+        new Core::TArgReturnCommand<SReader, bool, const Containers::IConstNamedAttributes&>(&reader, &SReader::Start));
+    EXPECT_TRUE(parser.ParseString("<SKIN><READ_INNER/><AFTER/></SKIN>")) << ::testing::PrintToString(Messages(m_log));
+    EXPECT_THAT(parser.m_names, ElementsAre("SKIN", "INNER_ONE", "I", "READ_INNER", "AFTER"));
 }
 
 TEST_F(SkinParser, DefinesSetByTheCallerLastOneParseAndSystemDefinesAreAlwaysThere)

@@ -42,7 +42,11 @@ TEST(MessageLogs, MemoryLogCountsRemovesAndClears)
 TEST(MessageLogs, MemoryLogWithoutInformationTextsKeepsEveryEntryInPlace)
 {
     CMemMessageLog log;
+    EXPECT_TRUE(log.KeepsText(2));
     log.SetKeepsInformationText(false);
+    EXPECT_FALSE(log.KeepsText(2));
+    EXPECT_TRUE(log.KeepsText(0));
+    EXPECT_TRUE(log.KeepsText(1));
     log.Log(2, "step", 0);
     log.Log(0, "failure", 0);
     log.Log(1, "warning", 0);
@@ -56,6 +60,7 @@ TEST(MessageLogs, MemoryLogWithoutInformationTextsKeepsEveryEntryInPlace)
     EXPECT_STREQ(log.GetMessageText(3), "");
 
     log.Clear(); // the next load keeps every text until it says otherwise
+    EXPECT_TRUE(log.KeepsText(2));
     log.Log(2, "step", 0);
     EXPECT_STREQ(log.GetMessageText(0), "step");
 }
