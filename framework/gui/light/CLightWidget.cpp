@@ -26,7 +26,7 @@ CLightWidget::~CLightWidget()
     }
     ReleaseChildren(false);
     m_cursor.reset();
-    m_dragDrop = CDragDropRegistry();
+    m_rare.reset();
 }
 
 void CLightWidget::SetSize(const Core::C2DSize& size)
@@ -50,7 +50,7 @@ void CLightWidget::Enable(bool enable)
         return;
     m_enabled = enable;
     UpdateState();
-    m_enableChanged.Notify();
+    NotifyRare(&CRarelyUsed::enableChanged);
     if (IInputManager* manager = GetInputManager())
         manager->UpdateAutoFocus();
 }
@@ -70,7 +70,7 @@ void CLightWidget::Show(bool show)
     m_shown = show;
     if (m_shown)
         Invalidate(GetLocalRect(), false);
-    m_showChanged.Notify();
+    NotifyRare(&CRarelyUsed::showChanged);
     NotifyVisibilityChanged();
     if (IInputManager* manager = GetInputManager())
         manager->UpdateAutoFocus();
@@ -107,7 +107,6 @@ void CLightWidget::ChangePosition(const Core::C2DPoint& position)
     } else {
         m_position = position;
     }
-    m_positionChanged.Notify();
     NotifyPositionChanged();
     IInputManager* manager = GetInputManager();
     if (m_shown && manager)
@@ -143,7 +142,7 @@ void CLightWidget::SetOpacity(float opacity)
         return;
     m_opacity = value;
     Invalidate(GetLocalRect(), false);
-    m_opacityChanged.Notify();
+    NotifyRare(&CRarelyUsed::opacityChanged);
 }
 
 void CLightWidget::SetAutoFocus(bool autoFocus)
@@ -171,12 +170,12 @@ bool CLightWidget::HitTest(const Core::C2DPoint& point)
 
 Core::TIArgEventProvider<const IKeyEvent&>* CLightWidget::AddKeyDownFilter(IKeyEventFilter* filter)
 {
-    return m_keyDownFilters.GetEvent(filter);
+    return Rare().keyDownFilters.GetEvent(filter);
 }
 
 Core::TIArgEventProvider<const IKeyEvent&>* CLightWidget::AddKeyUpFilter(IKeyEventFilter* filter)
 {
-    return m_keyUpFilters.GetEvent(filter);
+    return Rare().keyUpFilters.GetEvent(filter);
 }
 
 void CLightWidget::InvalidateRect(const Core::C2DRectangle& rect)
@@ -210,7 +209,7 @@ void CLightWidget::Invalidate(const Core::C2DRectangle& rect, bool notify)
     }
     if (notify) {
         m_invalidateRect.Notify(rect);
-        m_invalidated.Notify();
+        NotifyRare(&CRarelyUsed::invalidated);
     }
 }
 
@@ -256,12 +255,12 @@ Core::C2DPoint CLightWidget::GetScreenPosition()
 
 IDragDropSource* CLightWidget::GetDragSource(const Core::C2DPoint& point)
 {
-    return HitTest(point) ? m_dragDrop.FindDragSource(point) : nullptr;
+    return HitTest(point) && m_rare ? m_rare->dragDrop.FindDragSource(point) : nullptr;
 }
 
 IDragDropTarget* CLightWidget::GetDropTarget(const Core::C2DPoint& point)
 {
-    return HitTest(point) ? m_dragDrop.FindDropTarget(point) : nullptr;
+    return HitTest(point) && m_rare ? m_rare->dragDrop.FindDropTarget(point) : nullptr;
 }
 
 void CLightWidget::SetDrawOperator(int drawOperator)

@@ -5,6 +5,10 @@
 // the mouse target and the keyboard target. Derived classes make the graphics object, answer
 // GetGraphics and call ConnectGraphics in their constructor and DisconnectGraphics in their
 // destructor. Main thread (every operation).
+// A skin makes thousands of widgets and listens to few of their events: the providers, key
+// filters and drag-and-drop registry that most widgets never hand out live in one block made
+// the first time one of them is asked for, and kept (with every reference handed out) for the
+// widget's life. Until then nobody can be listening, and a notification costs one pointer test.
 #include "framework/core/core/TOwnership.h"
 #include "framework/core/core/TValue.h"
 #include "framework/core/events/CEventProvider.h"
@@ -137,6 +141,9 @@ public:
         void OnFocusLost(const IEvent& event) override;
 
     private:
+        // Whether a key-down or key-up filter with listeners takes the key; prunes on the way.
+        bool AcceptedByFilters(const IKeyEvent& event);
+
         CLightWidget& m_owner;
     };
 
@@ -147,7 +154,7 @@ public:
 
     // IEnable / I2DSize
     [[nodiscard]] bool IsEnabled() const override { return m_enabled; }
-    Core::IEventProvider* GetEnableEventProvider() override { return &m_enableChanged; }
+    Core::IEventProvider* GetEnableEventProvider() override { return &Rare().enableChanged; }
     void SetEnabled(bool enabled) override { Enable(enabled); }
     // The graphics' size.
     void SetSize(const Core::C2DSize& size) override;
@@ -156,13 +163,13 @@ public:
     Core::IEventProvider& GetSizeChangedEvent() override { return m_sizeChanged; }
 
     // IObject
-    Core::IEventProvider& GetEnableChangedEvent() override { return m_enableChanged; }
+    Core::IEventProvider& GetEnableChangedEvent() override { return Rare().enableChanged; }
     void Enable(bool enable) override;
     [[nodiscard]] void* GetOwnerWindow() override;
     void Show(bool show) override;
     [[nodiscard]] bool IsShown() const override { return m_shown; }
     [[nodiscard]] bool IsVisibleOnScreen() const override;
-    Core::IEventProvider& GetShowChangedEvent() override { return m_showChanged; }
+    Core::IEventProvider& GetShowChangedEvent() override { return Rare().showChanged; }
     Core::C2DPoint SetPosition(const Core::C2DPoint& position) override;
     void Move(const Core::C2DPoint& delta) override;
     [[nodiscard]] Core::C2DPoint GetPosition() const override { return m_position; }
@@ -170,11 +177,11 @@ public:
     [[nodiscard]] bool IsTransparent() const override;
     void SetFocus(bool focus) override;
     [[nodiscard]] bool HasFocus() const override;
-    Core::IEventProvider& GetFocusChangedEvent() override { return m_focusChanged; }
+    Core::IEventProvider& GetFocusChangedEvent() override { return Rare().focusChanged; }
     void SetOpacity(float opacity) override;
     [[nodiscard]] float GetOpacity() const override { return static_cast<float>(m_opacity); }
-    Core::IEventProvider& GetOpacityChangedEvent() override { return m_opacityChanged; }
-    Core::TIArgEventProvider<const IEvent&>& GetInputEventProvider() override { return m_inputEvent; }
+    Core::IEventProvider& GetOpacityChangedEvent() override { return Rare().opacityChanged; }
+    Core::TIArgEventProvider<const IEvent&>& GetInputEventProvider() override { return Rare().inputEvent; }
 
     // IWidgetBase
     void SetAcceptFocus(bool accept) override { m_acceptFocus = accept; }
@@ -186,12 +193,12 @@ public:
     [[nodiscard]] bool IsMouseOver() const override { return m_mouseTarget.IsMouseOver(); }
     [[nodiscard]] bool HasMouseCapture() const override;
     [[nodiscard]] bool HitTest(const Core::C2DPoint& point) override;
-    Core::TIArgEventProvider<const Core::C2DPoint&>& GetMousePointEvent() override { return m_mousePoint; }
-    Core::IEventProvider& GetMouseEnterLeaveEvent() override { return m_mouseEnterLeave; }
-    Core::TIArgEventProvider<const Core::C2DPoint&>& GetMouseMoveEvent() override { return m_mouseMove; }
-    Core::TIArgEventProvider<const IMouseEvent&>& GetMouseButtonEvent() override { return m_mouseButton; }
-    Core::TIArgEventProvider<const IMouseEvent&>& GetMouseDoubleClickEvent() override { return m_mouseDoubleClick; }
-    Core::TIArgEventProvider<const IMouseWheelEvent&>& GetMouseWheelEvent() override { return m_mouseWheel; }
+    Core::TIArgEventProvider<const Core::C2DPoint&>& GetMousePointEvent() override { return Rare().mousePoint; }
+    Core::IEventProvider& GetMouseEnterLeaveEvent() override { return Rare().mouseEnterLeave; }
+    Core::TIArgEventProvider<const Core::C2DPoint&>& GetMouseMoveEvent() override { return Rare().mouseMove; }
+    Core::TIArgEventProvider<const IMouseEvent&>& GetMouseButtonEvent() override { return Rare().mouseButton; }
+    Core::TIArgEventProvider<const IMouseEvent&>& GetMouseDoubleClickEvent() override { return Rare().mouseDoubleClick; }
+    Core::TIArgEventProvider<const IMouseWheelEvent&>& GetMouseWheelEvent() override { return Rare().mouseWheel; }
     void SetMouseSensitive(bool sensitive) override { m_mouseSensitive = sensitive; }
     [[nodiscard]] bool IsMouseSensitive() const override { return m_mouseSensitive; }
     Core::TIArgEventProvider<const IKeyEvent&>* AddKeyDownFilter(IKeyEventFilter* filter) override;
@@ -244,7 +251,7 @@ public:
     }
 
     // CLightWidget
-    [[nodiscard]] virtual Core::IEventProvider& GetInvalidatedEvent() { return m_invalidated; }
+    [[nodiscard]] virtual Core::IEventProvider& GetInvalidatedEvent() { return Rare().invalidated; }
     [[nodiscard]] virtual Core::TIArgEventProvider<const Core::C2DRectangle&>& GetInvalidateRectEvent()
     {
         return m_invalidateRect;
@@ -267,6 +274,45 @@ private:
     friend class CLightMouseTarget;
     friend class CLightKeyboardTarget;
 
+    // The providers, key filters and drag-and-drop registry few widgets use.
+    struct CRarelyUsed {
+        Core::CEventProvider showChanged;
+        Core::CEventProvider enableChanged;
+        Core::CEventProvider invalidated;
+        Core::CEventProvider mouseEnterLeave;
+        Core::CEventProvider focusChanged;
+        Core::CEventProvider opacityChanged;
+        Core::TArgEventProvider<const Core::C2DPoint&> mousePoint;
+        Core::TArgEventProvider<const Core::C2DPoint&> mouseMove;
+        Core::TArgEventProvider<const IMouseEvent&> mouseButton;
+        Core::TArgEventProvider<const IMouseEvent&> mouseDoubleClick;
+        Core::TArgEventProvider<const IMouseWheelEvent&> mouseWheel;
+        Core::TArgEventProvider<const IEvent&> inputEvent;
+        CKeyEventsManager keyDownFilters;
+        CKeyEventsManager keyUpFilters;
+        CDragDropRegistry dragDrop;
+    };
+
+    // The rarely used parts, made on the first demand.
+    [[nodiscard]] CRarelyUsed& Rare()
+    {
+        if (!m_rare)
+            m_rare = std::make_unique<CRarelyUsed>();
+        return *m_rare;
+    }
+    // Notifies one of the rarely used providers; before they are made nobody can be listening.
+    template <class Provider, class Arg>
+    void NotifyRare(Provider CRarelyUsed::*provider, const Arg& arg)
+    {
+        if (m_rare)
+            (m_rare.get()->*provider).Notify(arg);
+    }
+    void NotifyRare(Core::CEventProvider CRarelyUsed::*provider)
+    {
+        if (m_rare)
+            (m_rare.get()->*provider).Notify();
+    }
+
     [[nodiscard]] Core::C2DRectangle GetLocalRect() const;
     void Invalidate(const Core::C2DRectangle& rect, bool notify);
     void ChangePosition(const Core::C2DPoint& position);
@@ -285,55 +331,43 @@ private:
     // Marks the widget and its whole subtree drawn (the children a draw skipped too).
     void MarkDrawnInTree();
 
-    std::vector<ChildHolder> m_children;
+    // What the invalidations, the tree walks and the searches read, together at the start.
+    ILightWidget* m_parent = nullptr;
     bool m_shown = true;
+    // Whether the widget or an ancestor has been drawn since it joined its tree. Until then nothing
+    // of the tree is on a screen and its first paint draws it whole: invalidations do not climb.
+    bool m_drawnInTree = false;
     bool m_enabled = true;
     bool m_mouseSensitive = true;
+    bool m_childListGuard = false;
+    bool m_acceptFocus = true;
+    bool m_allowFocusLoss = true;
+    mutable bool m_cursorChosen = false;
     Core::C2DPoint m_position;
     // The graphics size seen by the last size notification; beside the position for the searches.
     Core::C2DSize m_lastSize;
-    double m_opacity = 1.0;
-    int m_drawOperator = kOverOperator;
-    StateValue m_state;
-    // The arrow is made when the cursor is first asked for: most widgets are never pointed at.
-    mutable std::unique_ptr<ICursor> m_cursor;
-    mutable bool m_cursorChosen = false;
-    ILightWidget* m_parent = nullptr;
+    std::vector<ChildHolder> m_children;
     IWidget* m_host = nullptr;
     IInputManager* m_inputManager = nullptr;
-    Core::CEventProvider m_showChanged;
-    Core::CEventProvider m_enableChanged;
-    Core::CEventProvider m_positionChanged;
-    Core::CEventProvider m_invalidated;
+    std::unique_ptr<CRarelyUsed> m_rare;
+    double m_opacity = 1.0;
+    int m_drawOperator = kOverOperator;
+    // The arrow is made when the cursor is first asked for: most widgets are never pointed at.
+    mutable std::unique_ptr<ICursor> m_cursor;
+    // The recursive graphics always listens here; layout cells to the size, tooltips to the
+    // position in the host and the visibility.
     Core::TArgEventProvider<const Core::C2DRectangle&> m_invalidateRect;
     Core::CEventProvider m_sizeChanged;
-    Core::CEventProvider m_mouseEnterLeave;
-    Core::CEventProvider m_focusChanged;
-    Core::CEventProvider m_opacityChanged;
     Core::CEventProvider m_positionInHostChanged;
     Core::CEventProvider m_visibilityChanged;
-    Core::TArgEventProvider<const Core::C2DPoint&> m_mousePoint;
-    Core::TArgEventProvider<const Core::C2DPoint&> m_mouseMove;
-    Core::TArgEventProvider<const IMouseEvent&> m_mouseButton;
-    Core::TArgEventProvider<const IMouseEvent&> m_mouseDoubleClick;
-    Core::TArgEventProvider<const IMouseWheelEvent&> m_mouseWheel;
-    Core::TArgEventProvider<const IEvent&> m_inputEvent;
-    CKeyEventsManager m_keyDownFilters;
-    CKeyEventsManager m_keyUpFilters;
+    StateValue m_state;
     CKeyboardTarget m_keyboardHandler;
     CMouseTarget m_mouseHandler;
     CLightMouseTarget m_mouseTarget{*this};
     CLightKeyboardTarget m_keyboardTarget{*this};
     CRecursiveGraphics m_recursiveGraphics{*this};
-    bool m_acceptFocus = true;
-    bool m_allowFocusLoss = true;
     Core::TArgCommand<IWidgetBase, const Core::C2DRectangle&> m_invalidateCommand;
     Core::TCommand<CLightWidget> m_sizeCommand;
-    CDragDropRegistry m_dragDrop;
-    bool m_childListGuard = false;
-    // Whether the widget or an ancestor has been drawn since it joined its tree. Until then nothing
-    // of the tree is on a screen and its first paint draws it whole: invalidations do not climb.
-    bool m_drawnInTree = false;
 };
 
 } // namespace Vesk::GUI

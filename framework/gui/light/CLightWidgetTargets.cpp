@@ -21,7 +21,7 @@ void CTarget::SetOver(bool over)
 void CTarget::Press(const IMouseEvent& event)
 {
     SetOver(true);
-    m_owner.m_inputEvent.Notify(event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::inputEvent, event);
     m_owner.SetFocus(true);
 }
 
@@ -29,62 +29,62 @@ void CTarget::OnLeftButtonDown(const IMouseEvent& event)
 {
     Press(event);
     m_owner.GetMouseHandler().OnLeftButtonDown(event);
-    m_owner.m_mouseButton.Notify(event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::mouseButton, event);
 }
 
 void CTarget::OnLeftButtonUp(const IMouseEvent& event)
 {
     m_owner.GetMouseHandler().OnLeftButtonUp(event);
-    m_owner.m_inputEvent.Notify(event);
-    m_owner.m_mouseButton.Notify(event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::inputEvent, event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::mouseButton, event);
 }
 
 void CTarget::OnLeftClick(const IMouseEvent& event)
 {
     m_owner.GetMouseHandler().OnLeftClick(event);
-    m_owner.m_inputEvent.Notify(event);
-    m_owner.m_mouseButton.Notify(event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::inputEvent, event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::mouseButton, event);
 }
 
 void CTarget::OnLeftDoubleClick(const IMouseEvent& event)
 {
     m_owner.GetMouseHandler().OnLeftDoubleClick(event);
-    m_owner.m_inputEvent.Notify(event);
-    m_owner.m_mouseButton.Notify(event);
-    m_owner.m_mouseDoubleClick.Notify(event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::inputEvent, event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::mouseButton, event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::mouseDoubleClick, event);
 }
 
 void CTarget::OnRightButtonDown(const IMouseEvent& event)
 {
     Press(event);
     m_owner.GetMouseHandler().OnRightButtonDown(event);
-    m_owner.m_mouseButton.Notify(event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::mouseButton, event);
 }
 
 void CTarget::OnRightButtonUp(const IMouseEvent& event)
 {
     m_owner.GetMouseHandler().OnRightButtonUp(event);
-    m_owner.m_inputEvent.Notify(event);
-    m_owner.m_mouseButton.Notify(event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::inputEvent, event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::mouseButton, event);
 }
 
 void CTarget::OnRightClick(const IMouseEvent& event)
 {
     m_owner.GetMouseHandler().OnRightClick(event);
-    m_owner.m_inputEvent.Notify(event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::inputEvent, event);
 }
 
 void CTarget::OnRightDoubleClick(const IMouseEvent& event)
 {
     m_owner.GetMouseHandler().OnRightDoubleClick(event);
-    m_owner.m_inputEvent.Notify(event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::inputEvent, event);
 }
 
 void CTarget::OnMouseEnter(const IMouseEvent& event)
 {
     SetOver(true);
-    m_owner.m_inputEvent.Notify(event);
-    m_owner.m_mouseEnterLeave.Notify();
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::inputEvent, event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::mouseEnterLeave);
     AutoFocusOnEnter();
     m_owner.GetMouseHandler().OnMouseEnter(event);
 }
@@ -101,38 +101,38 @@ void CTarget::AutoFocusOnEnter()
 void CTarget::OnMouseMove(const IMouseEvent& event)
 {
     m_owner.GetMouseHandler().OnMouseMove(event);
-    m_owner.m_inputEvent.Notify(event);
-    m_owner.m_mouseMove.Notify(event.GetPosition());
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::inputEvent, event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::mouseMove, event.GetPosition());
 }
 
 void CTarget::OnMouseHover(const IMouseEvent& event)
 {
     SetOver(true);
     m_owner.GetMouseHandler().OnMouseHover(event);
-    m_owner.m_inputEvent.Notify(event);
-    m_owner.m_mousePoint.Notify(event.GetPosition());
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::inputEvent, event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::mousePoint, event.GetPosition());
 }
 
 void CTarget::OnMouseLeave(const IEvent& event)
 {
     SetOver(false);
     m_owner.GetMouseHandler().OnMouseLeave(event);
-    m_owner.m_inputEvent.Notify(event);
-    m_owner.m_mouseEnterLeave.Notify();
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::inputEvent, event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::mouseEnterLeave);
 }
 
 bool CTarget::OnMouseDrag(const IMouseEvent& event)
 {
     const bool handled = m_owner.GetMouseHandler().OnMouseDrag(event);
-    m_owner.m_inputEvent.Notify(event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::inputEvent, event);
     return handled;
 }
 
 void CTarget::OnMouseWheel(const IMouseWheelEvent& event)
 {
     m_owner.GetMouseHandler().OnMouseWheel(event);
-    m_owner.m_inputEvent.Notify(event);
-    m_owner.m_mouseWheel.Notify(event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::inputEvent, event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::mouseWheel, event);
 }
 
 IMultiTouchTarget* CTarget::GetMultiTouchTarget()
@@ -150,7 +150,7 @@ void CTarget::OnTouchBegin(const IMultiTouchEvent& event)
     SetOver(true);
     m_owner.SetFocus(true);
     touch->OnTouchBegin(event);
-    m_owner.m_inputEvent.Notify(event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::inputEvent, event);
 }
 
 bool CTarget::OnTouchMove(const IMultiTouchEvent& event)
@@ -159,7 +159,7 @@ bool CTarget::OnTouchMove(const IMultiTouchEvent& event)
     if (!touch)
         return false;
     const bool handled = touch->OnTouchMove(event);
-    m_owner.m_inputEvent.Notify(event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::inputEvent, event);
     return handled;
 }
 
@@ -169,7 +169,7 @@ void CTarget::OnTouchEnd(const IMultiTouchEvent& event)
     if (!touch)
         return;
     touch->OnTouchEnd(event);
-    m_owner.m_inputEvent.Notify(event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::inputEvent, event);
     SetOver(false);
 }
 
@@ -179,52 +179,57 @@ void CTarget::OnTouchCancel(const IMultiTouchEvent& event)
     if (!touch)
         return;
     touch->OnTouchCancel(event);
-    m_owner.m_inputEvent.Notify(event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::inputEvent, event);
     SetOver(false);
 }
 
 void CKeys::OnKeyDown(const IKeyEvent& event)
 {
     m_owner.GetKeyboardHandler().OnKeyDown(event);
-    m_owner.m_inputEvent.Notify(event);
-    m_owner.m_keyDownFilters.Notify(event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::inputEvent, event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::keyDownFilters, event);
 }
 
 void CKeys::OnKeyUp(const IKeyEvent& event)
 {
     m_owner.GetKeyboardHandler().OnKeyUp(event);
-    m_owner.m_inputEvent.Notify(event);
-    m_owner.m_keyUpFilters.Notify(event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::inputEvent, event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::keyUpFilters, event);
 }
 
 void CKeys::OnKeyChar(const IKeyEvent& event)
 {
     m_owner.GetKeyboardHandler().OnKeyChar(event);
-    m_owner.m_inputEvent.Notify(event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::inputEvent, event);
 }
 
 bool CKeys::AcceptsKey(const IKeyEvent& event)
 {
-    const bool accepted = m_owner.GetKeyboardHandler().AcceptsKey(event) || m_owner.m_keyDownFilters.AcceptsKeyEvent(event) ||
-                          m_owner.m_keyUpFilters.AcceptsKeyEvent(event);
-    m_owner.m_inputEvent.Notify(event);
+    const bool accepted = m_owner.GetKeyboardHandler().AcceptsKey(event) || AcceptedByFilters(event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::inputEvent, event);
     return accepted;
+}
+
+bool CKeys::AcceptedByFilters(const IKeyEvent& event)
+{
+    CLightWidget::CRarelyUsed* rare = m_owner.m_rare.get();
+    return rare && (rare->keyDownFilters.AcceptsKeyEvent(event) || rare->keyUpFilters.AcceptsKeyEvent(event));
 }
 
 void CKeys::OnFocusGained(const IEvent& event)
 {
     m_owner.UpdateState();
     m_owner.GetKeyboardHandler().OnFocusGained(event);
-    m_owner.m_inputEvent.Notify(event);
-    m_owner.m_focusChanged.Notify();
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::inputEvent, event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::focusChanged);
 }
 
 void CKeys::OnFocusLost(const IEvent& event)
 {
     m_owner.UpdateState();
     m_owner.GetKeyboardHandler().OnFocusLost(event);
-    m_owner.m_inputEvent.Notify(event);
-    m_owner.m_focusChanged.Notify();
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::inputEvent, event);
+    m_owner.NotifyRare(&CLightWidget::CRarelyUsed::focusChanged);
 }
 
 } // namespace Vesk::GUI

@@ -253,20 +253,24 @@ bool CLightWidget::RegisterDragSource(IDragDropSource* source)
 {
     if (!source)
         return false;
-    const bool had = m_dragDrop.HasDragSources();
-    const bool added = m_dragDrop.AddDragSource(source);
+    CDragDropRegistry& registry = Rare().dragDrop;
+    const bool had = registry.HasDragSources();
+    const bool added = registry.AddDragSource(source);
     IInputManager* manager = GetInputManager();
-    if (added && !had && m_dragDrop.HasDragSources() && manager)
+    if (added && !had && registry.HasDragSources() && manager)
         manager->CountDragSource(true);
     return added;
 }
 
 bool CLightWidget::UnregisterDragSource(IDragDropSource* source)
 {
-    const bool had = m_dragDrop.HasDragSources();
-    const bool removed = m_dragDrop.RemoveDragSource(source);
+    if (!m_rare)
+        return false;
+    CDragDropRegistry& registry = m_rare->dragDrop;
+    const bool had = registry.HasDragSources();
+    const bool removed = registry.RemoveDragSource(source);
     IInputManager* manager = GetInputManager();
-    if (removed && had && !m_dragDrop.HasDragSources() && manager)
+    if (removed && had && !registry.HasDragSources() && manager)
         manager->CountDragSource(false);
     return removed;
 }
@@ -275,7 +279,7 @@ bool CLightWidget::RegisterDropTarget(IDragDropTarget* target)
 {
     if (!target)
         return false;
-    const bool added = m_dragDrop.AddDropTarget(target);
+    const bool added = Rare().dragDrop.AddDropTarget(target);
     if (IInputManager* manager = GetInputManager(); added && manager)
         CountDropTypes(*manager, *target, true);
     return added;
@@ -283,7 +287,7 @@ bool CLightWidget::RegisterDropTarget(IDragDropTarget* target)
 
 bool CLightWidget::UnregisterDropTarget(IDragDropTarget* target)
 {
-    const bool removed = m_dragDrop.RemoveDropTarget(target);
+    const bool removed = m_rare && m_rare->dragDrop.RemoveDropTarget(target);
     if (IInputManager* manager = GetInputManager(); removed && manager)
         CountDropTypes(*manager, *target, false);
     return removed;
@@ -291,10 +295,12 @@ bool CLightWidget::UnregisterDropTarget(IDragDropTarget* target)
 
 void CLightWidget::CountRegistrations(IInputManager& manager, bool add, bool recursive)
 {
-    if (m_dragDrop.HasDragSources())
-        manager.CountDragSource(add);
-    for (IDragDropTarget* target : m_dragDrop.GetDropTargets())
-        CountDropTypes(manager, *target, add);
+    if (m_rare) {
+        if (m_rare->dragDrop.HasDragSources())
+            manager.CountDragSource(add);
+        for (IDragDropTarget* target : m_rare->dragDrop.GetDropTargets())
+            CountDropTypes(manager, *target, add);
+    }
     if (!recursive)
         return;
     for (const ChildHolder& holder : m_children) {

@@ -1,14 +1,16 @@
 // The light widget's own behaviour: state rule, position and opacity changes, invalidation that
 // climbs clipped to each parent once the tree has been drawn, the child list and its ownership,
-// hit testing, and the drag and drop registrations a tree's input manager counts as widgets come
-// and go.
+// hit testing, the drag and drop registrations a tree's input manager counts as widgets come
+// and go, and the providers a widget makes only when they are first asked for.
 #include "tests/support/graphics/CPixelSurface.h"
 #include "tests/support/gui/CFakeDragSource.h"
 #include "tests/support/gui/CFakeDropTarget.h"
 #include "tests/support/gui/CFakeInputManager.h"
 #include "tests/support/gui/CTestLightWidget.h"
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace Vesk;
@@ -16,8 +18,10 @@ using namespace Vesk::GUI;
 using TestSupport::CFakeDragSource;
 using TestSupport::CFakeDropTarget;
 using TestSupport::CFakeInputManager;
+using TestSupport::CTestKeyEvent;
 using TestSupport::CTestLightWidget;
 using TestSupport::CTestMouseEvent;
+using TestSupport::CTestWheelEvent;
 
 namespace {
 
@@ -361,4 +365,156 @@ TEST(LightWidget, FocusNeedsAManagerAndAWidgetThatAcceptsIt)
     child.SetFocus(false);
     EXPECT_EQ(manager.focus, nullptr);
     root.RemoveAllChildren();
+}
+
+namespace {
+
+// Writes its name into a log whichever of the widget's providers it listens to.
+struct CHeard : Core::ICommand,
+                Core::TIArgCommand<const Core::C2DPoint&>,
+                Core::TIArgCommand<const IMouseEvent&>,
+                Core::TIArgCommand<const IMouseWheelEvent&>,
+                Core::TIArgCommand<const IEvent&>,
+                Core::TIArgCommand<const IKeyEvent&> {
+    CHeard(std::string& log, const char* name) : m_log(log), m_name(name) {}
+    void Execute() override { m_log += m_name; }
+    void Execute(const Core::C2DPoint&) override { m_log += m_name; }
+    void Execute(const IMouseEvent&) override { m_log += m_name; }
+    void Execute(const IMouseWheelEvent&) override { m_log += m_name; }
+    void Execute(const IEvent&) override { m_log += m_name; }
+    void Execute(const IKeyEvent&) override { m_log += m_name; }
+    std::string& m_log;
+    const char* m_name;
+};
+
+} // namespace
+
+// The providers few widgets listen to are made when first asked for. Each one is asked for twice:
+// before the widget is in a shown tree (after one notification nobody could hear yet) and once it
+// is; both listeners hear the next notification, in the order they came. Where a neighbouring
+// provider could be confused with it, the trigger first makes a call that must not reach it.
+TEST(LightWidget, ProvidersMadeOnDemandKeepTheirListenersForTheWidgetsLife)
+{
+    using Widget = CTestLightWidget;
+    struct Case {
+        const char* name;
+        std::function<void(Widget&, CHeard&)> listen;
+        std::function<void(Widget&)> trigger;
+    };
+    const CTestMouseEvent mouse({1, 1});
+    const CTestKeyEvent key('a');
+    const Case cases[] = {
+        {"show", [](Widget& w, CHeard& h) { w.GetShowChangedEvent().AddListenerRef(h); },
+         [](Widget& w) { w.Show(!w.IsShown()); }},
+        {"enable", [](Widget& w, CHeard& h) { w.GetEnableEventProvider()->AddListenerRef(h); },
+         [](Widget& w) { w.Enable(!w.IsEnabled()); }},
+        {"invalidated", [](Widget& w, CHeard& h) { w.GetInvalidatedEvent().AddListenerRef(h); },
+         [](Widget& w) { w.InvalidateAll(); }},
+        {"enter", [](Widget& w, CHeard& h) { w.GetMouseEnterLeaveEvent().AddListenerRef(h); },
+         [&](Widget& w) { w.GetMouseTarget().OnMouseEnter(mouse); }},
+        {"focus", [](Widget& w, CHeard& h) { w.GetFocusChangedEvent().AddListenerRef(h); },
+         [](Widget& w) { w.SetFocus(!w.HasFocus()); }},
+        {"opacity", [](Widget& w, CHeard& h) { w.GetOpacityChangedEvent().AddListenerRef(h); },
+         [](Widget& w) { w.SetOpacity(w.GetOpacity() == 1.0F ? 0.5F : 1.0F); }},
+        {"point", [](Widget& w, CHeard& h) { w.GetMousePointEvent().AddListenerRef(h); },
+         [&](Widget& w) { w.GetMouseTarget().OnMouseHover(mouse); }},
+        {"move", [](Widget& w, CHeard& h) { w.GetMouseMoveEvent().AddListenerRef(h); },
+         [&](Widget& w) { w.GetMouseTarget().OnMouseMove(mouse); }},
+        {"button", [](Widget& w, CHeard& h) { w.GetMouseButtonEvent().AddListenerRef(h); },
+         [&](Widget& w) { w.GetMouseTarget().OnLeftButtonUp(mouse); }},
+        {"double", [](Widget& w, CHeard& h) { w.GetMouseDoubleClickEvent().AddListenerRef(h); },
+         [&](Widget& w) {
+             w.GetMouseTarget().OnRightButtonUp(mouse);
+             w.GetMouseTarget().OnLeftDoubleClick(mouse);
+         }},
+        {"wheel", [](Widget& w, CHeard& h) { w.GetMouseWheelEvent().AddListenerRef(h); },
+         [](Widget& w) { w.GetMouseTarget().OnMouseWheel(CTestWheelEvent()); }},
+        {"input", [](Widget& w, CHeard& h) { w.GetInputEventProvider().AddListenerRef(h); },
+         [&](Widget& w) { w.GetKeyboardTarget().OnKeyChar(key); }},
+        {"key down", [](Widget& w, CHeard& h) { w.AddKeyDownFilter(nullptr)->AddListenerRef(h); },
+         [&](Widget& w) {
+             w.GetKeyboardTarget().OnKeyUp(key);
+             w.GetKeyboardTarget().OnKeyDown(key);
+         }},
+        {"key up", [](Widget& w, CHeard& h) { w.AddKeyUpFilter(nullptr)->AddListenerRef(h); },
+         [&](Widget& w) {
+             w.GetKeyboardTarget().OnKeyDown(key);
+             w.GetKeyboardTarget().OnKeyUp(key);
+         }},
+    };
+    for (const Case& c : cases) {
+        std::string log;
+        CHeard early(log, "early;");
+        CHeard late(log, "late;");
+        CFakeInputManager manager;
+        CTestLightWidget root({50, 50});
+        root.SetHost(nullptr, &manager);
+        CTestLightWidget widget;
+        widget.Show(false);
+        c.trigger(widget);
+        c.listen(widget, early);
+        root.AddChild(&widget, 0, nullptr);
+        widget.Show(true);
+        DrawOnce(root);
+        c.listen(widget, late);
+        log.clear();
+        c.trigger(widget);
+        EXPECT_EQ(log, "early;late;") << c.name;
+        root.RemoveAllChildren();
+    }
+}
+
+// A widget nobody asked for a rarely used provider, key filter or drag registration goes through
+// every change, every input call and its removal from a hosted tree without them.
+TEST(LightWidget, AWidgetWithoutItsRarelyUsedPartsLivesAWholeLife)
+{
+    CFakeInputManager first, second;
+    CTestLightWidget rootA({50, 50}), rootB({50, 50});
+    rootA.SetHost(nullptr, &first);
+    rootB.SetHost(nullptr, &second);
+    auto widget = std::make_unique<CTestLightWidget>();
+    ILightWidget* const address = widget.get();
+    CFakeDropTarget target({"text"});
+    CFakeDragSource source;
+    EXPECT_FALSE(widget->UnregisterDropTarget(&target));
+    EXPECT_FALSE(widget->UnregisterDragSource(&source));
+
+    rootA.AddChild(widget.get(), 0, nullptr);
+    DrawOnce(rootA);
+    widget->InvalidateAll();
+    widget->Move({3, 3});
+    widget->Show(false);
+    widget->Show(true);
+    widget->Enable(false);
+    widget->Enable(true);
+    widget->SetOpacity(0.5F);
+    widget->SetFocus(true);
+    const CTestMouseEvent mouse({1, 1});
+    IMouseTarget& pointer = widget->GetMouseTarget();
+    pointer.OnMouseEnter(mouse);
+    pointer.OnMouseMove(mouse);
+    pointer.OnMouseHover(mouse);
+    pointer.OnLeftButtonDown(mouse);
+    pointer.OnLeftButtonUp(mouse);
+    pointer.OnLeftDoubleClick(mouse);
+    pointer.OnMouseWheel(CTestWheelEvent());
+    pointer.OnMouseLeave(mouse);
+    const CTestKeyEvent key('a');
+    IKeyboardTarget& keys = widget->GetKeyboardTarget();
+    EXPECT_FALSE(keys.AcceptsKey(key));
+    keys.OnKeyDown(key);
+    keys.OnKeyUp(key);
+    keys.OnKeyChar(key);
+    EXPECT_EQ(widget->GetDragSource({1, 1}), nullptr);
+    EXPECT_EQ(widget->GetDropTarget({1, 1}), nullptr);
+    EXPECT_TRUE(first.dropTypes.empty());
+
+    rootB.AddChild(widget.get(), 0, nullptr);
+    EXPECT_EQ(first.countCalls + second.countCalls, 0) << "no registration to count";
+    EXPECT_EQ(rootB.RemoveChild(widget.get()), 0);
+    widget->SetHost(nullptr, &second);
+    widget.reset();
+    ASSERT_FALSE(second.forgotten.empty());
+    EXPECT_EQ(second.forgotten.back(), address);
+    EXPECT_EQ(second.countCalls, 0);
 }
