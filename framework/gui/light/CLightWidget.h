@@ -223,6 +223,7 @@ public:
     void NotifyVisibilityChanged() override;
     void NotifyPositionChanged() override;
     [[nodiscard]] ILightWidget* GetParent() override { return m_parent; }
+    [[nodiscard]] CLightWidget* AsLightWidget() override { return this; }
     void SetParent(ILightWidget* parent, int ownership, ILightWidget* above) override;
     void AddChild(ILightWidget* child, int ownership, ILightWidget* above) override;
     int RemoveChild(ILightWidget* child) override;

@@ -36,7 +36,7 @@ bool HostAllowsAutoFocus(ILightWidget& root)
 } // namespace
 
 CRouter::CMouseTarget(ILightWidget& root, CInputManager& manager)
-    : m_root(root), m_lightRoot(dynamic_cast<CLightWidget*>(&root)), m_manager(manager)
+    : m_root(root), m_lightRoot(root.AsLightWidget()), m_manager(manager)
 {
 }
 

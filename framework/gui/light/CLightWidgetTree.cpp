@@ -40,7 +40,7 @@ void CountDropTypes(IInputManager& manager, IDragDropTarget& target, bool add)
 } // namespace
 
 CLightWidget::ChildHolder::ChildHolder(ILightWidget* child, bool owned)
-    : Core::TOwnership<ILightWidget>(child, owned), light(dynamic_cast<CLightWidget*>(child))
+    : Core::TOwnership<ILightWidget>(child, owned), light(child != nullptr ? child->AsLightWidget() : nullptr)
 {
 }
 
@@ -50,7 +50,7 @@ void CLightWidget::BringToFront()
         return;
     // Raising within the parent keeps the widget in its tree: focus, capture and the registration
     // counts stay as they are.
-    auto* parent = dynamic_cast<CLightWidget*>(m_parent);
+    CLightWidget* parent = m_parent->AsLightWidget();
     if (parent && parent->RaiseChild(this))
         return;
     ILightWidget* old = m_parent;

@@ -9,6 +9,7 @@
 
 namespace Vesk::GUI {
 
+class CLightWidget;
 class IInputManager;
 class IKeyboardTarget;
 class IMouseTarget;
@@ -26,6 +27,9 @@ public:
     virtual void NotifyVisibilityChanged() = 0;
     virtual void NotifyPositionChanged() = 0;
     [[nodiscard]] virtual ILightWidget* GetParent() = 0;
+    // The widget as the tree's own kind, or null for a widget of another kind: the tree tells its
+    // own nodes without a cast from the virtual base.
+    [[nodiscard]] virtual CLightWidget* AsLightWidget() { return nullptr; }
     // Moves the widget into parent (null detaches it) just above the sibling above (null: on top).
     // Ownership 1 lets the parent delete the widget.
     virtual void SetParent(ILightWidget* parent, int ownership, ILightWidget* above) = 0;

@@ -45,7 +45,7 @@ ILightWidget* Walk(ILightWidget& widget, CLightWidget* light, const Core::C2DPoi
                 continue;
             const Core::C2DPoint position = child.GetPosition();
             const Core::C2DPoint inner{point.x - position.x, point.y - position.y};
-            if (ILightWidget* found = Walk(child, dynamic_cast<CLightWidget*>(&child), inner, qualifies))
+            if (ILightWidget* found = Walk(child, child.AsLightWidget(), inner, qualifies))
                 return found;
         }
     }
@@ -63,7 +63,7 @@ ILightWidget* Search(ILightWidget& root, CLightWidget* light, const Core::C2DPoi
 template <class Qualifies>
 ILightWidget* Search(ILightWidget& root, const Core::C2DPoint& point, Qualifies& qualifies)
 {
-    return Search(root, dynamic_cast<CLightWidget*>(&root), point, qualifies);
+    return Search(root, root.AsLightWidget(), point, qualifies);
 }
 
 struct CTakesMouse {
