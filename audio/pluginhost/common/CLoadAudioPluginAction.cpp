@@ -1,7 +1,9 @@
 #include "audio/pluginhost/common/CLoadAudioPluginAction.h"
 
+#include <array>
 #include <cctype>
 #include <climits>
+#include <span>
 #include <string_view>
 
 #include "audio/pluginhost/common/CParamsMappingEditor.h"
@@ -26,8 +28,6 @@
 
 namespace Vesk::Audio::PluginHost {
 
-using AppEngine::ActionAttributes::ReadText;
-
 namespace {
 
 // Every token of a ';'-list, empty ones included; none for an absent or empty attribute. Taken
@@ -39,15 +39,6 @@ CSharedIdList ReadList(const Containers::IConstNamedAttributes& attributes, cons
     return lists != nullptr ? lists->Get(text) : SplitIdList(text);
 }
 
-// The attribute's text into id, which keeps the default it holds when the attribute is absent or
-// empty (no text is made for it).
-void ReadIdOverDefault(const Containers::IConstNamedAttributes& attributes, const char* name, std::string& id)
-{
-    const char* value = attributes.GetValue(name);
-    if (value != nullptr && *value != '\0')
-        id = value;
-}
-
 // On unless the attribute is "false" or "0".
 bool ReadFlag(const Containers::IConstNamedAttributes& attributes, const char* name)
 {
@@ -56,45 +47,89 @@ bool ReadFlag(const Containers::IConstNamedAttributes& attributes, const char* n
 
 } // namespace
 
+namespace {
+
+using SConfig = CLoadAudioPluginAction::SConfig;
+
+// How an attribute's text is taken: always (absent: empty), only when given (absent: the
+// default), or only when given and not empty.
+enum class ETextRule { kText, kOverDefault, kOverDefaultUnlessEmpty };
+
+struct STextAttribute {
+    const char* name;
+    SConfig::CText SConfig::*field;
+    ETextRule rule = ETextRule::kText;
+};
+
+constexpr STextAttribute kTextAttributes[] = {
+    {"plugin_property_id", &SConfig::pluginPropertyId},
+    {"sample_rate_param_id", &SConfig::sampleRateParamId, ETextRule::kOverDefaultUnlessEmpty},
+    {"max_block_size_param_id", &SConfig::maxBlockSizeParamId, ETextRule::kOverDefaultUnlessEmpty},
+    {"plugin_name_string_id", &SConfig::nameStringId},
+    {"plugin_custom_name_string_id", &SConfig::customNameStringId},
+    {"plugin_error_param_id", &SConfig::errorParamId},
+    {"plugin_bypass_param_id", &SConfig::bypassParamId},
+    {"plugin_show_editor_param_id", &SConfig::showEditorParamId},
+    {"plugin_editor_h_position_param_id", &SConfig::editorHPositionParamId},
+    {"plugin_editor_v_position_param_id", &SConfig::editorVPositionParamId},
+    {"plugin_loaded_param_id", &SConfig::loadedParamId},
+    {"track_plugin_undo_param_id", &SConfig::trackUndoParamId},
+    {"plugin_color_id", &SConfig::colorId},
+    {"always_on_top_param_id", &SConfig::alwaysOnTopParamId},
+    {"vst_path_string_id", &SConfig::vstPathStringId},
+    {"message_string_id", &SConfig::messageStringId},
+    {"param_mapping_property_id", &SConfig::mappingPropertyId},
+    {"midi_routing_property_id", &SConfig::midiRoutingPropertyId},
+    {"display_prefix", &SConfig::displayPrefix},
+    {"generic_editor_skin_path", &SConfig::genericEditorSkinPath},
+    {"copy_paste_extra_object_id", &SConfig::copyPasteExtraObjectId},
+    {"scanner_output_path", &SConfig::scannerOutputPath},
+    {"no_plugin_string", &SConfig::noPluginText, ETextRule::kOverDefault},
+    {"load_save_object_id", &SConfig::loadSaveObjectId},
+};
+
+// The texts of the table in the attributes, null for those that keep their field's default.
+void ReadTexts(const Containers::IConstNamedAttributes& attributes, std::span<const char*> texts)
+{
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const char* value = attributes.GetValue(kTextAttributes[i].name);
+        const bool keepDefault = kTextAttributes[i].rule == ETextRule::kOverDefaultUnlessEmpty
+                                     ? value == nullptr || *value == '\0'
+                                     : kTextAttributes[i].rule == ETextRule::kOverDefault && value == nullptr;
+        texts[i] = keepDefault ? nullptr : value != nullptr ? value : "";
+    }
+}
+
+// The texts into the config's own room (see KeepTexts), each field pointing at its copy.
+void KeepConfigTexts(std::span<const char* const> texts, SConfig& config)
+{
+    std::array<const char*, std::size(kTextAttributes)> kept;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        kept[i] = (config.*kTextAttributes[i].field).c_str();
+    config.room = AppEngine::ActionAttributes::KeepTexts(texts, kept);
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        config.*kTextAttributes[i].field = SConfig::CText(kept[i]);
+}
+
+} // namespace
+
 CLoadAudioPluginAction::SConfig CLoadAudioPluginAction::SConfig::Read(const Containers::IConstNamedAttributes& attributes,
                                                                       CSharedIdLists* lists)
 {
     SConfig config;
-    config.pluginPropertyId = ReadText(attributes, "plugin_property_id");
-    ReadIdOverDefault(attributes, "sample_rate_param_id", config.sampleRateParamId);
-    ReadIdOverDefault(attributes, "max_block_size_param_id", config.maxBlockSizeParamId);
+    std::array<const char*, std::size(kTextAttributes)> texts;
+    ReadTexts(attributes, texts);
+    KeepConfigTexts(texts, config);
     config.mappingIndex = Containers::GetAttributeInt(attributes, "plugin_param_mapping_index", -1);
-    config.nameStringId = ReadText(attributes, "plugin_name_string_id");
-    config.customNameStringId = ReadText(attributes, "plugin_custom_name_string_id");
-    config.errorParamId = ReadText(attributes, "plugin_error_param_id");
-    config.bypassParamId = ReadText(attributes, "plugin_bypass_param_id");
-    config.showEditorParamId = ReadText(attributes, "plugin_show_editor_param_id");
-    config.editorHPositionParamId = ReadText(attributes, "plugin_editor_h_position_param_id");
-    config.editorVPositionParamId = ReadText(attributes, "plugin_editor_v_position_param_id");
-    config.loadedParamId = ReadText(attributes, "plugin_loaded_param_id");
-    config.trackUndoParamId = ReadText(attributes, "track_plugin_undo_param_id");
     config.trackUndo = ReadFlag(attributes, "track_plugin_undo");
-    config.colorId = ReadText(attributes, "plugin_color_id");
-    config.alwaysOnTopParamId = ReadText(attributes, "always_on_top_param_id");
-    config.vstPathStringId = ReadText(attributes, "vst_path_string_id");
-    config.messageStringId = ReadText(attributes, "message_string_id");
-    config.mappingPropertyId = ReadText(attributes, "param_mapping_property_id");
-    config.midiRoutingPropertyId = ReadText(attributes, "midi_routing_property_id");
-    config.displayPrefix = ReadText(attributes, "display_prefix");
-    config.genericEditorSkinPath = ReadText(attributes, "generic_editor_skin_path");
     config.enableCopyPaste = ReadFlag(attributes, "enable_copy_paste");
-    config.copyPasteExtraObjectId = ReadText(attributes, "copy_paste_extra_object_id");
     config.extraMenuActionIds = ReadList(attributes, "extra_menu_actions_ids", lists);
     config.extraMenuCheckedParamIds = ReadList(attributes, "extra_menu_checked_params_ids", lists);
-    config.scannerOutputPath = ReadText(attributes, "scanner_output_path");
-    if (const char* text = attributes.GetValue("no_plugin_string"))
-        config.noPluginText = text;
     config.mappingParamIds = ReadList(attributes, "mapping_parameters_ids", lists);
     config.mappingNameStringIds = ReadList(attributes, "mapping_parameters_names_strings_ids", lists);
     config.mappingEnabledParamIds = ReadList(attributes, "mapping_enabled_param_ids", lists);
     config.midiInputPorts = ReadList(attributes, "midi_input_ports", lists);
     config.midiOutputPorts = ReadList(attributes, "midi_output_ports", lists);
-    config.loadSaveObjectId = ReadText(attributes, "load_save_object_id");
     return config;
 }
 
@@ -184,7 +219,7 @@ void CLoadAudioPluginAction::SetEditorControl(std::unique_ptr<IPluginEditorContr
 }
 
 template <class I>
-I* CLoadAudioPluginAction::Find(AppEngine::IAppModelConnect& model, const std::string& id)
+I* CLoadAudioPluginAction::Find(AppEngine::IAppModelConnect& model, const char* id)
 {
     I* out = nullptr;
     (void)ConnectId<I>(model, id, "object", out);
@@ -222,8 +257,8 @@ bool CLoadAudioPluginAction::Connect(AppEngine::IAppModelConnect& model)
 
 bool CLoadAudioPluginAction::LookUpFixedObjects(AppEngine::IAppModelConnect& model)
 {
-    const std::string& slotId = m_config.pluginPropertyId;
-    m_bound.slotWritable = AppEngine::FindQuietly<DataModel::ICaptureCustomProperty>(model, slotId.c_str());
+    const char* slotId = m_config.pluginPropertyId.c_str();
+    m_bound.slotWritable = AppEngine::FindQuietly<DataModel::ICaptureCustomProperty>(model, slotId);
     m_bound.slot = Find<DataModel::IConstCaptureCustomProperty>(model, slotId);
     if (m_bound.slotWritable != nullptr) {
         m_delayHandler = std::make_unique<DataModel::Objects::CCustomPropertyDelayLoadHandler>(*m_bound.slotWritable, m_invoker);
@@ -231,8 +266,8 @@ bool CLoadAudioPluginAction::LookUpFixedObjects(AppEngine::IAppModelConnect& mod
     }
     m_mappingIndex = m_config.mappingIndex != -1 ? m_config.mappingIndex : IndexFromPropertyId(slotId);
 
-    m_bound.sampleRate = Find<DataModel::IConstCaptureParam>(model, m_config.sampleRateParamId);
-    m_bound.maxBlockSize = Find<DataModel::IConstCaptureParam>(model, m_config.maxBlockSizeParamId);
+    m_bound.sampleRate = Find<DataModel::IConstCaptureParam>(model, m_config.sampleRateParamId.c_str());
+    m_bound.maxBlockSize = Find<DataModel::IConstCaptureParam>(model, m_config.maxBlockSizeParamId.c_str());
     // Made once: the look-up takes a text, and these are too long to be held without a block.
     static const std::string counts[4] = {"dsp.connected_inputs_count", "dsp.connected_outputs_count", "dsp.input_busses_count",
                                           "dsp.output_busses_count"};
@@ -248,26 +283,26 @@ bool CLoadAudioPluginAction::LookUpFixedObjects(AppEngine::IAppModelConnect& mod
 void CLoadAudioPluginAction::LookUpConfiguredObjects(AppEngine::IAppModelConnect& model)
 {
     const SConfig& c = m_config;
-    m_bound.name = Find<DataModel::ICaptureString>(model, c.nameStringId);
-    m_bound.customName = Find<DataModel::ICaptureString>(model, c.customNameStringId);
-    m_bound.error = Find<DataModel::ICaptureParam>(model, c.errorParamId);
-    m_bound.bypass = Find<DataModel::ICaptureParam>(model, c.bypassParamId);
-    m_bound.showEditor = Find<DataModel::ICaptureParam>(model, c.showEditorParamId);
-    m_bound.editorX = Find<DataModel::ICaptureParam>(model, c.editorHPositionParamId);
-    m_bound.editorY = Find<DataModel::ICaptureParam>(model, c.editorVPositionParamId);
-    m_bound.loaded = Find<DataModel::ICaptureParam>(model, c.loadedParamId);
+    m_bound.name = Find<DataModel::ICaptureString>(model, c.nameStringId.c_str());
+    m_bound.customName = Find<DataModel::ICaptureString>(model, c.customNameStringId.c_str());
+    m_bound.error = Find<DataModel::ICaptureParam>(model, c.errorParamId.c_str());
+    m_bound.bypass = Find<DataModel::ICaptureParam>(model, c.bypassParamId.c_str());
+    m_bound.showEditor = Find<DataModel::ICaptureParam>(model, c.showEditorParamId.c_str());
+    m_bound.editorX = Find<DataModel::ICaptureParam>(model, c.editorHPositionParamId.c_str());
+    m_bound.editorY = Find<DataModel::ICaptureParam>(model, c.editorVPositionParamId.c_str());
+    m_bound.loaded = Find<DataModel::ICaptureParam>(model, c.loadedParamId.c_str());
     if (c.trackUndo)
-        m_bound.trackUndo = Find<DataModel::ICaptureParam>(model, c.trackUndoParamId);
+        m_bound.trackUndo = Find<DataModel::ICaptureParam>(model, c.trackUndoParamId.c_str());
     if (!c.colorId.empty()) {
         const char* const components[3] = {".r", ".g", ".b"};
         for (int i = 0; i < 3; ++i)
-            m_bound.color[i] = Find<DataModel::ICaptureParam>(model, c.colorId + components[i]);
+            m_bound.color[i] = Find<DataModel::ICaptureParam>(model, c.colorId.str() + components[i]);
     }
-    m_bound.alwaysOnTop = Find<DataModel::IConstCaptureParam>(model, c.alwaysOnTopParamId);
-    m_bound.vstPath = Find<DataModel::ICaptureString>(model, c.vstPathStringId);
-    m_bound.message = Find<DataModel::ICaptureString>(model, c.messageStringId);
-    m_bound.mapping = Find<DataModel::ICaptureCustomProperty>(model, c.mappingPropertyId);
-    m_bound.midiRouting = Find<DataModel::ICaptureCustomProperty>(model, c.midiRoutingPropertyId);
+    m_bound.alwaysOnTop = Find<DataModel::IConstCaptureParam>(model, c.alwaysOnTopParamId.c_str());
+    m_bound.vstPath = Find<DataModel::ICaptureString>(model, c.vstPathStringId.c_str());
+    m_bound.message = Find<DataModel::ICaptureString>(model, c.messageStringId.c_str());
+    m_bound.mapping = Find<DataModel::ICaptureCustomProperty>(model, c.mappingPropertyId.c_str());
+    m_bound.midiRouting = Find<DataModel::ICaptureCustomProperty>(model, c.midiRoutingPropertyId.c_str());
     FindList(model, c.mappingParamIds, m_mappingParams);
     FindList(model, c.mappingNameStringIds, m_mappingNames);
     FindList(model, c.mappingEnabledParamIds, m_mappingEnabled);
@@ -326,10 +361,10 @@ void CLoadAudioPluginAction::LookUpExtraMenuActions(AppEngine::IAppModelConnect&
 // content, so that folder must lie inside the product's data folders.
 void CLoadAudioPluginAction::ConnectScanAction(AppEngine::IAppModelConnect& model)
 {
-    const std::string& folder = m_config.scannerOutputPath;
-    if (folder.empty() || m_scanSupport == nullptr)
+    if (m_config.scannerOutputPath.empty() || m_scanSupport == nullptr)
         return;
     if (m_scanAction == nullptr) {
+        const std::string folder = m_config.scannerOutputPath.str();
         if (m_scanVerdicts == nullptr)
             m_scanVerdicts = std::make_shared<CScanFolderVerdicts>();
         if (!m_scanVerdicts->IsAllowed(*m_scanSupport, folder)) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "audio/pluginhost/common/CPostGuard.h"
@@ -107,40 +108,59 @@ public:
 
     // What the element's attributes configure (Read gives the defaults for absent attributes).
     struct SConfig {
-        std::string pluginPropertyId;
-        std::string sampleRateParamId = "dsp.sample_rate";
-        std::string maxBlockSizeParamId = "dsp.max_block_size";
+        // One text of the configuration (never null): a default, or a copy of the attribute's
+        // value in the configuration's room, which its copies share.
+        class CText {
+        public:
+            constexpr CText() = default;
+            constexpr explicit CText(const char* text) : m_text(text) {}
+            [[nodiscard]] const char* c_str() const { return m_text; }
+            [[nodiscard]] bool empty() const { return *m_text == '\0'; }
+            [[nodiscard]] std::string_view view() const { return m_text; }
+            [[nodiscard]] std::string str() const { return m_text; }
+            friend bool operator==(const CText& text, std::string_view other) { return text.view() == other; }
+
+        private:
+            const char* m_text = "";
+        };
+
+        CText pluginPropertyId;
+        CText sampleRateParamId{"dsp.sample_rate"};
+        CText maxBlockSizeParamId{"dsp.max_block_size"};
         int32_t mappingIndex = -1;
-        std::string nameStringId;
-        std::string customNameStringId;
-        std::string errorParamId;
-        std::string bypassParamId;
-        std::string showEditorParamId;
-        std::string editorHPositionParamId;
-        std::string editorVPositionParamId;
-        std::string loadedParamId;
-        std::string trackUndoParamId;
+        CText nameStringId;
+        CText customNameStringId;
+        CText errorParamId;
+        CText bypassParamId;
+        CText showEditorParamId;
+        CText editorHPositionParamId;
+        CText editorVPositionParamId;
+        CText loadedParamId;
+        CText trackUndoParamId;
         bool trackUndo = true;
-        std::string colorId;
-        std::string alwaysOnTopParamId;
-        std::string vstPathStringId;
-        std::string messageStringId;
-        std::string mappingPropertyId;
-        std::string midiRoutingPropertyId;
-        std::string displayPrefix;
-        std::string genericEditorSkinPath;
+        CText colorId;
+        CText alwaysOnTopParamId;
+        CText vstPathStringId;
+        CText messageStringId;
+        CText mappingPropertyId;
+        CText midiRoutingPropertyId;
+        CText displayPrefix;
+        CText genericEditorSkinPath;
         bool enableCopyPaste = true;
-        std::string copyPasteExtraObjectId;
+        CText copyPasteExtraObjectId;
         CSharedIdList extraMenuActionIds;
         CSharedIdList extraMenuCheckedParamIds;
-        std::string scannerOutputPath;
-        std::string noPluginText = kDefaultNoPluginText;
+        CText scannerOutputPath;
+        CText noPluginText{kDefaultNoPluginText};
         CSharedIdList mappingParamIds;
         CSharedIdList mappingNameStringIds;
         CSharedIdList mappingEnabledParamIds;
         CSharedIdList midiInputPorts;
         CSharedIdList midiOutputPorts;
-        std::string loadSaveObjectId;
+        CText loadSaveObjectId;
+        // The given texts, one after the other: one heap block for them all (a skin makes a
+        // few hundred slots, whose element's attributes are gone by the time they connect).
+        std::shared_ptr<const char[]> room;
 
         // The lists from lists when given (shared with the other actions given the same texts).
         [[nodiscard]] static SConfig Read(const Containers::IConstNamedAttributes& attributes, CSharedIdLists* lists = nullptr);
@@ -276,7 +296,12 @@ private:
     [[nodiscard]] bool ConnectLoadSave(AppEngine::IAppModelConnect& model);
     void StopObserving();
     template <class I>
-    I* Find(AppEngine::IAppModelConnect& model, const std::string& id);
+    I* Find(AppEngine::IAppModelConnect& model, const char* id);
+    template <class I>
+    I* Find(AppEngine::IAppModelConnect& model, const std::string& id)
+    {
+        return Find<I>(model, id.c_str());
+    }
     template <class I>
     void FindList(AppEngine::IAppModelConnect& model, const std::vector<std::string>& ids, std::vector<I*>& out);
 

@@ -23,8 +23,8 @@ void CLoadAudioPluginAction::CreateEditorControl()
     bindings.alive = m_bound.alive;
     bindings.zoom = m_bound.zoom;
     bindings.customName = m_bound.customName;
-    bindings.displayPrefix = m_config.displayPrefix;
-    bindings.genericEditorSkinPath = m_config.genericEditorSkinPath;
+    bindings.displayPrefix = m_config.displayPrefix.str();
+    bindings.genericEditorSkinPath = m_config.genericEditorSkinPath.str();
     m_editor = std::make_unique<CPluginEditorControl>(std::move(bindings), &m_onEditorClosed);
 }
 

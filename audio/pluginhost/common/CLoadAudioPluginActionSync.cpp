@@ -181,7 +181,7 @@ void CLoadAudioPluginAction::UpdateName()
     if (Plugin::IAudioPlugin* plugin = GetHeldPlugin()) {
         const char* productName = plugin->GetProductInfo().GetName();
         std::string name = productName != nullptr ? productName : "";
-        std::string prefix = m_config.displayPrefix;
+        std::string prefix = m_config.displayPrefix.str();
         const char* custom = m_bound.customName != nullptr ? m_bound.customName->GetValue() : nullptr;
         if (custom != nullptr && custom[0] != '\0') {
             prefix.append(custom).append(" / ");

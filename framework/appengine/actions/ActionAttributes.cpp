@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "framework/core/core/VeskAssert.h"
 #include "framework/core/system/Paths.h"
 #include "framework/graphics/SkinPaths.h"
 #include "framework/gui/dialogs/CFileDialog.h"
@@ -17,6 +19,29 @@ std::string ReadText(const Containers::IConstNamedAttributes& attributes, const 
 {
     const char* value = attributes.GetValue(name);
     return value != nullptr ? value : "";
+}
+
+std::shared_ptr<const char[]> KeepTexts(std::span<const char* const> texts, std::span<const char*> kept)
+{
+    VESK_ASSERT(kept.size() >= texts.size());
+    std::size_t bytes = 0;
+    for (const char* text : texts)
+        bytes += text != nullptr && *text != '\0' ? std::strlen(text) + 1 : 0;
+    std::shared_ptr<char[]> block = bytes != 0 ? std::make_shared_for_overwrite<char[]>(bytes) : nullptr;
+    char* at = block.get();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i] == nullptr)
+            continue;
+        if (*texts[i] == '\0') {
+            kept[i] = "";
+            continue;
+        }
+        const std::size_t length = std::strlen(texts[i]) + 1;
+        std::memcpy(at, texts[i], length);
+        kept[i] = at;
+        at += length;
+    }
+    return block;
 }
 
 std::string NormalizedPath(const std::string& text)

@@ -1,8 +1,10 @@
 #pragma once
 // What the actions that skins create by name share when they read their ACTION element and
-// their model objects: texts, ';'-lists, root folders, preferred root indexes and single edits
+// their model objects: texts (and the texts they keep), ';'-lists, root folders, preferred root indexes and single edits
 // of parameters and strings. Main thread.
 
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,11 @@ namespace Vesk::AppEngine::ActionAttributes {
 
 // The attribute's text; the empty text when it is absent.
 [[nodiscard]] std::string ReadText(const Containers::IConstNamedAttributes& attributes, const char* name);
+// Texts of its element that an action keeps past the element (whose attributes are gone by the time
+// the action connects or runs), copied one after the other into one heap block, which copies of the
+// returned pointer share (null when there is nothing to copy): kept[i] points at the copy of
+// texts[i] when it is not empty, at a static "" when it is empty, and stays as it is when it is null.
+[[nodiscard]] std::shared_ptr<const char[]> KeepTexts(std::span<const char* const> texts, std::span<const char*> kept);
 // The text normalised as a path.
 [[nodiscard]] std::string NormalizedPath(const std::string& text);
 // The ';'-separated "root_path" attribute, each item normalised, empty items skipped.

@@ -13,25 +13,25 @@
 
 namespace Vesk::AppEngine {
 
-// Resolves one identifier attribute: an empty identifier is satisfied with nothing looked up;
+// Resolves one identifier attribute: an empty (or null) identifier is satisfied with nothing looked up;
 // otherwise the model is asked, and an absent object or one without the interface I leaves out
 // null and is reported to the log (when there is one) with the attribute's kind word. True when
 // the identifier is empty or resolved. The model is asked even when an earlier lookup failed, so
 // a pre-processing pass sees every identifier.
 template <class I>
-bool ConnectIdentifier(IAppModelConnect& model, const std::string& identifier, const char* word, Core::IMessageLog* log, I*& out)
+bool ConnectIdentifier(IAppModelConnect& model, const char* identifier, const char* word, Core::IMessageLog* log, I*& out)
 {
     out = nullptr;
-    if (identifier.empty())
+    if (identifier == nullptr || *identifier == '\0')
         return true;
-    Runtime::IDynamicObject* object = model.GetObject(identifier.c_str());
+    Runtime::IDynamicObject* object = model.GetObject(identifier);
     if (object == nullptr) {
-        ReportLookupFailure(log, identifier.c_str(), false, word);
+        ReportLookupFailure(log, identifier, false, word);
         return false;
     }
     out = static_cast<I*>(object->GetMember(TTypedObjectKind<I>::Id()));
     if (out == nullptr) {
-        ReportLookupFailure(log, identifier.c_str(), true, word);
+        ReportLookupFailure(log, identifier, true, word);
         return false;
     }
     return true;
@@ -39,16 +39,23 @@ bool ConnectIdentifier(IAppModelConnect& model, const std::string& identifier, c
 
 // Any object: only its existence is checked (no kind word).
 template <>
-inline bool ConnectIdentifier<Runtime::IDynamicObject>(IAppModelConnect& model, const std::string& identifier, const char*,
+inline bool ConnectIdentifier<Runtime::IDynamicObject>(IAppModelConnect& model, const char* identifier, const char*,
                                                        Core::IMessageLog* log, Runtime::IDynamicObject*& out)
 {
     out = nullptr;
-    if (identifier.empty())
+    if (identifier == nullptr || *identifier == '\0')
         return true;
-    out = model.GetObject(identifier.c_str());
+    out = model.GetObject(identifier);
     if (out == nullptr)
-        ReportLookupFailure(log, identifier.c_str(), false, nullptr);
+        ReportLookupFailure(log, identifier, false, nullptr);
     return out != nullptr;
+}
+
+// The same for an identifier held in a string.
+template <class I>
+bool ConnectIdentifier(IAppModelConnect& model, const std::string& identifier, const char* word, Core::IMessageLog* log, I*& out)
+{
+    return ConnectIdentifier<I>(model, identifier.c_str(), word, log, out);
 }
 
 // The same lookup without any message (the optional hooks an action uses when they exist).
@@ -56,7 +63,7 @@ template <class I>
 I* FindQuietly(IAppModelConnect& model, const char* identifier)
 {
     I* out = nullptr;
-    (void)ConnectIdentifier<I>(model, identifier != nullptr ? identifier : "", nullptr, nullptr, out);
+    (void)ConnectIdentifier<I>(model, identifier, nullptr, nullptr, out);
     return out;
 }
 
@@ -74,6 +81,11 @@ protected:
     // ConnectIdentifier with the action's log.
     template <class I>
     bool ConnectId(IAppModelConnect& model, const std::string& identifier, const char* word, I*& out) const
+    {
+        return ConnectIdentifier<I>(model, identifier.c_str(), word, m_log, out);
+    }
+    template <class I>
+    bool ConnectId(IAppModelConnect& model, const char* identifier, const char* word, I*& out) const
     {
         return ConnectIdentifier<I>(model, identifier, word, m_log, out);
     }

@@ -1,5 +1,7 @@
 #include "framework/appengine/actions/CLoadObjectAction.h"
 
+#include <array>
+
 #include "framework/appengine/actions/ActionAttributes.h"
 #include "framework/gui/native/MessageBox.h"
 
@@ -13,26 +15,32 @@ void ShowLoadFileError()
 }
 
 CLoadObjectAction::CLoadObjectAction(const Containers::IConstNamedAttributes& attributes)
-    : m_filePath(NormalizedPath(ReadText(attributes, "file_path"))),
-      m_rootIndexParamId(ReadText(attributes, "root_path_index_param_id")), m_rootPathsText(ReadText(attributes, "root_path")),
-      m_filePathStringId(ReadText(attributes, "file_path_string_id"))
+    : m_filePath(NormalizedPath(ReadText(attributes, "file_path")))
 {
-    ReadCommonAttributes(attributes);
+    ReadCommonAttributes(attributes, true);
 }
 
 CLoadObjectAction* CLoadObjectAction::CreateContained(const Containers::IConstNamedAttributes& attributes)
 {
     auto* action = new CLoadObjectAction;
-    action->ReadCommonAttributes(attributes);
+    action->ReadCommonAttributes(attributes, false);
     action->m_confine = false;
     return action;
 }
 
-void CLoadObjectAction::ReadCommonAttributes(const Containers::IConstNamedAttributes& attributes)
+void CLoadObjectAction::ReadCommonAttributes(const Containers::IConstNamedAttributes& attributes, bool withPaths)
 {
     m_loader.m_applicativeType = ReadText(attributes, "applicative_type");
     m_loader.m_loadContext = ReadText(attributes, "load_context");
-    m_objectId = ReadText(attributes, "object_id");
+    const auto path = [&](const char* name) { return withPaths ? attributes.GetValue(name) : nullptr; };
+    const std::array<const char*, 4> texts = {attributes.GetValue("object_id"), path("file_path_string_id"),
+                                              path("root_path_index_param_id"), path("root_path")};
+    std::array<const char*, 4> kept = {"", "", "", ""};
+    m_texts = KeepTexts(texts, kept);
+    m_objectId = kept[0];
+    m_filePathStringId = kept[1];
+    m_rootIndexParamId = kept[2];
+    m_rootPathsText = kept[3];
 }
 
 void CLoadObjectAction::SetFilePath(const char* path)
@@ -65,7 +73,7 @@ void CLoadObjectAction::Execute()
 {
     Core::CCharString path(NormalizedPath(ReadString(m_filePathString, m_filePath)).c_str());
     System::CRootPathList roots;
-    ReadRootPaths(m_rootPathsText.c_str(), roots);
+    ReadRootPaths(m_rootPathsText, roots);
     if (!roots.IsEmpty())
         (void)roots.ResolvePath(path, true, ReadRootIndex(m_rootIndexParam));
     std::string source = path.GetString();

@@ -5,6 +5,7 @@
 // rule (ActionAttributes::ConfineFile: a skin without trust loads only from its own folder and the
 // user's folders). A failed or refused load shows the "Load File Error" box. Main thread.
 
+#include <memory>
 #include <string>
 
 #include "framework/appengine/actions/CBaseCustomAction.h"
@@ -31,18 +32,21 @@ public:
 
 private:
     CLoadObjectAction() = default;
-    void ReadCommonAttributes(const Containers::IConstNamedAttributes& attributes);
+    // The attributes every load action reads; the path attributes too when withPaths.
+    void ReadCommonAttributes(const Containers::IConstNamedAttributes& attributes, bool withPaths);
 
     std::string m_filePath;
-    std::string m_rootIndexParamId;
-    // The "root_path" attribute's text, read into a list of root folders at each load (a skin makes many of these
-    // actions, and most of them never run).
-    std::string m_rootPathsText;
     CObjectFileLoader m_loader;
     DataModel::IConstCaptureString* m_filePathString = nullptr;
     DataModel::IConstCaptureParam* m_rootIndexParam = nullptr;
-    std::string m_objectId;
-    std::string m_filePathStringId;
+    // The identifiers the action connects with and the "root_path" attribute's text, read into a
+    // list of root folders at each load (a skin makes many of these actions, and most of them
+    // never run): "" when absent, else in the block of texts the action keeps.
+    const char* m_objectId = "";
+    const char* m_filePathStringId = "";
+    const char* m_rootIndexParamId = "";
+    const char* m_rootPathsText = "";
+    std::shared_ptr<const char[]> m_texts;
     // The skin's own paths are confined; the user's choice in a dialog comes from anywhere.
     bool m_confine = true;
     Graphics::CSkinFileAccess m_fileAccess;

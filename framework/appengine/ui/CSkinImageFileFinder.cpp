@@ -92,15 +92,19 @@ const std::string& CSkinImageFileFinder::Find(const Containers::IConstNamedAttri
         if (path.empty())
             continue;
         // The answer for this path and step is worked out once per load.
-        const auto [answer, added] = m_answers.try_emplace(SCandidateKey{&path, &step}, false);
-        if (!added && !answer->second)
+        auto [answer, added] = m_answers.try_emplace(SCandidateKey{&path, &step});
+        if (answer->second.load != m_load) {
+            answer->second = {false, m_load};
+            added = true;
+        }
+        if (!added && !answer->second.value)
             continue;
         // The rest goes before the last dot of the path (a path without one is tried as it is).
         m_candidate = path;
         if (const std::size_t dot = m_candidate.rfind('.'); dot != std::string::npos)
             m_candidate.insert(dot, step.inserted);
         if (!added || IsFile(m_candidate, skinFolder)) {
-            answer->second = true;
+            answer->second.value = true;
             return m_candidate;
         }
     }
@@ -131,12 +135,12 @@ CSkinImageFileFinder::CPicture CSkinImageFileFinder::FindPicture(const Container
         }
     }
     if (const auto known = m_pictures.find(std::string_view(m_pictureKey)); known != m_pictures.end())
-        return CPicture(*this, attributes, plan, known->second, skinFolder);
+        return CPicture(*this, attributes, plan, OfThisLoad(known->second), skinFolder);
     if (m_pictures.size() >= kMaxKeptPictures) {
         m_unkeptPicture = SPictureAnswers();
         return CPicture(*this, attributes, plan, m_unkeptPicture, skinFolder);
     }
-    return CPicture(*this, attributes, plan, m_pictures[m_pictureKey], skinFolder);
+    return CPicture(*this, attributes, plan, OfThisLoad(m_pictures[m_pictureKey]), skinFolder);
 }
 
 void CSkinImageFileFinder::ReadPictureTexts(const Containers::IConstNamedAttributes& attributes, const SPicturePlan& plan)
@@ -229,19 +233,35 @@ CSkinImageFileFinder::TRecentPlan<TKept>& CSkinImageFileFinder::RecentPlan(std::
     return slots[home];
 }
 
+CSkinImageFileFinder::SPictureAnswers& CSkinImageFileFinder::OfThisLoad(SPictureAnswers& answers) const
+{
+    if (answers.load != m_load) {
+        answers.found = 0;
+        answers.load = m_load;
+    }
+    return answers;
+}
+
 void CSkinImageFileFinder::Clear()
 {
-    m_pictures.clear();
+    std::size_t resolved = 0;
+    for (const auto& [folder, paths] : m_resolved)
+        resolved += paths.size();
+    // A load number that wraps round would make old entries pass for new ones: those go too.
+    if (m_pictures.size() + m_answers.size() + m_isFile.size() + resolved > kMaxKeptAcrossLoads || ++m_load == 0) {
+        m_pictures.clear();
+        m_answers.clear();
+        m_resolved.clear();
+        m_isFile.clear();
+        m_load = 1;
+    }
     m_unkeptPicture = SPictureAnswers();
     m_pictureFolders.clear();
     m_lastPictureFolder.clear();
-    m_answers.clear();
-    m_resolved.clear();
     m_folderPaths = nullptr;
     m_folderOfPaths.clear();
     m_listed.clear();
     m_names.clear();
-    m_isFile.clear();
 }
 
 const CSkinImageFileFinder::SPlan& CSkinImageFileFinder::Plan(CNameParts nameParts, CNameParts suffixParts, bool state)
@@ -307,23 +327,32 @@ const std::string& CSkinImageFileFinder::ResolvedPath(const Containers::IConstNa
         m_folderOfPaths = skinFolder;
     }
     const std::string_view key = text != nullptr ? text : "";
-    if (const auto known = m_folderPaths->find(key); known != m_folderPaths->end())
-        return known->second;
+    auto known = m_folderPaths->find(key);
+    if (known != m_folderPaths->end() && known->second.load == m_load)
+        return known->second.value;
+    if (known == m_folderPaths->end())
+        known = m_folderPaths->emplace(key, TOfLoad<std::string>()).first;
     const std::unique_ptr<char[]> path(Containers::GetAttributePath(attributes, name.c_str(), skinFolder.c_str()));
-    return m_folderPaths->emplace(key, path != nullptr ? std::string(path.get()) : std::string()).first->second;
+    known->second.value = path != nullptr ? path.get() : "";
+    known->second.load = m_load;
+    return known->second.value;
 }
 
 bool CSkinImageFileFinder::IsFile(const std::string& path, const std::string& skinFolder)
 {
-    if (const auto known = m_isFile.find(path); known != m_isFile.end())
-        return known->second;
+    const auto known = m_isFile.find(path);
+    if (known != m_isFile.end() && known->second.load == m_load)
+        return known->second.value;
     const std::size_t slash = path.rfind('/');
     bool exists = false;
     const std::string_view whole = path;
     const TextSet* names = slash == std::string::npos || slash == 0 ? nullptr : Listing(whole.substr(0, slash), skinFolder);
     if (names == nullptr || names->find(whole.substr(slash + 1)) != names->end())
         exists = System::PathExists(path.c_str()) && !System::IsDirectory(path.c_str());
-    m_isFile.emplace(path, exists);
+    if (known != m_isFile.end())
+        known->second = {exists, m_load};
+    else
+        m_isFile.emplace(path, TOfLoad<bool>{exists, m_load});
     return exists;
 }
 

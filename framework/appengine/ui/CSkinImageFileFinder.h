@@ -45,7 +45,9 @@ public:
     // Relative attribute paths are resolved against skinFolder. "" when none exists.
     [[nodiscard]] const std::string& FindCombined(const Containers::IConstNamedAttributes& attributes, CNameParts nameParts,
                                                   CNameParts suffixParts, const std::string& skinFolder);
-    // Forgets the listings, resolved paths and pictures (a new load: files may have changed).
+    // Forgets the listings, resolved paths and pictures (a new load: files may have changed). The
+    // answers' entries stay for the next load, which asks again before it takes one (so that a load
+    // of the same skin makes no entry anew), unless they are more than kMaxKeptAcrossLoads.
     void Clear();
 
 private:
@@ -68,6 +70,8 @@ private:
         std::string displayMask;
         std::string mouseMask;
         std::uint8_t found = 0;
+        // The load the answers were found in (older ones are found again).
+        std::uint32_t load = 0;
     };
 
 public:
@@ -109,6 +113,9 @@ public:
     // Pictures whose answers are kept per load (a skin is outside input); past it they are searched
     // each time, as before.
     static constexpr std::size_t kMaxKeptPictures = 16384;
+    // The most entries of answers (pictures, candidates, files, resolved paths) a load leaves to the
+    // next; past it Clear forgets them all.
+    static constexpr std::size_t kMaxKeptAcrossLoads = 4 * kMaxKeptPictures;
 
 private:
     // One candidate: the attribute that names a file (its place in the plan's names) and what goes
@@ -147,7 +154,14 @@ private:
     // The names in folder, or null when it is not listed (see above).
     const TextSet* Listing(std::string_view folder, const std::string& skinFolder);
 
-    using ResolvedPaths = std::unordered_map<std::string, std::string, STextHash, std::equal_to<>>;
+    // An answer and the load it was found in: one of an earlier load is found again before it is
+    // taken, in the entry it has (whose address callers may hold).
+    template <class TValue>
+    struct TOfLoad {
+        TValue value{};
+        std::uint32_t load = 0;
+    };
+    using ResolvedPaths = std::unordered_map<std::string, TOfLoad<std::string>, STextHash, std::equal_to<>>;
     // One candidate of a search: a resolved path (in m_resolved) and the step that extends it.
     struct SCandidateKey {
         const std::string* path;
@@ -189,6 +203,8 @@ private:
     // The answers of this load's pictures, by their plan, folder and the texts their names read.
     using PictureAnswers = std::unordered_map<std::string, SPictureAnswers, STextHash, std::equal_to<>>;
     PictureAnswers m_pictures;
+    // The answers, emptied when they are another load's.
+    SPictureAnswers& OfThisLoad(SPictureAnswers& answers) const;
     SPictureAnswers m_unkeptPicture;
     std::unordered_map<std::string, std::uint32_t> m_pictureFolders;
     std::string m_lastPictureFolder;
@@ -200,11 +216,13 @@ private:
     ResolvedPaths* m_folderPaths = nullptr;
     std::string m_folderOfPaths;
     // Whether each candidate tried is a file (plans and resolved paths never move while held).
-    std::unordered_map<SCandidateKey, bool, SCandidateHash> m_answers;
+    std::unordered_map<SCandidateKey, TOfLoad<bool>, SCandidateHash> m_answers;
     // Folders tried: their names, or no entry in m_names when they are not listed.
     TextMap<bool> m_listed;
     TextMap<TextSet> m_names;
-    std::unordered_map<std::string, bool> m_isFile;
+    std::unordered_map<std::string, TOfLoad<bool>> m_isFile;
+    // The load under way: entries of another load are asked again.
+    std::uint32_t m_load = 1;
     // The texts of the plan's names in the element searched and their resolved paths (null until
     // a candidate needs one), kept for their capacity.
     std::vector<const char*> m_texts;

@@ -59,6 +59,18 @@ SStyleTexts ReadStyleTexts(const IConstNamedAttributes& attributes)
     return style;
 }
 
+// Whether an element's font attributes change anything of the font it inherits: none given
+// changes nothing.
+bool SetsFont(const SFontAttributeTexts& font)
+{
+    for (const char* text :
+         {font.face, font.sizeMode, font.size, font.height, font.weight, font.decoration, font.style, font.quality}) {
+        if (text != nullptr)
+            return true;
+    }
+    return false;
+}
+
 // The system user-interface font at weight 400 without underline.
 Graphics::CSharedFont MakeSystemFont()
 {
@@ -173,6 +185,7 @@ void CSkinUIElementsHandler::ResetState()
     m_containerFrames.clear();
     m_insertionFrames.clear();
     m_textStyles.clear();
+    m_ownTextStyles.clear();
     m_fontEscapements.clear();
     m_textColors.clear();
     m_popupMenu = nullptr;
@@ -342,6 +355,19 @@ void CSkinUIElementsHandler::SetPixelScaleDefine()
 
 void CSkinUIElementsHandler::PushTextStyle(const IConstNamedAttributes& attributes, bool systemStyle)
 {
+    const SStyleTexts texts = ReadStyleTexts(attributes);
+    const bool own = systemStyle || m_elementScaling != 1.0 || SetsFont(texts.font);
+    m_ownTextStyles.push_back(own);
+    if (own)
+        PushOwnTextStyle(texts.font, systemStyle);
+    Core::CColor color =
+        systemStyle ? DataModel::GUIWidgets::SystemColor(DataModel::GUIWidgets::kSystemTextColor) : GetTextColor();
+    m_textColors.push_back(Containers::ReadColorText(texts.textColor, color));
+    m_fontEscapements.push_back(Containers::ReadDoubleText(texts.escapement, GetFontEscapement()));
+}
+
+void CSkinUIElementsHandler::PushOwnTextStyle(const SFontAttributeTexts& font, bool systemStyle)
+{
     // The element's style starts as a copy of the enclosing one, made in its place on the stack.
     m_textStyles.push_back(GetTextStyle());
     STextStyle& entry = m_textStyles.back();
@@ -353,13 +379,7 @@ void CSkinUIElementsHandler::PushTextStyle(const IConstNamedAttributes& attribut
     }
     if (m_elementScaling != 1.0)
         description.SetSize(Layout::RoundToInt(description.GetSize() * m_elementScaling), description.GetSizeUnit());
-    const SStyleTexts texts = ReadStyleTexts(attributes);
-    ApplyFontAttributes(entry, texts.font);
-
-    Core::CColor color =
-        systemStyle ? DataModel::GUIWidgets::SystemColor(DataModel::GUIWidgets::kSystemTextColor) : GetTextColor();
-    m_textColors.push_back(Containers::ReadColorText(texts.textColor, color));
-    m_fontEscapements.push_back(Containers::ReadDoubleText(texts.escapement, GetFontEscapement()));
+    ApplyFontAttributes(entry, font);
 }
 
 bool CSkinUIElementsHandler::BeginElementStyle(const IConstNamedAttributes& attributes, bool systemStyle)
@@ -372,8 +392,11 @@ bool CSkinUIElementsHandler::BeginElementStyle(const IConstNamedAttributes& attr
 
 void CSkinUIElementsHandler::EndTextStyle()
 {
-    if (!m_textStyles.empty())
-        m_textStyles.pop_back();
+    if (!m_ownTextStyles.empty()) {
+        if (m_ownTextStyles.back() && !m_textStyles.empty())
+            m_textStyles.pop_back();
+        m_ownTextStyles.pop_back();
+    }
     if (!m_fontEscapements.empty())
         m_fontEscapements.pop_back();
     if (!m_textColors.empty())

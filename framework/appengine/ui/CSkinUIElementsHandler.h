@@ -683,6 +683,9 @@ private:
     bool ReadElementScaling(const Containers::IConstNamedAttributes& attributes);
     void SetPixelScaleDefine();
     void PushTextStyle(const Containers::IConstNamedAttributes& attributes, bool systemStyle);
+    // A style of the element's own over the enclosing one: the system font, the scaling, the font
+    // attributes.
+    void PushOwnTextStyle(const SFontAttributeTexts& font, bool systemStyle);
     void ApplyFrameUpdate(const SFrame& container, const SFrame& insertion);
     // Steps of ApplyCommonWidgetAttributes.
     void ApplyFlagAttributes(GUI::IWidgetBase& widget, const Containers::IConstNamedAttributes& attributes,
@@ -753,7 +756,11 @@ private:
     GUI::OpenGL::I3DObject* m_3DInsertion = nullptr;
     std::vector<SFrame> m_containerFrames;
     std::vector<SFrame> m_insertionFrames;
+    // The styles of the open elements that set one of their own; the others (most elements: no
+    // font attribute, no scaling) inherit the enclosing one and push no copy of its font. One flag
+    // per open element says whether it pushed a style.
     std::vector<STextStyle> m_textStyles;
+    std::vector<bool> m_ownTextStyles;
     std::vector<double> m_fontEscapements;
     std::vector<Core::CColor> m_textColors;
     GUI::IMenu* m_popupMenu = nullptr;

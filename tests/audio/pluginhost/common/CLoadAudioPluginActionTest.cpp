@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <latch>
+#include <memory>
 #include <thread>
 
 #include "audio/pluginhost/common/CLoadAudioPluginActionFactory.h"
@@ -126,6 +128,41 @@ TEST(LoadAudioPluginActionConfig, GivenAttributes)
     EXPECT_EQ(config.midiInputPorts.Ids(), (std::vector<std::string>{"In A", "In B"}));
     for (const char* on : {"true", "1", "yes", ""})
         EXPECT_TRUE(Config::Read(TestSupport::SSlotModelFixture::Attributes({{"track_plugin_undo", on}})).trackUndo) << on;
+}
+
+// The element's attributes are gone long before the slot connects or its menu opens: the texts
+// must be the config's own, and a copy of the config (the action keeps one) must keep them too.
+TEST(LoadAudioPluginActionConfig, TextsOutliveTheElementAndTheFirstCopy)
+{
+    const struct {
+        const char* name;
+        Config::CText Config::*field;
+        const char* text;
+    } cases[] = {
+        {"plugin_property_id", &Config::pluginPropertyId, "dsp.input_property12"},
+        {"plugin_name_string_id", &Config::nameStringId, "slot_channel_3_insert_2.name"},
+        {"plugin_editor_h_position_param_id", &Config::editorHPositionParamId, "slot_channel_3_insert_2.editor_x"},
+        {"display_prefix", &Config::displayPrefix, "Channel 3 Insert 2 / "},
+        {"scanner_output_path", &Config::scannerOutputPath, "/some/data/folder/of/the/product/scans"},
+        {"no_plugin_string", &Config::noPluginText, "nothing loaded in this slot"},
+        {"max_block_size_param_id", &Config::maxBlockSizeParamId, "dsp.max_block_size_of_the_host"},
+        {"load_save_object_id", &Config::loadSaveObjectId, "x"},
+    };
+    auto element = std::make_unique<Containers::CNamedAttributes>();
+    for (const auto& each : cases)
+        element->SetValue(each.name, each.text);
+    auto first = std::make_unique<Config>(Config::Read(*element));
+    const Config kept = *first;
+    first.reset();
+    element.reset();
+    // Blocks of the same sizes, written over, take the place of those that went.
+    Containers::CNamedAttributes other;
+    for (const auto& each : cases)
+        other.SetValue(each.name, std::string(std::strlen(each.text), '#').c_str());
+    for (const auto& each : cases)
+        EXPECT_EQ((kept.*each.field).view(), each.text) << each.name;
+    EXPECT_TRUE(kept.colorId.empty());
+    EXPECT_EQ(kept.sampleRateParamId, "dsp.sample_rate");
 }
 
 TEST(LoadAudioPluginActionConfig, MappingIndexFromThePropertyName)

@@ -2,11 +2,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
+#include <string>
+
 #include "framework/appengine/actions/CLaunchObjectLoadDialogAction.h"
 #include "framework/appengine/actions/CLaunchObjectSaveDialogAction.h"
 #include "framework/appengine/actions/CLoadObjectAction.h"
 #include "framework/appengine/actions/CSaveObjectAction.h"
 #include "framework/appengine/actions/ObjectExportDocument.h"
+#include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/system/Paths.h"
 #include "framework/gui/native/CNativeLoop.h"
 #include "tests/support/CTempFolder.h"
@@ -59,6 +63,27 @@ TEST(CLoadObjectActionTest, ARelativePathLoadsFromTheFirstRootWhereTheFileExists
         EXPECT_EQ(f.target->GetValue(), 0.75) << attribute;
         EXPECT_TRUE(f.boxes.GetBoxes().empty());
     }
+}
+
+// A skin's element is gone long before its load action connects or runs, and its texts' blocks
+// are soon someone else's: the action keeps what it connects and loads with.
+TEST(CLoadObjectActionTest, ConnectsAndLoadsWithItsOwnTextsOnceTheElementIsGone)
+{
+    SObjectFileFixture f;
+    const std::pair<const char*, std::string> texts[] = {
+        {"object_id", "target"}, {"file_path_string_id", "file"}, {"root_path", f.Roots()}, {"root_path_index_param_id", "root"}};
+    auto element = std::make_unique<Containers::CNamedAttributes>();
+    for (const auto& [name, value] : texts)
+        element->SetValue(name, value.c_str());
+    CLoadObjectAction load(*element);
+    element.reset();
+    Containers::CNamedAttributes other;
+    for (const auto& [name, value] : texts)
+        other.SetValue(name, std::string(value.size(), '#').c_str());
+    EXPECT_TRUE(f.Connect(load));
+    load.Execute();
+    EXPECT_EQ(f.target->GetValue(), 0.75);
+    EXPECT_TRUE(f.boxes.GetBoxes().empty());
 }
 
 TEST(CLoadObjectActionTest, AMissingFileShowsTheLoadError)

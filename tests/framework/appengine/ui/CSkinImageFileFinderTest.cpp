@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -184,6 +185,15 @@ TEST(SkinImageFileFinder, PicturesShareAnswersOnlyWhenTheirElementsReadTheSameTe
     EXPECT_EQ(shared.FindPicture(attributes, parts, folder.Sub("a")).DisplayMask(), "");
     shared.Clear();
     EXPECT_EQ(shared.FindPicture(attributes, parts, folder.Sub("a")).DisplayMask(), folder.Sub("a/led_mask.png"));
+    // And one gone since is not: each load asks again, whatever the loads before it found.
+    std::filesystem::remove(folder.Sub("a/led_mask.png"));
+    EXPECT_EQ(shared.FindPicture(attributes, parts, folder.Sub("a")).DisplayMask(), folder.Sub("a/led_mask.png"));
+    shared.Clear();
+    EXPECT_EQ(shared.FindPicture(attributes, parts, folder.Sub("a")).DisplayMask(), "");
+    EXPECT_EQ(shared.FindCombined(attributes, parts, {"_mask"}, folder.Sub("a")), "");
+    folder.WriteFile("a/led_mask.png");
+    shared.Clear();
+    EXPECT_EQ(shared.FindCombined(attributes, parts, {"_mask"}, folder.Sub("a")), folder.Sub("a/led_mask.png"));
 }
 
 // A picture reads its names from an element's own entries as the look-ups read them: names in

@@ -238,3 +238,29 @@ TEST_F(ElementsHandlerFonts, AnElementsStyleReadsEachAttributeAsItsLookUpWould)
     m_handler.EndElementStyle();
     m_handler.EndElementStyle();
 }
+
+// Most elements set no style of their own and inherit the enclosing one; one that scales sets its
+// own even without a font attribute, and each end gives back the style around the element.
+TEST_F(ElementsHandlerFonts, AScaledElementWithoutFontAttributesScalesItsFontAndEachEndRestores)
+{
+    const Containers::CNamedAttributes outer = TestSupport::MakeAttributes({{"font_size", "10"}});
+    const Containers::CNamedAttributes plain = TestSupport::MakeAttributes({{"text_color", "#010203"}});
+    const Containers::CNamedAttributes scaled = TestSupport::MakeAttributes({{"scaling", "2"}});
+    const auto size = [&] { return m_handler.GetTextStyle().font.GetConstDescription().GetSize(); };
+    (void)m_handler.BeginElementStyle(outer, false);
+    const int outerSize = size();
+    (void)m_handler.BeginElementStyle(plain, false);
+    EXPECT_EQ(size(), outerSize);
+    (void)m_handler.BeginElementStyle(scaled, false);
+    EXPECT_EQ(size(), 2 * outerSize);
+    (void)m_handler.BeginElementStyle(plain, false);
+    EXPECT_EQ(size(), 2 * outerSize);
+    m_handler.EndElementStyle();
+    EXPECT_EQ(size(), 2 * outerSize);
+    m_handler.EndElementStyle();
+    EXPECT_EQ(size(), outerSize);
+    EXPECT_EQ(m_handler.GetTextColor().b, 0x03);
+    m_handler.EndElementStyle();
+    EXPECT_EQ(size(), outerSize);
+    m_handler.EndElementStyle();
+}
