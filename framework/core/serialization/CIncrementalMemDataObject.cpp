@@ -49,7 +49,13 @@ const CIncrementalMemDataObject::CSharedValue* CIncrementalMemDataObject::FindBa
 
 void CIncrementalMemDataObject::Insert(const char* name, CSharedValue* record)
 {
-    m_values.emplace(Core::DuplicateText(name), record);
+    const auto inserted = m_values.emplace(Core::DuplicateText(name), record);
+    if (!inserted.second) {
+        m_writeOrderKept = false;
+        m_written.clear();
+    } else if (m_writeOrderKept) {
+        m_written.push_back({inserted.first->first, record});
+    }
 }
 
 bool CIncrementalMemDataObject::IsIncremental() const
@@ -222,7 +228,13 @@ bool CIncrementalMemDataObject::WriteObject(const char* name, const ISerialize& 
 
 bool CIncrementalMemDataObject::RemoveValue(const char* name)
 {
+    const std::size_t countBefore = m_values.size();
     CoreUtilities::RemoveOwnedName(m_values, name, [](CSharedValue* value) { value->Release(); });
+    // The order list still names the removed value; from here on the values are found by name only.
+    if (m_values.size() != countBefore) {
+        m_writeOrderKept = false;
+        m_written.clear();
+    }
     return true;
 }
 
@@ -233,6 +245,8 @@ void CIncrementalMemDataObject::Clear()
         entry.second->Release();
     }
     m_values.clear();
+    m_written.clear();
+    m_writeOrderKept = true;
     m_unchanged = false;
 }
 

@@ -4,8 +4,10 @@
 #include "framework/core/serialization/CIncrementalDataBuffer.h"
 #include "framework/core/serialization/IReadWriteDataStream.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace Vesk::Serialization {
 
@@ -76,6 +78,17 @@ public:
     std::size_t GetCount() const { return m_values.size(); }
     const CSharedValue* GetRecord(const char* name) const;
 
+    // One stored value as it was written.
+    struct SWritten {
+        const char* name;
+        const CSharedValue* record;
+    };
+    // True while the values are known in the order they were written: each value was written once
+    // since the last Clear and none was removed. A snapshot that a subject wrote in one pass keeps it.
+    bool KeepsWriteOrder() const { return m_writeOrderKept; }
+    // The index-th value written (index below GetCount(), only while KeepsWriteOrder()).
+    const SWritten& GetWritten(std::size_t index) const { return m_written[index]; }
+
     // Writes into the empty stream target the values of newer that differ from older. Values equal in
     // both are left out and mark target partial (absent means unchanged). When older holds a value that
     // newer lacks, target holds every value of newer and stays complete, so that restoring from it also
@@ -95,6 +108,8 @@ private:
 
     const CIncrementalMemDataObject* m_base;
     Map m_values;
+    std::vector<SWritten> m_written;
+    bool m_writeOrderKept = true;
     bool m_unchanged;
     bool m_incremental;
     const Containers::IConstNamedAttributes* m_context;
