@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
-#include <vector>
 
 namespace Vesk::Serialization {
 
@@ -78,16 +77,17 @@ public:
     std::size_t GetCount() const { return m_values.size(); }
     const CSharedValue* GetRecord(const char* name) const;
 
-    // One stored value as it was written.
+    // One stored value, linked to the value written after it.
     struct SWritten {
         const char* name;
-        const CSharedValue* record;
+        CSharedValue* record;
+        const SWritten* next;
     };
-    // True while the values are known in the order they were written: each value was written once
-    // since the last Clear and none was removed. A snapshot that a subject wrote in one pass keeps it.
+    // The first value written, while the values are known in the order they were written: each was
+    // written once since the last Clear and none was removed (a snapshot that a subject wrote in one
+    // pass keeps it). Null when the order is not known or nothing is stored.
+    const SWritten* GetFirstWritten() const { return m_writeOrderKept ? m_first : nullptr; }
     bool KeepsWriteOrder() const { return m_writeOrderKept; }
-    // The index-th value written (index below GetCount(), only while KeepsWriteOrder()).
-    const SWritten& GetWritten(std::size_t index) const { return m_written[index]; }
 
     // Writes into the empty stream target the values of newer that differ from older. Values equal in
     // both are left out and mark target partial (absent means unchanged). When older holds a value that
@@ -97,7 +97,7 @@ public:
                            CIncrementalMemDataObject& target);
 
 private:
-    using Map = std::unordered_map<const char*, CSharedValue*, CoreUtilities::CCharHash, CoreUtilities::CCharEquals>;
+    using Map = std::unordered_map<const char*, SWritten, CoreUtilities::CCharHash, CoreUtilities::CCharEquals>;
 
     const CSharedValue* FindRecord(const char* name) const;
     const CSharedValue* FindBaseRecord(const char* name) const;
@@ -108,7 +108,9 @@ private:
 
     const CIncrementalMemDataObject* m_base;
     Map m_values;
-    std::vector<SWritten> m_written;
+    // The write order runs through the map's own entries (they keep their place while the map grows).
+    SWritten* m_first = nullptr;
+    SWritten* m_last = nullptr;
     bool m_writeOrderKept = true;
     bool m_unchanged;
     bool m_incremental;

@@ -21,7 +21,8 @@ bool SameBits(bool held, const T& stored, const T& written)
 } // namespace
 
 CIncrementalSnapshotMatcher::CIncrementalSnapshotMatcher(const CIncrementalMemDataObject& snapshot, SState& state)
-    : m_snapshot(snapshot), m_state(state), m_firstMet(state.met.size()), m_inOrder(snapshot.KeepsWriteOrder())
+    : m_snapshot(snapshot), m_state(state), m_firstMet(state.met.size()), m_nextInOrder(snapshot.GetFirstWritten()),
+      m_inOrder(snapshot.KeepsWriteOrder())
 {
 }
 
@@ -69,15 +70,17 @@ bool CIncrementalSnapshotMatcher::Check(const char* name, Same same)
 
 const void* CIncrementalSnapshotMatcher::RecordFor(const char* name)
 {
+    using SWritten = CIncrementalMemDataObject::SWritten;
     if (m_inOrder) {
-        if (m_metInOrder < m_snapshot.GetCount()) {
-            const CIncrementalMemDataObject::SWritten& next = m_snapshot.GetWritten(m_metInOrder);
-            if (std::strcmp(next.name, name) == 0)
-                return next.record;
+        const auto* next = static_cast<const SWritten*>(m_nextInOrder);
+        if (next != nullptr && std::strcmp(next->name, name) == 0) {
+            m_nextInOrder = next->next;
+            return next->record;
         }
         // Out of order: what was met so far joins the list that the by-name check counts.
-        for (std::size_t i = 0; i < m_metInOrder; ++i)
-            m_state.met.push_back(m_snapshot.GetWritten(i).record);
+        const SWritten* met = m_snapshot.GetFirstWritten();
+        for (std::size_t i = 0; i < m_metInOrder; ++i, met = met->next)
+            m_state.met.push_back(met->record);
         m_inOrder = false;
     }
     return m_snapshot.GetRecord(name);

@@ -55,7 +55,9 @@ private:
     const CIncrementalMemDataObject& m_snapshot;
     SState& m_state;
     std::size_t m_firstMet;
-    // How many of the snapshot's records the writes met in its write order, while m_inOrder.
+    // While the writes follow the snapshot's write order: the record the next write should meet, and
+    // how many were met before it.
+    const void* m_nextInOrder;
     std::size_t m_metInOrder = 0;
     bool m_inOrder;
 };
