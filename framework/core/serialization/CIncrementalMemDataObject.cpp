@@ -1,7 +1,6 @@
 #include "framework/core/serialization/CIncrementalMemDataObject.h"
 
 #include "framework/core/core/CCharString.h"
-#include "framework/core/coreutilities/OwnedNameMap.h"
 #include "framework/core/serialization/ISerializable.h"
 
 #include <cstring>
@@ -34,7 +33,7 @@ const CIncrementalMemDataObject::CSharedValue* CIncrementalMemDataObject::FindRe
     if (name == nullptr)
         return nullptr;
     const auto found = m_values.find(name);
-    return found != m_values.end() ? found->second : nullptr;
+    return found != m_values.end() ? found->second.record : nullptr;
 }
 
 const CIncrementalMemDataObject::CSharedValue* CIncrementalMemDataObject::GetRecord(const char* name) const
@@ -49,7 +48,19 @@ const CIncrementalMemDataObject::CSharedValue* CIncrementalMemDataObject::FindBa
 
 void CIncrementalMemDataObject::Insert(const char* name, CSharedValue* record)
 {
-    m_values.emplace(Core::DuplicateText(name), record);
+    const char* owned = Core::DuplicateText(name);
+    const auto inserted = m_values.emplace(owned, SWritten{owned, record, nullptr});
+    if (!inserted.second) {
+        delete[] owned;
+        m_writeOrderKept = false;
+        return;
+    }
+    SWritten* written = &inserted.first->second;
+    if (m_last != nullptr)
+        m_last->next = written;
+    else
+        m_first = written;
+    m_last = written;
 }
 
 bool CIncrementalMemDataObject::IsIncremental() const
@@ -222,7 +233,18 @@ bool CIncrementalMemDataObject::WriteObject(const char* name, const ISerialize& 
 
 bool CIncrementalMemDataObject::RemoveValue(const char* name)
 {
-    CoreUtilities::RemoveOwnedName(m_values, name, [](CSharedValue* value) { value->Release(); });
+    if (name == nullptr)
+        return true;
+    const auto found = m_values.find(name);
+    if (found == m_values.end())
+        return true;
+    const char* key = found->first;
+    CSharedValue* record = found->second.record;
+    m_values.erase(found);
+    delete[] key;
+    record->Release();
+    // The write order ran through the removed entry; from here on values are found by name only.
+    m_writeOrderKept = false;
     return true;
 }
 
@@ -230,9 +252,12 @@ void CIncrementalMemDataObject::Clear()
 {
     for (auto& entry : m_values) {
         delete[] entry.first;
-        entry.second->Release();
+        entry.second.record->Release();
     }
     m_values.clear();
+    m_first = nullptr;
+    m_last = nullptr;
+    m_writeOrderKept = true;
     m_unchanged = false;
 }
 
@@ -250,8 +275,8 @@ bool CIncrementalMemDataObject::Difference(const CIncrementalMemDataObject& olde
         // The restored state lacks values the present one holds: hand over the whole state, marked
         // complete, so that the reader also drops what is missing.
         for (const auto& entry : newer.m_values) {
-            entry.second->AddRef();
-            target.Insert(entry.first, entry.second);
+            entry.second.record->AddRef();
+            target.Insert(entry.first, entry.second.record);
         }
         target.m_incremental = false;
         return true;
@@ -260,9 +285,10 @@ bool CIncrementalMemDataObject::Difference(const CIncrementalMemDataObject& olde
     bool complete = true;
     for (const auto& entry : newer.m_values) {
         const CSharedValue* old = older.FindRecord(entry.first);
-        const CIncrementalDataBuffer& buffer = entry.second->GetBuffer();
+        const CSharedValue* present = entry.second.record;
+        const CIncrementalDataBuffer& buffer = present->GetBuffer();
         if (old != nullptr && old->GetBuffer().GetObjectSnapshot() != nullptr && buffer.GetObjectSnapshot() != nullptr &&
-            old != entry.second) {
+            old != present) {
             auto* nested = new CIncrementalMemDataObject(nullptr, false, target.m_context);
             if (Difference(*old->GetBuffer().GetObjectSnapshot(), *buffer.GetObjectSnapshot(), *nested)) {
                 if (nested->IsIncremental())
@@ -274,11 +300,11 @@ bool CIncrementalMemDataObject::Difference(const CIncrementalMemDataObject& olde
                 delete nested;
                 complete = false;
             }
-        } else if (old != nullptr && (old == entry.second || old->GetBuffer().Equals(buffer))) {
+        } else if (old != nullptr && (old == present || old->GetBuffer().Equals(buffer))) {
             complete = false;
         } else {
-            entry.second->AddRef();
-            target.Insert(entry.first, entry.second);
+            entry.second.record->AddRef();
+            target.Insert(entry.first, entry.second.record);
         }
     }
     target.m_incremental = !complete;

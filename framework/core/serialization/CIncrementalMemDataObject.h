@@ -4,6 +4,7 @@
 #include "framework/core/serialization/CIncrementalDataBuffer.h"
 #include "framework/core/serialization/IReadWriteDataStream.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 
@@ -76,6 +77,18 @@ public:
     std::size_t GetCount() const { return m_values.size(); }
     const CSharedValue* GetRecord(const char* name) const;
 
+    // One stored value, linked to the value written after it.
+    struct SWritten {
+        const char* name;
+        CSharedValue* record;
+        const SWritten* next;
+    };
+    // The first value written, while the values are known in the order they were written: each was
+    // written once since the last Clear and none was removed (a snapshot that a subject wrote in one
+    // pass keeps it). Null when the order is not known or nothing is stored.
+    const SWritten* GetFirstWritten() const { return m_writeOrderKept ? m_first : nullptr; }
+    bool KeepsWriteOrder() const { return m_writeOrderKept; }
+
     // Writes into the empty stream target the values of newer that differ from older. Values equal in
     // both are left out and mark target partial (absent means unchanged). When older holds a value that
     // newer lacks, target holds every value of newer and stays complete, so that restoring from it also
@@ -84,7 +97,7 @@ public:
                            CIncrementalMemDataObject& target);
 
 private:
-    using Map = std::unordered_map<const char*, CSharedValue*, CoreUtilities::CCharHash, CoreUtilities::CCharEquals>;
+    using Map = std::unordered_map<const char*, SWritten, CoreUtilities::CCharHash, CoreUtilities::CCharEquals>;
 
     const CSharedValue* FindRecord(const char* name) const;
     const CSharedValue* FindBaseRecord(const char* name) const;
@@ -95,6 +108,10 @@ private:
 
     const CIncrementalMemDataObject* m_base;
     Map m_values;
+    // The write order runs through the map's own entries (they keep their place while the map grows).
+    SWritten* m_first = nullptr;
+    SWritten* m_last = nullptr;
+    bool m_writeOrderKept = true;
     bool m_unchanged;
     bool m_incremental;
     const Containers::IConstNamedAttributes* m_context;

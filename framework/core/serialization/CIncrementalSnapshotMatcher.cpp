@@ -21,14 +21,14 @@ bool SameBits(bool held, const T& stored, const T& written)
 } // namespace
 
 CIncrementalSnapshotMatcher::CIncrementalSnapshotMatcher(const CIncrementalMemDataObject& snapshot, SState& state)
-    : m_snapshot(snapshot), m_state(state), m_firstMet(state.met.size())
+    : m_snapshot(snapshot), m_state(state), m_firstMet(state.met.size()), m_nextInOrder(snapshot.GetFirstWritten()),
+      m_inOrder(snapshot.KeepsWriteOrder())
 {
 }
 
 bool CIncrementalSnapshotMatcher::Matches(const ISerialize& subject, const CIncrementalMemDataObject& snapshot)
 {
     SState state;
-    state.met.reserve(snapshot.GetCount());
     CIncrementalSnapshotMatcher matcher(snapshot, state);
     (void)subject.Serialize(matcher);
     return !state.differs && matcher.MetAllOnce();
@@ -36,6 +36,9 @@ bool CIncrementalSnapshotMatcher::Matches(const ISerialize& subject, const CIncr
 
 bool CIncrementalSnapshotMatcher::MetAllOnce()
 {
+    // Records met in write order are distinct records of this level.
+    if (m_inOrder)
+        return m_metInOrder == m_snapshot.GetCount();
     const auto first = m_state.met.begin() + static_cast<std::ptrdiff_t>(m_firstMet);
     bool once = static_cast<std::size_t>(m_state.met.end() - first) == m_snapshot.GetCount();
     if (once) {
@@ -55,12 +58,32 @@ bool CIncrementalSnapshotMatcher::Check(const char* name, Same same)
         return false;
     if (m_state.differs)
         return true;
-    const CIncrementalMemDataObject::CSharedValue* record = m_snapshot.GetRecord(name);
+    const auto* record = static_cast<const CIncrementalMemDataObject::CSharedValue*>(RecordFor(name));
     if (record == nullptr || !same(record->GetBuffer()))
         m_state.differs = true;
+    else if (m_inOrder)
+        ++m_metInOrder;
     else
         m_state.met.push_back(record);
     return true;
+}
+
+const void* CIncrementalSnapshotMatcher::RecordFor(const char* name)
+{
+    using SWritten = CIncrementalMemDataObject::SWritten;
+    if (m_inOrder) {
+        const auto* next = static_cast<const SWritten*>(m_nextInOrder);
+        if (next != nullptr && std::strcmp(next->name, name) == 0) {
+            m_nextInOrder = next->next;
+            return next->record;
+        }
+        // Out of order: what was met so far joins the list that the by-name check counts.
+        const SWritten* met = m_snapshot.GetFirstWritten();
+        for (std::size_t i = 0; i < m_metInOrder; ++i, met = met->next)
+            m_state.met.push_back(met->record);
+        m_inOrder = false;
+    }
+    return m_snapshot.GetRecord(name);
 }
 
 bool CIncrementalSnapshotMatcher::WriteBool(const char* name, const bool& value)

@@ -12,7 +12,9 @@ class CIncrementalMemDataObject;
 // snapshot's content (the same names, the same kinds, the same bytes, nested objects alike, and no
 // value more or less), so that a snapshot the subject still states need not be written again. The
 // matcher answers each write as the snapshot itself would, and asks no more of the subject once a
-// value differs. It allocates only its list of the values it met.
+// value differs. While the subject writes its values in the order the snapshot was written, each
+// write is checked against the next record in that order; the first write out of order turns the
+// level over to finding records by name. It allocates only a list of the values it met out of order.
 class CIncrementalSnapshotMatcher : public virtual IWriteDataStream {
 public:
     // Runs the subject's Serialize over the snapshot's values; true when it wrote them all and only them.
@@ -44,12 +46,20 @@ private:
     // Checks one written value against the snapshot's record of that name.
     template <class Same>
     bool Check(const char* name, Same same);
+    // The snapshot's record of a written name: the next one in write order while the writes follow
+    // it, else the one found by name.
+    const void* RecordFor(const char* name);
     // True when this level met each of the snapshot's values exactly once.
     bool MetAllOnce();
 
     const CIncrementalMemDataObject& m_snapshot;
     SState& m_state;
     std::size_t m_firstMet;
+    // While the writes follow the snapshot's write order: the record the next write should meet, and
+    // how many were met before it.
+    const void* m_nextInOrder;
+    std::size_t m_metInOrder = 0;
+    bool m_inOrder;
 };
 
 } // namespace Vesk::Serialization

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "audio/plugin/CAudioPluginInternalsBase.h"
 #include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/events/CEventProvider.h"
+#include "framework/core/serialization/CIncrementalMemDataObject.h"
+#include "framework/core/serialization/CIncrementalSnapshotMatcher.h"
 #include "framework/core/serialization/CMemDataObject.h"
 #include "framework/core/serialization/CXmlDataObject.h"
 #include "framework/datamodel/objects/GenericPropertyValueWrapper.h"
@@ -392,6 +395,64 @@ TEST_F(StateDocumentTest, UndoStepsBackThroughIncrementalSnapshots)
     // The preset did not change between the snapshots: it stays.
     EXPECT_EQ(Path(), User("Lead.preset"));
     EXPECT_EQ(Name(), "Lead");
+}
+
+// The editor's open keeps the current step when the plug-in still states it and rewrites it otherwise:
+// a change by any path while the editor was closed is what the next edit undoes back to, and an
+// unchanged plug-in matches its own step.
+TEST_F(StateDocumentTest, TheOpenStepTellsEveryChangeAndKeepsAnUnchangedState)
+{
+    using Serialization::CIncrementalMemDataObject;
+    using Serialization::CIncrementalSnapshotMatcher;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a parameter set by the host", [this] { plugin.SetParam(1, 0.9); }},
+        {"a private parameter", [this] { Internals().GetPrivateInputParams().GetVector()[0].SetValue(4.0); }},
+        {"a string edited", [this] { Internals().GetInputStrings().GetFactory(0).SetValue("edited"); }},
+        {"a curve", [this] { Internals().GetInputCurves().GetFactory(0).SetValue(Math::CConstantFunction(5.0)); }},
+        {"the DSP core's own state", [this] { core->state.level = 5; }},
+        {"a preset chosen", [this] { Internals().SetCurrentPresetPath(User("Lead.preset").c_str()); }},
+        {"the program change channel", [this] { Internals().SetProgramChangeChannel(7); }},
+        {"a state restored",
+         [this] {
+             const double before = plugin.Param(0);
+             plugin.SetParam(0, 0.25);
+             CMemDataObject document;
+             ASSERT_TRUE(Internals().Serialize(document));
+             plugin.SetParam(0, before);
+             ASSERT_TRUE(Load(document, false));
+         }},
+    };
+    auto& history = Internals().GetUndoHistory();
+    const auto snapshotOfNow = [&] {
+        auto snapshot = std::make_unique<CIncrementalMemDataObject>(&history.GetSnapshotContext());
+        EXPECT_TRUE(Internals().Serialize(*snapshot));
+        return snapshot;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        history.Clear();
+        history.AddStep();
+        const auto opened = snapshotOfNow();
+        EXPECT_TRUE(CIncrementalSnapshotMatcher::Matches(Internals(), *opened)) << "no change";
+
+        c.change();
+        EXPECT_FALSE(CIncrementalSnapshotMatcher::Matches(Internals(), *opened));
+        const auto changed = snapshotOfNow();
+        history.UpdateStep();
+        EXPECT_EQ(history.GetStateCount(), 1);
+
+        plugin.SetParam(2, plugin.Param(2) == 1.0 ? 0.0 : 1.0);
+        history.AddStep();
+        ASSERT_TRUE(history.CanUndo());
+        history.Undo();
+        EXPECT_TRUE(CIncrementalSnapshotMatcher::Matches(Internals(), *changed)) << "undone to the changed state";
+        EXPECT_FALSE(CIncrementalSnapshotMatcher::Matches(Internals(), *opened));
+        history.Redo();
+    }
 }
 
 TEST_F(StateDocumentTest, CurvesComeBackAsStoredOrAtTheirDefault)

@@ -25,11 +25,15 @@ struct State : ISerialize {
     std::optional<float> extra;
     Nested child;
     bool levelInsteadOfGain = false; // writes "level" twice and no "gain"
+    bool gainAfterChild = false;
     bool Serialize(IWriteDataStream& s) const override
     {
         bool ok = s.WriteInt("level", level);
-        ok = (levelInsteadOfGain ? s.WriteInt("level", level) : s.WriteDouble("gain", gain)) && ok;
+        if (!gainAfterChild)
+            ok = (levelInsteadOfGain ? s.WriteInt("level", level) : s.WriteDouble("gain", gain)) && ok;
         ok = s.WriteObject("child", child) && ok;
+        if (gainAfterChild)
+            ok = s.WriteDouble("gain", gain) && ok;
         if (extra)
             ok = s.WriteFloat("extra", *extra) && ok;
         return ok;
@@ -57,6 +61,19 @@ TEST(CIncrementalSnapshotMatcher, MatchesOnlyTheStateThatWroteTheSnapshot)
         {"a removed value", 2.0f, [](State& s) { s.extra.reset(); }, false},
         {"-0 over 0", std::nullopt, [](State& s) { s.gain = -0.0; }, false},
         {"one name twice instead of another", std::nullopt, [](State& s) { s.levelInsteadOfGain = true; }, false},
+        {"the same values in another order", 2.0f, [](State& s) { s.gainAfterChild = true; }, true},
+        {"another order and a changed value", 2.0f,
+         [](State& s) {
+             s.gainAfterChild = true;
+             s.extra = 3.0f;
+         },
+         false},
+        {"another order and one value less", 2.0f,
+         [](State& s) {
+             s.gainAfterChild = true;
+             s.extra.reset();
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -68,4 +85,15 @@ TEST(CIncrementalSnapshotMatcher, MatchesOnlyTheStateThatWroteTheSnapshot)
         c.change(now);
         EXPECT_EQ(CIncrementalSnapshotMatcher::Matches(now, snapshot), c.matches);
     }
+
+    // A snapshot in which a value was written again no longer knows its write order: its values are
+    // found by name.
+    State written;
+    CIncrementalMemDataObject snapshot;
+    ASSERT_TRUE(written.Serialize(snapshot));
+    ASSERT_TRUE(snapshot.WriteInt("level", 4));
+    State now = written;
+    EXPECT_FALSE(CIncrementalSnapshotMatcher::Matches(now, snapshot));
+    now.level = 4;
+    EXPECT_TRUE(CIncrementalSnapshotMatcher::Matches(now, snapshot));
 }
