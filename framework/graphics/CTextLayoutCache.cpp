@@ -120,6 +120,7 @@ void CTextLayoutCache::Clear()
     m_layouts.clear();
     m_ages.clear();
     m_fontExtents.clear();
+    m_lastEntry = nullptr;
 }
 
 // Fonts registered since the last call become visible to this thread's font map.
@@ -179,6 +180,7 @@ void CTextLayoutCache::DropSlot(std::size_t index)
         it = it->first.compare(0, prefix.size(), prefix) == 0 ? m_fontExtents.erase(it) : std::next(it);
     m_slots.erase(m_slots.begin() + static_cast<std::ptrdiff_t>(index));
     m_lastSlot = nullptr;
+    m_lastEntry = nullptr;
 }
 
 void CTextLayoutCache::ComposeKey(cairo_t* cr, const Slot& slot, const char* text, std::size_t bytes)
@@ -222,6 +224,7 @@ void CTextLayoutCache::Evict()
 CTextLayoutCache::Slot* CTextLayoutCache::Prepare(cairo_t* cr, const char* text, std::size_t bytes)
 {
     m_lastSlot = nullptr;
+    m_lastEntry = nullptr;
     if (!cr || !m_fontMap || cairo_status(cr) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     FollowFontFiles();
@@ -233,6 +236,7 @@ CTextLayoutCache::Slot* CTextLayoutCache::Prepare(cairo_t* cr, const char* text,
 PangoLayout* CTextLayoutCache::Get(cairo_t* cr, const char* text, std::size_t bytes)
 {
     m_lastSlot = nullptr;
+    m_lastEntry = nullptr;
     if (m_transient) {
         g_object_unref(m_transient);
         m_transient = nullptr;
@@ -248,6 +252,7 @@ PangoLayout* CTextLayoutCache::Get(cairo_t* cr, const char* text, std::size_t by
     auto found = m_layouts.find(m_key);
     if (found != m_layouts.end()) {
         m_ages.splice(m_ages.begin(), m_ages, found->second.age);
+        m_lastEntry = &found->second;
         return found->second.layout;
     }
     PangoLayout* layout = MakeLayout(cr, *slot, text ? text : "", bytes);
@@ -257,8 +262,21 @@ PangoLayout* CTextLayoutCache::Get(cairo_t* cr, const char* text, std::size_t by
     }
     Evict();
     m_ages.push_front(m_key);
-    m_layouts.emplace(m_key, Entry{layout, m_ages.begin()});
+    m_lastEntry = &m_layouts.emplace(m_key, Entry{layout, m_ages.begin(), false, {}}).first->second;
     return layout;
+}
+
+const TextLineExtents* CTextLayoutCache::KeptExtentsOfLastGet() const
+{
+    return m_lastEntry && m_lastEntry->measured ? &m_lastEntry->extents : nullptr;
+}
+
+void CTextLayoutCache::KeepExtentsOfLastGet(const TextLineExtents& extents)
+{
+    if (!m_lastEntry)
+        return;
+    m_lastEntry->extents = extents;
+    m_lastEntry->measured = true;
 }
 
 bool CTextLayoutCache::GetFontExtents(cairo_t* cr, double& ascent, double& descent)
