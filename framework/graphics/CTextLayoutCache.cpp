@@ -63,6 +63,13 @@ void AppendBytes(std::string& key, const T& value)
     key.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
+char* PutBytes(char* at, const void* value, std::size_t bytes)
+{
+    if (bytes > 0)
+        std::memcpy(at, value, bytes);
+    return at + bytes;
+}
+
 bool SameLinearPart(const cairo_matrix_t& a, const cairo_matrix_t& b)
 {
     return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy;
@@ -186,15 +193,18 @@ void CTextLayoutCache::DropSlot(std::size_t index)
 void CTextLayoutCache::ComposeKey(cairo_t* cr, const Slot& slot, const char* text, std::size_t bytes)
 {
     FontRequest const font = ReadFont(cr);
-    m_key.clear();
-    AppendBytes(m_key, slot.id);
-    AppendBytes(m_key, font.style);
-    AppendBytes(m_key, font.weight);
-    AppendBytes(m_key, font.size);
-    m_key.append(font.family);
-    m_key.push_back('\0');
-    m_lastFontKeyBytes = m_key.size();
-    m_key.append(text, bytes);
+    // The slot, slant, weight and size as bytes, the family and its terminator, then the text,
+    // written in place: the key is composed at every call.
+    std::size_t const familyBytes = std::strlen(font.family) + 1;
+    m_key.resize(sizeof slot.id + sizeof font.style + sizeof font.weight + sizeof font.size + familyBytes + bytes);
+    char* at = m_key.data();
+    at = PutBytes(at, &slot.id, sizeof slot.id);
+    at = PutBytes(at, &font.style, sizeof font.style);
+    at = PutBytes(at, &font.weight, sizeof font.weight);
+    at = PutBytes(at, &font.size, sizeof font.size);
+    at = PutBytes(at, font.family, familyBytes);
+    m_lastFontKeyBytes = static_cast<std::size_t>(at - m_key.data());
+    PutBytes(at, text, bytes);
 }
 
 PangoLayout* CTextLayoutCache::MakeLayout(cairo_t* cr, Slot& slot, const char* text, std::size_t bytes)
