@@ -63,6 +63,13 @@ void AppendBytes(std::string& key, const T& value)
     key.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
+char* PutBytes(char* at, const void* value, std::size_t bytes)
+{
+    if (bytes > 0)
+        std::memcpy(at, value, bytes);
+    return at + bytes;
+}
+
 bool SameLinearPart(const cairo_matrix_t& a, const cairo_matrix_t& b)
 {
     return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy;
@@ -120,6 +127,7 @@ void CTextLayoutCache::Clear()
     m_layouts.clear();
     m_ages.clear();
     m_fontExtents.clear();
+    m_lastEntry = nullptr;
 }
 
 // Fonts registered since the last call become visible to this thread's font map.
@@ -179,20 +187,24 @@ void CTextLayoutCache::DropSlot(std::size_t index)
         it = it->first.compare(0, prefix.size(), prefix) == 0 ? m_fontExtents.erase(it) : std::next(it);
     m_slots.erase(m_slots.begin() + static_cast<std::ptrdiff_t>(index));
     m_lastSlot = nullptr;
+    m_lastEntry = nullptr;
 }
 
 void CTextLayoutCache::ComposeKey(cairo_t* cr, const Slot& slot, const char* text, std::size_t bytes)
 {
     FontRequest const font = ReadFont(cr);
-    m_key.clear();
-    AppendBytes(m_key, slot.id);
-    AppendBytes(m_key, font.style);
-    AppendBytes(m_key, font.weight);
-    AppendBytes(m_key, font.size);
-    m_key.append(font.family);
-    m_key.push_back('\0');
-    m_lastFontKeyBytes = m_key.size();
-    m_key.append(text, bytes);
+    // The slot, slant, weight and size as bytes, the family and its terminator, then the text,
+    // written in place: the key is composed at every call.
+    std::size_t const familyBytes = std::strlen(font.family) + 1;
+    m_key.resize(sizeof slot.id + sizeof font.style + sizeof font.weight + sizeof font.size + familyBytes + bytes);
+    char* at = m_key.data();
+    at = PutBytes(at, &slot.id, sizeof slot.id);
+    at = PutBytes(at, &font.style, sizeof font.style);
+    at = PutBytes(at, &font.weight, sizeof font.weight);
+    at = PutBytes(at, &font.size, sizeof font.size);
+    at = PutBytes(at, font.family, familyBytes);
+    m_lastFontKeyBytes = static_cast<std::size_t>(at - m_key.data());
+    PutBytes(at, text, bytes);
 }
 
 PangoLayout* CTextLayoutCache::MakeLayout(cairo_t* cr, Slot& slot, const char* text, std::size_t bytes)
@@ -222,6 +234,7 @@ void CTextLayoutCache::Evict()
 CTextLayoutCache::Slot* CTextLayoutCache::Prepare(cairo_t* cr, const char* text, std::size_t bytes)
 {
     m_lastSlot = nullptr;
+    m_lastEntry = nullptr;
     if (!cr || !m_fontMap || cairo_status(cr) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     FollowFontFiles();
@@ -233,6 +246,7 @@ CTextLayoutCache::Slot* CTextLayoutCache::Prepare(cairo_t* cr, const char* text,
 PangoLayout* CTextLayoutCache::Get(cairo_t* cr, const char* text, std::size_t bytes)
 {
     m_lastSlot = nullptr;
+    m_lastEntry = nullptr;
     if (m_transient) {
         g_object_unref(m_transient);
         m_transient = nullptr;
@@ -248,6 +262,7 @@ PangoLayout* CTextLayoutCache::Get(cairo_t* cr, const char* text, std::size_t by
     auto found = m_layouts.find(m_key);
     if (found != m_layouts.end()) {
         m_ages.splice(m_ages.begin(), m_ages, found->second.age);
+        m_lastEntry = &found->second;
         return found->second.layout;
     }
     PangoLayout* layout = MakeLayout(cr, *slot, text ? text : "", bytes);
@@ -257,8 +272,21 @@ PangoLayout* CTextLayoutCache::Get(cairo_t* cr, const char* text, std::size_t by
     }
     Evict();
     m_ages.push_front(m_key);
-    m_layouts.emplace(m_key, Entry{layout, m_ages.begin()});
+    m_lastEntry = &m_layouts.emplace(m_key, Entry{layout, m_ages.begin(), false, {}}).first->second;
     return layout;
+}
+
+const TextLineExtents* CTextLayoutCache::KeptExtentsOfLastGet() const
+{
+    return m_lastEntry && m_lastEntry->measured ? &m_lastEntry->extents : nullptr;
+}
+
+void CTextLayoutCache::KeepExtentsOfLastGet(const TextLineExtents& extents)
+{
+    if (!m_lastEntry)
+        return;
+    m_lastEntry->extents = extents;
+    m_lastEntry->measured = true;
 }
 
 bool CTextLayoutCache::GetFontExtents(cairo_t* cr, double& ascent, double& descent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/graphics/CairoText.h"
+
 #include <cairo.h>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +22,11 @@ namespace Vesk::Graphics {
 // into it), so that whatever selects a font into a context keeps working unchanged, and the same
 // layout serves measuring and drawing: what is measured is what is drawn. Layouts are kept, most
 // recently used first, so that a repaint does not shape its texts again.
+//
+// A kept layout also keeps what its line measured, once measured, so that measuring the same text
+// in the same font, transform and options again costs a lookup; what it keeps goes with the layout.
+// The cache is bounded whatever the texts: at most 256 layouts of texts up to 1,024 bytes, the
+// least recently used dropped first; a longer text is laid out and measured anew at each call.
 //
 // Each thread has its own cache with its own font map (Pango's font maps are not shared between
 // threads), so any thread may lay out text; a cache is only ever used by its own thread.
@@ -45,6 +52,12 @@ public:
     // transform, font and options must not have changed since (a layout and its font's line
     // measured together read the context once).
     [[nodiscard]] bool GetFontExtentsOfLastGet(cairo_t* cr, double& ascent, double& descent);
+    // The extents kept with the layout of the last Get, null when none are kept yet or that
+    // layout is not kept (its text is too long).
+    [[nodiscard]] const TextLineExtents* KeptExtentsOfLastGet() const;
+    // Keeps extents measured on the layout of the last Get with that layout (nothing when it is
+    // not kept), for as long as the layout is kept.
+    void KeepExtentsOfLastGet(const TextLineExtents& extents);
     // Drops every layout (after the font set changed, or to measure from cold).
     void Clear();
 
@@ -53,6 +66,8 @@ private:
     struct Entry {
         PangoLayout* layout = nullptr;
         std::list<std::string>::iterator age;
+        bool measured = false;
+        TextLineExtents extents;
     };
 
     Slot* FindSlot(cairo_t* cr);
@@ -79,6 +94,7 @@ private:
     // the slots last changed).
     Slot* m_lastSlot = nullptr;
     std::size_t m_lastFontKeyBytes = 0;
+    Entry* m_lastEntry = nullptr;       // the kept layout of the last Get (null: none, or not kept)
     PangoLayout* m_transient = nullptr; // a layout too long to keep, until the next call
     cairo_font_options_t* m_surfaceOptions;
     cairo_font_options_t* m_contextOptions;

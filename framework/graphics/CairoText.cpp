@@ -32,25 +32,53 @@ const char* NextCharacter(const char* at)
     return at + (lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : lead < 0xFC ? 5 : 6);
 }
 
-} // namespace
+// The extents kept with the layout of a text, or else the line of that layout to measure (neither:
+// nothing to lay out with).
+struct LineToMeasure {
+    PangoLayoutLine* line = nullptr;
+    const TextLineExtents* kept = nullptr;
+};
 
-TextLineExtents GetTextLineExtents(cairo_t* cr, const char* text, std::size_t bytes)
+LineToMeasure FindLine(CTextLayoutCache& cache, cairo_t* cr, const char* text, std::size_t bytes)
 {
-    PangoLayoutLine* line = LineOf(cr, text, bytes);
-    if (!line)
-        line = LineOf(cr, "", 0);
-    if (!line)
+    PangoLayout* layout = cache.Get(cr, text, bytes);
+    if (!layout)
         return {};
+    if (const TextLineExtents* kept = cache.KeptExtentsOfLastGet())
+        return {nullptr, kept};
+    return {pango_layout_get_line_readonly(layout, 0), nullptr};
+}
+
+// The extents of the line of the last layout got and of its font's typographic line.
+TextLineExtents MeasureLine(cairo_t* cr, CTextLayoutCache& cache, PangoLayoutLine* line)
+{
     PangoRectangle ink{};
     PangoRectangle logical{};
     pango_layout_line_get_extents(line, &ink, &logical);
     TextLineExtents extents{ToUser(ink), ToUser(logical)};
     double ascent = 0.0;
     double descent = 0.0;
-    if (CTextLayoutCache::ForThisThread().GetFontExtentsOfLastGet(cr, ascent, descent)) {
+    if (cache.GetFontExtentsOfLastGet(cr, ascent, descent)) {
         extents.logical.y = -ascent;
         extents.logical.height = ascent + descent;
     }
+    return extents;
+}
+
+} // namespace
+
+TextLineExtents GetTextLineExtents(cairo_t* cr, const char* text, std::size_t bytes)
+{
+    CTextLayoutCache& cache = CTextLayoutCache::ForThisThread();
+    LineToMeasure found = FindLine(cache, cr, text, bytes);
+    if (!found.line && !found.kept)
+        found = FindLine(cache, cr, "", 0);
+    if (found.kept)
+        return *found.kept;
+    if (!found.line)
+        return {};
+    TextLineExtents const extents = MeasureLine(cr, cache, found.line);
+    cache.KeepExtentsOfLastGet(extents);
     return extents;
 }
 
