@@ -226,3 +226,31 @@ TEST(ButtonElements, AMenuButtonFormatsItsItemsByItsContentOrByTheValueTexts)
     EXPECT_EQ(formatted.GetSize().width, 8);
     EXPECT_TRUE(formatted.IsMouseSensitive());
 }
+
+// A button's states read together: one naming the base image's file, one found next to it, one
+// naming a file that is not there (left out, the rest kept), and a second button of the same
+// texts. The largest frame of the states found gives the size.
+TEST(ButtonElements, EachStateImageIsFoundAsNamedOrNextToTheBaseImage)
+{
+    TestSupport::CTempFolder folder;
+    const auto write = [&](const char* name, int width, int height) {
+        const std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3, 90);
+        ASSERT_TRUE(TestSupport::WritePNGFixture(folder.Sub(name), width, height, PNG_COLOR_TYPE_RGB, 8,
+                                                 std::vector<std::vector<unsigned char>>(height, row)));
+    };
+    write("button.png", 10, 20);
+    write("button_pushed.png", 12, 40);
+    write("other.png", 8, 60);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    GUI::CResourcesManager resources;
+    SSkinUIFixture fixture({300, 200}, true, &resources);
+    const std::string button = R"(<IMAGE_PARAM_BUTTON image="button.png" image_hover="button.png" image_disabled="none.png"/>)";
+    ASSERT_TRUE(
+        fixture.LoadInFolder(folder, "<SKIN>" + button + button + R"(<IMAGE_PARAM_BUTTON image_focus="other.png"/></SKIN>)"));
+    const std::pair<int, int> sizes[] = {{12, 20}, {12, 20}, {8, 30}};
+    for (std::size_t i = 0; i < std::size(sizes); ++i) {
+        auto& widget = Child<Widgets::CGUIImageParamButton>(fixture, i);
+        EXPECT_EQ(widget.GetSize().width, sizes[i].first) << i;
+        EXPECT_EQ(widget.GetSize().height, sizes[i].second) << i;
+    }
+}
