@@ -227,12 +227,21 @@ I* CLoadAudioPluginAction::Find(AppEngine::IAppModelConnect& model, const char* 
 }
 
 template <class I>
-void CLoadAudioPluginAction::FindList(AppEngine::IAppModelConnect& model, const std::vector<std::string>& ids,
-                                      std::vector<I*>& out)
+void CLoadAudioPluginAction::FindList(AppEngine::IAppModelConnect& model, const CSharedIdList& ids, std::vector<I*>& out)
 {
     out.assign(ids.size(), nullptr);
-    for (std::size_t k = 0; k < ids.size(); ++k)
-        out[k] = Find<I>(model, ids[k]);
+    if (m_listAnswers == nullptr) {
+        for (std::size_t k = 0; k < ids.size(); ++k)
+            out[k] = Find<I>(model, ids.Ids()[k]);
+        return;
+    }
+    // The objects the pass's first slot asked for, typed and reported as each slot would.
+    const std::vector<Runtime::IDynamicObject*>& objects = m_listAnswers->Answer(model, ids);
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        const char* id = ids.Ids()[k].c_str();
+        if (*id != '\0')
+            (void)AppEngine::ConnectFoundObject<I>(objects[k], id, "object", GetMessageLog(), out[k]);
+    }
 }
 
 bool CLoadAudioPluginAction::Connect(AppEngine::IAppModelConnect& model)
@@ -252,6 +261,7 @@ bool CLoadAudioPluginAction::Connect(AppEngine::IAppModelConnect& model)
     ConnectScanAction(model);
     RegisterWithGate();
     AskAboutHeldBackPlugin();
+    m_listAnswers.reset();
     return found && subActions;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/appengine/actions/ActionAttributes.h"
+#include "framework/appengine/model/IAppModelConnect.h"
 #include "framework/core/coreutilities/WordHash.h"
 
 namespace Vesk::Audio::PluginHost {
@@ -64,6 +65,25 @@ void CSharedIdLists::ForgetUnheld()
 {
     std::erase_if(m_lists, [](const auto& entry) { return entry.second.expired(); });
     m_forgetAt = std::max<std::size_t>(64, m_lists.size() * 2);
+}
+
+const std::vector<Runtime::IDynamicObject*>& CIdListAnswers::Answer(AppEngine::IAppModelConnect& model, const CSharedIdList& list)
+{
+    if (m_model != &model) {
+        m_answered.clear();
+        m_model = &model;
+    }
+    const std::vector<std::string>& ids = list.Ids();
+    auto [at, added] = m_answered.try_emplace(&ids);
+    if (added) {
+        at->second.list = list;
+        at->second.objects.assign(ids.size(), nullptr);
+        for (std::size_t k = 0; k < ids.size(); ++k) {
+            if (!ids[k].empty())
+                at->second.objects[k] = model.GetObject(ids[k].c_str());
+        }
+    }
+    return at->second.objects;
 }
 
 } // namespace Vesk::Audio::PluginHost

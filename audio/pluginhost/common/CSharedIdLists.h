@@ -11,6 +11,13 @@
 #include <unordered_map>
 #include <vector>
 
+namespace Vesk::AppEngine {
+class IAppModelConnect;
+}
+namespace Vesk::Runtime {
+class IDynamicObject;
+}
+
 namespace Vesk::Audio::PluginHost {
 
 // One list, read-only (empty by default). Copies share it.
@@ -50,6 +57,29 @@ private:
 
     std::unordered_map<std::string, std::weak_ptr<const std::vector<std::string>>, STextHash, std::equal_to<>> m_lists;
     std::size_t m_forgetAt = 64;
+};
+
+// What one model view answered for each identifier of a list, asked once per list: the slots of a
+// pass name the same long lists, and each would otherwise ask again for every identifier. The
+// answers are kept for the last model view asked only (another one starts afresh), and hold the
+// lists they answer so that a list's address is not taken by another while kept. Meant for the
+// connects of one pass, over objects that do not change meanwhile. Main thread.
+class CIdListAnswers {
+public:
+    // The model's object for each identifier of the list, by position; null for an empty
+    // identifier (never asked for) and for one the model does not know.
+    [[nodiscard]] const std::vector<Runtime::IDynamicObject*>& Answer(AppEngine::IAppModelConnect& model,
+                                                                      const CSharedIdList& list);
+
+private:
+    struct SAnswered {
+        CSharedIdList list;
+        std::vector<Runtime::IDynamicObject*> objects;
+    };
+
+    AppEngine::IAppModelConnect* m_model = nullptr;
+    // By the address of the list's identifiers.
+    std::unordered_map<const void*, SAnswered> m_answered;
 };
 
 } // namespace Vesk::Audio::PluginHost
