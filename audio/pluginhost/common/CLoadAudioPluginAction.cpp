@@ -235,12 +235,13 @@ void CLoadAudioPluginAction::FindList(AppEngine::IAppModelConnect& model, const 
             out[k] = Find<I>(model, ids.Ids()[k]);
         return;
     }
-    // The objects the pass's first slot asked for, typed and reported as each slot would.
-    const std::vector<Runtime::IDynamicObject*>& objects = m_listAnswers->Answer(model, ids);
+    // What the model answered the pass's first slot given the list, reported as each slot would.
+    const CIdListAnswers::SAnswer answer = m_listAnswers->Answer(model, ids, AppEngine::TTypedObjectKind<I>::Id());
     for (std::size_t k = 0; k < ids.size(); ++k) {
+        out[k] = static_cast<I*>(answer.faces[k]);
         const char* id = ids.Ids()[k].c_str();
-        if (*id != '\0')
-            (void)AppEngine::ConnectFoundObject<I>(objects[k], id, "object", GetMessageLog(), out[k]);
+        if (out[k] == nullptr && *id != '\0')
+            AppEngine::ReportLookupFailure(GetMessageLog(), id, answer.objects[k] != nullptr, "object");
     }
 }
 

@@ -1,10 +1,12 @@
 #include "audio/pluginhost/common/CSharedIdLists.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "framework/appengine/actions/ActionAttributes.h"
 #include "framework/appengine/model/IAppModelConnect.h"
 #include "framework/core/coreutilities/WordHash.h"
+#include "framework/core/runtime/IDynamicObject.h"
 
 namespace Vesk::Audio::PluginHost {
 
@@ -67,7 +69,7 @@ void CSharedIdLists::ForgetUnheld()
     m_forgetAt = std::max<std::size_t>(64, m_lists.size() * 2);
 }
 
-const std::vector<Runtime::IDynamicObject*>& CIdListAnswers::Answer(AppEngine::IAppModelConnect& model, const CSharedIdList& list)
+CIdListAnswers::SAnswer CIdListAnswers::Answer(AppEngine::IAppModelConnect& model, const CSharedIdList& list, const char* faceId)
 {
     if (m_model != &model) {
         m_answered.clear();
@@ -75,15 +77,30 @@ const std::vector<Runtime::IDynamicObject*>& CIdListAnswers::Answer(AppEngine::I
     }
     const std::vector<std::string>& ids = list.Ids();
     auto [at, added] = m_answered.try_emplace(&ids);
+    SAnswered& answered = at->second;
     if (added) {
-        at->second.list = list;
-        at->second.objects.assign(ids.size(), nullptr);
+        answered.list = list;
+        answered.objects.assign(ids.size(), nullptr);
         for (std::size_t k = 0; k < ids.size(); ++k) {
             if (!ids[k].empty())
-                at->second.objects[k] = model.GetObject(ids[k].c_str());
+                answered.objects[k] = model.GetObject(ids[k].c_str());
         }
     }
-    return at->second.objects;
+    return SAnswer{answered.objects, FacesOf(answered, faceId)};
+}
+
+const std::vector<void*>& CIdListAnswers::FacesOf(SAnswered& answered, const char* faceId)
+{
+    for (const SFaces& kind : answered.faces) {
+        if (std::strcmp(kind.id, faceId) == 0)
+            return kind.faces;
+    }
+    SFaces& kind = answered.faces.emplace_back(SFaces{faceId, std::vector<void*>(answered.objects.size(), nullptr)});
+    for (std::size_t k = 0; k < kind.faces.size(); ++k) {
+        if (answered.objects[k] != nullptr)
+            kind.faces[k] = answered.objects[k]->GetMember(faceId);
+    }
+    return kind.faces;
 }
 
 } // namespace Vesk::Audio::PluginHost

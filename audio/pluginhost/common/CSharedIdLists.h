@@ -66,16 +66,28 @@ private:
 // connects of one pass, over objects that do not change meanwhile. Main thread.
 class CIdListAnswers {
 public:
-    // The model's object for each identifier of the list, by position; null for an empty
-    // identifier (never asked for) and for one the model does not know.
-    [[nodiscard]] const std::vector<Runtime::IDynamicObject*>& Answer(AppEngine::IAppModelConnect& model,
-                                                                      const CSharedIdList& list);
+    // By position: the model's object for each identifier (null for an empty identifier, never
+    // asked for, and for one the model does not know) and its face of the kind asked for (null
+    // where there is no object or it has no such face).
+    struct SAnswer {
+        const std::vector<Runtime::IDynamicObject*>& objects;
+        const std::vector<void*>& faces;
+    };
+    [[nodiscard]] SAnswer Answer(AppEngine::IAppModelConnect& model, const CSharedIdList& list, const char* faceId);
 
 private:
+    struct SFaces {
+        const char* id;
+        std::vector<void*> faces;
+    };
     struct SAnswered {
         CSharedIdList list;
         std::vector<Runtime::IDynamicObject*> objects;
+        // One entry for each kind of face asked for (a list is asked for one or two).
+        std::vector<SFaces> faces;
     };
+
+    static const std::vector<void*>& FacesOf(SAnswered& answered, const char* faceId);
 
     AppEngine::IAppModelConnect* m_model = nullptr;
     // By the address of the list's identifiers.

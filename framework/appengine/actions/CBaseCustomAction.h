@@ -19,25 +19,12 @@ namespace Vesk::AppEngine {
 // the identifier is empty or resolved. The model is asked even when an earlier lookup failed, so
 // a pre-processing pass sees every identifier.
 template <class I>
-bool ConnectFoundObject(Runtime::IDynamicObject* object, const char* identifier, const char* word, Core::IMessageLog* log,
-                        I*& out);
-
-template <class I>
 bool ConnectIdentifier(IAppModelConnect& model, const char* identifier, const char* word, Core::IMessageLog* log, I*& out)
 {
     out = nullptr;
     if (identifier == nullptr || *identifier == '\0')
         return true;
-    return ConnectFoundObject<I>(model.GetObject(identifier), identifier, word, log, out);
-}
-
-// The second half of ConnectIdentifier, for an object the model already answered for a non-empty
-// identifier (null when it answered none): the same result and the same message.
-template <class I>
-bool ConnectFoundObject(Runtime::IDynamicObject* object, const char* identifier, const char* word, Core::IMessageLog* log,
-                        I*& out)
-{
-    out = nullptr;
+    Runtime::IDynamicObject* object = model.GetObject(identifier);
     if (object == nullptr) {
         ReportLookupFailure(log, identifier, false, word);
         return false;
