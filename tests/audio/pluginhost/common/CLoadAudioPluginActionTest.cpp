@@ -274,8 +274,8 @@ TEST_F(LoadAudioPluginAction, LookupFailuresAreLoggedAndRequiredOnesFailConnect)
                         }));
 }
 
-// Slots that name the same mapping lists, one of them wholly unknown and one with a misspelt
-// identifier, an identifier of the wrong kind and an empty one.
+// Slots that name the same mapping lists: a misspelt identifier, one of the wrong kind, an empty
+// one, and lists wholly unknown or named for two kinds of object.
 class LoadAudioPluginActionLists : public LoadAudioPluginAction {
 protected:
     LoadAudioPluginActionLists()
@@ -285,13 +285,15 @@ protected:
         PublishString("macro.n1");
     }
 
-    std::unique_ptr<CLoadAudioPluginAction> MakeSlot(const char* params = "macro.p1;macro.pp2;;name;macro.p2")
+    std::unique_ptr<CLoadAudioPluginAction> MakeSlot(const char* params = "macro.p1;macro.pp2;;name;macro.p2",
+                                                     const char* names = "macro.n1;macro.p1",
+                                                     const char* enabled = "macro.e1;macro.e2")
     {
         return Make({{"mapping_parameters_ids", params},
-                     {"mapping_parameters_names_strings_ids", "macro.n1;macro.p1"},
-                     {"mapping_enabled_param_ids", "macro.e1;macro.e2"}});
+                     {"mapping_parameters_names_strings_ids", names},
+                     {"mapping_enabled_param_ids", enabled}});
     }
-    // The log's messages (level and text) from the first one on.
+    // The log's messages (level and text) from the one at from on.
     std::vector<std::string> Messages(int32_t from = 0) const
     {
         std::vector<std::string> texts;
@@ -301,7 +303,7 @@ protected:
     }
     // The messages of three slots made and connected one after the other, with the factory told
     // of a pass when passStart.
-    std::vector<std::string> ConnectThreeSlots(bool passStart)
+    std::vector<std::string> ConnectThreeSlots(bool passStart, const char* names, const char* enabled)
     {
         CLoadAudioPluginActionFactory maker(&undo, &stateChanged);
         factory = &maker;
@@ -310,7 +312,7 @@ protected:
         const int32_t from = log.CountMessages();
         std::vector<std::unique_ptr<CLoadAudioPluginAction>> slots;
         for (int i = 0; i < 3; ++i) {
-            slots.push_back(MakeSlot());
+            slots.push_back(MakeSlot("macro.p1;macro.pp2;;name;macro.p2", names, enabled));
             (void)Connect(*slots.back());
         }
         for (auto& each : slots)
@@ -322,16 +324,35 @@ protected:
 
 TEST_F(LoadAudioPluginActionLists, EverySlotOfAPassLogsItsListFailuresAsAloneInOrder)
 {
-    const std::vector<std::string> slot = {
-        "0 macro.pp2: Unknown identifier (object does not exist).",   "0 name: Unknown object identifier (wrong object type).",
-        "0 macro.p1: Unknown object identifier (wrong object type).", "0 macro.e1: Unknown identifier (object does not exist).",
-        "0 macro.e2: Unknown identifier (object does not exist).",
+    const std::vector<std::string> params = {
+        "0 macro.pp2: Unknown identifier (object does not exist).",
+        "0 name: Unknown object identifier (wrong object type).",
     };
-    std::vector<std::string> three;
-    for (int i = 0; i < 3; ++i)
-        three.insert(three.end(), slot.begin(), slot.end());
-    EXPECT_EQ(ConnectThreeSlots(false), three);
-    EXPECT_EQ(ConnectThreeSlots(true), three);
+    const struct {
+        const char* names;
+        const char* enabled;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"macro.n1;macro.p1",
+         "macro.e1;macro.e2",
+         {"0 macro.p1: Unknown object identifier (wrong object type).", "0 macro.e1: Unknown identifier (object does not exist).",
+          "0 macro.e2: Unknown identifier (object does not exist)."}},
+        // One text for strings and for parameters.
+        {"macro.n1;macro.p1;macro.e1",
+         "macro.n1;macro.p1;macro.e1",
+         {"0 macro.p1: Unknown object identifier (wrong object type).", "0 macro.e1: Unknown identifier (object does not exist).",
+          "0 macro.n1: Unknown object identifier (wrong object type).",
+          "0 macro.e1: Unknown identifier (object does not exist)."}},
+    };
+    for (const auto& each : cases) {
+        std::vector<std::string> three;
+        for (int i = 0; i < 3; ++i) {
+            three.insert(three.end(), params.begin(), params.end());
+            three.insert(three.end(), each.messages.begin(), each.messages.end());
+        }
+        EXPECT_EQ(ConnectThreeSlots(false, each.names, each.enabled), three) << each.enabled;
+        EXPECT_EQ(ConnectThreeSlots(true, each.names, each.enabled), three) << each.enabled;
+    }
 }
 
 TEST_F(LoadAudioPluginActionLists, ReconnectAndAnotherListAskTheModelAgain)
