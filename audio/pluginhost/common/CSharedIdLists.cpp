@@ -78,15 +78,30 @@ CIdListAnswers::SAnswer CIdListAnswers::Answer(AppEngine::IAppModelConnect& mode
     const std::vector<std::string>& ids = list.Ids();
     auto [at, added] = m_answered.try_emplace(&ids);
     SAnswered& answered = at->second;
-    if (added) {
-        answered.list = list;
-        answered.objects.assign(ids.size(), nullptr);
-        for (std::size_t k = 0; k < ids.size(); ++k) {
-            if (!ids[k].empty())
-                answered.objects[k] = model.GetObject(ids[k].c_str());
-        }
-    }
+    if (added || !StillAnswered(model, ids, answered))
+        AskFor(model, list, answered);
     return SAnswer{answered.objects, FacesOf(answered, faceId)};
+}
+
+void CIdListAnswers::AskFor(AppEngine::IAppModelConnect& model, const CSharedIdList& list, SAnswered& answered)
+{
+    const std::vector<std::string>& ids = list.Ids();
+    answered.list = list;
+    answered.faces.clear();
+    answered.objects.assign(ids.size(), nullptr);
+    answered.probe = ids.size();
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        if (ids[k].empty())
+            continue;
+        answered.objects[k] = model.GetObject(ids[k].c_str());
+        answered.probe = std::min(answered.probe, k);
+    }
+}
+
+bool CIdListAnswers::StillAnswered(AppEngine::IAppModelConnect& model, const std::vector<std::string>& ids,
+                                   const SAnswered& answered)
+{
+    return answered.probe == ids.size() || model.GetObject(ids[answered.probe].c_str()) == answered.objects[answered.probe];
 }
 
 const std::vector<void*>& CIdListAnswers::FacesOf(SAnswered& answered, const char* faceId)

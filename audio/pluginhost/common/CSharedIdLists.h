@@ -85,7 +85,15 @@ private:
         std::vector<Runtime::IDynamicObject*> objects;
         // One entry for each kind of face asked for (a list is asked for one or two).
         std::vector<SFaces> faces;
+        // The first identifier that is not empty (the size when none), asked again at each
+        // reuse: a model view over other objects that took the address of the one answered
+        // (each connect makes its own) is told apart by its answer.
+        std::size_t probe = 0;
     };
+
+    static void AskFor(AppEngine::IAppModelConnect& model, const CSharedIdList& list, SAnswered& answered);
+    [[nodiscard]] static bool StillAnswered(AppEngine::IAppModelConnect& model, const std::vector<std::string>& ids,
+                                            const SAnswered& answered);
 
     static const std::vector<void*>& FacesOf(SAnswered& answered, const char* faceId);
 

@@ -381,6 +381,48 @@ TEST_F(LoadAudioPluginActionLists, ReconnectAndAnotherListAskTheModelAgain)
     factory = nullptr;
 }
 
+// One model view over one model and then another, as the views that connects make for
+// themselves may take each other's address.
+class CSwitchedModelView : public AppEngine::IAppModelConnect {
+public:
+    explicit CSwitchedModelView(AppEngine::IAppModelConnect& to) : m_to(&to) {}
+    void SwitchTo(AppEngine::IAppModelConnect& to) { m_to = &to; }
+
+    Runtime::IDynamicObject* GetObject(const char* identifier) override { return m_to->GetObject(identifier); }
+    System::IThreadInvoker* GetThreadInvoker() override { return m_to->GetThreadInvoker(); }
+    System::ITimerProvider* GetTimerProvider() override { return m_to->GetTimerProvider(); }
+    Graphics::CSkinFileAccess GetFileAccess() override { return m_to->GetFileAccess(); }
+
+private:
+    AppEngine::IAppModelConnect* m_to;
+};
+
+TEST_F(LoadAudioPluginActionLists, AViewOverOtherObjectsAtTheSameAddressIsAskedAgain)
+{
+    TestSupport::SSlotModelFixture other;
+    other.PublishParam("macro.p2", 0.0);
+    CLoadAudioPluginActionFactory maker(&undo, &stateChanged);
+    factory = &maker;
+    maker.OnPassStart();
+    CSwitchedModelView view(link);
+    std::vector<std::unique_ptr<CLoadAudioPluginAction>> slots;
+    AppEngine::IAppModelConnect* const views[] = {&link, &other.link};
+    for (AppEngine::IAppModelConnect* to : views) {
+        view.SwitchTo(*to);
+        slots.push_back(MakeSlot());
+        (void)slots.back()->SetMessageLog(&log);
+        const int32_t from = log.CountMessages();
+        (void)slots.back()->Connect(view);
+        const std::vector<std::string> messages = Messages(from);
+        const bool p1Unknown = std::find(messages.begin(), messages.end(),
+                                         "0 macro.p1: Unknown identifier (object does not exist).") != messages.end();
+        EXPECT_EQ(p1Unknown, to == &other.link);
+    }
+    for (auto& each : slots)
+        each->Disconnect();
+    factory = nullptr;
+}
+
 TEST_F(LoadAudioPluginActionLists, ThePreParseRecordsTheListsOfEverySlot)
 {
     CLoadAudioPluginActionFactory maker(&undo, &stateChanged);
