@@ -227,12 +227,22 @@ I* CLoadAudioPluginAction::Find(AppEngine::IAppModelConnect& model, const char* 
 }
 
 template <class I>
-void CLoadAudioPluginAction::FindList(AppEngine::IAppModelConnect& model, const std::vector<std::string>& ids,
-                                      std::vector<I*>& out)
+void CLoadAudioPluginAction::FindList(AppEngine::IAppModelConnect& model, const CSharedIdList& ids, std::vector<I*>& out)
 {
     out.assign(ids.size(), nullptr);
-    for (std::size_t k = 0; k < ids.size(); ++k)
-        out[k] = Find<I>(model, ids[k]);
+    if (m_listAnswers == nullptr) {
+        for (std::size_t k = 0; k < ids.size(); ++k)
+            out[k] = Find<I>(model, ids.Ids()[k]);
+        return;
+    }
+    // What the model answered the pass's first slot given the list, reported as each slot would.
+    const CIdListAnswers::SAnswer answer = m_listAnswers->Answer(model, ids, AppEngine::TTypedObjectKind<I>::Id());
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        out[k] = static_cast<I*>(answer.faces[k]);
+        const char* id = ids.Ids()[k].c_str();
+        if (out[k] == nullptr && *id != '\0')
+            AppEngine::ReportLookupFailure(GetMessageLog(), id, answer.objects[k] != nullptr, "object");
+    }
 }
 
 bool CLoadAudioPluginAction::Connect(AppEngine::IAppModelConnect& model)
@@ -252,6 +262,7 @@ bool CLoadAudioPluginAction::Connect(AppEngine::IAppModelConnect& model)
     ConnectScanAction(model);
     RegisterWithGate();
     AskAboutHeldBackPlugin();
+    m_listAnswers.reset();
     return found && subActions;
 }
 

@@ -186,6 +186,10 @@ public:
     // Set-up (the factory): the decisions on scan output folders that the actions of one skin
     // load share; without them the action decides alone.
     void ShareScanFolderVerdicts(std::shared_ptr<CScanFolderVerdicts> verdicts) { m_scanVerdicts = std::move(verdicts); }
+    // Set-up (the factory): what the model answered for the identifier lists at the connects of
+    // this pass, shared by the actions of the pass; used at the first Connect only (a later one
+    // asks the model itself).
+    void ShareIdListAnswers(std::shared_ptr<CIdListAnswers> answers) { m_listAnswers = std::move(answers); }
 
     // Pops the slot menu up over the skin widget (nothing unless the slot property and the
     // sample rate are bound); the chosen command runs before it returns. Main thread.
@@ -303,7 +307,7 @@ private:
         return Find<I>(model, id.c_str());
     }
     template <class I>
-    void FindList(AppEngine::IAppModelConnect& model, const std::vector<std::string>& ids, std::vector<I*>& out);
+    void FindList(AppEngine::IAppModelConnect& model, const CSharedIdList& ids, std::vector<I*>& out);
 
     // The parameter mapping: its editor over the bound objects, the plug-in's parameters, the
     // mapping and "alive" changes (mapped parameters act only while the slot is alive).
@@ -439,6 +443,7 @@ private:
     std::unique_ptr<DataModel::Objects::CCustomPropertyDelayLoadHandler> m_delayHandler;
     std::unique_ptr<AppEngine::ICustomAction> m_scanAction;
     std::shared_ptr<CScanFolderVerdicts> m_scanVerdicts;
+    std::shared_ptr<CIdListAnswers> m_listAnswers;
     std::unique_ptr<CAdmissionListener> m_admission;
     CPluginPathGate* m_admissionGate = nullptr;
     std::unique_ptr<AppEngine::ICustomAction> m_saveDialog;

@@ -31,13 +31,19 @@ public:
         auto* action = new CLoadAudioPluginAction(m_undoCapture, m_stateChanged, m_scanSupport,
                                                   CLoadAudioPluginAction::SConfig::Read(attributes, &m_idLists));
         action->ShareScanFolderVerdicts(ShareVerdicts());
+        action->ShareIdListAnswers(m_passAnswers);
         if (attributes.GetValue("load_save_object_id") != nullptr)
             action->CreateLoadSave(attributes, GetMessageLog(), &m_menuKeys);
         return action;
     }
 
-    // The actions of a pass (the pre-parse makes and drops one at a time) share a fresh set.
-    void OnPassStart() override { m_passVerdicts = std::make_shared<CScanFolderVerdicts>(); }
+    // The actions of a pass (the pre-parse makes and drops one at a time) share a fresh set of
+    // verdicts and of list answers.
+    void OnPassStart() override
+    {
+        m_passVerdicts = std::make_shared<CScanFolderVerdicts>();
+        m_passAnswers = std::make_shared<CIdListAnswers>();
+    }
 
 private:
     // The set of the current pass; for a factory never told of passes, the set the living actions
@@ -59,6 +65,9 @@ private:
     IPluginScanSupport* m_scanSupport;
     std::weak_ptr<CScanFolderVerdicts> m_verdicts;
     std::shared_ptr<CScanFolderVerdicts> m_passVerdicts;
+    // What the model answered for the lists at the connects of the current pass (none for a
+    // factory never told of passes: each action asks the model itself).
+    std::shared_ptr<CIdListAnswers> m_passAnswers;
     // The identifier lists the living actions were given, one copy per text.
     CSharedIdLists m_idLists;
     // The file menu key of the last "load_save_" folders and file types.

@@ -1,9 +1,12 @@
 #include "audio/pluginhost/common/CSharedIdLists.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "framework/appengine/actions/ActionAttributes.h"
+#include "framework/appengine/model/IAppModelConnect.h"
 #include "framework/core/coreutilities/WordHash.h"
+#include "framework/core/runtime/IDynamicObject.h"
 
 namespace Vesk::Audio::PluginHost {
 
@@ -64,6 +67,55 @@ void CSharedIdLists::ForgetUnheld()
 {
     std::erase_if(m_lists, [](const auto& entry) { return entry.second.expired(); });
     m_forgetAt = std::max<std::size_t>(64, m_lists.size() * 2);
+}
+
+CIdListAnswers::SAnswer CIdListAnswers::Answer(AppEngine::IAppModelConnect& model, const CSharedIdList& list, const char* faceId)
+{
+    if (m_model != &model) {
+        m_answered.clear();
+        m_model = &model;
+    }
+    const std::vector<std::string>& ids = list.Ids();
+    auto [at, added] = m_answered.try_emplace(&ids);
+    SAnswered& answered = at->second;
+    if (added || !StillAnswered(model, ids, answered))
+        AskFor(model, list, answered);
+    return SAnswer{answered.objects, FacesOf(answered, faceId)};
+}
+
+void CIdListAnswers::AskFor(AppEngine::IAppModelConnect& model, const CSharedIdList& list, SAnswered& answered)
+{
+    const std::vector<std::string>& ids = list.Ids();
+    answered.list = list;
+    answered.faces.clear();
+    answered.objects.assign(ids.size(), nullptr);
+    answered.probe = ids.size();
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        if (ids[k].empty())
+            continue;
+        answered.objects[k] = model.GetObject(ids[k].c_str());
+        answered.probe = std::min(answered.probe, k);
+    }
+}
+
+bool CIdListAnswers::StillAnswered(AppEngine::IAppModelConnect& model, const std::vector<std::string>& ids,
+                                   const SAnswered& answered)
+{
+    return answered.probe == ids.size() || model.GetObject(ids[answered.probe].c_str()) == answered.objects[answered.probe];
+}
+
+const std::vector<void*>& CIdListAnswers::FacesOf(SAnswered& answered, const char* faceId)
+{
+    for (const SFaces& kind : answered.faces) {
+        if (std::strcmp(kind.id, faceId) == 0)
+            return kind.faces;
+    }
+    SFaces& kind = answered.faces.emplace_back(SFaces{faceId, std::vector<void*>(answered.objects.size(), nullptr)});
+    for (std::size_t k = 0; k < kind.faces.size(); ++k) {
+        if (answered.objects[k] != nullptr)
+            kind.faces[k] = answered.objects[k]->GetMember(faceId);
+    }
+    return kind.faces;
 }
 
 } // namespace Vesk::Audio::PluginHost

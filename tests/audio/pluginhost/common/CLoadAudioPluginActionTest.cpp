@@ -19,6 +19,8 @@
 #include "audio/pluginhost/common/IPluginEditorControl.h"
 #include "audio/pluginhost/common/IPluginScanSupport.h"
 #include "framework/appengine/actions/CObjectDataProvider.h"
+#include "framework/appengine/model/CPreProAppModel.h"
+#include "framework/appengine/model/CSkinModelExposure.h"
 #include "framework/appengine/ui/CDirectoryMenuBuilder.h"
 #include "framework/core/containers/CNamedAttributes.h"
 #include "framework/core/system/CRootPathList.h"
@@ -270,6 +272,173 @@ TEST_F(LoadAudioPluginAction, LookupFailuresAreLoggedAndRequiredOnesFailConnect)
                             "nothing: Unknown identifier (object does not exist).",
                             "a string: Unknown object identifier (wrong object type).",
                         }));
+}
+
+// Slots that name the same mapping lists: a misspelt identifier, one of the wrong kind, an empty
+// one, and lists wholly unknown or named for two kinds of object.
+class LoadAudioPluginActionLists : public LoadAudioPluginAction {
+protected:
+    LoadAudioPluginActionLists()
+    {
+        PublishParam("macro.p1", 0.0);
+        PublishParam("macro.p2", 0.0);
+        PublishString("macro.n1");
+    }
+
+    std::unique_ptr<CLoadAudioPluginAction> MakeSlot(const char* params = "macro.p1;macro.pp2;;name;macro.p2",
+                                                     const char* names = "macro.n1;macro.p1",
+                                                     const char* enabled = "macro.e1;macro.e2")
+    {
+        return Make({{"mapping_parameters_ids", params},
+                     {"mapping_parameters_names_strings_ids", names},
+                     {"mapping_enabled_param_ids", enabled}});
+    }
+    // The log's messages (level and text) from the one at from on.
+    std::vector<std::string> Messages(int32_t from = 0) const
+    {
+        std::vector<std::string> texts;
+        for (int32_t index = from; index < log.CountMessages(); ++index)
+            texts.push_back(std::to_string(log.GetMessageType(index)) + " " + log.GetMessageText(index));
+        return texts;
+    }
+    // The messages of three slots made and connected one after the other, with the factory told
+    // of a pass when passStart.
+    std::vector<std::string> ConnectThreeSlots(bool passStart, const char* names, const char* enabled)
+    {
+        CLoadAudioPluginActionFactory maker(&undo, &stateChanged);
+        factory = &maker;
+        if (passStart)
+            maker.OnPassStart();
+        const int32_t from = log.CountMessages();
+        std::vector<std::unique_ptr<CLoadAudioPluginAction>> slots;
+        for (int i = 0; i < 3; ++i) {
+            slots.push_back(MakeSlot("macro.p1;macro.pp2;;name;macro.p2", names, enabled));
+            (void)Connect(*slots.back());
+        }
+        for (auto& each : slots)
+            each->Disconnect();
+        factory = nullptr;
+        return Messages(from);
+    }
+};
+
+TEST_F(LoadAudioPluginActionLists, EverySlotOfAPassLogsItsListFailuresAsAloneInOrder)
+{
+    const std::vector<std::string> params = {
+        "0 macro.pp2: Unknown identifier (object does not exist).",
+        "0 name: Unknown object identifier (wrong object type).",
+    };
+    const struct {
+        const char* names;
+        const char* enabled;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"macro.n1;macro.p1",
+         "macro.e1;macro.e2",
+         {"0 macro.p1: Unknown object identifier (wrong object type).", "0 macro.e1: Unknown identifier (object does not exist).",
+          "0 macro.e2: Unknown identifier (object does not exist)."}},
+        // One text for strings and for parameters.
+        {"macro.n1;macro.p1;macro.e1",
+         "macro.n1;macro.p1;macro.e1",
+         {"0 macro.p1: Unknown object identifier (wrong object type).", "0 macro.e1: Unknown identifier (object does not exist).",
+          "0 macro.n1: Unknown object identifier (wrong object type).",
+          "0 macro.e1: Unknown identifier (object does not exist)."}},
+    };
+    for (const auto& each : cases) {
+        std::vector<std::string> three;
+        for (int i = 0; i < 3; ++i) {
+            three.insert(three.end(), params.begin(), params.end());
+            three.insert(three.end(), each.messages.begin(), each.messages.end());
+        }
+        EXPECT_EQ(ConnectThreeSlots(false, each.names, each.enabled), three) << each.enabled;
+        EXPECT_EQ(ConnectThreeSlots(true, each.names, each.enabled), three) << each.enabled;
+    }
+}
+
+TEST_F(LoadAudioPluginActionLists, ReconnectAndAnotherListAskTheModelAgain)
+{
+    CLoadAudioPluginActionFactory maker(&undo, &stateChanged);
+    factory = &maker;
+    maker.OnPassStart();
+    action = MakeSlot();
+    (void)Connect(*action);
+    PublishParam("macro.pp2", 0.0);
+    PublishParam("macro.e1", 0.0);
+    // A later connect of the same slot sees the new objects.
+    int32_t from = log.CountMessages();
+    (void)Connect(*action);
+    EXPECT_EQ(Messages(from), (std::vector<std::string>{
+                                  "0 name: Unknown object identifier (wrong object type).",
+                                  "0 macro.p1: Unknown object identifier (wrong object type).",
+                                  "0 macro.e2: Unknown identifier (object does not exist).",
+                              }));
+    // A slot of the pass given another list is answered for its own list.
+    from = log.CountMessages();
+    std::unique_ptr<CLoadAudioPluginAction> other = MakeSlot("macro.zz;macro.p2");
+    (void)Connect(*other);
+    EXPECT_EQ(Messages(from).front(), "0 macro.zz: Unknown identifier (object does not exist).");
+    other->Disconnect();
+    factory = nullptr;
+}
+
+// One model view over one model and then another, as the views that connects make for
+// themselves may take each other's address.
+class CSwitchedModelView : public AppEngine::IAppModelConnect {
+public:
+    explicit CSwitchedModelView(AppEngine::IAppModelConnect& to) : m_to(&to) {}
+    void SwitchTo(AppEngine::IAppModelConnect& to) { m_to = &to; }
+
+    Runtime::IDynamicObject* GetObject(const char* identifier) override { return m_to->GetObject(identifier); }
+    System::IThreadInvoker* GetThreadInvoker() override { return m_to->GetThreadInvoker(); }
+    System::ITimerProvider* GetTimerProvider() override { return m_to->GetTimerProvider(); }
+    Graphics::CSkinFileAccess GetFileAccess() override { return m_to->GetFileAccess(); }
+
+private:
+    AppEngine::IAppModelConnect* m_to;
+};
+
+TEST_F(LoadAudioPluginActionLists, AViewOverOtherObjectsAtTheSameAddressIsAskedAgain)
+{
+    TestSupport::SSlotModelFixture other;
+    other.PublishParam("macro.p2", 0.0);
+    CLoadAudioPluginActionFactory maker(&undo, &stateChanged);
+    factory = &maker;
+    maker.OnPassStart();
+    CSwitchedModelView view(link);
+    std::vector<std::unique_ptr<CLoadAudioPluginAction>> slots;
+    AppEngine::IAppModelConnect* const views[] = {&link, &other.link};
+    for (AppEngine::IAppModelConnect* to : views) {
+        view.SwitchTo(*to);
+        slots.push_back(MakeSlot());
+        (void)slots.back()->SetMessageLog(&log);
+        const int32_t from = log.CountMessages();
+        (void)slots.back()->Connect(view);
+        const std::vector<std::string> messages = Messages(from);
+        const bool p1Unknown = std::find(messages.begin(), messages.end(),
+                                         "0 macro.p1: Unknown identifier (object does not exist).") != messages.end();
+        EXPECT_EQ(p1Unknown, to == &other.link);
+    }
+    for (auto& each : slots)
+        each->Disconnect();
+    factory = nullptr;
+}
+
+TEST_F(LoadAudioPluginActionLists, ThePreParseRecordsTheListsOfEverySlot)
+{
+    CLoadAudioPluginActionFactory maker(&undo, &stateChanged);
+    factory = &maker;
+    maker.OnPassStart();
+    AppEngine::CSkinModelExposure required(false);
+    for (const char* params : {"macro.p1;macro.a", "macro.b;;macro.p1", "macro.p1;macro.a"}) {
+        // The pre-parse makes, connects and drops one slot at a time.
+        std::unique_ptr<CLoadAudioPluginAction> slot = MakeSlot(params);
+        AppEngine::CPreProAppModel recorder(required, *model);
+        (void)slot->Connect(recorder);
+        slot->Disconnect();
+    }
+    for (const char* id : {"macro.p1", "macro.a", "macro.b", "macro.n1", "macro.e2"})
+        EXPECT_TRUE(required.Contains(id)) << id;
+    factory = nullptr;
 }
 
 TEST(LoadAudioPluginActionConnect, FailsWithoutAlive)
