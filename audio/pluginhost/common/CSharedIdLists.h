@@ -4,6 +4,7 @@
 // often some dozens of identifiers long; an action keeps its list read-only, so the actions that
 // are given the same text share one copy of it. Main thread.
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -83,8 +84,9 @@ private:
     struct SAnswered {
         CSharedIdList list;
         std::vector<Runtime::IDynamicObject*> objects;
-        // One entry for each kind of face asked for (a list is asked for one or two).
-        std::vector<SFaces> faces;
+        // One entry for each kind of face asked for (a list is asked for one or two); a deque, so
+        // that an answer handed out stays valid when another kind is added.
+        std::deque<SFaces> faces;
         // The first identifier that is not empty (the size when none), asked again at each
         // reuse: a model view over other objects that took the address of the one answered
         // (each connect makes its own) is told apart by its answer.

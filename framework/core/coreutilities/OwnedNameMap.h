@@ -16,7 +16,7 @@ void RemoveOwnedName(Map& values, const char* name, Dispose dispose)
     if (found == values.end())
         return;
     const char* key = found->first;
-    auto* value = found->second;
+    auto value = found->second;
     values.erase(found);
     delete[] key;
     dispose(value);

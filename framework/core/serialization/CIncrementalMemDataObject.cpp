@@ -1,6 +1,7 @@
 #include "framework/core/serialization/CIncrementalMemDataObject.h"
 
 #include "framework/core/core/CCharString.h"
+#include "framework/core/coreutilities/OwnedNameMap.h"
 #include "framework/core/serialization/ISerializable.h"
 
 #include <cstring>
@@ -233,18 +234,11 @@ bool CIncrementalMemDataObject::WriteObject(const char* name, const ISerialize& 
 
 bool CIncrementalMemDataObject::RemoveValue(const char* name)
 {
-    if (name == nullptr)
-        return true;
-    const auto found = m_values.find(name);
-    if (found == m_values.end())
-        return true;
-    const char* key = found->first;
-    CSharedValue* record = found->second.record;
-    m_values.erase(found);
-    delete[] key;
-    record->Release();
-    // The write order ran through the removed entry; from here on values are found by name only.
-    m_writeOrderKept = false;
+    CoreUtilities::RemoveOwnedName(m_values, name, [this](const SWritten& removed) {
+        removed.record->Release();
+        // The write order ran through the removed entry; from here on values are found by name only.
+        m_writeOrderKept = false;
+    });
     return true;
 }
 
