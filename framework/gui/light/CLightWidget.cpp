@@ -1,6 +1,7 @@
 // The light widget's own state: flags, position, opacity, focus, invalidation, cursor and the
 // answers it gives from its graphics.
 #include "framework/gui/light/CLightWidget.h"
+#include "framework/core/core/VeskAssert.h"
 #include "framework/gui/CCursor.h"
 #include "framework/gui/IWidget.h"
 #include "framework/gui/KeyboardFocus.h"
@@ -19,6 +20,9 @@ CLightWidget::CLightWidget()
 
 CLightWidget::~CLightWidget()
 {
+    // A child ends only out of its parent's list: an owning parent detaches it before deleting it,
+    // and whoever else owns one takes it out first (the parent would keep walking a freed child).
+    VESK_ASSERT(m_parent == nullptr);
     // A widget destroyed inside a hosted tree must leave no reference behind in its manager.
     if (IInputManager* manager = GetInputManager()) {
         manager->ForgetWidget(this);

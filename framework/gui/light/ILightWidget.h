@@ -31,7 +31,7 @@ public:
     // own nodes without a cast from the virtual base.
     [[nodiscard]] virtual CLightWidget* AsLightWidget() { return nullptr; }
     // Moves the widget into parent (null detaches it) just above the sibling above (null: on top).
-    // Ownership 1 lets the parent delete the widget.
+    // Ownership 1 lets the parent delete the widget; with 0 the caller detaches it before deleting it.
     virtual void SetParent(ILightWidget* parent, int ownership, ILightWidget* above) = 0;
     // Adds a child, or only changes its ownership when it already is one.
     virtual void AddChild(ILightWidget* child, int ownership, ILightWidget* above) = 0;

@@ -7,6 +7,7 @@
 #include "framework/gui/native/CEmbeddedWindow.h"
 #include "framework/gui/native/CEmbeddingConnection.h"
 #include "framework/gui/native/CNativeLoop.h"
+#include "framework/gui/native/CX11Backend.h"
 #include "tests/support/CScopedEnvironment.h"
 #include "tests/support/CXvfbServer.h"
 #include <X11/Xlib.h>
@@ -57,6 +58,15 @@ protected:
         for (int pass = 0; pass < 20; ++pass)
             CEmbeddingConnection::Serve();
     }
+    // The server orders no requests across clients: what the editors sent on their connection is
+    // done, as the host sees it, once that connection has made a round trip (the host's own says
+    // nothing of it).
+    static void SyncEditors()
+    {
+        const std::shared_ptr<CEmbeddingConnection> open = CEmbeddingConnection::Acquire();
+        ASSERT_NE(open, nullptr);
+        XSync(open->GetBackend().GetDisplay(), False);
+    }
 
     TestSupport::CXvfbServer m_server;
     std::unique_ptr<TestSupport::CScopedEnvironment> m_display;
@@ -80,7 +90,7 @@ TEST_F(X11EmbeddedWindow, EditorsShareOneConnectionThatClosesWithTheLast)
     EXPECT_EQ(CountChildren(first), 1u);
     EXPECT_EQ(CountChildren(second), 1u);
     a.Unembed();
-    XSync(m_host, False);
+    SyncEditors();
     EXPECT_EQ(CountChildren(first), 0u);
     EXPECT_EQ(CEmbeddingConnection::GetOpenDescriptor(), descriptor);
     b.Unembed();

@@ -36,20 +36,32 @@ std::string Upper(const char* text)
     return result ? result.get() : "<null>";
 }
 
+// The stem with the first number that neither the runtime nor the registry knows.
+std::string UnusedClassName(const char* stem)
+{
+    for (int number = 0;; ++number) {
+        std::string name = stem + std::to_string(number);
+        if (ObjC::GetClass(name.c_str()) == nullptr && Sys::FindRuntimeClass(name.c_str()) == nullptr)
+            return name;
+    }
+}
+
 } // namespace
 
 TEST(RuntimeClasses, RegistryKeepsTheFirstClassOfAName)
 {
-    Sys::RuntimeClass first = ObjC::AllocateClassPair(nullptr, "LumbraTest_Twice");
-    Sys::RuntimeClass second = ObjC::AllocateClassPair(nullptr, "LumbraTest_Twice");
+    // The process-wide registry keeps its classes until exit: each round takes a name still free.
+    const std::string name = UnusedClassName("LumbraTest_Twice");
+    Sys::RuntimeClass first = ObjC::AllocateClassPair(nullptr, name.c_str());
+    Sys::RuntimeClass second = ObjC::AllocateClassPair(nullptr, name.c_str());
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(Sys::RegisterRuntimeClass(first));
     EXPECT_TRUE(Sys::RegisterRuntimeClass(second));
-    EXPECT_EQ(Sys::FindRuntimeClass("LumbraTest_Twice"), first);
-    EXPECT_EQ(Sys::GetClassByName("LumbraTest_Twice"), first);
+    EXPECT_EQ(Sys::FindRuntimeClass(name.c_str()), first);
+    EXPECT_EQ(Sys::GetClassByName(name.c_str()), first);
     ObjC::DisposeClassPair(second); // never recorded: still the caller's
-    EXPECT_EQ(Sys::GetClassByName("LumbraTest_Twice"), first);
+    EXPECT_EQ(Sys::GetClassByName(name.c_str()), first);
 
     EXPECT_FALSE(Sys::RegisterRuntimeClass(nullptr));
     EXPECT_EQ(Sys::FindRuntimeClass(nullptr), nullptr);
