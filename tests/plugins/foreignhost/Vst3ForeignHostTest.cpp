@@ -323,14 +323,16 @@ TEST(Vst3ForeignHostTest, TheXmlLibraryIsLoadedByTheEditorsSkinNotByTheInstance)
 // through the bundle's HTTP client module.
 TEST(Vst3ForeignHostTest, TheHttpAndTlsLibrariesAreNotLoadedByAnInstance)
 {
-    if (!CForeignHostSession::FindLoadedLibraries("libssl").empty())
-        GTEST_SKIP() << "another test of this process loaded the TLS library first (CTest runs this test alone)";
+    constexpr const char* kLibraries[] = {"libcpp-httplib", "libssl", "libcrypto", "liblumbra_httpget"};
+    for (const char* library : kLibraries)
+        if (!CForeignHostSession::FindLoadedLibraries(library).empty())
+            GTEST_SKIP() << "another test of this process loaded " << library << " first (CTest runs this test alone)";
     CForeignHostSession session;
     ASSERT_TRUE(session.IsRunning()) << session.GetFailure();
     CPluginInstance plugin;
     std::string failure;
     ASSERT_TRUE(plugin.Create(session, failure)) << failure;
-    for (const char* library : {"libcpp-httplib", "libssl", "libcrypto", "liblumbra_httpget"}) {
+    for (const char* library : kLibraries) {
         SCOPED_TRACE(library);
         EXPECT_THAT(CForeignHostSession::FindLoadedLibraries(library), testing::IsEmpty());
     }
