@@ -71,7 +71,8 @@ void DrainChannel(CDelayLines::CChannel& channel, float* out, int32_t outStride,
     channel.SetWritePosition(position);
 }
 
-// Every channel passes its input as it is and its ring holds nothing to clear.
+} // namespace
+
 bool AllChannelsPassClear(const CDelayLines& line) noexcept
 {
     for (int32_t c = 0; c < line.channels.GetCount(); ++c)
@@ -79,8 +80,6 @@ bool AllChannelsPassClear(const CDelayLines& line) noexcept
             return false;
     return true;
 }
-
-} // namespace
 
 void InitDelayLines(CDelayLines& line, int32_t channelsCount)
 {

@@ -39,6 +39,9 @@ void SetDelayLinesDelay(CDelayLines& line, int32_t delay);
 // capacity.
 void SetDelayLineDelay(CDelayLines& line, int32_t channel, int32_t delay);
 int32_t GetDelayLinesCount(const CDelayLines& line);
+// Every channel passes its input as it is and its ring holds nothing to clear: in place, a block
+// of the lines changes no sample. Audio thread: no allocation, no lock.
+[[nodiscard]] bool AllChannelsPassClear(const CDelayLines& line) noexcept;
 
 // The processing functions take a block's process record (its input streams, output streams
 // and samples count); the stream forms below do the same work.
