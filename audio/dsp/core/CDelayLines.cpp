@@ -73,14 +73,6 @@ void DrainChannel(CDelayLines::CChannel& channel, float* out, int32_t outStride,
 
 } // namespace
 
-bool AllChannelsPassClear(const CDelayLines& line) noexcept
-{
-    for (int32_t c = 0; c < line.channels.GetCount(); ++c)
-        if (line.channels[c].delay != 0 || !line.channels[c].clear)
-            return false;
-    return true;
-}
-
 void InitDelayLines(CDelayLines& line, int32_t channelsCount)
 {
     line.channels.FreeStorage();
