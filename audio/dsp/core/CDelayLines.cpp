@@ -71,15 +71,6 @@ void DrainChannel(CDelayLines::CChannel& channel, float* out, int32_t outStride,
     channel.SetWritePosition(position);
 }
 
-// Every channel passes its input as it is and its ring holds nothing to clear.
-bool AllChannelsPassClear(const CDelayLines& line) noexcept
-{
-    for (int32_t c = 0; c < line.channels.GetCount(); ++c)
-        if (line.channels[c].delay != 0 || !line.channels[c].clear)
-            return false;
-    return true;
-}
-
 } // namespace
 
 void InitDelayLines(CDelayLines& line, int32_t channelsCount)

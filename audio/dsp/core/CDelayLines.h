@@ -39,6 +39,15 @@ void SetDelayLinesDelay(CDelayLines& line, int32_t delay);
 // capacity.
 void SetDelayLineDelay(CDelayLines& line, int32_t channel, int32_t delay);
 int32_t GetDelayLinesCount(const CDelayLines& line);
+// Every channel passes its input as it is and its ring holds nothing to clear: in place, a block
+// of the lines changes no sample. Audio thread: no allocation, no lock.
+[[nodiscard]] inline bool AllChannelsPassClear(const CDelayLines& line) noexcept
+{
+    for (const CDelayLines::CChannel& channel : line.channels)
+        if (channel.delay != 0 || !channel.clear)
+            return false;
+    return true;
+}
 
 // The processing functions take a block's process record (its input streams, output streams
 // and samples count); the stream forms below do the same work.

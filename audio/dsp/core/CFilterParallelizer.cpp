@@ -358,6 +358,7 @@ void CFilterParallelizer::Setup(const CProcessSetup& setup, double sampleRate)
     SetProcessed(false);
     m_latencyDirty = true;
     m_targetStale = true;
+    m_prepared = SPrepared{};
 }
 
 void CFilterParallelizer::SetupOwnOutputs(bool wanted, int32_t capacity)
@@ -576,13 +577,22 @@ CFilterParallelizer::StreamMap& CFilterParallelizer::MapSummingInputs(int32_t in
     return map;
 }
 
-void CFilterParallelizer::ExecuteInactiveCommands()
+void CFilterParallelizer::ExecuteInactiveCommands(const CProcessData& data) noexcept
 {
     if (m_activeLimit < 0)
         return;
-    for (int32_t i = m_activeLimit; i < GetCommandsCount(); ++i)
-        if (CFilterProcessCommand* command = GetCommand(i))
+    // Beyond the active limit a child only follows its parameters: a block that changes none
+    // leaves each command's run nothing but the mark that it produced nothing.
+    const bool follow = data.variations != nullptr;
+    for (int32_t i = m_activeLimit; i < GetCommandsCount(); ++i) {
+        CFilterProcessCommand* command = GetCommand(i);
+        if (command == nullptr)
+            continue;
+        if (follow)
             command->Execute();
+        else
+            CFilterProcessCommand::UpdateIfChanged(command->processed, false);
+    }
 }
 
 void CFilterParallelizer::ForwardChildMIDI(int32_t, const CProcessData&) {}
@@ -604,6 +614,9 @@ void CFilterParallelizer::RestartSummingChild(bool ifNeeded) noexcept
 void CFilterParallelizer::PrepareCommands(const CProcessData& data, int32_t limit) noexcept
 {
     const int32_t target = PrepareTargetLatency();
+    if (m_prepared.block == &data && m_prepared.target == target && m_prepared.limit == limit)
+        return;
+    m_prepared = SPrepared{&data, target, limit};
     for (int32_t i = 0; i < GetCommandsCount(); ++i) {
         if (CFilterProcessCommand* command = GetCommand(i)) {
             // Written only when changed: a command's line that this thread only reads stays in
@@ -726,14 +739,14 @@ void CFilterParallelizer::ProcessBlock(const CProcessData& data, bool ifNeeded) 
         if (m_outputSums.TakeSilenced(data.outputs, data.samplesCount))
             m_ending.sums = data.outputs;
         EndChildrenThrough(limit - 1);
-        ExecuteInactiveCommands();
+        ExecuteInactiveCommands(data);
     } else {
         for (int32_t i = 0; i < limit; ++i) {
             if (CFilterProcessCommand* command = GetCommand(i))
                 command->Execute();
             EndChildrenThrough(i);
         }
-        ExecuteInactiveCommands();
+        ExecuteInactiveCommands(data);
     }
     const bool summedInPlace = m_ending.sums != nullptr && m_ending.sums == data.outputs;
     if (m_ending.sums == nullptr)

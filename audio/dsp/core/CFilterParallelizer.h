@@ -231,7 +231,9 @@ private:
     // The summing child's inputs for child index: its outputs, then silence. Made again only
     // when the child's output map or the summing child's input count changed.
     StreamMap& MapSummingInputs(int32_t index, CFilterProcessCommand& command, int32_t summingInputs) noexcept;
-    void ExecuteInactiveCommands();
+    // The commands beyond the active limit, after the active ones. Audio thread: no allocation,
+    // no lock.
+    void ExecuteInactiveCommands(const CProcessData& data) noexcept;
     // One block of Process (ifNeeded false) or of ProcessIfNeeded (true): the latter calls the
     // children's ProcessIfNeeded, mixes only the children that processed and runs no idle
     // pass-through. Its steps follow.
@@ -290,6 +292,15 @@ private:
         bool ifNeeded = false;
     };
     SEndingBlock m_ending;
+    // What PrepareCommands last gave every command: a block of the same record (the owner's,
+    // kept from block to block), target latency and active limit finds the commands holding it.
+    // Set-up, which may make new commands, forgets it.
+    struct SPrepared {
+        const CProcessData* block = nullptr;
+        int32_t target = 0;
+        int32_t limit = -1;
+    };
+    SPrepared m_prepared;
     // Each child's inputs for the summing child, and what its map was made of.
     struct CSummingInputs {
         StreamMap map;

@@ -44,6 +44,7 @@ void CMultiCoreFilterParallelizer::Setup(const CProcessSetup& setup, double samp
     m_records.resize(static_cast<size_t>(children));
 
     CFilterParallelizer::Setup(setup, sampleRate);
+    m_commandsOnCallingThread = false;
 
     for (int32_t i = 0; i < children && i < GetCommandsCount(); ++i) {
         CFilterProcessCommand* command = GetCommand(i);
@@ -186,6 +187,11 @@ bool CMultiCoreFilterParallelizer::RunChildren()
     // Children send MIDI from several threads at once: each into its own buffer. On one thread
     // they deliver straight to the block's targets.
     const bool onWorkers = multiCore && m_room != nullptr;
+    // On this thread every command writes its outputs to the streams set-up gave it and its MIDI
+    // to the block's own targets: once they are pointed so, the next blocks find them so.
+    if (!onWorkers && m_commandsOnCallingThread)
+        return false;
+    m_commandsOnCallingThread = !onWorkers;
     PointCommands(onWorkers);
     for (int32_t i = 0; i < GetCommandsCount(); ++i) {
         if (CFilterProcessCommand* command = GetCommand(i)) {

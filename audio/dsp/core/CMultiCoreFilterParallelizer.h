@@ -130,6 +130,9 @@ private:
     std::vector<SOutputHint> m_outputHints;
     std::vector<uint64_t> m_askedIn;
     uint64_t m_run = 0;
+    // The last block ran every command on this thread and left them pointed at their set-up
+    // outputs and the block's MIDI targets (set-up and a run on the workers clear it).
+    bool m_commandsOnCallingThread = false;
     // The room in use (the audio thread's), and one made off the audio thread, not yet taken.
     std::unique_ptr<CRoom> m_room;
     std::atomic<CRoom*> m_preparedRoom{nullptr};

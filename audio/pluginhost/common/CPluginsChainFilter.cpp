@@ -226,17 +226,20 @@ int32_t CPluginsChainFilter::GetTailSize() const
     return Saturate(tail);
 }
 
-void CPluginsChainFilter::RefreshLatency() noexcept
+bool CPluginsChainFilter::RefreshLatency() noexcept
 {
     // Empty slots are passed over by the block and count nothing: they are not asked.
     int64_t latency = 0;
+    bool loaded = false;
     for (HostedPluginSlot& slot : m_slots) {
         if (!slot.IsLoaded())
             continue;
+        loaded = true;
         slot.UpdateLatency();
         latency += slot.GetLatency();
     }
     m_latency.store(Saturate(latency), std::memory_order_relaxed);
+    return loaded;
 }
 
 void CPluginsChainFilter::AlignOutputs(int32_t latency) noexcept
@@ -253,6 +256,15 @@ void CPluginsChainFilter::AlignOutputs(int32_t latency) noexcept
         return;
     for (int32_t c = 0; c < count; ++c)
         SetDelayLineDelay(m_delayLines, c, delayOf(c));
+}
+
+void CPluginsChainFilter::PassInputs(const IAudioStreams* inputs, IAudioStreams& outputs, int32_t n) noexcept
+{
+    // What the slots' walk leaves when no slot runs, and the lines then change nothing.
+    if (inputs != nullptr)
+        CopyStreamsOrClear(inputs, &outputs, n);
+    else
+        ClearStreams(outputs, n);
 }
 
 void CPluginsChainFilter::OnProcessSkipped(int32_t) noexcept
@@ -309,8 +321,10 @@ void CPluginsChainFilter::ProcessAudio(const CProcessData& data) noexcept
     }
 
     // The block reads its slots' latencies once: the owner's questions between blocks ask none.
-    RefreshLatency();
-    if (outputs != nullptr) {
+    const bool loaded = RefreshLatency();
+    if (outputs != nullptr && !loaded && AllChannelsPassClear(m_delayLines) && m_delayLines.tailCounter == 0) {
+        PassInputs(data.inputs, *outputs, n);
+    } else if (outputs != nullptr) {
         const int32_t latency = GetLatency();
         for (CDynamicAudioStream& stream : m_intermediateStreams.GetVector())
             stream.Resize(n);

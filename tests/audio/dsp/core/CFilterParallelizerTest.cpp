@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "audio/dsp/core/CFilterParallelizer.h"
+#include "audio/dsp/core/CFilterPropertiesVariations.h"
 #include "audio/dsp/core/CMultiCoreFilterParallelizer.h"
+#include "audio/dsp/core/FilterKinds.h"
 #include "audio/midi/CBufferMIDITarget.h"
 #include "audio/midi/CMIDIEvent.h"
 #include "framework/core/system/CWorkerThreadsPool.h"
@@ -498,6 +500,49 @@ TEST(FilterParallelizer, SetActiveCountResetsLeavingChildrenOnly)
     EXPECT_EQ(b->calls.reset, before[1] + 1) << "coming back is no second reset";
     p.SetActiveCount(10);
     EXPECT_EQ(p.GetActiveCount(), 3);
+}
+
+// A child that leaves the active range between two blocks of one record runs no more blocks, but
+// still follows the parameters a block changes.
+TEST(FilterParallelizer, ChildrenBeyondTheActiveLimitOnlyFollowTheirParameters)
+{
+    CFilterParallelizer p(2);
+    auto* resting = new CTestGainFilter(2, 1.0);
+    p.AddFilter(new CTestGainFilter(2, 1.0), true);
+    ASSERT_EQ(p.MapParam(0, 0), 0);
+    p.AddFilter(resting, true);
+    ASSERT_EQ(p.MapParam(1, 0), 1);
+    CProcessSetup setup = MakeSetup();
+    setup.reserveCount = 1;
+    p.Setup(setup, 48000);
+
+    Vesk::Audio::DSP::CFilterPropertiesVariations variations;
+    variations.InitForFilter(p, 1);
+    CTestStreams in(2, kBlock), out(2, kBlock);
+    CProcessData data;
+    data.inputs = &in;
+    data.outputs = &out;
+    data.samplesCount = kBlock;
+    p.Process(data);
+    p.SetActiveCount(1);
+    const int restingBlocks = resting->calls.process;
+    data.variations = &variations;
+    for (int block = 1; block <= 2; ++block) {
+        const double gain = 0.25 * block;
+        for (auto* set : {&variations.GetStart(), &variations.GetEnd()}) {
+            for (int param = 0; param < 2; ++param) {
+                set->GetParamsValues().SetAt(param, gain);
+                set->GetDirtyFlags(Vesk::Audio::DSP::kParamsKind).GetAt(param).SetDirty();
+            }
+        }
+        variations.ComputeRamps(kBlock, nullptr, nullptr);
+        p.Process(data);
+        variations.Commit(true);
+        EXPECT_DOUBLE_EQ(resting->GetGain(), gain) << "block " << block;
+    }
+    data.variations = nullptr;
+    p.Process(data);
+    EXPECT_EQ(resting->calls.process, restingBlocks);
 }
 
 TEST(MultiCoreFilterParallelizer, DependenciesOrderChildrenAndCyclesAreRefused)

@@ -354,6 +354,26 @@ TEST(CPluginsChainFilterTest, LatencyFollowsChangesOfTheChain)
     EXPECT_EQ(out[0][0], 1.0f); // back to no delay at all
 }
 
+// A plug-in of 64 samples on two of three channels: the chain's own line delays the third. Taken
+// out, the next block passes every channel at once; a plug-in put in again later finds the
+// line empty, so nothing held from before it was taken out comes out.
+TEST(CPluginsChainFilterTest, ATakenOutPlugInLeavesNothingInTheAlignment)
+{
+    Chain chain(3, 3);
+    chain.Load(0, CFakeSlotValue(Plugin(2, 2, 1.0f, 64)));
+    ImpulseResponse(chain.filter, 3, 3, 1);
+    chain.Load(0, CFakeSlotValue());
+    const auto passed = ImpulseResponse(chain.filter, 3, 3, 2);
+    chain.Load(0, CFakeSlotValue(Plugin(2, 2, 1.0f, 64)));
+    const auto again = ImpulseResponse(chain.filter, 3, 3, 2);
+    for (int ch = 0; ch < 3; ++ch) {
+        for (size_t i = 0; i < passed[ch].size(); ++i) {
+            ASSERT_EQ(passed[ch][i], i == 0 ? 1.0f : 0.0f) << "taken out, channel " << ch << " sample " << i;
+            ASSERT_EQ(again[ch][i], i == 64 ? 1.0f : 0.0f) << "put in again, channel " << ch << " sample " << i;
+        }
+    }
+}
+
 // A hosted plug-in that changes its latency between blocks: the chain reports the new latency
 // after its next block, whether it was given sound or silence. A silent one runs the slots (the
 // chain needs the block to read the latency, and its sleeping owners wake for it).
