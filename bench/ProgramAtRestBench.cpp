@@ -40,7 +40,11 @@
 // to the server's system ports as the program's are), what any client of this server and period
 // pays for its wake-ups alone, and the bare PortAudio client.
 //
-// LUMBRA_PROGRAM names the program to measure (the build's own by default).
+// LUMBRA_PROGRAM names the program to measure (the build's own by default). With
+// LUMBRA_REST_SIDE_PROCESSORS=1 each side keeps to one processor of the bench's own set, its JACK
+// server and its client together, and no two sides share one (the program, the bare client, the
+// reference, the headless program and Ardour on the first five): where a wake-up lands is then the
+// same for every side and every window, and the ratios compare the sides' own work.
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
@@ -51,6 +55,7 @@
 #include <fcntl.h>
 #include <jack/jack.h>
 #include <portaudio.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -87,6 +92,42 @@ constexpr int kSettleSeconds = 5;
 constexpr int kSlices = 6;
 
 enum class EWay { kHeadless, kShown, kMinimised };
+
+// The processor a side keeps to (LUMBRA_REST_SIDE_PROCESSORS), -1 when sides are not pinned or the
+// bench's set has too few processors for all of them.
+int SideProcessor(const std::string& side)
+{
+    const char* pinned = std::getenv("LUMBRA_REST_SIDE_PROCESSORS");
+    if (pinned == nullptr || std::string(pinned) != "1")
+        return -1;
+    static constexpr const char* kSides[] = {"program", "bare", "reference", "headless", "ardour"};
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
+        return -1;
+    std::vector<int> processors;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &allowed))
+            processors.push_back(cpu);
+    if (processors.size() < std::size(kSides))
+        return -1;
+    for (size_t k = 0; k < std::size(kSides); ++k)
+        if (side == kSides[k])
+            return processors[k];
+    return -1;
+}
+
+// In a child before its exec: the process and every thread it starts keep to the processor (none
+// for -1).
+void KeepToProcessor(int processor)
+{
+    if (processor < 0)
+        return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(processor, &one);
+    (void)sched_setaffinity(0, sizeof(one), &one);
+}
 
 std::string ReadText(const std::string& path)
 {
@@ -188,12 +229,14 @@ CThreadsUse CompareThreads(const std::map<std::string, CThreadReading>& before,
 // keeps its name from run to run, so a server that did not end cleanly leaves no place taken.
 class CJack {
 public:
-    explicit CJack(const char* side) : m_name(std::string("lumbra-rest-") + side + "-" + std::to_string(getpid()))
+    explicit CJack(const char* side)
+        : m_name(std::string("lumbra-rest-") + side + "-" + std::to_string(getpid())), m_processor(SideProcessor(side))
     {
         const char* argv[] = {"jackd", "--no-realtime", "-n", m_name.c_str(), "-d", "dummy", "-r", "48000", "-p", "256", nullptr};
         m_pid = fork();
         if (m_pid == 0) {
             (void)prctl(PR_SET_PDEATHSIG, SIGTERM);
+            KeepToProcessor(m_processor);
             const int null = open("/dev/null", O_WRONLY);
             dup2(null, 1);
             dup2(null, 2);
@@ -216,9 +259,12 @@ public:
     CJack& operator=(const CJack&) = delete;
     bool IsUp() const { return m_up; }
     const std::string& GetName() const { return m_name; }
+    // The processor of the server's side, for its client (-1: none).
+    int GetProcessor() const { return m_processor; }
 
 private:
     std::string m_name;
+    int m_processor = -1;
     pid_t m_pid = -1;
     bool m_up = false;
 };
@@ -264,6 +310,7 @@ public:
             setenv("XDG_CONFIG_HOME", m_folder.Sub("config").c_str(), 1);
             setenv("XDG_DOCUMENTS_DIR", m_folder.Sub("documents").c_str(), 1);
             setenv("XDG_DATA_HOME", m_folder.Sub("data").c_str(), 1);
+            KeepToProcessor(server.GetProcessor());
             setenv("JACK_DEFAULT_SERVER", server.GetName().c_str(), 1);
             setenv("LUMBRA_NO_REALTIME", "1", 1);
             if (display != nullptr)
@@ -424,6 +471,7 @@ public:
         m_pid = fork();
         if (m_pid == 0) {
             (void)prctl(PR_SET_PDEATHSIG, SIGKILL);
+            KeepToProcessor(server.GetProcessor());
             setenv("JACK_DEFAULT_SERVER", server.GetName().c_str(), 1);
             const int null = open("/dev/null", O_WRONLY);
             dup2(null, 2);
@@ -518,7 +566,7 @@ public:
     static constexpr const char* kArdour = "/usr/bin/ardour";
     static bool IsInstalled() { return access(kArdour, X_OK) == 0; }
 
-    explicit CArdourAtRest(const CJack& server) : m_serverName(server.GetName())
+    explicit CArdourAtRest(const CJack& server) : m_serverName(server.GetName()), m_processor(server.GetProcessor())
     {
         WriteSettings();
         m_xvfb.SetScreenSize(1920, 1080);
@@ -532,6 +580,7 @@ public:
         m_pid = fork();
         if (m_pid == 0) {
             (void)prctl(PR_SET_PDEATHSIG, SIGKILL);
+            KeepToProcessor(m_processor);
             setenv("HOME", m_home.GetPath().c_str(), 1);
             setenv("XDG_CONFIG_HOME", m_home.Sub(".config").c_str(), 1);
             setenv("XDG_DATA_HOME", m_home.Sub(".local/share").c_str(), 1);
@@ -646,6 +695,7 @@ private:
 
     CTempFolder m_home;
     std::string m_serverName;
+    int m_processor = -1;
     CXvfbServer m_xvfb;
     Display* m_display = nullptr;
     std::string m_output;
