@@ -260,7 +260,7 @@ void CPluginsChainFilter::AlignOutputs(int32_t latency) noexcept
 
 void CPluginsChainFilter::PassInputs(const IAudioStreams* inputs, IAudioStreams& outputs, int32_t n) noexcept
 {
-    // What the slots' walk leaves when no slot runs, and the lines then change nothing.
+    // What the slots' walk leaves when no slot runs.
     if (inputs != nullptr)
         CopyStreamsOrClear(inputs, &outputs, n);
     else
@@ -341,12 +341,8 @@ void CPluginsChainFilter::ProcessAudio(const CProcessData& data) noexcept
         PluginHost::ProcessSlotChain(context, m_slots.GetData(), 0, m_slots.GetCount(), chain, data.midiInput, m_sampleRate);
 
         // No slot ran: the inputs are the result.
-        if (chain.inputs != &m_outputMap) {
-            if (chain.inputs != nullptr)
-                CopyStreamsOrClear(chain.inputs, outputs, n);
-            else
-                ClearStreams(*outputs, n);
-        }
+        if (chain.inputs != &m_outputMap)
+            PassInputs(chain.inputs, *outputs, n);
 
         AlignOutputs(latency);
         ProcessDelayLines(m_delayLines, outputs, outputs, n);

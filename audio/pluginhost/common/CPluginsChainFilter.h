@@ -141,9 +141,9 @@ private:
     // Audio thread (or set-up): every slot's latency (written only when it changed) and their
     // sum, kept for GetLatency; answers whether any slot holds a plug-in.
     bool RefreshLatency() noexcept;
-    // The block of a chain with every slot empty and its delay lines at rest: the inputs become
-    // the outputs, as the walk of the slots and the alignment would leave them.
-    // Audio thread: no allocation, no lock.
+    // A block no slot ran in: the inputs (silence without them) become the outputs. A chain with
+    // every slot empty and its delay lines at rest takes only this, as the walk of the slots and
+    // the alignment would leave the same. Audio thread: no allocation, no lock.
     static void PassInputs(const IAudioStreams* inputs, IAudioStreams& outputs, int32_t n) noexcept;
     // Audio thread: every output channel delayed by what its slots did not already delay it by,
     // once the lines' rings hold that (until then the delays stay as they were).
