@@ -453,13 +453,14 @@ bool AudioReceiveState::DecideBlockEnds(int n)
 {
     if (IsUneven() || m_bufferTarget.load() > 0 || m_shortestPacket <= 0)
         return false;
+    // The block the next read waits for may not have come yet (the reads play the newest block
+    // but one sample): the ends of even blocks lie on the grid from any block's end before.
     int64_t end = 0;
-    double arrival = 0.0;
-    if (!m_arrivalTimes.Find(Position() + n, end, arrival))
+    if (!m_arrivalTimes.FindEndAtOrBefore(Position() + n, end))
         return false;
     // Reads of n end on the blocks' ends every so many reads when they end on this grid.
     const int64_t grid = std::gcd(int64_t(n), m_shortestPacket);
-    const int64_t beyond = (end - Position() - n) % grid;
+    const int64_t beyond = ((end - Position() - n) % grid + grid) % grid;
     if (beyond <= 0)
         return false;
     m_splice = beyond;

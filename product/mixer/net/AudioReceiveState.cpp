@@ -99,7 +99,14 @@ void AudioReceiveState::NotePacketLength(double arrival)
 {
     if (m_lastPacketLength <= 0)
         return;
-    m_shortestPacket = m_shortestPacket > 0 ? std::min<int64_t>(m_shortestPacket, m_lastPacketLength) : m_lastPacketLength;
+    // The shortest block of the last window: one that has not come again for a window is
+    // forgotten, or a stretch of shorter blocks (a drift correction for a while) would leave every
+    // even block after it uneven for good.
+    if (m_shortestPacket <= 0 || m_lastPacketLength <= m_shortestPacket ||
+        arrival - m_shortestAt > CArrivalLateness::kWindowSeconds) {
+        m_shortestPacket = m_lastPacketLength;
+        m_shortestAt = arrival;
+    }
     if (m_lastPacketLength % m_shortestPacket == 0)
         return;
     if (arrival - m_unevenAt > CArrivalLateness::kWindowSeconds && m_sampleRate > 0.0) {

@@ -345,7 +345,9 @@ private:
     // samples had not come): it asks for it as its need until its next decision (-1: none).
     int64_t m_heldLag = -1;
     double m_fixedWait = -1.0;
+    // The shortest block of the last window, and when it last came.
     int64_t m_shortestPacket = 0;
+    double m_shortestAt = 0.0;
     // When the last block of an uneven length came, and whether the next read decides at once.
     double m_unevenAt = -1e9;
     bool m_decideNow = false;

@@ -35,6 +35,7 @@ void AudioReceiveState::Reset(double sampleRate)
         m_counts = CPlayoutCounts{};
         m_fixedWait = -1.0;
         m_shortestPacket = 0;
+        m_shortestAt = 0.0;
         m_unevenAt = -1e9;
         m_decideNow = false;
     }

@@ -486,3 +486,46 @@ TEST_F(ContinuousPlayout, AStartLateByABlockKeepsItsLatencyOnceTheArrivalsAreOnT
     EXPECT_EQ(*std::min_element(lags.begin(), lags.end()), *std::max_element(lags.begin(), lags.end()))
         << "the lag moved from " << lags.front() << " to " << lags.back();
 }
+
+// A stretch of blocks of uneven lengths (a drift correction engaged for a while, then let go)
+// and even blocks again: once the even blocks have come for a window or two, the stream plays
+// at the lag it played at before the stretch, whichever lengths the stretch held.
+TEST_F(ContinuousPlayout, AStretchOfUnevenBlocksLeavesTheLagItFound)
+{
+    const double period = kBlock / 48000.0;
+    constexpr double kAhead = 0.45;
+    const struct {
+        const char* name;
+        std::vector<int> lengths;
+    } stretches[] = {
+        {"shorter first", {255, 257}},
+        {"longer first", {257, 255}},
+        {"even between", {257, 256, 255, 256}},
+    };
+    for (const auto& stretch : stretches) {
+        SCOPED_TRACE(stretch.name);
+        m_state.Reset(48000.0);
+        m_next = 0;
+        double read = g_playoutNow + period;
+        // One period: a block comes, then the read; the lag of the read (samples written less
+        // the newest one played), or -1 while not playing.
+        const auto periodWith = [&](int length) {
+            g_playoutNow = read - kAhead * period;
+            WriteRamp(length);
+            g_playoutNow = read;
+            read += period;
+            return Read(kBlock) ? m_next - int64_t(m_out[0][kBlock - 1]) - 1 : int64_t(-1);
+        };
+        int64_t before = -1;
+        for (int k = 0; k < int(12.0 / period); ++k)
+            before = periodWith(kBlock);
+        ASSERT_GE(before, 0) << "never played";
+        // Five seconds of uneven blocks that sum to as many samples as even ones.
+        for (int k = 0; k < int(5.0 / period); ++k)
+            (void)periodWith(stretch.lengths[size_t(k) % stretch.lengths.size()]);
+        int64_t after = -1;
+        for (int k = 0; k < int(40.0 / period); ++k)
+            after = periodWith(kBlock);
+        EXPECT_EQ(after, before) << "the lag stayed where the stretch left it";
+    }
+}
