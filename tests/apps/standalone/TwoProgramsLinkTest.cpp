@@ -2,7 +2,9 @@
 // every other setting the default), both on the test's JACK server, and an independent JACK client
 // that plays a signal whose samples name their frames into A's first input and watches B's first
 // output: once the signal comes back it plays without a gap (silence) that no xrun of the server
-// explains, and its latency ends within 2 ms of where it began. What moved the lag (a late block
+// explains, and its latency ends within 2 ms of the lowest it played at away from xruns (a link
+// that began a block later on a loaded machine and came down to its usual latency ends where it
+// should; one that stays above it after a stall does not). What moved the lag (a late block
 // covered by the samples before it, the splices that bring the latency back) is told, with every
 // xrun near it.
 //
@@ -114,7 +116,7 @@ std::vector<CIncident> Incidents(const std::vector<CSignalWatch::CEvent>& events
     return incidents;
 }
 
-TEST(TwoProgramsLink, PlaysWithoutAGapNoXRunExplainsAndEndsAtTheLatencyItBeganWith)
+TEST(TwoProgramsLink, PlaysWithoutAGapNoXRunExplainsAndEndsAtTheLowestLatencyItPlayedAt)
 {
     const int seconds = RunSeconds();
     CJackServer server(PeriodFrames());
@@ -169,20 +171,34 @@ TEST(TwoProgramsLink, PlaysWithoutAGapNoXRunExplainsAndEndsAtTheLatencyItBeganWi
         Incidents(events, settled, static_cast<int64_t>(kXRunReach * rate), static_cast<int64_t>(kIncidentGap * rate));
     const int first = static_cast<int>(settled / rate);
     const int last = static_cast<int>(end / rate) - 1;
-    int64_t most = 0;
-    for (int s = first; s <= last; ++s)
-        most = std::max(most, watch.GetMostLag(s));
     const auto xruns =
         std::count_if(events.begin(), events.end(), [](const auto& e) { return e.kind == CSignalWatch::EEvent::kXRun; });
+    // The lowest lag of the seconds that no xrun reaches (the watch's own xrun moves its count of
+    // frames, and so the lag it tells, for a moment).
+    const auto reachedByXRun = [&](int second) {
+        const auto reach = static_cast<int64_t>(kXRunReach * rate);
+        const auto from = static_cast<int64_t>(second * rate) - reach;
+        const auto to = static_cast<int64_t>((second + 1) * rate) + reach;
+        return std::any_of(events.begin(), events.end(), [&](const auto& e) {
+            return e.kind == CSignalWatch::EEvent::kXRun && e.frame >= from && e.frame < to;
+        });
+    };
+    int64_t most = 0;
+    int64_t least = -1;
+    for (int s = first; s <= last; ++s) {
+        most = std::max(most, watch.GetMostLag(s));
+        if (watch.GetLeastLag(s) >= 0 && !reachedByXRun(s))
+            least = least < 0 ? watch.GetLeastLag(s) : std::min(least, watch.GetLeastLag(s));
+    }
     const auto count = [&](bool gaps, bool explained) {
         return std::count_if(incidents.begin(), incidents.end(),
                              [&](const CIncident& i) { return (i.silent > 0) == gaps && i.explained == explained; });
     };
-    std::printf("%d s: lag %lld at the start, %lld at the end, %lld at most; %lld samples of silence; %ld xruns; "
+    std::printf("%d s: lag %lld at the start, %lld at the end, %lld at least, %lld at most; %lld samples of silence; %ld xruns; "
                 "gaps: %ld an xrun explains, %ld none does; moves of the lag: %ld an xrun explains, %ld none does\n",
                 seconds, static_cast<long long>(watch.GetLeastLag(first)), static_cast<long long>(watch.GetLeastLag(last)),
-                static_cast<long long>(most), static_cast<long long>(watch.GetSilentSamples()), static_cast<long>(xruns),
-                static_cast<long>(count(true, true)), static_cast<long>(count(true, false)),
+                static_cast<long long>(least), static_cast<long long>(most), static_cast<long long>(watch.GetSilentSamples()),
+                static_cast<long>(xruns), static_cast<long>(count(true, true)), static_cast<long>(count(true, false)),
                 static_cast<long>(count(false, true)), static_cast<long>(count(false, false)));
     for (size_t i = 0; i < incidents.size() && i < 40; ++i)
         std::printf("  at %.3f s after the signal came back, %.1f ms: %s, lag %lld after it%s\n",
@@ -191,7 +207,8 @@ TEST(TwoProgramsLink, PlaysWithoutAGapNoXRunExplainsAndEndsAtTheLatencyItBeganWi
                     incidents[i].silent > 0 ? "a gap" : "the lag moved", static_cast<long long>(incidents[i].lagAfter),
                     incidents[i].explained ? ", an xrun near" : "");
     EXPECT_EQ(count(true, false), 0) << "gaps that no xrun explains";
-    EXPECT_NEAR(double(watch.GetLeastLag(last)), double(watch.GetLeastLag(first)), 0.002 * rate) << "the latency moved";
+    EXPECT_GE(least, 0) << "no second after the link settled came back without an xrun near";
+    EXPECT_NEAR(double(watch.GetLeastLag(last)), double(least), 0.002 * rate) << "the latency stayed up";
 
     a.Signal(SIGTERM);
     b.Signal(SIGTERM);
