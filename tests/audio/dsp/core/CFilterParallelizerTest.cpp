@@ -545,6 +545,33 @@ TEST(FilterParallelizer, ChildrenBeyondTheActiveLimitOnlyFollowTheirParameters)
     EXPECT_EQ(resting->calls.process, restingBlocks);
 }
 
+// A child added between two set-ups gets commands of its own: the next block, of the same record
+// and the same active limit as the last one before, runs them as it runs those of a fresh section.
+TEST(FilterParallelizer, ASetUpWithAnAddedChildPreparesEveryCommandAgain)
+{
+    CFilterParallelizer p(3);
+    p.AddFilter(new CTestGainFilter(2, 0.5), true);
+    p.SetActiveCount(1);
+    p.Setup(MakeSetup(), 48000);
+    CTestStreams in(2, kBlock), out(2, kBlock);
+    in.FillAll(1.0f);
+    CProcessData data;
+    data.inputs = &in;
+    data.outputs = &out;
+    data.samplesCount = kBlock;
+    p.Process(data);
+    ASSERT_FLOAT_EQ(out.Read(1)[kBlock - 1], 0.5f);
+
+    auto* added = new CTestGainFilter(2, 0.25);
+    p.AddFilter(added, true);
+    p.Setup(MakeSetup(), 48000);
+    out.FillAll(-1.0f);
+    p.Process(data);
+    for (int c = 0; c < 2; ++c)
+        EXPECT_FLOAT_EQ(out.Read(c)[kBlock - 1], 0.5f) << "channel " << c;
+    EXPECT_EQ(added->calls.process, 0) << "the added child, beyond the active limit, ran";
+}
+
 TEST(MultiCoreFilterParallelizer, DependenciesOrderChildrenAndCyclesAreRefused)
 {
     constexpr int kChildren = 6;
