@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 
 #include "product/mixer/net/AudioReceiveState.h"
 
@@ -432,7 +433,7 @@ void AudioReceiveState::Decide(int n, double now)
     m_spliceToBlockEnds = false;
     if (m_lateness.IsFasterThanRealTime() || m_needs.GetHistorySeconds() < kTrustedNeedsSeconds)
         return;
-    if (DecideAligned() || DecideBlockEnds(n))
+    if (DecideAligned() || DecideBlockEnds(n) || GiveBackUnevenWait())
         return;
     const double error = m_offset - m_wanted;
     if (std::fabs(error) <= kToleranceSeconds)
@@ -466,6 +467,24 @@ bool AudioReceiveState::DecideBlockEnds(int n)
     m_splice = beyond;
     m_spliceExact = true;
     m_spliceToBlockEnds = true;
+    return true;
+}
+
+// A stretch of uneven blocks waits a block more. Once the stream is even again, the stretch's needs
+// are out of the window and the reads end on the blocks' ends, that block is dropped if the offset
+// still holds it; a block is otherwise kept unless it passes the wanted offset by a block and half
+// the tolerance, as after a start a block late. True when that decided.
+bool AudioReceiveState::GiveBackUnevenWait()
+{
+    // The needs of the uneven reads (a block more each) leave the window a window after the last
+    // uneven block.
+    const bool needsEven = m_lastReadTimes.readSeconds - m_unevenAt > 2.0 * CArrivalLateness::kWindowSeconds;
+    if (!needsEven || m_unevenWait <= 0.0 || m_shortestPacket <= 0)
+        return false;
+    const double owed = std::exchange(m_unevenWait, 0.0);
+    if (m_offset - m_wanted < owed - 0.5 * kToleranceSeconds)
+        return false;
+    m_splice = m_shortestPacket;
     return true;
 }
 

@@ -225,6 +225,7 @@ private:
     void NoteLinkLag(const CReceiveReadBlock& block, int64_t start);
     [[nodiscard]] bool DecideAligned();
     [[nodiscard]] bool DecideBlockEnds(int n);
+    [[nodiscard]] bool GiveBackUnevenWait();
     [[nodiscard]] int64_t Position() const { return m_writtenSamples - m_buffered; }
     [[nodiscard]] bool StartPlayout(int n, double now);
     void MoveTo(int64_t position, int outputOffset, MIDI::IMIDITarget* midi);
@@ -350,6 +351,8 @@ private:
     double m_shortestAt = 0.0;
     // When the last block of an uneven length came, and whether the next read decides at once.
     double m_unevenAt = -1e9;
+    // The block of wait that the last stretch of uneven blocks added (seconds; 0 once given back).
+    double m_unevenWait = 0.0;
     bool m_decideNow = false;
     CPlayoutCounts m_counts;
     // One sample of every ring, of the path played and of the path left (made at Allocate).

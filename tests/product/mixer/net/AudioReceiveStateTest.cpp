@@ -501,6 +501,9 @@ TEST_F(ContinuousPlayout, AStretchOfUnevenBlocksLeavesTheLagItFound)
         {"shorter first", {255, 257}},
         {"longer first", {257, 255}},
         {"even between", {257, 256, 255, 256}},
+        // A correction above 1 adds samples, here fewer than a block: the block of wait the stretch
+        // took is given back as well.
+        {"longer only", {257, 256, 256, 256, 256, 256, 256, 256}},
     };
     for (const auto& stretch : stretches) {
         SCOPED_TRACE(stretch.name);
@@ -520,7 +523,7 @@ TEST_F(ContinuousPlayout, AStretchOfUnevenBlocksLeavesTheLagItFound)
         for (int k = 0; k < int(12.0 / period); ++k)
             before = periodWith(kBlock);
         ASSERT_GE(before, 0) << "never played";
-        // Five seconds of uneven blocks that sum to as many samples as even ones.
+        // Five seconds of uneven blocks.
         for (int k = 0; k < int(5.0 / period); ++k)
             (void)periodWith(stretch.lengths[size_t(k) % stretch.lengths.size()]);
         int64_t after = -1;
