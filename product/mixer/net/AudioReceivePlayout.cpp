@@ -479,10 +479,10 @@ bool AudioReceiveState::GiveBackUnevenWait()
     // The needs of the uneven reads (a block more each) leave the window a window after the last
     // uneven block.
     const bool needsEven = m_lastReadTimes.readSeconds - m_unevenAt > 2.0 * CArrivalLateness::kWindowSeconds;
-    if (!needsEven || m_unevenWait <= 0.0 || m_shortestPacket <= 0)
+    if (!needsEven || m_shortestPacket <= 0 || !std::exchange(m_unevenWaitOwed, false))
         return false;
-    const double owed = std::exchange(m_unevenWait, 0.0);
-    if (m_offset - m_wanted < owed - 0.5 * kToleranceSeconds)
+    const double block = double(m_shortestPacket) / m_sampleRate;
+    if (m_offset - m_wanted < block - 0.5 * kToleranceSeconds)
         return false;
     m_splice = m_shortestPacket;
     return true;

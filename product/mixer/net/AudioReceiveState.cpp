@@ -111,7 +111,7 @@ void AudioReceiveState::NotePacketLength(double arrival)
         return;
     if (arrival - m_unevenAt > CArrivalLateness::kWindowSeconds && m_sampleRate > 0.0) {
         m_needs.Shift(double(m_shortestPacket) / m_sampleRate);
-        m_unevenWait = double(m_shortestPacket) / m_sampleRate;
+        m_unevenWaitOwed = true;
         m_decideNow = true;
     }
     m_unevenAt = arrival;

@@ -38,7 +38,8 @@ namespace Vesk::Audio::IO::TCPIO {
 // - the offset moves towards what is wanted by dropping or repeating a few milliseconds at a
 //   crossfade, at most kSpliceSeconds each kDecisionSeconds, never by a gap;
 // - reads of even blocks that no longer end where the blocks end (after resampled, uneven ones)
-//   drop up to the next block's end, since they wait for that whole block anyway;
+//   drop up to the next block's end, since they wait for that whole block anyway, and the block
+//   of wait the uneven ones took is dropped too once their needs are out of the window;
 // - every MIDI event is delivered once: those of dropped samples at the splice, none of repeated
 //   ones twice;
 // - the latency told follows the offset after every change, both ways.
@@ -351,8 +352,8 @@ private:
     double m_shortestAt = 0.0;
     // When the last block of an uneven length came, and whether the next read decides at once.
     double m_unevenAt = -1e9;
-    // The block of wait that the last stretch of uneven blocks added (seconds; 0 once given back).
-    double m_unevenWait = 0.0;
+    // The last stretch of uneven blocks added a block of wait that is not given back yet.
+    bool m_unevenWaitOwed = false;
     bool m_decideNow = false;
     CPlayoutCounts m_counts;
     // One sample of every ring, of the path played and of the path left (made at Allocate).

@@ -37,7 +37,7 @@ void AudioReceiveState::Reset(double sampleRate)
         m_shortestPacket = 0;
         m_shortestAt = 0.0;
         m_unevenAt = -1e9;
-        m_unevenWait = 0.0;
+        m_unevenWaitOwed = false;
         m_decideNow = false;
     }
     if (m_resetCommand != nullptr)

@@ -91,15 +91,25 @@ struct CIncident {
     bool explained = false;
 };
 
-std::vector<CIncident> Incidents(const std::vector<CSignalWatch::CEvent>& events, int64_t from, int64_t reach, int64_t gap)
+// The watch's frames at the server's xruns.
+std::vector<int64_t> XRunFrames(const std::vector<CSignalWatch::CEvent>& events)
 {
     std::vector<int64_t> xruns;
     for (const auto& event : events)
         if (event.kind == CSignalWatch::EEvent::kXRun)
             xruns.push_back(event.frame);
-    const auto nearXRun = [&](int64_t frame) {
-        return std::any_of(xruns.begin(), xruns.end(), [&](int64_t x) { return std::abs(x - frame) <= reach; });
-    };
+    return xruns;
+}
+
+// Whether an xrun came at a frame from `from` to `to`, both included.
+bool AnyXRunIn(const std::vector<int64_t>& xruns, int64_t from, int64_t to)
+{
+    return std::any_of(xruns.begin(), xruns.end(), [&](int64_t x) { return x >= from && x <= to; });
+}
+
+std::vector<CIncident> Incidents(const std::vector<CSignalWatch::CEvent>& events, int64_t from, int64_t reach, int64_t gap)
+{
+    const std::vector<int64_t> xruns = XRunFrames(events);
     std::vector<CIncident> incidents;
     for (const auto& event : events) {
         if (event.kind == CSignalWatch::EEvent::kXRun || event.frame < from)
@@ -111,7 +121,7 @@ std::vector<CIncident> Incidents(const std::vector<CSignalWatch::CEvent>& events
         at.silent += event.kind == CSignalWatch::EEvent::kSilence ? 1 : 0;
         if (event.kind == CSignalWatch::EEvent::kJump)
             at.lagAfter = event.lag;
-        at.explained = at.explained || nearXRun(event.frame);
+        at.explained = at.explained || AnyXRunIn(xruns, event.frame - reach, event.frame + reach);
     }
     return incidents;
 }
@@ -167,21 +177,17 @@ TEST(TwoProgramsLink, PlaysWithoutAGapNoXRunExplainsAndEndsAtTheLowestLatencyItP
     ASSERT_TRUE(TestSupport::WaitFor([&] { return watch.GetFrames() >= end; }, std::chrono::seconds(3 * seconds + 60)));
 
     const auto events = watch.GetEvents();
-    const auto incidents =
-        Incidents(events, settled, static_cast<int64_t>(kXRunReach * rate), static_cast<int64_t>(kIncidentGap * rate));
+    const auto reach = static_cast<int64_t>(kXRunReach * rate);
+    const auto incidents = Incidents(events, settled, reach, static_cast<int64_t>(kIncidentGap * rate));
     const int first = static_cast<int>(settled / rate);
     const int last = static_cast<int>(end / rate) - 1;
-    const auto xruns =
-        std::count_if(events.begin(), events.end(), [](const auto& e) { return e.kind == CSignalWatch::EEvent::kXRun; });
+    const std::vector<int64_t> xrunFrames = XRunFrames(events);
+    const auto xruns = static_cast<long>(xrunFrames.size());
     // The lowest lag of the seconds that no xrun reaches (the watch's own xrun moves its count of
     // frames, and so the lag it tells, for a moment).
     const auto reachedByXRun = [&](int second) {
-        const auto reach = static_cast<int64_t>(kXRunReach * rate);
-        const auto from = static_cast<int64_t>(second * rate) - reach;
-        const auto to = static_cast<int64_t>((second + 1) * rate) + reach;
-        return std::any_of(events.begin(), events.end(), [&](const auto& e) {
-            return e.kind == CSignalWatch::EEvent::kXRun && e.frame >= from && e.frame < to;
-        });
+        return AnyXRunIn(xrunFrames, static_cast<int64_t>(second * rate) - reach,
+                         static_cast<int64_t>((second + 1) * rate) + reach);
     };
     int64_t most = 0;
     int64_t least = -1;
@@ -198,7 +204,7 @@ TEST(TwoProgramsLink, PlaysWithoutAGapNoXRunExplainsAndEndsAtTheLowestLatencyItP
                 "gaps: %ld an xrun explains, %ld none does; moves of the lag: %ld an xrun explains, %ld none does\n",
                 seconds, static_cast<long long>(watch.GetLeastLag(first)), static_cast<long long>(watch.GetLeastLag(last)),
                 static_cast<long long>(least), static_cast<long long>(most), static_cast<long long>(watch.GetSilentSamples()),
-                static_cast<long>(xruns), static_cast<long>(count(true, true)), static_cast<long>(count(true, false)),
+                xruns, static_cast<long>(count(true, true)), static_cast<long>(count(true, false)),
                 static_cast<long>(count(false, true)), static_cast<long>(count(false, false)));
     for (size_t i = 0; i < incidents.size() && i < 40; ++i)
         std::printf("  at %.3f s after the signal came back, %.1f ms: %s, lag %lld after it%s\n",
