@@ -22,12 +22,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <numbers>
 #include <pthread.h>
 #include <sched.h>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "audio/dsp/core/CAudioStreams.h"
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/dsp/core/CMultiCoreFilterParallelizer.h"
 #include "audio/midi/CMIDIRouter.h"
@@ -375,6 +377,52 @@ void WholeMixerFusedFloor(benchmark::State& state)
     state.counters["realtimeThread"] = realtime.IsRealtime() ? 1 : 0;
 }
 
+// A sub-mixer's block as a host hands one over: sixteen inputs (the sines of
+// StripFilterTest::Block::FillSines) and two outputs, the samples of each channel and each side's
+// views on cache lines of their own. StripFilterTest::Block allocates its views right after its
+// output samples, so that the last output's last samples and the first input's view share a line:
+// the thread that writes the outputs at a block's end then takes from every sub-mixer's processor
+// a line it reads at its next block's start. A host's buffers and the views a plug-in wraps them
+// in share no line that way.
+class CHostBlock {
+public:
+    static constexpr int kInputs = 16;
+    static constexpr int kOutputs = 2;
+
+    CHostBlock()
+    {
+        for (int c = 0; c < kInputs; ++c) {
+            for (int k = 0; k < kBlock; ++k)
+                m_in.samples[c][k] = static_cast<float>((0.5 + 0.1 * static_cast<double>(c)) *
+                                                        std::sin(2.0 * std::numbers::pi * (440.0 * (static_cast<double>(c) + 1.0)) *
+                                                                 static_cast<double>(k) / kRate));
+            m_in.views[c].SetSamples(m_in.samples[c], kBlock);
+        }
+        for (int c = 0; c < kOutputs; ++c)
+            m_out.views[c].SetSamples(m_out.samples[c], kBlock);
+        data.inputs = &m_inputs;
+        data.outputs = &m_outputs;
+        data.samplesCount = kBlock;
+    }
+    CHostBlock(const CHostBlock&) = delete;
+    CHostBlock& operator=(const CHostBlock&) = delete;
+
+    [[nodiscard]] const float* Output(int c) const { return m_out.samples[c]; }
+
+    CProcessData data;
+
+private:
+    template <int N>
+    struct alignas(64) SChannels {
+        alignas(64) float samples[N][kBlock] = {};
+        alignas(64) CAudioStream views[N];
+    };
+    SChannels<kInputs> m_in;
+    SChannels<kOutputs> m_out;
+    CAudioStreams m_inputs{m_in.views, kInputs};
+    CAudioStreams m_outputs{m_out.views, kOutputs};
+};
+
 // Eight sub-mixers with all their strips active, side by side.
 template <class TLanes>
 void SubMixers(benchmark::State& state, bool multiCore)
@@ -399,16 +447,15 @@ void SubMixers(benchmark::State& state, bool multiCore)
     group.SetInputProperties(values);
     for (auto* mixer : mixers)
         mixer->SetActiveCount(8);
-    StripFilterTest::Block block(16, 2, kBlock);
-    block.FillSines();
+    auto block = std::make_unique<CHostBlock>();
     // The calling thread runs as an audio thread does, at the workers' realtime priority (a
     // worker woken on the caller's processor would otherwise preempt it).
     const LumbraBench::CRealtimeScope realtime(0);
     TLanes lanes;
     for (auto _ : state) {
         lanes.BlockStarts();
-        group.Process(block.data);
-        benchmark::DoNotOptimize(block.out[0].data());
+        group.Process(block->data);
+        benchmark::DoNotOptimize(block->Output(0));
         lanes.BlockEnded(mixers);
     }
     lanes.Report(state, mixers);
@@ -432,7 +479,7 @@ void SubMixersOnDedicatedThreads(benchmark::State& state)
     setup.reserveCount = 2;
     std::vector<std::unique_ptr<Mixer>> mixers;
     std::vector<Mixer*> lanesMixers;
-    std::vector<std::unique_ptr<StripFilterTest::Block>> blocks;
+    std::vector<std::unique_ptr<CHostBlock>> blocks;
     for (int i = 0; i < 8; ++i) {
         mixers.push_back(std::make_unique<Mixer>(&router, 2, 73 + 32 * i, BusName(i + 1).c_str()));
         mixers.back()->multiCore = false;
@@ -442,8 +489,7 @@ void SubMixersOnDedicatedThreads(benchmark::State& state)
         mixers.back()->SetInputProperties(values);
         mixers.back()->SetActiveCount(8);
         lanesMixers.push_back(mixers.back().get());
-        blocks.push_back(std::make_unique<StripFilterTest::Block>(16, 2, kBlock));
-        blocks.back()->FillSines();
+        blocks.push_back(std::make_unique<CHostBlock>());
     }
     std::atomic<int> generation{0};
     std::atomic<int> done{0};
@@ -490,10 +536,11 @@ void SubMixersOnDedicatedThreads(benchmark::State& state)
         while (done.load(std::memory_order_acquire) < 8) {
         }
         for (size_t c = 0; c < sum.size(); ++c) {
-            std::copy(blocks[0]->out[c].begin(), blocks[0]->out[c].end(), sum[c].begin());
+            const float* first = blocks[0]->Output(static_cast<int>(c));
+            std::copy(first, first + kBlock, sum[c].begin());
             for (size_t m = 1; m < blocks.size(); ++m)
                 for (size_t k = 0; k < sum[c].size(); ++k)
-                    sum[c][k] += blocks[m]->out[c][k];
+                    sum[c][k] += blocks[m]->Output(static_cast<int>(c))[k];
         }
         benchmark::DoNotOptimize(sum[0].data());
         lanes.BlockEnded(lanesMixers);
