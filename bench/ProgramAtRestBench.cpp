@@ -26,7 +26,11 @@
 //   session and its mixer shown, on a server and display of its own, as the program's reference
 //   at rest (counters ardour_percent and over_ardour). A HOME of its own holds only the settings
 //   that skip its first-run questions and connect it to its JACK server at start; its mixer is
-//   brought forward with the key its users press for it (Alt+M, through XTest).
+//   brought forward with the key its users press for it (Alt+M, through XTest). Ardour 7.3 on
+//   JACK 1.9.21 now and then loses its server while it starts (the server takes one of Ardour's
+//   metadata requests for one of another size and closes its connection): an Ardour that did not
+//   come up, or that is off its server at the window's end, leaves its counters out and the run's
+//   label says why; the program's own figures stand.
 // Each ratio is also taken in each of six 5 s slices of the window, and the median of those told
 // (counters ..._slice_median; reference_ and headless_over_bare_portaudio_slice_median for the
 // reference and the headless program beside). Beside each ratio of CPU time stands the ratio of
@@ -627,6 +631,8 @@ public:
     }
     pid_t GetPid() const { return m_pid; }
     bool IsAlive() const { return m_pid > 0 && waitpid(m_pid, nullptr, WNOHANG) == 0; }
+    // Still running, with its ports on its server.
+    bool IsOnServer() const { return IsAlive() && HasPortsOnServer(); }
 
 private:
     // The new session's window is "<session> - Ardour" ("*<session> - Ardour" once modified).
@@ -825,9 +831,19 @@ public:
             if (!theirs.empty())
                 failure = "headless beside: " + theirs;
         }
-        if (failure.empty() && m_ardour)
-            failure = m_ardour->BringToRest();
+        if (failure.empty() && m_ardour) {
+            const std::string theirs = m_ardour->BringToRest();
+            if (!theirs.empty())
+                DropArdour(LastLine(theirs));
+        }
         return failure;
+    }
+
+    // After the window: an Ardour off its server was no reference at rest.
+    void CheckArdourStayed()
+    {
+        if (m_ardour && !m_ardour->IsOnServer())
+            m_ardourLeft = true;
     }
 
     // The processes to measure: the program first, then those of the other sides in the order
@@ -851,8 +867,7 @@ public:
     // Empty while every side is still up, otherwise which one ended.
     std::string FindEnded() const
     {
-        if (!m_program->IsAlive() || (m_reference && !m_reference->IsAlive()) || (m_headless && !m_headless->IsAlive()) ||
-            (m_ardour && !m_ardour->IsAlive()))
+        if (!m_program->IsAlive() || (m_reference && !m_reference->IsAlive()) || (m_headless && !m_headless->IsAlive()))
             return "a program ended during the measurement";
         if (m_bare && !m_bare->IsAlive())
             return "the bare PortAudio client did not stay up";
@@ -889,8 +904,15 @@ public:
             if (floor != nullptr)
                 state.counters["headless_over_bare_portaudio_slice_median"] = MedianSliceRatio(headless, *floor);
         }
-        if (m_ardour)
-            ReportAgainst(state, "ardour", ours, uses[next++]);
+        if (m_ardour) {
+            const CUse& ardour = uses[next++];
+            if (!m_ardourLeft)
+                ReportAgainst(state, "ardour", ours, ardour);
+        }
+        if (!m_ardourMissing.empty())
+            state.SetLabel("no Ardour beside: " + m_ardourMissing);
+        else if (m_ardourLeft)
+            state.SetLabel("no Ardour beside: it was off its JACK server at the window's end");
         if (m_program->GetServerPid() > 0)
             state.counters["x_server_percent"] = uses[next++].cpuPercent;
     }
@@ -906,6 +928,27 @@ private:
     std::unique_ptr<CBareClient> m_bare;
     std::unique_ptr<CProgramAtRest> m_headless;
     std::unique_ptr<CArdourAtRest> m_ardour;
+    // Why Ardour is not beside (empty while it is), and whether it left its server during the window.
+    std::string m_ardourMissing;
+    bool m_ardourLeft = false;
+
+    // Ends Ardour and its server before the window, keeping why.
+    void DropArdour(const std::string& why)
+    {
+        m_ardour.reset();
+        m_ardourServer.reset();
+        m_ardourMissing = why;
+    }
+    // Ardour's failure on one line: a failure that quotes its output ends with Ardour's last line.
+    static std::string LastLine(const std::string& failure)
+    {
+        const size_t end = failure.find_last_not_of("\n ");
+        const size_t start = end == std::string::npos ? std::string::npos : failure.find_last_of('\n', end);
+        if (start == std::string::npos)
+            return failure;
+        const std::string line = failure.substr(start + 1, end - start);
+        return failure.substr(0, failure.find(':')) + " (its last line: " + line + ")";
+    }
 };
 
 // Starts every side of the window, brings the programs to the way asked for, lets all settle,
@@ -925,6 +968,7 @@ void MeasureAtRest(benchmark::State& state, const std::string& program, const st
         }
         std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
         const std::vector<CUse> uses = MeasureTogether(sides.GetPids());
+        sides.CheckArdourStayed();
         const std::string ended = sides.FindEnded();
         if (!ended.empty()) {
             state.SkipWithError(ended.c_str());
