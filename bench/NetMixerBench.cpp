@@ -380,10 +380,10 @@ void WholeMixerFusedFloor(benchmark::State& state)
 // A sub-mixer's block as a host hands one over: sixteen inputs (the sines of
 // StripFilterTest::Block::FillSines) and two outputs, the samples of each channel and each side's
 // views on cache lines of their own. StripFilterTest::Block allocates its views right after its
-// output samples, so that the last output's last samples and the first input's view share a line:
-// the thread that writes the outputs at a block's end then takes from every sub-mixer's processor
-// a line it reads at its next block's start. A host's buffers and the views a plug-in wraps them
-// in share no line that way.
+// output samples, so that the last output's last samples and the first input's view can share a
+// line: the thread that writes the outputs at a block's end then takes from every sub-mixer's
+// processor a line it reads at its next block's start. A host's buffers and the views a plug-in
+// wraps them in share no line that way.
 class CHostBlock {
 public:
     static constexpr int kInputs = 16;

@@ -947,7 +947,7 @@ private:
         if (start == std::string::npos)
             return failure;
         const std::string line = failure.substr(start + 1, end - start);
-        return failure.substr(0, failure.find(':')) + " (its last line: " + line + ")";
+        return failure.substr(0, std::min(failure.find(':'), failure.find('\n'))) + " (its last line: " + line + ")";
     }
 };
 
