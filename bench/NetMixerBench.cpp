@@ -22,7 +22,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <numbers>
 #include <pthread.h>
 #include <sched.h>
 #include <string>
@@ -377,8 +376,8 @@ void WholeMixerFusedFloor(benchmark::State& state)
     state.counters["realtimeThread"] = realtime.IsRealtime() ? 1 : 0;
 }
 
-// A sub-mixer's block as a host hands one over: sixteen inputs (the sines of
-// StripFilterTest::Block::FillSines) and two outputs, the samples of each channel and each side's
+// A sub-mixer's block as a host hands one over: sixteen inputs (the test sines,
+// StripFilterTest::SineSample) and two outputs, the samples of each channel and each side's
 // views on cache lines of their own. StripFilterTest::Block allocates its views right after its
 // output samples, so that the last output's last samples and the first input's view can share a
 // line: the thread that writes the outputs at a block's end then takes from every sub-mixer's
@@ -393,9 +392,7 @@ public:
     {
         for (int c = 0; c < kInputs; ++c) {
             for (int k = 0; k < kBlock; ++k)
-                m_in.samples[c][k] = static_cast<float>((0.5 + 0.1 * static_cast<double>(c)) *
-                                                        std::sin(2.0 * std::numbers::pi * (440.0 * (static_cast<double>(c) + 1.0)) *
-                                                                 static_cast<double>(k) / kRate));
+                m_in.samples[c][k] = StripFilterTest::SineSample(static_cast<size_t>(c), static_cast<size_t>(k));
             m_in.views[c].SetSamples(m_in.samples[c], kBlock);
         }
         for (int c = 0; c < kOutputs; ++c)

@@ -17,6 +17,15 @@ namespace StripFilterTest {
 
 using namespace Vesk::Audio::DSP;
 
+// Sample k of channel c of the test sines at 48 kHz: a sine of the channel's own frequency and
+// amplitude, so that channels never match.
+inline float SineSample(size_t c, size_t k)
+{
+    return static_cast<float>((0.5 + 0.1 * static_cast<double>(c)) *
+                              std::sin(2.0 * std::numbers::pi * (440.0 * (static_cast<double>(c) + 1.0)) *
+                                       static_cast<double>(k) / 48000.0));
+}
+
 // Input and output channels of one block over plain float buffers; outputs start at a marker
 // value so that untouched outputs show.
 class Block {
@@ -38,14 +47,12 @@ public:
         data.samplesCount = samples;
     }
 
-    // Channel c: a sine of its own frequency and amplitude, so that channels never match.
+    // Channel c: the test sines (SineSample) from firstSample on.
     void FillSines(int firstSample = 0)
     {
         for (size_t c = 0; c < in.size(); ++c)
             for (size_t k = 0; k < in[c].size(); ++k)
-                in[c][k] = static_cast<float>((0.5 + 0.1 * static_cast<double>(c)) *
-                                              std::sin(2.0 * std::numbers::pi * (440.0 * (static_cast<double>(c) + 1.0)) *
-                                                       static_cast<double>(k + static_cast<size_t>(firstSample)) / 48000.0));
+                in[c][k] = SineSample(c, k + static_cast<size_t>(firstSample));
     }
     void ResetOutputs()
     {
