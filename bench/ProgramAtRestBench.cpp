@@ -48,7 +48,12 @@
 // LUMBRA_REST_SIDE_PROCESSORS=1 each side keeps to one processor of the bench's own set, its JACK
 // server and its client together, and no two sides share one (the program, the bare client, the
 // reference, the headless program and Ardour on the first five): where a wake-up lands is then the
-// same for every side and every window, and the ratios compare the sides' own work.
+// same for every side and every window, and the ratios compare the sides' own work. With
+// LUMBRA_REST_SIDE_PROCESSORS=rotate the sides start so and trade those processors every second
+// (each side's server and client move together): on a virtual machine a processor's cost for a
+// wake-up differs from its neighbour's and holds for minutes, so a side pinned to one for the
+// whole window carries that cost into every ratio (headless beside a build of the same code, the
+// program measured 0.58-1.52 of it in 12 windows pinned, 0.95-1.06 in 14 rotating).
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
@@ -94,6 +99,8 @@ constexpr int kSettleSeconds = 5;
 // slice, and its median told beside the whole window's ratio (a burst of the machine's other
 // load within one slice moves one of six ratios, not the whole figure).
 constexpr int kSlices = 6;
+// How often the sides trade processors when they rotate (CSideRotation).
+constexpr std::chrono::seconds kTurnPeriod(1);
 
 enum class EWay { kHeadless, kShown, kMinimised };
 
@@ -102,7 +109,7 @@ enum class EWay { kHeadless, kShown, kMinimised };
 int SideProcessor(const std::string& side)
 {
     const char* pinned = std::getenv("LUMBRA_REST_SIDE_PROCESSORS");
-    if (pinned == nullptr || std::string(pinned) != "1")
+    if (pinned == nullptr || (std::string(pinned) != "1" && std::string(pinned) != "rotate"))
         return -1;
     static constexpr const char* kSides[] = {"program", "bare", "reference", "headless", "ardour"};
     cpu_set_t allowed;
@@ -121,6 +128,14 @@ int SideProcessor(const std::string& side)
     return -1;
 }
 
+// With LUMBRA_REST_SIDE_PROCESSORS=rotate the pinned sides trade processors every second
+// (CSideRotation).
+bool RotatesSides()
+{
+    const char* pinned = std::getenv("LUMBRA_REST_SIDE_PROCESSORS");
+    return pinned != nullptr && std::string(pinned) == "rotate";
+}
+
 // In a child before its exec: the process and every thread it starts keep to the processor (none
 // for -1).
 void KeepToProcessor(int processor)
@@ -132,6 +147,54 @@ void KeepToProcessor(int processor)
     CPU_SET(processor, &one);
     (void)sched_setaffinity(0, sizeof(one), &one);
 }
+
+// Moves every thread of the process to the processor (threads it starts from then on follow).
+void MoveToProcessor(pid_t pid, int processor)
+{
+    if (pid <= 0 || processor < 0)
+        return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(processor, &one);
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* folder = opendir(tasks.c_str());
+    if (folder == nullptr)
+        return;
+    while (const dirent* entry = readdir(folder)) {
+        if (entry->d_name[0] != '.')
+            (void)sched_setaffinity(static_cast<pid_t>(std::strtol(entry->d_name, nullptr, 10)), sizeof(one), &one);
+    }
+    closedir(folder);
+}
+
+// The pinned sides of a window, each its JACK server and its client, handed the sides' processors
+// in turn (LUMBRA_REST_SIDE_PROCESSORS=rotate): after turn k, side s keeps to the processor side
+// (s + k) mod n started on, so that over a window every side meets every processor.
+class CSideRotation {
+public:
+    void Add(std::vector<pid_t> processes, int processor)
+    {
+        if (processor >= 0)
+            m_sides.push_back({std::move(processes), processor});
+    }
+    // The sides move on by one processor.
+    void Turn(int turn) const
+    {
+        const size_t n = m_sides.size();
+        for (size_t s = 0; s < n; ++s) {
+            const int processor = m_sides[(s + static_cast<size_t>(turn)) % n].processor;
+            for (pid_t pid : m_sides[s].processes)
+                MoveToProcessor(pid, processor);
+        }
+    }
+
+private:
+    struct SSide {
+        std::vector<pid_t> processes;
+        int processor;
+    };
+    std::vector<SSide> m_sides;
+};
 
 std::string ReadText(const std::string& path)
 {
@@ -265,6 +328,7 @@ public:
     const std::string& GetName() const { return m_name; }
     // The processor of the server's side, for its client (-1: none).
     int GetProcessor() const { return m_processor; }
+    pid_t GetPid() const { return m_pid; }
 
 private:
     std::string m_name;
@@ -718,7 +782,7 @@ struct CUse {
     std::vector<double> sliceCpuPercents;
 };
 
-std::vector<CUse> MeasureTogether(const std::vector<pid_t>& pids)
+std::vector<CUse> MeasureTogether(const std::vector<pid_t>& pids, const CSideRotation* rotation = nullptr)
 {
     struct CReading {
         double cpuSeconds;
@@ -743,8 +807,16 @@ std::vector<CUse> MeasureTogether(const std::vector<pid_t>& pids)
     for (const CReading& reading : before)
         sliceStart.push_back(reading.cpuSeconds);
     auto sliceBegan = start;
+    int turns = 0;
     for (int slice = 1; slice <= kSlices; ++slice) {
-        std::this_thread::sleep_until(start + std::chrono::milliseconds(1000 * kRestSeconds * slice / kSlices));
+        const auto sliceEnds = start + std::chrono::milliseconds(1000 * kRestSeconds * slice / kSlices);
+        // Rotating sides trade processors every second; a turn due at the slice's end comes after
+        // its reading.
+        while (rotation != nullptr && start + kTurnPeriod * (turns + 1) < sliceEnds) {
+            std::this_thread::sleep_until(start + kTurnPeriod * (turns + 1));
+            rotation->Turn(++turns);
+        }
+        std::this_thread::sleep_until(sliceEnds);
         const std::vector<double> now = cpuNow();
         const auto sliceEnded = Clock::now();
         const double seconds = std::chrono::duration<double>(sliceEnded - sliceBegan).count();
@@ -752,6 +824,8 @@ std::vector<CUse> MeasureTogether(const std::vector<pid_t>& pids)
             uses[i].sliceCpuPercents.push_back(100.0 * (now[i] - sliceStart[i]) / seconds);
         sliceStart = now;
         sliceBegan = sliceEnded;
+        if (rotation != nullptr && slice < kSlices)
+            rotation->Turn(++turns);
     }
     const std::vector<CReading> after = read();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -864,6 +938,22 @@ public:
         return pids;
     }
 
+    // Each pinned side's JACK server and client, on its processor at the window's start.
+    CSideRotation GetRotation() const
+    {
+        CSideRotation rotation;
+        rotation.Add({m_programServer.GetPid(), m_program->GetPid()}, m_programServer.GetProcessor());
+        if (m_bare)
+            rotation.Add({m_bareServer.GetPid(), m_bare->GetPid()}, m_bareServer.GetProcessor());
+        if (m_reference)
+            rotation.Add({m_referenceServer->GetPid(), m_reference->GetPid()}, m_referenceServer->GetProcessor());
+        if (m_headless)
+            rotation.Add({m_headlessServer->GetPid(), m_headless->GetPid()}, m_headlessServer->GetProcessor());
+        if (m_ardour)
+            rotation.Add({m_ardourServer->GetPid(), m_ardour->GetPid()}, m_ardourServer->GetProcessor());
+        return rotation;
+    }
+
     // Empty while every side is still up, otherwise which one ended.
     std::string FindEnded() const
     {
@@ -967,7 +1057,8 @@ void MeasureAtRest(benchmark::State& state, const std::string& program, const st
             break;
         }
         std::this_thread::sleep_for(std::chrono::seconds(kSettleSeconds));
-        const std::vector<CUse> uses = MeasureTogether(sides.GetPids());
+        const CSideRotation rotation = sides.GetRotation();
+        const std::vector<CUse> uses = MeasureTogether(sides.GetPids(), RotatesSides() ? &rotation : nullptr);
         sides.CheckArdourStayed();
         const std::string ended = sides.FindEnded();
         if (!ended.empty()) {
