@@ -53,7 +53,9 @@
 // (each side's server and client move together): on a virtual machine a processor's cost for a
 // wake-up differs from its neighbour's and holds for minutes, so a side pinned to one for the
 // whole window carries that cost into every ratio (headless beside a build of the same code, the
-// program measured 0.58-1.52 of it in 12 windows pinned, 0.95-1.06 in 14 rotating).
+// program measured 0.58-1.52 of it in 12 windows pinned, 0.95-1.06 in 14 of 15 rotating). What
+// rotation cannot even out is a cost that goes with one process: now and then a start of the
+// program costs about 1.4 times the others for its whole life (0.73 in the fifteenth window).
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>
@@ -138,14 +140,35 @@ bool RotatesSides()
 
 // In a child before its exec: the process and every thread it starts keep to the processor (none
 // for -1).
+cpu_set_t OnlyProcessor(int processor)
+{
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(processor, &one);
+    return one;
+}
+
 void KeepToProcessor(int processor)
 {
     if (processor < 0)
         return;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(processor, &one);
+    const cpu_set_t one = OnlyProcessor(processor);
     (void)sched_setaffinity(0, sizeof(one), &one);
+}
+
+// Calls visit with the name of each live thread of the process (its id) and its /proc folder.
+template <class Visit>
+void ForEachThread(pid_t pid, Visit visit)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* folder = opendir(tasks.c_str());
+    if (folder == nullptr)
+        return;
+    while (const dirent* entry = readdir(folder)) {
+        if (entry->d_name[0] != '.')
+            visit(std::string(entry->d_name), tasks + "/" + entry->d_name);
+    }
+    closedir(folder);
 }
 
 // Moves every thread of the process to the processor (threads it starts from then on follow).
@@ -153,18 +176,10 @@ void MoveToProcessor(pid_t pid, int processor)
 {
     if (pid <= 0 || processor < 0)
         return;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(processor, &one);
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    DIR* folder = opendir(tasks.c_str());
-    if (folder == nullptr)
-        return;
-    while (const dirent* entry = readdir(folder)) {
-        if (entry->d_name[0] != '.')
-            (void)sched_setaffinity(static_cast<pid_t>(std::strtol(entry->d_name, nullptr, 10)), sizeof(one), &one);
-    }
-    closedir(folder);
+    const cpu_set_t one = OnlyProcessor(processor);
+    ForEachThread(pid, [&](const std::string& id, const std::string&) {
+        (void)sched_setaffinity(static_cast<pid_t>(std::strtol(id.c_str(), nullptr, 10)), sizeof(one), &one);
+    });
 }
 
 // The pinned sides of a window, each its JACK server and its client, handed the sides' processors
@@ -224,15 +239,8 @@ struct CThreadReading {
 
 std::map<std::string, CThreadReading> ReadThreads(pid_t pid)
 {
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
     std::map<std::string, CThreadReading> threads;
-    DIR* folder = opendir(tasks.c_str());
-    if (folder == nullptr)
-        return threads;
-    while (const dirent* entry = readdir(folder)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        const std::string task = tasks + "/" + entry->d_name;
+    ForEachThread(pid, [&](const std::string& id, const std::string& task) {
         CThreadReading reading;
         std::istringstream(ReadText(task + "/schedstat")) >> reading.cpuNanoseconds;
         std::istringstream status(ReadText(task + "/status"));
@@ -242,9 +250,8 @@ std::map<std::string, CThreadReading> ReadThreads(pid_t pid)
             if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
                 reading.switches += std::strtoll(line.c_str() + line.find(':') + 1, nullptr, 10);
         }
-        threads[entry->d_name] = reading;
-    }
-    closedir(folder);
+        threads[id] = reading;
+    });
     return threads;
 }
 
