@@ -3,11 +3,15 @@
 // strip: a slot chain, which the sleeping mixer keeps asking every block. BM_RestingBlock/1 asks
 // the mixer's latency after each block, as the core does for its host; BM_RestingBlock/0 runs
 // the same blocks without the question, in the same run: what the question costs at rest is the
-// ratio of the two.
+// ratio of the two. BM_RestingBlockAfterOtherWork times the same block with the question when
+// other work has taken the processor's caches since the last one, as between two periods of
+// the program's audio thread: what it costs there is mostly the lines it fetches.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 #include "audio/dsp/core/CFilterProperties.h"
 #include "audio/plugin/IAudioPlugin.h"
@@ -81,5 +85,38 @@ void BM_RestingBlock(benchmark::State& state)
 }
 
 BENCHMARK(BM_RestingBlock)->ArgName("asks_latency")->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The resting block as the program's audio thread meets it: between two periods the JACK
+// server, the kernel and the program's other threads have run on the processor and taken its
+// caches. Each block here follows a walk over a buffer of the argument's size (KiB), and only
+// the block is timed.
+void BM_RestingBlockAfterOtherWork(benchmark::State& state)
+{
+    CRestingMixer resting;
+    std::vector<char> other(static_cast<size_t>(state.range(0)) * 1024, 1);
+    bool processed = false;
+    for (auto _ : state) {
+        for (size_t k = 0; k < other.size(); k += 64)
+            other[k] = static_cast<char>(other[k] + 1);
+        benchmark::ClobberMemory();
+        const auto started = std::chrono::steady_clock::now();
+        processed = resting.mixer.ProcessIfNeeded(resting.block.data) || processed;
+        benchmark::DoNotOptimize(resting.mixer.GetLatency());
+        const auto ended = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(ended - started).count());
+    }
+    if (processed)
+        state.SkipWithError("the mixer did not rest");
+}
+
+BENCHMARK(BM_RestingBlockAfterOtherWork)
+    ->ArgName("other_KiB")
+    ->Arg(2048)
+    ->Arg(65536)
+    ->Iterations(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kNanosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace

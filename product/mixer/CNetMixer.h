@@ -333,6 +333,9 @@ private:
     bool m_latencyComp = false;
     bool m_anySynced = false;
     bool m_anyLive = true;
+    // What m_networkLatency reports, kept where it is set: the host asks the mixer's latency at
+    // every block, and a resting block leaves the stage's lines to other work.
+    int32_t m_networkStageLatency = 0;
     bool m_syncedToNetwork = false;
     bool m_multiChannelSend = false;
     std::array<bool, kBusses> m_resetMemory{};

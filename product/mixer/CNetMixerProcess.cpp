@@ -491,6 +491,7 @@ void CNetMixer::DistributeLatency() noexcept
     FitTimingDelays(std::max(kMinTimingDelay, maxSend + stripsLatency));
     const int32_t n = stripsLatency + (m_anySynced ? maxSend : 0);
     m_networkLatency->SetLatency(m_anySynced ? maxSend : 0);
+    m_networkStageLatency = m_networkLatency->GetLatency();
     m_selfLatency->SetLatency(maxSend);
     m_recorders[kStrips]->SetRecordingOffsets(Rounded(m_clockOffset + n), 0);
     for (int32_t i = 0; i < m_activeBusses; ++i) {
@@ -600,7 +601,7 @@ int32_t CNetMixer::GetLatency() const
     // The network-latency stage counts the network part while a strip is synced; a live strip
     // is heard without it, so then the host is not told of it.
     if (latency >= 0 && m_anyLive)
-        return std::max(latency - m_networkLatency->GetLatency(), 0);
+        return std::max(latency - m_networkStageLatency, 0);
     return latency;
 }
 

@@ -324,7 +324,7 @@ void CAggregateFilter::PlanSleep()
     m_publishesOnItsOwn = !m_publishingChildren.empty();
     PlanOutputUpdates();
     PlanOutputParamsCopies();
-    m_wakingChildren.assign(m_items.size(), 0);
+    m_wakingChildren.assign(m_items.size(), CWakingChild());
     m_wakingCount = 0;
     NoteAwake();
     m_wake.Raise();
@@ -431,7 +431,7 @@ bool CAggregateFilter::AskChildren(const CProcessData& data) const noexcept
         if (child->NeedsProcessing(data))
             return true;
         if (planned && MayChildWake(i))
-            m_wakingChildren[static_cast<size_t>(m_wakingCount++)] = static_cast<int32_t>(i);
+            m_wakingChildren[static_cast<size_t>(m_wakingCount++)] = CWakingChild{child, static_cast<int32_t>(i)};
     }
     m_sleptOffline = data.offline;
     m_asleep = planned && BringsNothingToJudge(data);
@@ -442,7 +442,7 @@ bool CAggregateFilter::AskChildren(const CProcessData& data) const noexcept
 bool CAggregateFilter::WakingChildrenTellLatencies() const noexcept
 {
     for (int32_t k = 0; k < m_wakingCount; ++k) {
-        const CChildSleep& record = m_childSleep[static_cast<size_t>(m_wakingChildren[static_cast<size_t>(k)])];
+        const CChildSleep& record = m_childSleep[static_cast<size_t>(m_wakingChildren[static_cast<size_t>(k)].index)];
         const bool tells = record.leaf != nullptr ? record.leaf->TellsLatencyChanges()
                                                   : record.aggregate != nullptr && record.aggregate->SleepsWithLatenciesTold();
         if (!tells)
@@ -454,9 +454,8 @@ bool CAggregateFilter::WakingChildrenTellLatencies() const noexcept
 bool CAggregateFilter::AskWakingChildren(const CProcessData& data) const noexcept
 {
     for (int32_t k = 0; k < m_wakingCount; ++k) {
-        const int32_t i = m_wakingChildren[static_cast<size_t>(k)];
-        const IFilter* child = m_items[static_cast<size_t>(i)]->filter.Get();
-        if (child && IsChildActive(i) && child->NeedsProcessing(data)) {
+        const CWakingChild& waking = m_wakingChildren[static_cast<size_t>(k)];
+        if (IsChildActive(waking.index) && waking.filter->NeedsProcessing(data)) {
             NoteAwake();
             return true;
         }

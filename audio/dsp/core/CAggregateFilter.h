@@ -728,8 +728,16 @@ private:
     std::vector<std::unique_ptr<CFilterItem>> m_items;
     // One record per child from the last Setup (none after a child was added since).
     std::vector<CChildSleep> m_childSleep;
-    // The children a sleeping aggregate asks, sized at Setup.
-    mutable std::vector<int32_t> m_wakingChildren;
+    // A child a sleeping aggregate asks, by its filter as it was when the aggregate fell asleep
+    // (an item's filter is set once, when it is added, and an added child wakes the aggregate):
+    // the question reaches the child without going through the item list and the child's item,
+    // lines that a resting block which follows other work on the processor would fetch again.
+    struct CWakingChild {
+        const IFilter* filter = nullptr;
+        int32_t index = 0;
+    };
+    // The children a sleeping aggregate asks, side by side, sized at Setup.
+    mutable std::vector<CWakingChild> m_wakingChildren;
     mutable int32_t m_wakingCount = 0;
     mutable bool m_asleep = false;
     // Asleep, it asks only children that tell of a change of their latency (read as it fell
