@@ -333,8 +333,8 @@ private:
     bool m_latencyComp = false;
     bool m_anySynced = false;
     bool m_anyLive = true;
-    // What m_networkLatency reports, kept where it is set: the host asks the mixer's latency at
-    // every block, and a resting block leaves the stage's lines to other work.
+    // What m_networkLatency reports, kept when it is set: GetLatency answers the host at every
+    // block, and at rest nothing else reads the stage, whose lines other work has taken by then.
     int32_t m_networkStageLatency = 0;
     bool m_syncedToNetwork = false;
     bool m_multiChannelSend = false;
