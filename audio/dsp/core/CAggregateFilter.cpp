@@ -10,6 +10,7 @@
 #include "audio/dsp/core/CBaseCoreDSPFilter.h"
 #include "audio/dsp/core/IAudioInitConfig.h"
 #include "audio/dsp/core/IOConfigurationSelection.h"
+#include "framework/core/core/VeskAssert.h"
 
 namespace Vesk::Audio::DSP {
 
@@ -455,6 +456,7 @@ bool CAggregateFilter::AskWakingChildren(const CProcessData& data) const noexcep
 {
     for (int32_t k = 0; k < m_wakingCount; ++k) {
         const CWakingChild& waking = m_wakingChildren[static_cast<size_t>(k)];
+        VESK_ASSERT(waking.filter == m_items[static_cast<size_t>(waking.index)]->filter.Get());
         if (IsChildActive(waking.index) && waking.filter->NeedsProcessing(data)) {
             NoteAwake();
             return true;
