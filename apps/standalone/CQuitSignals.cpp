@@ -83,6 +83,10 @@ void CQuitSignals::DispatchPendingEvents()
     RestorePrevious();
     if (m_quit)
         m_quit();
+    // The Quit item cannot be chosen while a question waits, but a signal can come then (a box of
+    // the start, a dialog left open), and its sender waits for no answer: the questions end as
+    // cancelled, so that the run reaches its end.
+    m_loop.EndModalSessions();
 }
 
 } // namespace VeskExt::StandAlonePlugin

@@ -1,7 +1,8 @@
 #pragma once
 // SIGTERM, SIGINT and SIGHUP as an ordinary end of the program: the handler only writes one byte into a
 // pipe (the only thing it may safely do); the main loop watches the pipe's other end and, on the
-// loop thread, runs the program's quit, the same path as the Quit menu item. A desktop logout,
+// loop thread, runs the program's quit, the same path as the Quit menu item, and ends the modal
+// sessions (a question nobody may be there to answer would hold the run). A desktop logout,
 // Ctrl+C in a terminal and the terminal closed thus save the set-up and finish the recordings.
 //
 // One object at a time per process (signal dispositions are process-wide); the previous handlers

@@ -260,7 +260,7 @@ void CAlertWindow::Hide()
 
 int CAlertWindow::RunModal(CNativeLoop& loop, double timeoutSeconds)
 {
-    if (m_running)
+    if (m_running || loop.AreModalSessionsEnded())
         return kTimedOut;
     if (m_buttons.empty())
         AddButton("OK");
@@ -274,7 +274,7 @@ int CAlertWindow::RunModal(CNativeLoop& loop, double timeoutSeconds)
             kDefaultRunLoopMode | kModalPanelRunLoopMode | kEventTrackingRunLoopMode);
     }
     loop.PushMode(kModalPanelRunLoopMode);
-    while (m_running && !m_window.IsClosed())
+    while (m_running && !m_window.IsClosed() && !loop.AreModalSessionsEnded())
         (void)loop.RunOnce(std::chrono::milliseconds(100));
     loop.PopMode();
     if (timer)

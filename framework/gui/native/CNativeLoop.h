@@ -78,6 +78,12 @@ public:
     void PushMode(ERunLoopMode mode);
     void PopMode();
     [[nodiscard]] ERunLoopMode GetCurrentMode() const;
+    // Ends the modal sessions and menu trackings that run and makes later ones end at once, each
+    // answering as when cancelled: for a program that ends without anybody choosing Quit (a signal
+    // from a logout or a terminal), whose questions nobody may be there to answer. Loop thread.
+    void EndModalSessions() { m_modalSessionsEnded = true; }
+    // Modal sessions and menu trackings run only while this is false. Loop thread.
+    [[nodiscard]] bool AreModalSessionsEnded() const { return m_modalSessionsEnded; }
 
     // Refuses later waits and releases every waiting PostAndWait. Any thread.
     void Shutdown();
@@ -119,6 +125,7 @@ private:
     std::map<TimerId, Timer> m_timers;
     TimerId m_nextTimerId = 1;
     std::vector<INativeEventSource*> m_sources;
+    bool m_modalSessionsEnded = false;
 };
 
 } // namespace Vesk::GUI::Native

@@ -123,7 +123,7 @@ int CNativeMenu::Popup(CNativeLoop& loop, double screenX, double screenY, CNativ
                        const NativeRect* anchor)
 {
     CNativeWindow* owner = over ? over->GetWindow() : nullptr;
-    if (m_popped || m_popupWindow || (owner && owner->IsClosed()))
+    if (m_popped || m_popupWindow || (owner && owner->IsClosed()) || loop.AreModalSessionsEnded())
         return -1;
     m_popupChoice = -1;
     m_laterMenu = nullptr;
@@ -139,7 +139,7 @@ int CNativeMenu::Popup(CNativeLoop& loop, double screenX, double screenY, CNativ
         window.Highlight(highlighted);
         m_popupWindow = &window;
         loop.PushMode(kEventTrackingRunLoopMode);
-        while (m_popped && !IsOwnerWindowGone())
+        while (m_popped && !IsOwnerWindowGone() && !loop.AreModalSessionsEnded())
             (void)loop.RunOnce(std::chrono::milliseconds(100));
         loop.PopMode();
         m_popupWindow = nullptr;

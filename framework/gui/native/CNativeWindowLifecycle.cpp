@@ -173,11 +173,11 @@ bool CNativeWindow::CancelOperation()
 
 void CNativeWindow::RunModal(CNativeLoop& loop)
 {
-    if (m_closed || m_modal)
+    if (m_closed || m_modal || loop.AreModalSessionsEnded())
         return;
     m_modal = true;
     loop.PushMode(kModalPanelRunLoopMode);
-    while (m_modal && !m_closed)
+    while (m_modal && !m_closed && !loop.AreModalSessionsEnded())
         (void)loop.RunOnce(std::chrono::milliseconds(100));
     loop.PopMode();
     m_modal = false;

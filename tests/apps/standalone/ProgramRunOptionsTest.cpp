@@ -1,14 +1,16 @@
 // The program as a user starts it from a terminal or a script: "--help" answers and ends, and a
 // run that nobody attends (no display, or a timed run on one) never waits for an answer: the
 // first-run question and what went wrong are said on the standard error, and the run ends by
-// itself.
+// itself. A signal to end it is not held up by a question that waits for an answer.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <string>
 
 #include "tests/support/CTempFolder.h"
 #include "tests/support/CXvfbServer.h"
+#include "tests/support/WaitFor.h"
 #include "tests/support/standalone/CJackServer.h"
 #include "tests/support/standalone/CProgramRun.h"
 
@@ -73,6 +75,42 @@ TEST(ProgramRunOptions, AnUnattendedRunAsksNothingSaysWhyAndEndsByItself)
         EXPECT_EQ(program.Wait(std::chrono::seconds(120)), 0) << program.Describe();
         EXPECT_NE(program.Errors().find(c.said), std::string::npos) << program.Describe();
         EXPECT_NE(program.Output().find("Lumbra: quitting after"), std::string::npos) << program.Describe();
+    }
+}
+
+// A logout or the terminal's Ctrl+C while a box of the start waits for its answer: the program
+// ends as Quit does, the box answered as cancelled, instead of waiting for a click nobody gives.
+TEST(ProgramRunOptions, ASignalWhileAQuestionOfTheStartWaitsEndsTheProgramAsQuitDoes)
+{
+    TestSupport::Standalone::CJackServer::UseThisServer("lumbra-test-absent-" + std::to_string(getpid()));
+    TestSupport::CXvfbServer server;
+    ASSERT_TRUE(server.Start()) << server.GetFailure();
+    struct Case {
+        const char* name;
+        const char* setup;
+        const char* waiting;
+        int signal;
+    };
+    const Case cases[] = {
+        {"the first-run question, SIGTERM", nullptr, "Lumbra: Configure Audio Interface?", SIGTERM},
+        {"the set-up's JACK is not running, SIGINT", CProgramRun::kJackSetup,
+         "Lumbra: Audio Device Not Available: The audio driver \"JACK\" is not available", SIGINT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSupport::CTempFolder folder;
+        CProgramRun program(folder);
+        program.SetDisplay(server.GetDisplayName());
+        if (c.setup != nullptr)
+            program.WriteSetup(c.setup);
+        ASSERT_TRUE(program.Start(LUMBRA_PROGRAM, {}));
+        ASSERT_TRUE(
+            TestSupport::WaitFor([&] { return program.Errors().find(c.waiting) != std::string::npos; }, std::chrono::seconds(60)))
+            << program.Describe();
+        program.Signal(c.signal);
+        EXPECT_EQ(program.Wait(std::chrono::seconds(60)), 0) << program.Describe();
+        const std::string setup = TestSupport::CTempFolder::ReadFile(program.SetupPath());
+        EXPECT_NE(setup.find("midiInputs="), std::string::npos) << "the set-up was written back at the end:\n" << setup;
     }
 }
 

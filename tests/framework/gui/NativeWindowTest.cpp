@@ -1,6 +1,7 @@
 // The native window's life: user close with the delegate's answer, hiding instead of closing,
 // Escape, owned windows closing with their owner, resize and move notifications, modal runs,
 // painting only shown windows.
+#include "framework/gui/native/CAlertWindow.h"
 #include "framework/gui/native/CNativeLoop.h"
 #include "framework/gui/native/CNativeMenu.h"
 #include "framework/gui/native/CNativeWindow.h"
@@ -159,6 +160,50 @@ TEST(NativeWindow, RunModalReturnsAfterStopModal)
     window.window.RunModal(loop);
     window.window.RunModal(loop);
     EXPECT_TRUE(window.window.IsClosed());
+}
+
+// A program that ends without anybody choosing Quit (a signal) ends its modal sessions: the one
+// that runs returns as when cancelled, and those asked for later return at once.
+TEST(NativeWindow, EndedModalSessionsReturnAsCancelledTheRunningOneAndEveryLaterOne)
+{
+    enum class Session { kModalWindow, kAlert, kPopupMenu };
+    const auto run = [](CNativeLoop& loop, Session session) {
+        CTestWindow window;
+        CAlertWindow alert;
+        CNativeMenu menu("Menu");
+        NativeMenuItem item;
+        item.title = "Item";
+        (void)menu.AddItem(item);
+        switch (session) {
+        case Session::kModalWindow:
+            window.window.RunModal(loop);
+            EXPECT_FALSE(window.window.IsInModalRun());
+            return 0;
+        case Session::kAlert: return alert.RunModal(loop, 0.0);
+        case Session::kPopupMenu: return menu.Popup(loop, 40, 50);
+        }
+        return 0;
+    };
+    for (const Session session : {Session::kModalWindow, Session::kAlert, Session::kPopupMenu}) {
+        SCOPED_TRACE(static_cast<int>(session));
+        CNativeLoop loop;
+        bool endedWhileRunning = false;
+        loop.Post([&] {
+            endedWhileRunning = loop.GetCurrentMode() != kDefaultRunLoopMode;
+            loop.EndModalSessions();
+        });
+        const int running = run(loop, session);
+        EXPECT_TRUE(endedWhileRunning);
+        EXPECT_EQ(loop.GetCurrentMode(), kDefaultRunLoopMode);
+        // Nothing is left to end a later session but the end asked for before it.
+        const auto started = std::chrono::steady_clock::now();
+        const int later = run(loop, session);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        if (session != Session::kModalWindow) {
+            EXPECT_EQ(running, -1) << "as cancelled";
+            EXPECT_EQ(later, -1) << "as cancelled";
+        }
+    }
 }
 
 TEST(NativeWindow, TheLoopDrivesBackendEventsIntoTheWindow)
