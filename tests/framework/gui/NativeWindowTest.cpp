@@ -167,42 +167,58 @@ TEST(NativeWindow, RunModalReturnsAfterStopModal)
 TEST(NativeWindow, EndedModalSessionsReturnAsCancelledTheRunningOneAndEveryLaterOne)
 {
     enum class Session { kModalWindow, kAlert, kPopupMenu };
-    const auto run = [](CNativeLoop& loop, Session session) {
+    // One session of each kind; Run answers what the session answered (-1 for a window's, which
+    // answers nothing).
+    struct CSessions {
         CTestWindow window;
         CAlertWindow alert;
-        CNativeMenu menu("Menu");
-        NativeMenuItem item;
-        item.title = "Item";
-        (void)menu.AddItem(item);
-        switch (session) {
-        case Session::kModalWindow:
-            window.window.RunModal(loop);
-            EXPECT_FALSE(window.window.IsInModalRun());
-            return 0;
-        case Session::kAlert: return alert.RunModal(loop, 0.0);
-        case Session::kPopupMenu: return menu.Popup(loop, 40, 50);
+        CNativeMenu menu{"Menu"};
+        CSessions()
+        {
+            NativeMenuItem item;
+            item.title = "Item";
+            (void)menu.AddItem(item);
         }
-        return 0;
+        int Run(CNativeLoop& loop, Session session)
+        {
+            switch (session) {
+            case Session::kModalWindow: window.window.RunModal(loop); return -1;
+            case Session::kAlert: return alert.RunModal(loop, 0.0);
+            case Session::kPopupMenu: return menu.Popup(loop, 40, 50);
+            }
+            return 0;
+        }
+        // What ends each of them from inside.
+        void EndAll()
+        {
+            window.window.StopModal();
+            alert.GetWindow().Close();
+            menu.Dismiss();
+        }
     };
     for (const Session session : {Session::kModalWindow, Session::kAlert, Session::kPopupMenu}) {
         SCOPED_TRACE(static_cast<int>(session));
         CNativeLoop loop;
+        CSessions running;
         bool endedWhileRunning = false;
         loop.Post([&] {
             endedWhileRunning = loop.GetCurrentMode() != kDefaultRunLoopMode;
             loop.EndModalSessions();
         });
-        const int running = run(loop, session);
+        EXPECT_EQ(running.Run(loop, session), -1) << "as cancelled";
         EXPECT_TRUE(endedWhileRunning);
         EXPECT_EQ(loop.GetCurrentMode(), kDefaultRunLoopMode);
-        // Nothing is left to end a later session but the end asked for before it.
-        const auto started = std::chrono::steady_clock::now();
-        const int later = run(loop, session);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
-        if (session != Session::kModalWindow) {
-            EXPECT_EQ(running, -1) << "as cancelled";
-            EXPECT_EQ(later, -1) << "as cancelled";
-        }
+
+        // A later session never runs: what is posted for it runs outside it, and would end it.
+        CSessions later;
+        bool ranInsideLater = false;
+        loop.Post([&] {
+            ranInsideLater = loop.GetCurrentMode() != kDefaultRunLoopMode;
+            later.EndAll();
+        });
+        EXPECT_EQ(later.Run(loop, session), -1) << "as cancelled";
+        (void)loop.RunOnce(std::chrono::milliseconds(0));
+        EXPECT_FALSE(ranInsideLater);
     }
 }
 
