@@ -23,8 +23,7 @@ public:
     const float* GetSamples() const override { return m_items; }
     float* GetSamplesForWriting() override
     {
-        m_silent = false;
-        m_untouched = false;
+        MarkWritten();
         return m_items;
     }
     int32_t GetSamplesCount() const override { return m_count; }
@@ -36,8 +35,7 @@ public:
     {
         if (n > m_count)
             return nullptr;
-        m_silent = false;
-        m_untouched = false;
+        MarkWritten();
         return m_items;
     }
 
@@ -71,6 +69,17 @@ public:
     bool IsLent() const { return m_items != nullptr && m_own == nullptr; }
 
 private:
+    // Clears the flags a write ends, storing only what changes: a stream written at every block
+    // then leaves its header's line unchanged. A worker that writes a child's outputs need not
+    // take that line back from the thread that read it to mix them at the last block, and that
+    // thread finds it still in its own caches.
+    void MarkWritten() noexcept
+    {
+        if (m_silent)
+            m_silent = false;
+        if (m_untouched)
+            m_untouched = false;
+    }
     void ResizeTo(int32_t count, bool allowShrink);
     // New storage of its own, exactly capacity samples, with the first keep samples copied.
     void Reallocate(int32_t capacity, int32_t keep);
