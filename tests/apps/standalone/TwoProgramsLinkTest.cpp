@@ -1,12 +1,12 @@
 // Two programs linked as a user links them (bus B1, SCOPE "Local Machine", SEND on A, RECV on B,
 // every other setting the default), both on the test's JACK server, and an independent JACK client
 // that plays a signal whose samples name their frames into A's first input and watches B's first
-// output: once the signal comes back it plays without a gap (silence) that no xrun of the server
-// explains, and its latency ends within 2 ms of the lowest it played at away from xruns (a link
-// that began a block later on a loaded machine and came down to its usual latency ends where it
-// should; one that stays above it after a stall does not). What moved the lag (a late block
-// covered by the samples before it, the splices that bring the latency back) is told, with every
-// xrun near it.
+// output: once the signal comes back it plays without a gap (silence) that no xrun explains (of the
+// server, or a cycle the watch itself missed), and its latency ends within 2 ms of the lowest it
+// played at away from xruns (a link that began a block later on a loaded machine and came down to
+// its usual latency ends where it should; one that stays above it after a stall does not). What
+// moved the lag (a late block covered by the samples before it, the splices that bring the latency
+// back) is told, with every xrun near it.
 //
 // LUMBRA_LINK_SOAK_SECONDS lengthens the run (a soak outside CI: 1800 for half an hour), and
 // LUMBRA_LINK_PROGRAM runs another build of the program (the optimised one users run).
@@ -91,12 +91,19 @@ struct CIncident {
     bool explained = false;
 };
 
-// The watch's frames at the server's xruns.
+// An xrun of the server, or a cycle the watch never saw (its own xrun, which the server need not
+// report: the lag it reads for what was on its way then is short by that cycle).
+bool IsXRun(const CSignalWatch::CEvent& event)
+{
+    return event.kind == CSignalWatch::EEvent::kXRun || event.kind == CSignalWatch::EEvent::kMissed;
+}
+
+// The watch's frames at the xruns.
 std::vector<int64_t> XRunFrames(const std::vector<CSignalWatch::CEvent>& events)
 {
     std::vector<int64_t> xruns;
     for (const auto& event : events)
-        if (event.kind == CSignalWatch::EEvent::kXRun)
+        if (IsXRun(event))
             xruns.push_back(event.frame);
     return xruns;
 }
@@ -112,7 +119,7 @@ std::vector<CIncident> Incidents(const std::vector<CSignalWatch::CEvent>& events
     const std::vector<int64_t> xruns = XRunFrames(events);
     std::vector<CIncident> incidents;
     for (const auto& event : events) {
-        if (event.kind == CSignalWatch::EEvent::kXRun || event.frame < from)
+        if (IsXRun(event) || event.frame < from)
             continue;
         if (incidents.empty() || event.frame - incidents.back().last > gap)
             incidents.push_back({event.frame, event.frame});
@@ -183,6 +190,9 @@ TEST(TwoProgramsLink, PlaysWithoutAGapNoXRunExplainsAndEndsAtTheLowestLatencyItP
     const int last = static_cast<int>(end / rate) - 1;
     const std::vector<int64_t> xrunFrames = XRunFrames(events);
     const auto xruns = static_cast<long>(xrunFrames.size());
+    const auto missed = static_cast<long>(std::count_if(events.begin(), events.end(), [](const CSignalWatch::CEvent& event) {
+        return event.kind == CSignalWatch::EEvent::kMissed;
+    }));
     // The lowest lag of the seconds that no xrun reaches (the watch's own xrun moves its count of
     // frames, and so the lag it tells, for a moment).
     const auto reachedByXRun = [&](int second) {
@@ -200,11 +210,12 @@ TEST(TwoProgramsLink, PlaysWithoutAGapNoXRunExplainsAndEndsAtTheLowestLatencyItP
         return std::count_if(incidents.begin(), incidents.end(),
                              [&](const CIncident& i) { return (i.silent > 0) == gaps && i.explained == explained; });
     };
-    std::printf("%d s: lag %lld at the start, %lld at the end, %lld at least, %lld at most; %lld samples of silence; %ld xruns; "
+    std::printf("%d s: lag %lld at the start, %lld at the end, %lld at least, %lld at most; %lld samples of silence; %ld xruns "
+                "(%ld of them cycles the watch missed); "
                 "gaps: %ld an xrun explains, %ld none does; moves of the lag: %ld an xrun explains, %ld none does\n",
                 seconds, static_cast<long long>(watch.GetLeastLag(first)), static_cast<long long>(watch.GetLeastLag(last)),
                 static_cast<long long>(least), static_cast<long long>(most), static_cast<long long>(watch.GetSilentSamples()),
-                xruns, static_cast<long>(count(true, true)), static_cast<long>(count(true, false)),
+                xruns, missed, static_cast<long>(count(true, true)), static_cast<long>(count(true, false)),
                 static_cast<long>(count(false, true)), static_cast<long>(count(false, false)));
     for (size_t i = 0; i < incidents.size() && i < 40; ++i)
         std::printf("  at %.3f s after the signal came back, %.1f ms: %s, lag %lld after it%s\n",

@@ -1,5 +1,7 @@
 #include "tests/support/standalone/CSignalWatch.h"
 
+#include <jack/jack.h>
+
 #include "tests/support/standalone/CJackPeer.h"
 
 namespace Vesk::TestSupport::Standalone {
@@ -14,6 +16,7 @@ bool CSignalWatch::Open(const std::string& name, int seconds)
     Close();
     m_seconds = std::vector<CSecond>(static_cast<size_t>(seconds > 0 ? seconds : 1));
     m_events.assign(kEvents, CEvent{});
+    m_cycleSeen = false; // no callback runs before the client is open
     return m_client.Open(name, &CSignalWatch::Process, this, &CSignalWatch::OnXRun);
 }
 
@@ -44,6 +47,7 @@ int CSignalWatch::Process(uint32_t frames, void* self)
     const int64_t first = watch->m_frames.load(std::memory_order_relaxed);
     if (watch->m_xrunPending.exchange(false))
         watch->Note(EEvent::kXRun, first, 0);
+    watch->NoteMissedCycles(frames, first);
     float* out = watch->m_client.GetOutput(frames);
     const float* in = watch->m_client.GetInput(frames);
     for (uint32_t k = 0; k < frames; ++k) {
@@ -52,6 +56,18 @@ int CSignalWatch::Process(uint32_t frames, void* self)
     }
     watch->m_frames.store(first + frames, std::memory_order_release);
     return 0;
+}
+
+void CSignalWatch::NoteMissedCycles(uint32_t frames, int64_t first)
+{
+    // The clock's 32 bits come round about every 25 hours at 48 kHz: differences stay right
+    // across that.
+    const uint32_t cycle = jack_last_frame_time(m_client.GetHandle());
+    const uint32_t since = cycle - m_lastCycle;
+    if (m_cycleSeen && since > frames)
+        Note(EEvent::kMissed, first, static_cast<int64_t>(since - frames));
+    m_lastCycle = cycle;
+    m_cycleSeen = true;
 }
 
 int CSignalWatch::OnXRun(void* self)

@@ -6,6 +6,12 @@
 // least and most lag of every second, and the server's xruns with their frames. Nothing is
 // recorded, so a watch may run for hours.
 //
+// The watch numbers its frames by counting what its callback is given. A cycle whose callback
+// never ran (the server found the watch late and went on without it) leaves that count a cycle
+// behind the server's clock: what was on its way back then reads short by that cycle. The watch
+// notes such a cycle (kMissed) against the server's clock, so that a reader leaves it out as it
+// leaves out an xrun.
+//
 // Threads: Open, Close and the queries on the test's thread; the process and xrun callbacks on
 // JACK's threads. The figures may be read from any thread while the watch runs.
 #include <array>
@@ -26,11 +32,11 @@ public:
         std::atomic<int64_t> least{-1};
         std::atomic<int64_t> most{-1};
     };
-    enum class EEvent : int { kSilence = 1, kJump = 2, kXRun = 3, kForeign = 4 };
+    enum class EEvent : int { kSilence = 1, kJump = 2, kXRun = 3, kForeign = 4, kMissed = 5 };
     struct CEvent {
         EEvent kind = EEvent::kSilence;
         int64_t frame = 0; // the watch's own frame (xruns: when the callback ran next)
-        int64_t lag = 0;   // jumps: the lag after it
+        int64_t lag = 0;   // jumps: the lag after it; missed cycles: the frames the watch never saw
     };
 
     CSignalWatch() = default;
@@ -63,6 +69,8 @@ public:
 private:
     static int Process(uint32_t frames, void* self);
     static int OnXRun(void* self);
+    // In the process callback, before the cycle's frames are counted.
+    void NoteMissedCycles(uint32_t frames, int64_t first);
     void Hear(int64_t frame, float sample);
     void Note(EEvent kind, int64_t frame, int64_t lag);
 
@@ -73,6 +81,9 @@ private:
     std::atomic<int64_t> m_silentSamples{0};
     std::atomic<int64_t> m_lag{-1};
     std::atomic<bool> m_xrunPending{false};
+    // The process callback's own: the server's frame clock at the start of the last cycle.
+    uint32_t m_lastCycle = 0;
+    bool m_cycleSeen = false;
     bool m_silent = false;
     std::vector<CEvent> m_events; // kEvents of them, made by Open
     std::atomic<int> m_eventCount{0};
