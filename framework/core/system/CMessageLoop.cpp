@@ -24,7 +24,7 @@ CMessageLoop::~CMessageLoop()
         // Owned commands are deleted with their holders.
     }
     std::lock_guard<CCriticalSection> lock(m_timerLock);
-    m_dueList.clear();
+    m_dueList.Clear();
     m_timers.clear();
 }
 
@@ -114,6 +114,28 @@ bool CMessageLoop::Post(Core::ICommand* command, bool owned)
     return true;
 }
 
+void CMessageLoop::CDueList::PushBack(TimerRecord& record)
+{
+    record.duePrevious = m_back;
+    record.dueNext = nullptr;
+    (m_back != nullptr ? m_back->dueNext : m_front) = &record;
+    m_back = &record;
+}
+
+void CMessageLoop::CDueList::Remove(TimerRecord& record)
+{
+    (record.duePrevious != nullptr ? record.duePrevious->dueNext : m_front) = record.dueNext;
+    (record.dueNext != nullptr ? record.dueNext->duePrevious : m_back) = record.duePrevious;
+    record.duePrevious = nullptr;
+    record.dueNext = nullptr;
+}
+
+void CMessageLoop::CDueList::Clear()
+{
+    while (m_front != nullptr)
+        Remove(*m_front);
+}
+
 void CMessageLoop::ReleaseInvokeWaiters()
 {
     std::vector<QueuedCommand> released;
@@ -168,7 +190,7 @@ void CMessageLoop::AddTimerRecord(Core::ICommand* command, double periodMs, bool
             record.armed = true;
             if (record.due) {
                 record.due = false;
-                m_dueList.remove(found->second);
+                m_dueList.Remove(record);
             }
         } else {
             auto record = std::make_shared<TimerRecord>();
@@ -192,7 +214,7 @@ void CMessageLoop::RemovePreciseTimer(Core::ICommand* command, bool deleteComman
             record = found->second;
             if (record->due) {
                 record->due = false;
-                m_dueList.remove(record);
+                m_dueList.Remove(*record);
             }
             m_timers.erase(found);
         }
@@ -237,10 +259,12 @@ bool CMessageLoop::RunOneDueTimer()
     RecordPtr record;
     {
         std::lock_guard<CCriticalSection> lock(m_timerLock);
-        if (m_dueList.empty())
+        if (m_dueList.IsEmpty())
             return false;
-        record = std::move(m_dueList.front());
-        m_dueList.pop_front();
+        // The loop's own reference: a removal from another thread may drop the table's while
+        // the command runs.
+        record = m_dueList.GetFront()->shared_from_this();
+        m_dueList.Remove(*record);
         record->due = false;
         record->watch.Start(); // the period counts from the start of this run
         // A signal from the run itself or from now on arms it again.
@@ -279,7 +303,7 @@ void CMessageLoop::ComputeNextWait()
                 record->watch.ResetAt(now);
                 if (!record->due) {
                     record->due = true;
-                    m_dueList.push_back(record);
+                    m_dueList.PushBack(*record);
                 }
             } else {
                 remaining = record->periodTicks - elapsed;
@@ -291,7 +315,7 @@ void CMessageLoop::ComputeNextWait()
             numer = record->watch.GetNumer();
             denom = record->watch.GetDenom();
         }
-        anyDue = !m_dueList.empty();
+        anyDue = !m_dueList.IsEmpty();
         if (!anyDue && anyTimer)
             smallest = CoalescedWait(t0, smallest, earliestPeriod);
     }

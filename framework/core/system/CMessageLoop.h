@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <deque>
-#include <list>
 #include <memory>
 #include <unordered_map>
 
@@ -71,7 +70,7 @@ private:
         Core::TOwnership<Core::ICommand> command;
         InvokeWaiter* waiter; // null for posted commands
     };
-    struct TimerRecord {
+    struct TimerRecord : std::enable_shared_from_this<TimerRecord> {
         CPreciseCPUWatch watch;
         uint64_t periodTicks = 0;
         Core::ICommand* command = nullptr;
@@ -80,8 +79,28 @@ private:
         bool due = false;
         bool signalled = false; // runs only while armed
         bool armed = true;      // a signalled timer: a signal came since its last run
+        // Its neighbours on the due list while it is due (under the timer lock).
+        TimerRecord* duePrevious = nullptr;
+        TimerRecord* dueNext = nullptr;
     };
     using RecordPtr = std::shared_ptr<TimerRecord>;
+
+    // The records whose period has elapsed, in the order they fell due, linked through the
+    // records themselves: the loop that finds a timer due at every tick (an audio session's)
+    // allocates nothing for it. A record is on it only while it is in the timer table, whose
+    // entry keeps it alive. Under the timer lock.
+    class CDueList {
+    public:
+        [[nodiscard]] bool IsEmpty() const { return m_front == nullptr; }
+        [[nodiscard]] TimerRecord* GetFront() const { return m_front; }
+        void PushBack(TimerRecord& record);
+        void Remove(TimerRecord& record);
+        void Clear();
+
+    private:
+        TimerRecord* m_front = nullptr;
+        TimerRecord* m_back = nullptr;
+    };
 
     void LoopFunction();
     bool RunOneQueuedCommand();
@@ -99,7 +118,7 @@ private:
     mutable CCriticalSection m_queueLock;
     std::deque<QueuedCommand> m_queue;
     std::unordered_map<Core::ICommand*, RecordPtr> m_timers;
-    std::list<RecordPtr> m_dueList;
+    CDueList m_dueList;
     CCriticalSection m_timerLock;
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_threadAlive{false};

@@ -226,6 +226,47 @@ TEST(CMessageLoopTest, TimerRemovingItselfDuringItsRunIsSafe)
     EXPECT_EQ(runs.load(), 1);
 }
 
+// Four timers fall due together while the loop is held; the first to run removes two of the
+// others, which wait behind it as due, and replaces the third's period: the removed never run,
+// the replaced runs at its new pace, and the first goes on.
+TEST(CMessageLoopTest, TimersTakenOffWhileDueNeverRunAndTheOthersGoOn)
+{
+    CMessageLoopThread loop;
+    constexpr int kTimers = 4;
+    std::array<std::atomic<int>, kTimers> runs{};
+    std::atomic<int> first{-1};
+    std::vector<std::unique_ptr<CFunctionCommand>> timers;
+    for (int i = 0; i < kTimers; ++i) {
+        timers.push_back(std::make_unique<CFunctionCommand>([&, i] {
+            int none = -1;
+            if (first.compare_exchange_strong(none, i)) {
+                loop.RemoveTimer(timers[static_cast<size_t>((i + 1) % kTimers)].get(), false);
+                loop.RemoveTimer(timers[static_cast<size_t>((i + 2) % kTimers)].get(), false);
+                loop.AddTimer(2, timers[static_cast<size_t>((i + 3) % kTimers)].get());
+            }
+            runs[static_cast<size_t>(i)]++;
+        }));
+    }
+    Gate gate;
+    loop.Post(&gate.command, false);
+    ASSERT_TRUE(gate.entered.Wait(kLongWaitMs));
+    for (auto& timer : timers)
+        loop.AddTimer(1, timer.get());
+    const auto elapsed = std::chrono::steady_clock::now() + std::chrono::milliseconds(5);
+    while (std::chrono::steady_clock::now() < elapsed) {
+    }
+    gate.open.Set();
+    ASSERT_TRUE(WaitFor([&] {
+        const int i = first.load();
+        return i >= 0 && runs[static_cast<size_t>(i)].load() >= 3 && runs[static_cast<size_t>((i + 3) % kTimers)].load() >= 3;
+    }));
+    const int i = first.load();
+    EXPECT_EQ(runs[static_cast<size_t>((i + 1) % kTimers)].load(), 0);
+    EXPECT_EQ(runs[static_cast<size_t>((i + 2) % kTimers)].load(), 0);
+    for (auto& timer : timers)
+        loop.RemoveTimer(timer.get(), false);
+}
+
 TEST(CMessageLoopTest, SlowTimerRunsBackToBackNeverOverlapping)
 {
     CMessageLoopThread loop;
