@@ -1,5 +1,5 @@
-// The network audio session's port mapping, workgroup and the delay its send filter reports,
-// with a fake gateway and a sender on 127.0.0.1.
+// The network audio session's port mapping, workgroup, the delay its send filter reports and
+// its processing thread's heap use, with a fake gateway and a sender on 127.0.0.1.
 #include "product/mixer/net/CNetworkAudioSession.h"
 
 #include <arpa/inet.h>
@@ -12,14 +12,18 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/core/system/CWorkgroupMembership.h"
 #include "product/mixer/CNetworkClientFilter.h"
 #include "product/mixer/net/CNetworkAudioDevice.h"
+#include "product/mixer/net/CNetworkMIDISession.h"
 #include "product/mixer/net/ThreadedTCPAudioMIDIServer.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/allocation/CAllocationCounter.h"
 #include "tests/support/mixer/CFakeUPnPGateway.h"
 #include "tests/support/mixer/CNetworkFilterDriver.h"
 
@@ -31,6 +35,8 @@ using Audio::DSP::Filters::EUPnPStatus;
 using Audio::IO::CNetworkAudioDevice;
 using Audio::IO::CNetworkAudioSession;
 using Audio::IO::CNetworkAudioSubSystem;
+using Audio::IO::TCPIO::ThreadedTCPAudioMIDIServer;
+using Audio::MIDIIO::CNetworkMIDISession;
 using TestSupport::CFakeUPnPGateway;
 using TestSupport::WaitFor;
 
@@ -69,18 +75,65 @@ int FreePort()
     return socket.GetPort();
 }
 
+// A sender on 127.0.0.1 streaming to a session's server in real time: each Pump sends the
+// block that is due by now, if any, with a note when asked.
+class CPacedSender {
+public:
+    explicit CPacedSender(int port)
+    {
+        m_driver.Param(CNetworkClientFilter::kScope, kLocalMachine);
+        m_driver.Param(CNetworkClientFilter::kPort, port);
+        m_driver.Param(CNetworkClientFilter::kSend, 1.0);
+        m_driver.Apply();
+        m_start = std::chrono::steady_clock::now();
+    }
+
+    void Pump(bool withNote = false)
+    {
+        const auto due = m_start + std::chrono::duration<double>(static_cast<double>(m_sent) / kRate);
+        if (std::chrono::steady_clock::now() < due)
+            return;
+        if (withNote)
+            m_driver.AddNote(0.0, 60);
+        m_driver.Process();
+        m_sent += kBlock;
+    }
+
+private:
+    CNetworkClientFilter m_filter{2, false};
+    TestSupport::CNetworkFilterDriver m_driver{m_filter, 2, kRate, kBlock};
+    long m_sent = 0;
+    std::chrono::steady_clock::time_point m_start;
+};
+
+// Where a session's send filter sends the callback's output: a server on 127.0.0.1.
+bool StartReceiver(ThreadedTCPAudioMIDIServer& receiver)
+{
+    if (!receiver.Start())
+        return false;
+    receiver.GetReceiveState()->Allocate(2, 40960);
+    receiver.GetReceiveState()->Reset(kRate);
+    receiver.Activate();
+    return true;
+}
+
+void CopyThrough(const Audio::IO::IAudioStreams& inputs, Audio::IO::IAudioStreams& outputs, int32_t frames)
+{
+    for (int c = 0; c < outputs.GetCount() && c < inputs.GetCount(); ++c) {
+        const float* in = inputs.GetAt(c).GetSamples();
+        float* out = outputs.GetAt(c).GetSamplesForWriting();
+        for (int32_t k = 0; k < frames; ++k)
+            out[k] = in[k];
+    }
+}
+
 // Copies its inputs to its outputs and notes where it ran.
 class CPassThrough : public Audio::IO::IAudioIOCallback {
 public:
     bool Process(Audio::IO::IAudioStreams& inputs, Audio::IO::IAudioStreams& outputs, int32_t frames,
                  const Audio::IO::CAudioIOTimes&) noexcept override
     {
-        for (int c = 0; c < outputs.GetCount() && c < inputs.GetCount(); ++c) {
-            const float* in = inputs.GetAt(c).GetSamples();
-            float* out = outputs.GetAt(c).GetSamplesForWriting();
-            for (int32_t k = 0; k < frames; ++k)
-                out[k] = in[k];
-        }
+        CopyThrough(inputs, outputs, frames);
         Platform::Workgroup::Workgroup* joined = Platform::Workgroup::GetCurrentThreadWorkgroup();
         if (joined == nullptr || joined != expectedWorkgroup ||
             Platform::Workgroup::GetIntervalDeadline(joined) <= Platform::Workgroup::GetIntervalStart(joined))
@@ -206,30 +259,15 @@ TEST(NetworkAudioSession, OffersItsWorkgroupRunsEveryPassInItAndReportsTheSendDe
     session.SetAudioCallback(&callback);
     ASSERT_TRUE(session.Start());
 
-    CNetworkClientFilter sender(2, false);
-    TestSupport::CNetworkFilterDriver tx(sender, 2, kRate, kBlock);
-    tx.Param(CNetworkClientFilter::kScope, kLocalMachine);
-    tx.Param(CNetworkClientFilter::kPort, device.GetServerPort());
-    tx.Param(CNetworkClientFilter::kSend, 1.0);
-    tx.Apply();
-
-    Audio::IO::TCPIO::ThreadedTCPAudioMIDIServer receiver("localhost", receiverPort, kRate);
-    ASSERT_TRUE(receiver.Start());
-    receiver.GetReceiveState()->Allocate(2, 40960);
-    receiver.GetReceiveState()->Reset(kRate);
-    receiver.Activate();
+    CPacedSender sender(device.GetServerPort());
+    ThreadedTCPAudioMIDIServer receiver("localhost", receiverPort, kRate);
+    ASSERT_TRUE(StartReceiver(receiver));
 
     // The first stream message after connecting reports the delay; the hand-over count is reset
     // on connecting, so what it carries is the session's pass time and its receive stream time.
-    long sent = 0;
-    const auto start = std::chrono::steady_clock::now();
     const bool reported = WaitFor(
         [&] {
-            const auto due = start + std::chrono::duration<double>(static_cast<double>(sent) / kRate);
-            if (std::chrono::steady_clock::now() >= due) {
-                tx.Process();
-                sent += kBlock;
-            }
+            sender.Pump();
             return receiver.GetClientDelay() > 0.0;
         },
         std::chrono::seconds(30));
@@ -240,6 +278,114 @@ TEST(NetworkAudioSession, OffersItsWorkgroupRunsEveryPassInItAndReportsTheSendDe
     EXPECT_LT(receiver.GetClientDelay(), 1000.0);
     EXPECT_TRUE(session.Stop());
     receiver.Stop();
+}
+
+// Passes the audio through, takes the MIDI that arrived and sends a note back at every chunk.
+// Once armed it watches the session's processing thread for kWatched chunks: a counter made on
+// that thread inside the callback sees what the thread does between the chunks too (the
+// receive read, the send filter, the wait for the next pass), not only the callback.
+class CWatchingCallback : public Audio::IO::IAudioIOCallback {
+public:
+    static constexpr int kWatched = 32;
+
+    CWatchingCallback(CNetworkMIDISession& midiInput, CNetworkMIDISession& midiOutput)
+        : m_midiInput(midiInput), m_midiOutput(midiOutput)
+    {
+        m_received.Resize(m_received.GetCapacity());
+        m_note.SetSize(3);
+        m_note.GetMutableData()[0] = 0x90;
+        m_note.GetMutableData()[1] = 64;
+        m_note.GetMutableData()[2] = 100;
+    }
+
+    bool Process(Audio::IO::IAudioStreams& inputs, Audio::IO::IAudioStreams& outputs, int32_t frames,
+                 const Audio::IO::CAudioIOTimes& times) noexcept override
+    {
+        CopyThrough(inputs, outputs, frames);
+        const int received = m_midiInput.ReadEvents(m_received.GetMutableEvents());
+        m_note.SetTime(times.outputTime);
+        (void)m_midiOutput.ReceiveEvent(m_note);
+        Watch(received);
+        m_chunks.fetch_add(1, std::memory_order_release);
+        return true;
+    }
+    int32_t GetLatency() const override { return 0; }
+
+    // Starts the watch at the next chunk. Any thread.
+    void Arm() { m_armed.store(true, std::memory_order_release); }
+    [[nodiscard]] int GetChunks() const { return m_chunks.load(std::memory_order_acquire); }
+    [[nodiscard]] bool HasWatched() const { return m_watched.load(std::memory_order_acquire); }
+    [[nodiscard]] std::size_t GetAllocations() const { return m_allocations.load(std::memory_order_relaxed); }
+    [[nodiscard]] std::size_t GetFrees() const { return m_frees.load(std::memory_order_relaxed); }
+    [[nodiscard]] int GetNotesReceivedWhileWatching() const { return m_notes.load(std::memory_order_relaxed); }
+
+private:
+    void Watch(int received)
+    {
+        if (!m_armed.load(std::memory_order_acquire) || HasWatched())
+            return;
+        if (!m_counter) {
+            m_counter.emplace();
+            return;
+        }
+        m_notes.fetch_add(received, std::memory_order_relaxed);
+        if (++m_watchedChunks < kWatched)
+            return;
+        m_allocations.store(m_counter->GetCount(), std::memory_order_relaxed);
+        m_frees.store(m_counter->GetFreeCount(), std::memory_order_relaxed);
+        m_counter.reset();
+        m_watched.store(true, std::memory_order_release);
+    }
+
+    CNetworkMIDISession& m_midiInput;
+    CNetworkMIDISession& m_midiOutput;
+    Audio::MIDI::CBufferMIDITarget m_received{64};
+    Audio::MIDI::CMIDIEvent m_note;
+    std::optional<TestSupport::CAllocationCounter> m_counter; // the processing thread's own
+    int m_watchedChunks = 0;                                  // the processing thread's own
+    std::atomic<bool> m_armed{false};
+    std::atomic<bool> m_watched{false};
+    std::atomic<int> m_chunks{0};
+    std::atomic<int> m_notes{0};
+    std::atomic<std::size_t> m_allocations{0};
+    std::atomic<std::size_t> m_frees{0};
+};
+
+// Audio and MIDI both ways: once the sender's stream and the send filter's link are up, the
+// processing thread runs chunk after chunk without touching the heap.
+TEST(ProcessAllocationTest, ANetworkSessionsProcessingThreadAllocatesNothingFromChunkToChunk)
+{
+    CNetworkAudioSubSystem subSystem;
+    CNetworkAudioDevice& device = subSystem.GetDevice();
+    device.SetServerPort(FreePort());
+    const int receiverPort = FreePort();
+    device.SetClientPort(receiverPort);
+    CNetworkMIDISession midiInput(device, false, 256, nullptr);
+    CNetworkMIDISession midiOutput(device, true, 256, nullptr);
+    CWatchingCallback callback(midiInput, midiOutput); // outlives the session's thread
+    CNetworkAudioSession session(device, kBlock, 2, 2, kRate);
+    session.SetAudioCallback(&callback);
+    ASSERT_TRUE(session.Start());
+    CPacedSender sender(device.GetServerPort());
+    ThreadedTCPAudioMIDIServer receiver("localhost", receiverPort, kRate);
+    ASSERT_TRUE(StartReceiver(receiver));
+
+    // Set-up may allocate once: the watch starts after a few chunks with both links up.
+    ASSERT_TRUE(WaitFor([&] {
+        sender.Pump(true);
+        return receiver.GetClientDelay() > 0.0 && callback.GetChunks() >= 8;
+    }));
+    callback.Arm();
+    ASSERT_TRUE(WaitFor([&] {
+        sender.Pump(true);
+        return callback.HasWatched();
+    }));
+    EXPECT_TRUE(session.Stop());
+    session.SetAudioCallback(nullptr);
+    receiver.Stop();
+    EXPECT_GT(callback.GetNotesReceivedWhileWatching(), 0);
+    EXPECT_EQ(callback.GetAllocations(), 0u);
+    EXPECT_EQ(callback.GetFrees(), 0u);
 }
 
 } // namespace
