@@ -1,6 +1,7 @@
 #include "framework/core/system/CMessageLoop.h"
 
 #include <algorithm>
+#include <cassert>
 #include <limits>
 #include <vector>
 
@@ -124,6 +125,7 @@ void CMessageLoop::CDueList::PushBack(TimerRecord& record)
 
 void CMessageLoop::CDueList::Remove(TimerRecord& record)
 {
+    assert(record.duePrevious != nullptr ? record.duePrevious->dueNext == &record : m_front == &record);
     (record.duePrevious != nullptr ? record.duePrevious->dueNext : m_front) = record.dueNext;
     (record.dueNext != nullptr ? record.dueNext->duePrevious : m_back) = record.duePrevious;
     record.duePrevious = nullptr;

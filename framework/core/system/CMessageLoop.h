@@ -94,6 +94,7 @@ private:
         [[nodiscard]] bool IsEmpty() const { return m_front == nullptr; }
         [[nodiscard]] TimerRecord* GetFront() const { return m_front; }
         void PushBack(TimerRecord& record);
+        // Only a record that is on the list (due).
         void Remove(TimerRecord& record);
         void Clear();
 
