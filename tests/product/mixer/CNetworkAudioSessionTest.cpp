@@ -241,6 +241,7 @@ TEST(NetworkAudioSession, OffersItsWorkgroupRunsEveryPassInItAndReportsTheSendDe
     device.SetServerPort(FreePort());
     const int receiverPort = FreePort();
     device.SetClientPort(receiverPort);
+    CPassThrough callback; // outlives the session's thread, also when an assertion ends the test
     CNetworkAudioSession session(device, kBlock, 2, 2, kRate);
 
     const System::CWorkgroupHandle workgroup = session.GetWorkgroup();
@@ -254,7 +255,6 @@ TEST(NetworkAudioSession, OffersItsWorkgroupRunsEveryPassInItAndReportsTheSendDe
         EXPECT_TRUE(membership.Leave());
     }
 
-    CPassThrough callback;
     callback.expectedWorkgroup = workgroup.Get();
     session.SetAudioCallback(&callback);
     ASSERT_TRUE(session.Start());
