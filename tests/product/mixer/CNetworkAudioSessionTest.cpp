@@ -12,9 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstddef>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "framework/core/system/CWorkgroupMembership.h"
@@ -23,7 +21,7 @@
 #include "product/mixer/net/CNetworkMIDISession.h"
 #include "product/mixer/net/ThreadedTCPAudioMIDIServer.h"
 #include "tests/support/WaitFor.h"
-#include "tests/support/allocation/CAllocationCounter.h"
+#include "tests/support/allocation/CBlockThreadAllocationWatch.h"
 #include "tests/support/mixer/CFakeUPnPGateway.h"
 #include "tests/support/mixer/CNetworkFilterDriver.h"
 
@@ -104,6 +102,19 @@ private:
     TestSupport::CNetworkFilterDriver m_driver{m_filter, 2, kRate, kBlock};
     long m_sent = 0;
     std::chrono::steady_clock::time_point m_start;
+};
+
+// The network audio device with its server on a free port and its send filter's output going
+// to another (where a test's receiver listens).
+struct CLocalDevice {
+    CLocalDevice()
+    {
+        device.SetServerPort(FreePort());
+        device.SetClientPort(receiverPort);
+    }
+    CNetworkAudioSubSystem subSystem;
+    CNetworkAudioDevice& device = subSystem.GetDevice();
+    const int receiverPort = FreePort();
 };
 
 // Where a session's send filter sends the callback's output: a server on 127.0.0.1.
@@ -236,11 +247,9 @@ TEST_F(NetworkAudioSessionUPnP, ALocalServerNeverTalksToTheGateway)
 
 TEST(NetworkAudioSession, OffersItsWorkgroupRunsEveryPassInItAndReportsTheSendDelay)
 {
-    CNetworkAudioSubSystem subSystem;
-    CNetworkAudioDevice& device = subSystem.GetDevice();
-    device.SetServerPort(FreePort());
-    const int receiverPort = FreePort();
-    device.SetClientPort(receiverPort);
+    CLocalDevice local;
+    CNetworkAudioDevice& device = local.device;
+    const int receiverPort = local.receiverPort;
     CPassThrough callback; // outlives the session's thread, also when an assertion ends the test
     CNetworkAudioSession session(device, kBlock, 2, 2, kRate);
 
@@ -280,10 +289,9 @@ TEST(NetworkAudioSession, OffersItsWorkgroupRunsEveryPassInItAndReportsTheSendDe
     receiver.Stop();
 }
 
-// Passes the audio through, takes the MIDI that arrived and sends a note back at every chunk.
-// Once armed it watches the session's processing thread for kWatched chunks: a counter made on
-// that thread inside the callback sees what the thread does between the chunks too (the
-// receive read, the send filter, the wait for the next pass), not only the callback.
+// Passes the audio through, takes the MIDI that arrived and sends a note back at every chunk;
+// once armed, watches the session's processing thread over kWatched chunks (the receive read,
+// the send filter and the wait for the next pass as well as the callback).
 class CWatchingCallback : public Audio::IO::IAudioIOCallback {
 public:
     static constexpr int kWatched = 32;
@@ -305,61 +313,34 @@ public:
         const int received = m_midiInput.ReadEvents(m_received.GetMutableEvents());
         m_note.SetTime(times.outputTime);
         (void)m_midiOutput.ReceiveEvent(m_note);
-        Watch(received);
+        if (watch.OnBlock())
+            m_notes.fetch_add(received, std::memory_order_relaxed);
         m_chunks.fetch_add(1, std::memory_order_release);
         return true;
     }
     int32_t GetLatency() const override { return 0; }
 
-    // Starts the watch at the next chunk. Any thread.
-    void Arm() { m_armed.store(true, std::memory_order_release); }
     [[nodiscard]] int GetChunks() const { return m_chunks.load(std::memory_order_acquire); }
-    [[nodiscard]] bool HasWatched() const { return m_watched.load(std::memory_order_acquire); }
-    [[nodiscard]] std::size_t GetAllocations() const { return m_allocations.load(std::memory_order_relaxed); }
-    [[nodiscard]] std::size_t GetFrees() const { return m_frees.load(std::memory_order_relaxed); }
     [[nodiscard]] int GetNotesReceivedWhileWatching() const { return m_notes.load(std::memory_order_relaxed); }
 
-private:
-    void Watch(int received)
-    {
-        if (!m_armed.load(std::memory_order_acquire) || HasWatched())
-            return;
-        if (!m_counter) {
-            m_counter.emplace();
-            return;
-        }
-        m_notes.fetch_add(received, std::memory_order_relaxed);
-        if (++m_watchedChunks < kWatched)
-            return;
-        m_allocations.store(m_counter->GetCount(), std::memory_order_relaxed);
-        m_frees.store(m_counter->GetFreeCount(), std::memory_order_relaxed);
-        m_counter.reset();
-        m_watched.store(true, std::memory_order_release);
-    }
+    TestSupport::CBlockThreadAllocationWatch watch{kWatched, false};
 
+private:
     CNetworkMIDISession& m_midiInput;
     CNetworkMIDISession& m_midiOutput;
     Audio::MIDI::CBufferMIDITarget m_received{64};
     Audio::MIDI::CMIDIEvent m_note;
-    std::optional<TestSupport::CAllocationCounter> m_counter; // the processing thread's own
-    int m_watchedChunks = 0;                                  // the processing thread's own
-    std::atomic<bool> m_armed{false};
-    std::atomic<bool> m_watched{false};
     std::atomic<int> m_chunks{0};
     std::atomic<int> m_notes{0};
-    std::atomic<std::size_t> m_allocations{0};
-    std::atomic<std::size_t> m_frees{0};
 };
 
 // Audio and MIDI both ways: once the sender's stream and the send filter's link are up, the
 // processing thread runs chunk after chunk without touching the heap.
 TEST(ProcessAllocationTest, ANetworkSessionsProcessingThreadAllocatesNothingFromChunkToChunk)
 {
-    CNetworkAudioSubSystem subSystem;
-    CNetworkAudioDevice& device = subSystem.GetDevice();
-    device.SetServerPort(FreePort());
-    const int receiverPort = FreePort();
-    device.SetClientPort(receiverPort);
+    CLocalDevice local;
+    CNetworkAudioDevice& device = local.device;
+    const int receiverPort = local.receiverPort;
     CNetworkMIDISession midiInput(device, false, 256, nullptr);
     CNetworkMIDISession midiOutput(device, true, 256, nullptr);
     CWatchingCallback callback(midiInput, midiOutput); // outlives the session's thread
@@ -375,17 +356,17 @@ TEST(ProcessAllocationTest, ANetworkSessionsProcessingThreadAllocatesNothingFrom
         sender.Pump(true);
         return receiver.GetClientDelay() > 0.0 && callback.GetChunks() >= 8;
     }));
-    callback.Arm();
+    callback.watch.Arm();
     ASSERT_TRUE(WaitFor([&] {
         sender.Pump(true);
-        return callback.HasWatched();
+        return callback.watch.HasWatched();
     }));
     EXPECT_TRUE(session.Stop());
     session.SetAudioCallback(nullptr);
     receiver.Stop();
     EXPECT_GT(callback.GetNotesReceivedWhileWatching(), 0);
-    EXPECT_EQ(callback.GetAllocations(), 0u);
-    EXPECT_EQ(callback.GetFrees(), 0u);
+    EXPECT_EQ(callback.watch.GetAllocations(), 0u);
+    EXPECT_EQ(callback.watch.GetFrees(), 0u);
 }
 
 } // namespace
