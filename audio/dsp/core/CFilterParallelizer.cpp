@@ -7,6 +7,7 @@
 #include "audio/dsp/core/CProcessInfo.h"
 #include "audio/dsp/core/IIOConfiguration.h"
 #include "framework/core/core/VeskAssert.h"
+#include "framework/core/system/PrefetchForWriting.h"
 
 namespace Vesk::Audio::DSP {
 
@@ -56,6 +57,25 @@ void CFilterParallelizer::CFilterProcessCommand::ReadLayout(const IFilter* filte
     layoutFilter = filter;
     layoutInputs = InputsOf(filter);
     layoutOutputs = OutputsOf(filter);
+}
+
+void CFilterParallelizer::CFilterProcessCommand::ClaimOutputLines(const CProcessData& data, const IFilter* filter) noexcept
+{
+    // Streams of its own only on a worker: on the calling thread the outputs are its own lines.
+    if (outputs == nullptr || outputs == callingThreadOutputs)
+        return;
+    // The thread that mixes this child read these streams after the child's last run, and still
+    // holds their lines. Asked for now, they come back while the child runs; left to the child's
+    // last writes, they would hold up its end, which the mixing thread waits for.
+    const auto& streams = outputs->GetVector();
+    const int32_t outs = std::min(streams.GetCount(), filter == layoutFilter ? layoutOutputs : OutputsOf(filter));
+    const auto samples = static_cast<size_t>(std::max(data.samplesCount, 0));
+    for (int32_t j = 0; j < outs; ++j) {
+        const CDynamicAudioStream& stream = streams[j];
+        System::PrefetchForWriting(&stream, sizeof(stream));
+        const auto length = std::min(static_cast<size_t>(std::max(stream.GetSamplesCount(), 0)), samples);
+        System::PrefetchForWriting(stream.GetSamples(), length * sizeof(float));
+    }
 }
 
 void CFilterParallelizer::CFilterProcessCommand::MapStreams(const CProcessData& data, const IFilter* filter)
@@ -159,6 +179,7 @@ void CFilterParallelizer::CFilterProcessCommand::Execute()
     // run, and an unchanged line stays in both processors' caches.
     bool produced = false;
     if (active && filter != nullptr) {
+        ClaimOutputLines(data, filter);
         MapStreams(data, filter);
         AlignLatency(filter);
         produced = RunChild(data, changed);
