@@ -64,15 +64,16 @@ void CFilterParallelizer::CFilterProcessCommand::ClaimOutputLines(const CProcess
     // Streams of its own only on a worker: on the calling thread the outputs are its own lines.
     if (outputs == nullptr || outputs == callingThreadOutputs)
         return;
-    // The thread that mixes this child read these streams after the child's last run, and still
-    // holds their lines. Asked for now, they come back while the child runs; left to the child's
-    // last writes, they would hold up its end, which the mixing thread waits for.
+    // The thread that mixes this child read these streams' samples after the child's last run,
+    // and still holds their lines. Asked for now, they come back while the child runs; left to the
+    // child's last writes, they would hold up its end, which the mixing thread waits for. The
+    // streams' headers are not asked for: a block's writes leave them unchanged (see
+    // CDynamicAudioStream), and they stay in both threads' caches.
     const auto& streams = outputs->GetVector();
     const int32_t outs = std::min(streams.GetCount(), filter == layoutFilter ? layoutOutputs : OutputsOf(filter));
     const auto samples = static_cast<size_t>(std::max(data.samplesCount, 0));
     for (int32_t j = 0; j < outs; ++j) {
         const CDynamicAudioStream& stream = streams[j];
-        System::PrefetchForWriting(&stream, sizeof(stream));
         const auto length = std::min(static_cast<size_t>(std::max(stream.GetSamplesCount(), 0)), samples);
         System::PrefetchForWriting(stream.GetSamples(), length * sizeof(float));
     }
