@@ -59,26 +59,6 @@ void CFilterParallelizer::CFilterProcessCommand::ReadLayout(const IFilter* filte
     layoutOutputs = OutputsOf(filter);
 }
 
-void CFilterParallelizer::CFilterProcessCommand::ClaimOutputLines(const CProcessData& data, const IFilter* filter) noexcept
-{
-    // Streams of its own only on a worker: on the calling thread the outputs are its own lines.
-    if (outputs == nullptr || outputs == callingThreadOutputs)
-        return;
-    // The thread that mixes this child read these streams' samples after the child's last run,
-    // and still holds their lines. Asked for now, they come back while the child runs; left to the
-    // child's last writes, they would hold up its end, which the mixing thread waits for. The
-    // streams' headers are not asked for: a block's writes leave them unchanged (see
-    // CDynamicAudioStream), and they stay in both threads' caches.
-    const auto& streams = outputs->GetVector();
-    const int32_t outs = std::min(streams.GetCount(), filter == layoutFilter ? layoutOutputs : OutputsOf(filter));
-    const auto samples = static_cast<size_t>(std::max(data.samplesCount, 0));
-    for (int32_t j = 0; j < outs; ++j) {
-        const CDynamicAudioStream& stream = streams[j];
-        const auto length = std::min(static_cast<size_t>(std::max(stream.GetSamplesCount(), 0)), samples);
-        System::PrefetchForWriting(stream.GetSamples(), length * sizeof(float));
-    }
-}
-
 void CFilterParallelizer::CFilterProcessCommand::MapStreams(const CProcessData& data, const IFilter* filter)
 {
     const int32_t n = data.samplesCount;
@@ -92,12 +72,22 @@ void CFilterParallelizer::CFilterProcessCommand::MapStreams(const CProcessData& 
     // would be one more wait for another processor's caches at every block's end.
     if (outputMap.GetCount() != outs)
         outputMap.SetCount(outs);
+    // On a worker, the thread that mixes this child read the streams' samples after the child's
+    // last run and still holds their lines. Asked for now, they come back while the child runs;
+    // left to the child's last writes, they would hold up its end, which the mixing thread waits
+    // for. The headers are not asked for: a block's writes leave them unchanged (see
+    // CDynamicAudioStream), and they stay in both threads' caches. On the calling thread the
+    // streams are its own already.
+    const bool onWorker = outputs != callingThreadOutputs;
     auto& owned = outputs->GetVector();
     for (int32_t j = 0; j < outs; ++j) {
         CDynamicAudioStream& stream = owned[j];
         if (stream.GetSamplesCount() != n)
             stream.Resize(n);
         outputMap.SetResolvedItem(j, outputs, j, stream);
+        if (onWorker)
+            System::PrefetchForWriting(stream.GetSamples(),
+                                       static_cast<size_t>(std::max(stream.GetSamplesCount(), 0)) * sizeof(float));
     }
 }
 
@@ -180,7 +170,6 @@ void CFilterParallelizer::CFilterProcessCommand::Execute()
     // run, and an unchanged line stays in both processors' caches.
     bool produced = false;
     if (active && filter != nullptr) {
-        ClaimOutputLines(data, filter);
         MapStreams(data, filter);
         AlignLatency(filter);
         produced = RunChild(data, changed);

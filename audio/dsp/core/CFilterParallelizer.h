@@ -116,7 +116,6 @@ public:
     private:
         // The steps of Execute for an active child, in this order; RunChild answers whether the
         // child produced output.
-        void ClaimOutputLines(const CProcessData& data, const IFilter* filter) noexcept;
         void MapStreams(const CProcessData& data, const IFilter* filter);
         // The input side of MapStreams: ins entries of inputs, then silence.
         void MapInputs(IAudioStreams& inputs, int32_t ins, int32_t n);

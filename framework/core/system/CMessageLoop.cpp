@@ -1,9 +1,10 @@
 #include "framework/core/system/CMessageLoop.h"
 
 #include <algorithm>
-#include <cassert>
 #include <limits>
 #include <vector>
+
+#include "framework/core/core/VeskAssert.h"
 
 namespace Vesk::System {
 
@@ -125,7 +126,7 @@ void CMessageLoop::CDueList::PushBack(TimerRecord& record)
 
 void CMessageLoop::CDueList::Remove(TimerRecord& record)
 {
-    assert(record.duePrevious != nullptr ? record.duePrevious->dueNext == &record : m_front == &record);
+    VESK_ASSERT(record.duePrevious != nullptr ? record.duePrevious->dueNext == &record : m_front == &record);
     (record.duePrevious != nullptr ? record.duePrevious->dueNext : m_front) = record.dueNext;
     (record.dueNext != nullptr ? record.dueNext->duePrevious : m_back) = record.duePrevious;
     record.duePrevious = nullptr;
