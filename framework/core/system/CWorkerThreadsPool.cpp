@@ -50,10 +50,12 @@ public:
         CheckPriority();
         m_idleSince = Clock::now();
         for (;;) {
-            m_pool->WaitForWork(this);
+            const bool spun = m_pool->WaitForWork(this);
             if (!IsRunning())
                 break;
-            m_shortIdle = Clock::now() - m_idleSince < std::chrono::microseconds(kSpinMicroseconds);
+            // Work found while spinning came within a spin of the last: no clock to read on the
+            // way to the run.
+            m_shortIdle = spun || Clock::now() - m_idleSince < std::chrono::microseconds(kSpinMicroseconds);
             CheckWorkgroup();
             CheckPriority();
             // Run tasks while any are pending. A pick can come back empty
@@ -67,6 +69,7 @@ public:
         }
         // Its tasks go to other workers from here on.
         m_pool->m_slots[m_place].state.store(kAway, std::memory_order_seq_cst);
+        m_pool->ReleaseWatchedRun(m_place);
         m_membership.Leave();
     }
 
@@ -432,6 +435,7 @@ void CWorkerThreadsPool::Unregister(CWorkerTask* task)
     UnlockSwap();
     if (remarked)
         WakeIfShortOfSpinners();
+    EndWatchesOf(task);
     // A worker that picked the task holds its lock until the run ends.
     task->m_taskLock.Lock();
     task->m_taskLock.Unlock();
@@ -623,6 +627,120 @@ void CWorkerThreadsPool::HandOverMail(int worker)
     }
 }
 
+CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::StartWatching(CPoolWorkerThread* worker)
+{
+    const int place = worker->GetPlace();
+    if (m_slots[place].homedTasks.load(std::memory_order_seq_cst) != 1)
+        return nullptr;
+    // Under the swap lock's shared side: a task found here is in the array, so a removal
+    // that comes later sees the watch (EndWatchesOf).
+    worker->BeginPicking();
+    // The task watched last, unless the tasks changed since: a look at one task, not all.
+    WorkerSlot& slot = m_slots[place];
+    const int count = m_tasks ? m_tasks->used : 0;
+    const auto isHomeHere = [this, place](int index) {
+        return m_tasks->data[index]->m_home.load(std::memory_order_relaxed) == place;
+    };
+    if (slot.watchedIndex < 0 || slot.watchedIndex >= count || !isHomeHere(slot.watchedIndex)) {
+        slot.watchedIndex = -1;
+        for (int index = 0; index < count && slot.watchedIndex < 0; ++index) {
+            if (isHomeHere(index))
+                slot.watchedIndex = index;
+        }
+    }
+    CWorkerTask* watched = slot.watchedIndex >= 0 ? m_tasks->data[slot.watchedIndex] : nullptr;
+    if (watched != nullptr) {
+        slot.watched.store(watched, std::memory_order_seq_cst);
+        // A run raised already is the spin's to see at once; a flag marked already is not
+        // this worker's to watch.
+        int32_t idle = CWorkerTask::kIdle;
+        if (!watched->m_pending.compare_exchange_strong(idle, CWorkerTask::kIdleWatched, std::memory_order_seq_cst) &&
+            !CWorkerTask::IsRun(idle)) {
+            slot.watched.store(nullptr, std::memory_order_seq_cst);
+            watched = nullptr;
+        }
+    }
+    worker->EndPicking();
+    return watched;
+}
+
+bool CWorkerThreadsPool::WatchedFlagUnchanged(int worker, CWorkerTask* watched)
+{
+    // Taken as it is seen: one trip of the line from the trigger, where a look and then a take
+    // would cost two.
+    int32_t seen = CWorkerTask::kPendingMailed;
+    if (watched->m_pending.compare_exchange_strong(seen, CWorkerTask::kIdle, std::memory_order_seq_cst)) {
+        m_slots[worker].watchedTaken = true;
+        return false;
+    }
+    return seen == CWorkerTask::kIdleWatched;
+}
+
+void CWorkerThreadsPool::ReleaseWatchedRun(int worker)
+{
+    // A run this worker took and will not run (it stops) is raised again for RunIfPending, and
+    // no mark of its watch is left on the flag for a trigger of the detached task to find.
+    WorkerSlot& slot = m_slots[worker];
+    if (CWorkerTask* watched = slot.watched.load(std::memory_order_relaxed)) {
+        int32_t expected = slot.watchedTaken ? CWorkerTask::kIdle : CWorkerTask::kIdleWatched;
+        watched->m_pending.compare_exchange_strong(expected, slot.watchedTaken ? CWorkerTask::kPendingMailed : CWorkerTask::kIdle,
+                                                   std::memory_order_seq_cst);
+    }
+    slot.watchedTaken = false;
+    slot.watched.store(nullptr, std::memory_order_seq_cst);
+}
+
+void CWorkerThreadsPool::StopWatching(int worker, CWorkerTask* watched)
+{
+    if (watched == nullptr || m_slots[worker].watchedTaken)
+        return;
+    // A run left on the flag keeps the watch until the worker takes it; a mark ended from
+    // outside leaves nothing to take.
+    int32_t marked = CWorkerTask::kIdleWatched;
+    if (watched->m_pending.compare_exchange_strong(marked, CWorkerTask::kIdle, std::memory_order_seq_cst) ||
+        !CWorkerTask::IsRun(marked))
+        m_slots[worker].watched.store(nullptr, std::memory_order_seq_cst);
+}
+
+bool CWorkerThreadsPool::HasWatchedRun(int worker) const
+{
+    const CWorkerTask* watched = m_slots[worker].watched.load(std::memory_order_relaxed);
+    return watched != nullptr && (m_slots[worker].watchedTaken || watched->IsPending());
+}
+
+CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::TakeWatchedRun(int worker, bool& counted)
+{
+    std::atomic<CWorkerTask*>& slot = m_slots[worker].watched;
+    CWorkerTask* watched = slot.load(std::memory_order_relaxed);
+    if (watched == nullptr)
+        return nullptr;
+    if (m_slots[worker].watchedTaken) {
+        m_slots[worker].watchedTaken = false;
+        counted = false;
+        return watched;
+    }
+    const int32_t kind = watched->TakeRun();
+    if (kind == CWorkerTask::kIdle) {
+        slot.store(nullptr, std::memory_order_seq_cst);
+        return nullptr;
+    }
+    counted = kind == CWorkerTask::kPendingCounted;
+    return watched;
+}
+
+void CWorkerThreadsPool::EndWatchesOf(CWorkerTask* task)
+{
+    // A home spinning on the flag sees its mark go and lets go of the task; one that has seen
+    // a run there lets go once it holds the task's lock. No worker starts a new watch over a
+    // task no longer in the array.
+    int32_t marked = CWorkerTask::kIdleWatched;
+    task->m_pending.compare_exchange_strong(marked, CWorkerTask::kIdle, std::memory_order_seq_cst);
+    for (int place = 0; place < m_slotCount; ++place) {
+        while (m_slots[place].watched.load(std::memory_order_seq_cst) == task)
+            std::this_thread::yield();
+    }
+}
+
 CWorkerThreadsPool::CWorkerTask* CWorkerThreadsPool::PickTask(int worker, bool ownOnly, bool& counted)
 {
     const int count = m_tasks ? m_tasks->used : 0;
@@ -663,7 +781,9 @@ bool CWorkerThreadsPool::RunNextTask(CPoolWorkerThread* worker)
     // take. Only the latter move the round-robin cursor: a line that all
     // workers would otherwise write at every pick.
     bool counted = false;
-    CWorkerTask* chosen = PickFromMail(worker->GetPlace(), counted);
+    CWorkerTask* chosen = TakeWatchedRun(worker->GetPlace(), counted);
+    if (!chosen)
+        chosen = PickFromMail(worker->GetPlace(), counted);
     if (!chosen)
         chosen = PickTask(worker->GetPlace(), true, counted);
     if (!chosen) {
@@ -679,6 +799,11 @@ bool CWorkerThreadsPool::RunNextTask(CPoolWorkerThread* worker)
     worker->SetState(kBusy);
     // Hand over to the task lock so that unregistering waits only for this task.
     chosen->m_taskLock.Lock();
+    // The watch over this task's flag ends with the lock held: a removal of the task waits
+    // for the watch, then for the lock.
+    if (std::atomic<CWorkerTask*>& watched = m_slots[worker->GetPlace()].watched;
+        watched.load(std::memory_order_relaxed) != nullptr)
+        watched.store(nullptr, std::memory_order_release);
     HandOverMail(worker->GetPlace());
     worker->EndPicking();
     StartWorkerIfNoneIsFree();
@@ -695,7 +820,7 @@ bool CWorkerThreadsPool::RunNextTask(CPoolWorkerThread* worker)
 
 bool CWorkerThreadsPool::HasWorkFor(CPoolWorkerThread* worker)
 {
-    if (HasMail(worker->GetPlace()))
+    if (HasMail(worker->GetPlace()) || HasWatchedRun(worker->GetPlace()))
         return true;
     if (!HasPendingTasks())
         return false;
@@ -722,13 +847,25 @@ bool CWorkerThreadsPool::AnnounceRun(CWorkerTask* task)
     // takes it, and nobody needs to be told or to count it.
     if (m_threads.allocated == 0)
         return task->m_pending.compare_exchange_strong(idle, CWorkerTask::kPendingLocal, std::memory_order_seq_cst);
-    // A task with a home raises its run as mailed, then mails it; when the
-    // home turns out not to be looking for work, the run goes to all, counted
-    // (unless a worker has taken it meanwhile). One pending run at most.
-    const bool homed = task->m_home.load(std::memory_order_seq_cst) >= 0;
-    if (!task->m_pending.compare_exchange_strong(idle, homed ? CWorkerTask::kPendingMailed : CWorkerTask::kPendingCounted,
-                                                 std::memory_order_seq_cst))
-        return false;
+    // A home that watches the task's flag (kIdleWatched) sees the run raised there, as
+    // mailed: the trigger's one write. Otherwise a task with a home raises its run as mailed,
+    // then mails it; when the home turns out not to be looking for work, the run goes to all,
+    // counted (unless a worker has taken it meanwhile). One pending run at most.
+    int32_t seen = CWorkerTask::kIdleWatched;
+    bool homed = false;
+    for (;;) {
+        const int32_t raised =
+            (seen == CWorkerTask::kIdleWatched || homed) ? CWorkerTask::kPendingMailed : CWorkerTask::kPendingCounted;
+        if (task->m_pending.compare_exchange_strong(seen, raised, std::memory_order_seq_cst))
+            break;
+        if (CWorkerTask::IsRun(seen))
+            return false;
+        // Not watched (or no longer): raised from idle unless a home marks the flag meanwhile.
+        if (seen == CWorkerTask::kIdle)
+            homed = task->m_home.load(std::memory_order_seq_cst) >= 0;
+    }
+    if (seen == CWorkerTask::kIdleWatched)
+        return true;
     const int index = task->m_index.load(std::memory_order_seq_cst);
     if (homed) {
         if (index < 0 || MailHome(task, index))
@@ -839,20 +976,33 @@ int CWorkerThreadsPool::CountSpinners() const
     return spinning;
 }
 
+int CWorkerThreadsPool::GetWatchingCount() const
+{
+    int watching = 0;
+    for (int place = 0; place < m_slotCount; ++place)
+        watching += m_slots[place].watched.load(std::memory_order_seq_cst) != nullptr ? 1 : 0;
+    return watching;
+}
+
 void CWorkerThreadsPool::PostWake()
 {
     m_wakesUnderWay.fetch_add(1, std::memory_order_seq_cst);
     sem_post(&m_wakeSemaphore);
 }
 
-void CWorkerThreadsPool::WaitForWork(CPoolWorkerThread* worker)
+bool CWorkerThreadsPool::WaitForWork(CPoolWorkerThread* worker)
 {
     const auto ready = [this, worker] { return !worker->IsRunning() || HasWorkFor(worker); };
+    // The flag of the task this worker watches, if any: it changes when a run is raised there,
+    // or when the watch is ended from outside (a take of the run, the task's removal).
+    CWorkerTask* watched = nullptr;
     // Idle workers read the pending bits only every few pauses, so that a
     // triggering thread gets their cache lines quickly.
-    const auto readySlowly = [this, &ready, worker] {
+    const auto readySlowly = [this, &ready, worker, &watched] {
         for (int i = 0; i < kSpinBackOff; ++i) {
             if (HasMail(worker->GetPlace()))
+                return true;
+            if (watched && !WatchedFlagUnchanged(worker->GetPlace(), watched))
                 return true;
             CpuRelax();
         }
@@ -864,9 +1014,13 @@ void CWorkerThreadsPool::WaitForWork(CPoolWorkerThread* worker)
     worker->SetState(kLooking);
     const SpinKind spinning = worker->IsInBurst() ? TryStartSpinning(worker->GetPlace()) : SpinKind::kNone;
     if (spinning != SpinKind::kNone) {
-        if (SpinUntil(readySlowly, std::chrono::microseconds(kSpinMicroseconds))) {
+        if (spinning == SpinKind::kHome)
+            watched = StartWatching(worker);
+        const bool found = SpinUntil(readySlowly, std::chrono::microseconds(kSpinMicroseconds));
+        StopWatching(worker->GetPlace(), watched);
+        if (found) {
             StopSpinning(worker->GetPlace(), spinning);
-            return;
+            return true;
         }
         LowerSpinBudget(); // a spinner too many
     }
@@ -885,6 +1039,7 @@ void CWorkerThreadsPool::WaitForWork(CPoolWorkerThread* worker)
     }
     worker->SetState(kLooking);
     m_sleepers.fetch_sub(1, std::memory_order_seq_cst);
+    return false;
 }
 
 void CWorkerThreadsPool::StopThreads()

@@ -39,6 +39,8 @@ namespace Vesk::System {
 // leave such a run to the home; they take it when the home is busy with
 // another task, asleep or gone, and the worker that takes it becomes its new
 // home (so a task never goes back and forth between two workers).
+// A home of a single task watches that task's run flag itself while it spins,
+// so a trigger then hands the run over with one write to one line.
 //
 // The workers of a real-time pool run at the real-time priority of the audio
 // thread that waits for them (SetRealtimePriority), never above it.
@@ -109,6 +111,8 @@ public:
     // Places that show a run announced to all workers (set when announced,
     // cleared by the worker that takes it or finds it taken). Any thread.
     int GetAnnouncedPlaces() const { return CountPendingBits(); }
+    // Workers that watch the run flag of the one task they are home to at this moment. Any thread.
+    int GetWatchingCount() const;
     float GetPriority() const { return m_priority; }
 
 private:
@@ -141,8 +145,8 @@ private:
     // The pickers set counted when the run they took was counted in flight.
     CWorkerTask* PickTask(int worker, bool ownOnly, bool& counted);
     bool HasPendingTasks() const;
-    // Shared pending bits, or a run mailed to this worker.
-    bool HasPendingTasksFor(int worker) const { return HasMail(worker) || HasPendingTasks(); }
+    // Shared pending bits, or a run mailed to this worker or raised on the task it watches.
+    bool HasPendingTasksFor(int worker) const { return HasMail(worker) || HasWatchedRun(worker) || HasPendingTasks(); }
     // Pending runs this worker may take (the swap lock is taken here).
     bool HasWorkFor(CPoolWorkerThread* worker);
     // A worker may take a run unless another worker that is the task's home
@@ -163,6 +167,25 @@ private:
     // A worker that turns to a run hands the other runs mailed to it to all
     // workers, as it would leave them had they been announced to all.
     void HandOverMail(int worker);
+    // The watch of a spinning home over the flag of its only task (see WorkerSlot::watched).
+    // Started as the home starts spinning (null when it is home to more or fewer tasks than
+    // one); stopped as the spin ends, when a run left on the flag stays watched until the
+    // worker takes it (TakeWatchedRun). The worker's own thread.
+    CWorkerTask* StartWatching(CPoolWorkerThread* worker);
+    void StopWatching(int worker, CWorkerTask* watched);
+    // A run raised on the flag this worker watches (the worker's thread).
+    bool HasWatchedRun(int worker) const;
+    // Takes that run (swap lock's shared side held). The watch ends once the worker holds the
+    // task's lock (RunNextTask), so that a task being removed waits for the run.
+    CWorkerTask* TakeWatchedRun(int worker, bool& counted);
+    // The spin's look at the watched flag: false once it changed (a run raised there, which
+    // this takes, or the watch ended from outside).
+    bool WatchedFlagUnchanged(int worker, CWorkerTask* watched);
+    // A stopping worker lets go of its watch (and raises again a run it took but did not run).
+    void ReleaseWatchedRun(int worker);
+    // A task being removed (writers lock held, swap lock not): ends every watch over its flag
+    // and waits until no worker watches it.
+    void EndWatchesOf(CWorkerTask* task);
     // A triggered run has ended (or will never run).
     void OnRunDone();
     // Places whose pending bit is set: about the number of runs waiting.
@@ -186,7 +209,8 @@ private:
     bool AnyPendingAt(int position, int count) const;
     void ClearIfNothingPendingAt(std::atomic<uint64_t>& word, int position, int count);
     bool AnyTakeableAt(int position, int count, int worker, bool ownOnly) const;
-    void WaitForWork(CPoolWorkerThread* worker);
+    // True when the worker found its work while it spun (within a spin of its last).
+    bool WaitForWork(CPoolWorkerThread* worker);
     void PostWake();
     void StopThreads();
     CWorkgroupHandle GetWantedWorkgroup();
@@ -242,6 +266,15 @@ private:
         // shared by all: every home of a block stops spinning at the same moment, and a shared
         // count would take each of them a turn on one cache line before it could start its run.
         std::atomic<bool> homeSpinning{false};
+        // The task whose run flag this worker watches: set by the worker before it marks the
+        // flag as watched (CWorkerTask::kIdleWatched) and cleared once it no longer reads the
+        // task, so that removing the task waits for it. Written by the worker alone.
+        std::atomic<CWorkerTask*> watched{nullptr};
+        // The worker's own: the run on the watched flag is taken already (the spin took it as
+        // it saw it), and is this worker's to run.
+        bool watchedTaken = false;
+        // The worker's own: where in the task array the task it watched last was found.
+        int watchedIndex = -1;
         alignas(64) std::atomic<uint64_t> mail{0};
     };
     std::unique_ptr<WorkerSlot[]> m_slots;
@@ -317,7 +350,7 @@ public:
     void Trigger() override;
     bool RunIfPending() override;
     bool RunIfPendingNow() override;
-    bool IsPending() const final { return m_pending.load(std::memory_order_seq_cst) != kIdle; }
+    bool IsPending() const final { return IsRun(m_pending.load(std::memory_order_seq_cst)); }
     // Runs the command (nothing when there is none).
     void Execute() override;
 
@@ -341,10 +374,26 @@ private:
     // run is either counted in the pool's runs in flight or mailed to the
     // task's home (and not counted); the taker counts out only the former. In
     // a pool without workers a run is only raised, for RunIfPending.
-    enum : int32_t { kIdle = 0, kPendingCounted = 1, kPendingMailed = 2, kPendingLocal = 3 };
+    // kIdleWatched is no run: the task's home spins on this flag, so a trigger
+    // raises the run there as mailed and tells nobody (the home sees it). Only
+    // the home marks the flag, while it spins, and it clears the mark as the
+    // spin ends; a trigger replaces the mark with its run, and the task's
+    // removal clears it.
+    enum : int32_t { kIdle = 0, kPendingCounted = 1, kPendingMailed = 2, kPendingLocal = 3, kIdleWatched = 4 };
+    static bool IsRun(int32_t state) { return state != kIdle && state != kIdleWatched; }
     alignas(64) std::atomic<int32_t> m_pending{kIdle};
-    // The run's kind when this took it, kIdle when there was none.
-    int32_t TakeRun() { return m_pending.exchange(kIdle, std::memory_order_seq_cst); }
+    // The run's kind when this took it, kIdle when there was none (a watched flag stays marked).
+    int32_t TakeRun()
+    {
+        // One locked operation when the flag holds a counted run, two (on a line then held) for
+        // any other state.
+        int32_t seen = kPendingCounted;
+        while (!m_pending.compare_exchange_strong(seen, kIdle, std::memory_order_seq_cst)) {
+            if (!IsRun(seen))
+                return kIdle;
+        }
+        return seen;
+    }
     Core::TOwnership<Core::ICommand> m_command;
     alignas(64) CCriticalSection m_taskLock; // held while a worker runs the task
     bool m_detached = false;

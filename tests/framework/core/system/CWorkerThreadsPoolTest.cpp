@@ -704,3 +704,76 @@ TEST(CWorkerThreadsPoolTest, ARunMailedToAHomeThatMovesStillRuns)
     otherTriggerer.join();
     EXPECT_GT(round, kRounds) << "round " << round << " never ran";
 }
+
+namespace {
+// Triggers the task again as soon as each run has ended, as a block loop does, until the
+// task's home spins for its next run watching the task's flag.
+bool RunUntilWatched(CWorkerThreadsPool& pool, IPoolWorkerTask& task, const std::atomic<int>& runs)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kLongWaitMs);
+    while (Clock::now() < deadline) {
+        const int before = runs.load();
+        task.Trigger();
+        while (runs.load() == before) {
+            if (Clock::now() >= deadline)
+                return false;
+        }
+        // Within the home's spin, so that the next trigger keeps the burst going.
+        const auto look = Clock::now() + std::chrono::microseconds(100);
+        while (Clock::now() < look) {
+            if (pool.GetWatchingCount() == 1)
+                return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+// A home of one task spins on that task's run flag, and a trigger hands it the run there.
+// Taking that run (the caller's RunIfPendingNow racing the home) and removing the task both
+// end the watch: no run is lost, none runs twice, and the removal does not wait for the home.
+TEST(CWorkerThreadsPoolTest, ARunOnAWatchedFlagRunsOnceAndTheWatchEndsWithTheTask)
+{
+    CWorkerThreadsPool pool(1, -1.0f);
+    std::atomic<int> runs{0};
+    std::unique_ptr<IPoolWorkerTask> task(pool.NewTask(new CFunctionCommand([&] { runs++; }), true));
+    ASSERT_TRUE(RunUntilWatched(pool, *task, runs));
+    // Every other round, the triggering thread tries to take the run before the home does.
+    constexpr int kRounds = 20000;
+    int expected = runs.load();
+    for (int round = 0; round < kRounds; ++round) {
+        task->Trigger();
+        ++expected;
+        if (round % 2 == 0)
+            task->RunIfPendingNow();
+        ASSERT_TRUE(WaitFor([&] { return runs.load() >= expected; })) << "round " << round;
+        ASSERT_EQ(runs.load(), expected) << "round " << round;
+    }
+    EXPECT_EQ(pool.GetRunsInFlight(), 0);
+
+    // Removed while its home watches it, with and without a run raised on the flag.
+    for (const bool raised : {false, true}) {
+        SCOPED_TRACE(raised);
+        std::atomic<int> otherRuns{0};
+        std::unique_ptr<IPoolWorkerTask> other(pool.NewTask(new CFunctionCommand([&] { otherRuns++; }), true));
+        task.reset();
+        ASSERT_TRUE(RunUntilWatched(pool, *other, otherRuns));
+        if (raised)
+            other->Trigger();
+        std::atomic<bool> removed{false};
+        std::thread remover([&] {
+            other.reset();
+            removed = true;
+        });
+        EXPECT_TRUE(WaitFor([&] { return removed.load(); }));
+        remover.join();
+        EXPECT_EQ(pool.GetWatchingCount(), 0);
+        // The pool goes on with a new task.
+        std::atomic<int> newRuns{0};
+        task.reset(pool.NewTask(new CFunctionCommand([&] { newRuns++; }), true));
+        task->Trigger();
+        EXPECT_TRUE(WaitFor([&] { return newRuns.load() == 1; }));
+        task.reset();
+    }
+}
