@@ -175,13 +175,14 @@ private:
     void StopWatching(int worker, CWorkerTask* watched);
     // A run raised on the flag this worker watches (the worker's thread).
     bool HasWatchedRun(int worker) const;
-    // Takes that run (swap lock's shared side held). The watch ends once the worker holds the
-    // task's lock (RunNextTask), so that a task being removed waits for the run.
+    // Takes that run (the worker's thread, swap lock's shared side held). The watch ends once the
+    // worker holds the task's lock (RunNextTask), so that a task being removed waits for the run.
     CWorkerTask* TakeWatchedRun(int worker, bool& counted);
-    // The spin's look at the watched flag: false once it changed (a run raised there, which
-    // this takes, or the watch ended from outside).
+    // The spin's look at the watched flag (the worker's thread): false once it changed (a run
+    // raised there, which this takes, or the watch ended from outside).
     bool WatchedFlagUnchanged(int worker, CWorkerTask* watched);
-    // A stopping worker lets go of its watch (and raises again a run it took but did not run).
+    // A stopping worker lets go of its watch and raises again a run it took but did not run (the
+    // worker's thread, as it leaves its loop).
     void ReleaseWatchedRun(int worker);
     // A task being removed (writers lock held, swap lock not): ends every watch over its flag
     // and waits until no worker watches it.
