@@ -8,6 +8,10 @@
 // moved the lag (a late block covered by the samples before it, the splices that bring the latency
 // back) is told, with every xrun near it.
 //
+// The watch's log of what it heard is tried on its own first: a stretch of samples that name no
+// frame, as a resampled stretch plays them, takes a run of events and not one per sample, so that
+// a gap long after it is still seen.
+//
 // LUMBRA_LINK_SOAK_SECONDS lengthens the run (a soak outside CI: 1800 for half an hour), and
 // LUMBRA_LINK_PROGRAM runs another build of the program (the optimised one users run).
 #include <gtest/gtest.h>
@@ -23,16 +27,20 @@
 #include "tests/support/CTempFolder.h"
 #include "tests/support/LoopbackPort.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/standalone/CJackPeer.h"
 #include "tests/support/standalone/CJackServer.h"
 #include "tests/support/standalone/CProgramRun.h"
+#include "tests/support/standalone/CSignalLog.h"
 #include "tests/support/standalone/CSignalWatch.h"
 #include "tests/support/standalone/ProgramPresets.h"
 
 namespace {
 
 using namespace Vesk;
+using TestSupport::Standalone::CJackPeer;
 using TestSupport::Standalone::CJackServer;
 using TestSupport::Standalone::CProgramRun;
+using TestSupport::Standalone::CSignalLog;
 using TestSupport::Standalone::CSignalWatch;
 
 constexpr double kLocalMachine = 1.0;
@@ -133,6 +141,85 @@ std::vector<CIncident> Incidents(const std::vector<CSignalWatch::CEvent>& events
     return incidents;
 }
 
+// The frame signal as a receiver plays it back lag frames late, from frame `from` up to `to`.
+void HearSteady(CSignalLog& log, int64_t from, int64_t to, int64_t lag)
+{
+    for (int64_t frame = from; frame < to; ++frame)
+        log.Hear(frame, CJackPeer::Encode(frame - lag));
+}
+
+TEST(SignalLog, AResampledStretchIsOneRunOfEventsAndAGapLongAfterItIsStillSeen)
+{
+    constexpr uint32_t kRate = 48000;
+    CSignalLog log;
+    log.Reset(30);
+    log.SetSampleRate(kRate);
+    HearSteady(log, 0, kRate, 276);
+    // Five seconds resampled: every other sample a blend of two frames (it names none), the
+    // others naming frames ever further back, 512 frames further by the stretch's end.
+    const int64_t stretchEnd = 6 * kRate;
+    for (int64_t frame = kRate; frame < stretchEnd; ++frame) {
+        const int64_t lag = 276 + (frame - kRate) * 512 / (5 * kRate);
+        const int64_t sent = frame - lag;
+        log.Hear(frame, frame % 2 == 0 ? CJackPeer::Encode(sent)
+                                       : static_cast<float>(sent % CJackPeer::kSignalPeriod + 1.5) /
+                                             static_cast<float>(CJackPeer::kSignalPeriod));
+    }
+    HearSteady(log, stretchEnd, 20 * kRate, 788);
+    // A gap of 100 samples long after the stretch, then the signal again.
+    const int64_t gap = 20 * kRate;
+    for (int64_t frame = gap; frame < gap + 100; ++frame)
+        log.Hear(frame, 0.0f);
+    HearSteady(log, gap + 100, 22 * kRate, 788);
+
+    using EEvent = CSignalLog::EEvent;
+    const auto events = log.GetEvents();
+    EXPECT_EQ(log.GetDroppedEvents(), 0);
+    ASSERT_EQ(events.size(), 3u);
+    // The stretch: its first disturbed sample, then the lag it held after it.
+    EXPECT_EQ(events[0].kind, EEvent::kForeign);
+    EXPECT_EQ(events[0].frame, kRate + 1);
+    EXPECT_EQ(events[1].kind, EEvent::kJump);
+    EXPECT_EQ(events[1].frame, stretchEnd);
+    EXPECT_EQ(events[1].lag, 788);
+    EXPECT_EQ(events[2].kind, EEvent::kSilence);
+    EXPECT_EQ(events[2].frame, gap);
+    EXPECT_EQ(log.GetSilentSamples(), 100);
+    EXPECT_EQ(log.GetLeastLag(0), 276);
+    EXPECT_EQ(log.GetLeastLag(21), 788);
+}
+
+TEST(SignalLog, ACrossfadeTakesTwoEventsAndASpliceOne)
+{
+    constexpr uint32_t kRate = 48000;
+    CSignalLog log;
+    log.Reset(4);
+    log.SetSampleRate(kRate);
+    HearSteady(log, 0, kRate, 276);
+    // A splice: the lag moves at once.
+    HearSteady(log, kRate, 2 * kRate, 532);
+    // A crossfade of 128 samples from the lag of 532 back to 276: blends, most of which name no
+    // frame and some a frame between the two.
+    const int64_t fade = 2 * kRate;
+    for (int64_t frame = fade; frame < fade + 128; ++frame) {
+        const float in = static_cast<float>(frame - fade + 1) / 129.0f;
+        log.Hear(frame, (1.0f - in) * CJackPeer::Encode(frame - 532) + in * CJackPeer::Encode(frame - 276));
+    }
+    HearSteady(log, fade + 128, 3 * kRate, 276);
+
+    using EEvent = CSignalLog::EEvent;
+    const auto events = log.GetEvents();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].kind, EEvent::kJump);
+    EXPECT_EQ(events[0].frame, kRate);
+    EXPECT_EQ(events[0].lag, 532);
+    EXPECT_TRUE(events[1].kind == EEvent::kForeign || events[1].kind == EEvent::kJump);
+    EXPECT_EQ(events[1].frame, fade);
+    EXPECT_EQ(events[2].kind, EEvent::kJump);
+    EXPECT_EQ(events[2].frame, fade + 128);
+    EXPECT_EQ(events[2].lag, 276);
+}
+
 TEST(TwoProgramsLink, PlaysWithoutAGapNoXRunExplainsAndEndsAtTheLowestLatencyItPlayedAt)
 {
     const int seconds = RunSeconds();
@@ -223,6 +310,7 @@ TEST(TwoProgramsLink, PlaysWithoutAGapNoXRunExplainsAndEndsAtTheLowestLatencyItP
                     1000.0 * double(incidents[i].last - incidents[i].first) / rate,
                     incidents[i].silent > 0 ? "a gap" : "the lag moved", static_cast<long long>(incidents[i].lagAfter),
                     incidents[i].explained ? ", an xrun near" : "");
+    EXPECT_EQ(watch.GetDroppedEvents(), 0) << "events the watch had no room for: what came after them went unseen";
     EXPECT_EQ(count(true, false), 0) << "gaps that no xrun explains";
     EXPECT_GE(least, 0) << "no second after the link settled came back without an xrun near";
     EXPECT_NEAR(double(watch.GetLeastLag(last)), double(least), 0.002 * rate) << "the latency stayed up";

@@ -3,8 +3,8 @@
 // frame) on its output and watches, live, what comes back on its input from a chain of other
 // clients: the lag of every sample (frames from its sending to its coming back), the silent runs
 // and the jumps of the lag once the signal came back, each with the frame it happened at, the
-// least and most lag of every second, and the server's xruns with their frames. Nothing is
-// recorded, so a watch may run for hours.
+// least and most lag of every second, and the server's xruns with their frames (kept by a
+// CSignalLog). Nothing is recorded, so a watch may run for hours.
 //
 // The watch numbers its frames by counting what its callback is given. A cycle whose callback
 // never ran (the server found the watch late and went on without it) leaves that count a cycle
@@ -21,23 +21,15 @@
 #include <vector>
 
 #include "tests/support/standalone/CJackProbeClient.h"
+#include "tests/support/standalone/CSignalLog.h"
 
 namespace Vesk::TestSupport::Standalone {
 
 class CSignalWatch {
 public:
-    static constexpr int kEvents = 1 << 16;
-
-    struct CSecond {
-        std::atomic<int64_t> least{-1};
-        std::atomic<int64_t> most{-1};
-    };
-    enum class EEvent : int { kSilence = 1, kJump = 2, kXRun = 3, kForeign = 4, kMissed = 5 };
-    struct CEvent {
-        EEvent kind = EEvent::kSilence;
-        int64_t frame = 0; // the watch's own frame (xruns: when the callback ran next)
-        int64_t lag = 0;   // jumps: the lag after it; missed cycles: the frames the watch never saw
-    };
+    using CSecond = CSignalLog::CSecond;
+    using EEvent = CSignalLog::EEvent;
+    using CEvent = CSignalLog::CEvent;
 
     CSignalWatch() = default;
     ~CSignalWatch();
@@ -58,35 +50,29 @@ public:
 
     // Any thread.
     [[nodiscard]] int64_t GetFrames() const { return m_frames.load(std::memory_order_acquire); }
-    [[nodiscard]] int64_t GetFirstHeard() const { return m_firstHeard.load(); }
-    [[nodiscard]] int64_t GetSilentSamples() const { return m_silentSamples.load(); }
-    [[nodiscard]] int64_t GetCurrentLag() const { return m_lag.load(); }
+    [[nodiscard]] int64_t GetFirstHeard() const { return m_log.GetFirstHeard(); }
+    [[nodiscard]] int64_t GetSilentSamples() const { return m_log.GetSilentSamples(); }
+    [[nodiscard]] int64_t GetCurrentLag() const { return m_log.GetCurrentLag(); }
     // The lag of second s of the watch's frames (-1 when nothing came back in it).
-    [[nodiscard]] int64_t GetLeastLag(int second) const;
-    [[nodiscard]] int64_t GetMostLag(int second) const;
-    [[nodiscard]] std::vector<CEvent> GetEvents() const;
+    [[nodiscard]] int64_t GetLeastLag(int second) const { return m_log.GetLeastLag(second); }
+    [[nodiscard]] int64_t GetMostLag(int second) const { return m_log.GetMostLag(second); }
+    [[nodiscard]] std::vector<CEvent> GetEvents() const { return m_log.GetEvents(); }
+    // Events the log had no room for (see CSignalLog).
+    [[nodiscard]] int64_t GetDroppedEvents() const { return m_log.GetDroppedEvents(); }
 
 private:
     static int Process(uint32_t frames, void* self);
     static int OnXRun(void* self);
     // In the process callback, before the cycle's frames are counted.
     void NoteMissedCycles(uint32_t frames, int64_t first);
-    void Hear(int64_t frame, float sample);
-    void Note(EEvent kind, int64_t frame, int64_t lag);
 
     CJackProbeClient m_client;
-    std::vector<CSecond> m_seconds;
+    CSignalLog m_log;
     std::atomic<int64_t> m_frames{0};
-    std::atomic<int64_t> m_firstHeard{-1};
-    std::atomic<int64_t> m_silentSamples{0};
-    std::atomic<int64_t> m_lag{-1};
     std::atomic<bool> m_xrunPending{false};
     // The process callback's own: the server's frame clock at the start of the last cycle.
     uint32_t m_lastCycle = 0;
     bool m_cycleSeen = false;
-    bool m_silent = false;
-    std::vector<CEvent> m_events; // kEvents of them, made by Open
-    std::atomic<int> m_eventCount{0};
 };
 
 } // namespace Vesk::TestSupport::Standalone
