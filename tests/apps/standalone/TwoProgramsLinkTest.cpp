@@ -141,6 +141,8 @@ std::vector<CIncident> Incidents(const std::vector<CSignalWatch::CEvent>& events
     return incidents;
 }
 
+constexpr uint32_t kLogRate = 48000;
+
 // The frame signal as a receiver plays it back lag frames late, from frame `from` up to `to`.
 void HearSteady(CSignalLog& log, int64_t from, int64_t to, int64_t lag)
 {
@@ -148,13 +150,19 @@ void HearSteady(CSignalLog& log, int64_t from, int64_t to, int64_t lag)
         log.Hear(frame, CJackPeer::Encode(frame - lag));
 }
 
+// A log with room for seconds seconds at kLogRate that has heard its first second at a lag of 276.
+void StartLog(CSignalLog& log, int seconds)
+{
+    log.Reset(seconds);
+    log.SetSampleRate(kLogRate);
+    HearSteady(log, 0, kLogRate, 276);
+}
+
 TEST(SignalLog, AResampledStretchIsOneRunOfEventsAndAGapLongAfterItIsStillSeen)
 {
-    constexpr uint32_t kRate = 48000;
+    constexpr int64_t kRate = kLogRate;
     CSignalLog log;
-    log.Reset(30);
-    log.SetSampleRate(kRate);
-    HearSteady(log, 0, kRate, 276);
+    StartLog(log, 30);
     // Five seconds resampled: every other sample a blend of two frames (it names none), the
     // others naming frames ever further back, 512 frames further by the stretch's end.
     const int64_t stretchEnd = 6 * kRate;
@@ -191,11 +199,9 @@ TEST(SignalLog, AResampledStretchIsOneRunOfEventsAndAGapLongAfterItIsStillSeen)
 
 TEST(SignalLog, ACrossfadeTakesTwoEventsAndASpliceOne)
 {
-    constexpr uint32_t kRate = 48000;
+    constexpr int64_t kRate = kLogRate;
     CSignalLog log;
-    log.Reset(4);
-    log.SetSampleRate(kRate);
-    HearSteady(log, 0, kRate, 276);
+    StartLog(log, 4);
     // A splice: the lag moves at once.
     HearSteady(log, kRate, 2 * kRate, 532);
     // A crossfade of 128 samples from the lag of 532 back to 276: blends, most of which name no

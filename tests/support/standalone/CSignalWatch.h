@@ -14,7 +14,6 @@
 //
 // Threads: Open, Close and the queries on the test's thread; the process and xrun callbacks on
 // JACK's threads. The figures may be read from any thread while the watch runs.
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -27,7 +26,6 @@ namespace Vesk::TestSupport::Standalone {
 
 class CSignalWatch {
 public:
-    using CSecond = CSignalLog::CSecond;
     using EEvent = CSignalLog::EEvent;
     using CEvent = CSignalLog::CEvent;
 
