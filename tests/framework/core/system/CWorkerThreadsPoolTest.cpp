@@ -12,6 +12,7 @@
 #include <pthread.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -282,6 +283,11 @@ TEST(CWorkerThreadsPoolTest, OnlyAsManyWorkersSpinAsRunsAreInFlight)
     }
     ASSERT_TRUE(StartEveryWorker(pool, kTasks));
     ASSERT_TRUE(WaitFor([&] { return pool.GetSpinningCount() == 0; }));
+    // The start's eight runs in flight raised the budget to eight, and each worker that spun
+    // after its run lowered it by one as its spin ran out. A worker the machine held back for
+    // longer than a spin between its start and its run slept at once instead, and left its share
+    // of the budget: a loaded machine leaves more of it.
+    const int budgetLeftByStart = pool.GetSpinBudget();
     for (int round = 0; round < 300; ++round) {
         tasks[0]->Trigger();
         tasks[0]->Wait();
@@ -293,9 +299,10 @@ TEST(CWorkerThreadsPoolTest, OnlyAsManyWorkersSpinAsRunsAreInFlight)
         while (spinning > most && !mostSpinning.compare_exchange_weak(most, spinning)) {
         }
     }
-    // One run, plus the one just ended that a trigger may still count.
+    // One run, plus the one just ended that a trigger may still count. The runs one at a time
+    // raise the budget no further than that.
     EXPECT_LE(mostSpinning.load(), 2);
-    EXPECT_LE(pool.GetSpinBudget(), 2);
+    EXPECT_LE(pool.GetSpinBudget(), std::max(budgetLeftByStart, 2));
 
     hold = true;
     for (auto& task : tasks)
