@@ -283,10 +283,10 @@ TEST(CWorkerThreadsPoolTest, OnlyAsManyWorkersSpinAsRunsAreInFlight)
     }
     ASSERT_TRUE(StartEveryWorker(pool, kTasks));
     ASSERT_TRUE(WaitFor([&] { return pool.GetSpinningCount() == 0; }));
-    // The start's eight runs in flight raised the budget to eight, and each worker that spun
-    // after its run lowered it by one as its spin ran out. A worker the machine held back for
-    // longer than a spin between its start and its run slept at once instead, and left its share
-    // of the budget: a loaded machine leaves more of it.
+    // The start's runs, up to eight in flight at once, raised the budget as far, and each worker
+    // that spun after its run lowered it by one as its spin ran out. A worker the machine held
+    // back for longer than a spin between its start and its run slept at once instead, and left
+    // its share of the budget: a loaded machine leaves more of it.
     const int budgetLeftByStart = pool.GetSpinBudget();
     for (int round = 0; round < 300; ++round) {
         tasks[0]->Trigger();
