@@ -28,9 +28,10 @@
 //   that skip its first-run questions and connect it to its JACK server at start; its mixer is
 //   brought forward with the key its users press for it (Alt+M, through XTest). Ardour 7.3 on
 //   JACK 1.9.21 now and then loses its server while it starts (the server takes one of Ardour's
-//   metadata requests for one of another size and closes its connection): an Ardour that did not
-//   come up, or that is off its server at the window's end, leaves its counters out and the run's
-//   label says why; the program's own figures stand.
+//   metadata requests for one of another size and closes its connection), and far more often when
+//   it starts on one processor with its server: so it keeps to its side's processor only once it is
+//   up. An Ardour that did not come up, or that is off its server at the window's end, leaves its
+//   counters out and the run's label says why; the program's own figures stand.
 // Each ratio is also taken in each of six 5 s slices of the window, and the median of those told
 // (counters ..._slice_median; reference_ and headless_over_bare_portaudio_slice_median for the
 // reference and the headless program beside). Beside each ratio of CPU time stands the ratio of
@@ -654,8 +655,8 @@ public:
         const std::string session = m_home.Sub("sessions/rest");
         m_pid = fork();
         if (m_pid == 0) {
+            // Not kept to its side's processor yet: see BringToRest.
             (void)prctl(PR_SET_PDEATHSIG, SIGKILL);
-            KeepToProcessor(m_processor);
             setenv("HOME", m_home.GetPath().c_str(), 1);
             setenv("XDG_CONFIG_HOME", m_home.Sub(".config").c_str(), 1);
             setenv("XDG_DATA_HOME", m_home.Sub(".local/share").c_str(), 1);
@@ -694,6 +695,11 @@ public:
             const std::string output = ReadText(m_output);
             return "Ardour did not come up: " + output.substr(output.size() > 600 ? output.size() - 600 : 0);
         }
+        // Kept to its side's processor only now that it is up. Started there, beside its server,
+        // its start-up (the session made, the windows built) left its process callback unfinished
+        // for tens of milliseconds at a time, and then its connection to the server ended ("JACK
+        // HALTED: JACK server has been closed"), and Ardour with it.
+        MoveToProcessor(m_pid, m_processor);
         int eventBase = 0, errorBase = 0, major = 0, minor = 0;
         if (XTestQueryExtension(m_display, &eventBase, &errorBase, &major, &minor) == 0)
             return "the display for Ardour has no XTest";
