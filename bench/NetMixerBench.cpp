@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -181,23 +182,34 @@ public:
         Clock::time_point firstStart = Clock::time_point::max();
         Clock::time_point lastStart = Clock::time_point::min();
         Clock::time_point lastEnd = Clock::time_point::min();
-        for (const Mixer* mixer : mixers) {
+        std::array<double, kMaxLanes> runs{};
+        const size_t lanes = std::min(mixers.size(), runs.size());
+        for (size_t i = 0; i < mixers.size(); ++i) {
+            const Mixer* mixer = mixers[i];
             longest = std::max(longest, mixer->GetLastRun());
             firstStart = std::min(firstStart, mixer->GetLastStart());
             lastStart = std::max(lastStart, mixer->GetLastStart());
             lastEnd = std::max(lastEnd, mixer->GetLastEnd());
+            if (i < lanes)
+                runs[i] = mixer->GetLastRun();
         }
         m_longest += longest;
         m_firstStart += Seconds(firstStart - blockStart);
         m_lastStart += Seconds(lastStart - blockStart);
         m_tail += Seconds(blockEnd - lastEnd);
+        CountSlowLane(runs.data(), lanes, longest);
+        m_blockLengths.Add(1e6 * Seconds(blockEnd - blockStart));
         ++m_blocks;
     }
     // "idle": the share of the eight lanes' time spent not running a sub-mixer (waiting for the
     // block, spinning, dispatching, or done before the slowest); "critical": the share of the
     // block the slowest sub-mixer of each block took. Both of the whole time the blocks took.
     // "firstStart", "lastStart", "tail" (µs, means per block): the phases BlockEnded measures;
-    // "slowest" and "mean" (µs): the slowest sub-mixer's run per block and a sub-mixer's run.
+    // "slowest" and "mean" (µs): the slowest sub-mixer's run per block and a sub-mixer's run;
+    // "slowLaneBlocks": the share of blocks in which the slowest sub-mixer took at least
+    // kSlowLane times the block's median run (a lane slowed while it ran, on a shared host by
+    // other work on its physical core); "medianBlock" and "p90Block" (µs): the block lengths the
+    // clocks saw, in steps of CBlockLengths::kStep.
     void Report(benchmark::State& state, const std::vector<Mixer*>& mixers) const
     {
         const double elapsed = Seconds(Clock::now() - m_started);
@@ -214,10 +226,55 @@ public:
         state.counters["tail"] = 1e6 * m_tail / blocks;
         state.counters["slowest"] = 1e6 * m_longest / blocks;
         state.counters["mean"] = 1e6 * work / (blocks * static_cast<double>(mixers.size()));
+        state.counters["slowLaneBlocks"] = static_cast<double>(m_slowLaneBlocks) / blocks;
+        state.counters["medianBlock"] = m_blockLengths.Quantile(0.5);
+        state.counters["p90Block"] = m_blockLengths.Quantile(0.9);
     }
 
 private:
+    static constexpr size_t kMaxLanes = 16;
+    static constexpr double kSlowLane = 1.5;
+
+    // Block lengths in fixed steps, so that a stretch of any length is counted without allocating.
+    class CBlockLengths {
+    public:
+        static constexpr double kStep = 0.05; // µs
+
+        void Add(double microseconds)
+        {
+            const double step = std::max(microseconds, 0.0) / kStep;
+            ++m_counts[std::min(static_cast<size_t>(step), m_counts.size() - 1)];
+            ++m_total;
+        }
+        // The upper edge of the step that holds the given share of the blocks (the last step holds
+        // every longer block).
+        [[nodiscard]] double Quantile(double share) const
+        {
+            const auto wanted = static_cast<int64_t>(std::ceil(share * static_cast<double>(m_total)));
+            int64_t seen = 0;
+            for (size_t i = 0; i < m_counts.size(); ++i) {
+                seen += m_counts[i];
+                if (seen >= wanted)
+                    return static_cast<double>(i + 1) * kStep;
+            }
+            return static_cast<double>(m_counts.size()) * kStep;
+        }
+
+    private:
+        std::array<int64_t, 2000> m_counts{};
+        int64_t m_total = 0;
+    };
+
     static double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+    void CountSlowLane(double* runs, size_t lanes, double longest)
+    {
+        if (lanes == 0)
+            return;
+        std::nth_element(runs, runs + lanes / 2, runs + lanes);
+        if (longest >= kSlowLane * runs[lanes / 2])
+            ++m_slowLaneBlocks;
+    }
 
     const Clock::time_point m_started = Clock::now();
     Clock::time_point m_blockStart{};
@@ -225,6 +282,8 @@ private:
     double m_firstStart = 0.0;
     double m_lastStart = 0.0;
     double m_tail = 0.0;
+    int64_t m_slowLaneBlocks = 0;
+    CBlockLengths m_blockLengths;
     int64_t m_blocks = 0;
 };
 // One channel of a peak meter's ballistics, as the mixer's meters follow them sample by sample.
